@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <spdlog/spdlog.h>
+
+namespace pos {
+
+// The program's one debug log. Writes to standard error; the level comes from
+// POS_LOG_LEVEL (default "debug"). Tests add a sink to read what was logged.
+std::shared_ptr<spdlog::logger> debugLog();
+
+// What a secret looks like in a log line: never its value, only whether one
+// was there.
+std::string maskSecret(std::string_view secret);
+
+}  // namespace pos

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+namespace pos {
+
+// Where the store worker hands a finished job's result back. The screens bind
+// one to a QObject so a closed screen never receives a late result; tests run
+// the callback inline.
+class Dispatcher {
+public:
+    virtual ~Dispatcher() = default;
+    virtual void dispatch(std::function<void()> callback) = 0;
+};
+
+class InlineDispatcher final : public Dispatcher {
+public:
+    void dispatch(std::function<void()> callback) override { callback(); }
+};
+
+}  // namespace pos
