@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "generated/message_argument.h"
+
+namespace pos {
+
+// One piece of a catalog text: a literal (argument 0) or the place of the
+// argument with that number (1 to 3).
+struct MessagePiece {
+    std::string_view literal;
+    int argument;
+};
+
+// A catalog's text for a key: its pieces, joined in order with each argument in
+// its place. A plain text is a single literal.
+class MessageTemplate {
+public:
+    constexpr MessageTemplate(std::span<const MessagePiece> pieces) : pieces_(pieces) {}
+
+    // Plain substitution: an argument's text is put in as it is, never read
+    // again, so an argument that looks like a placeholder stays literal.
+    std::string apply(std::span<const MessageArgument> arguments) const;
+
+    // The highest argument number that the text uses (0 for a plain text).
+    int argumentCount() const;
+
+    std::span<const MessagePiece> pieces() const { return pieces_; }
+
+private:
+    std::span<const MessagePiece> pieces_;
+};
+
+// A catalog entry as the build lists it.
+struct MessageEntry {
+    std::string_view key;
+    MessageTemplate message;
+};
+
+}  // namespace pos
