@@ -27,24 +27,24 @@ def parse_text(cell):
     cell = cell.strip()
     if cell == "none":
         return None
-    pieces = []
+    fragments = []
     pos = 0
     while pos < len(cell):
         m = TOKEN.match(cell, pos)
         if not m:
             raise ValueError(f"cannot read text cell at {cell[pos:]!r}: {cell!r}")
         if m.group(2) is not None:
-            pieces.append(int(m.group(2)))
+            fragments.append(int(m.group(2)))
         else:
-            pieces.append(m.group(1).replace("\\n", "\n"))
+            fragments.append(m.group(1).replace("\\n", "\n"))
         pos = m.end()
         while pos < len(cell) and cell[pos].isspace():
             pos += 1
-    if not pieces:
+    if not fragments:
         raise ValueError(f"empty text cell: {cell!r}")
-    if all(isinstance(p, str) for p in pieces):
-        return "".join(pieces)
-    return pieces
+    if all(isinstance(p, str) for p in fragments):
+        return "".join(fragments)
+    return fragments
 
 
 def split_row(line):

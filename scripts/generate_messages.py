@@ -44,21 +44,21 @@ def member_name(key):
     return name
 
 
-def pieces_of(key, text):
+def fragments_of(key, text):
     """A text or template as (literal, argument number) pairs; argument 0 marks a literal."""
     if isinstance(text, str):
         return [(text, 0)]
     if not isinstance(text, list) or not text:
         fail(f"{key}: a text is a string or a non-empty list")
-    pieces = []
-    for piece in text:
-        if isinstance(piece, str):
-            pieces.append((piece, 0))
-        elif isinstance(piece, int) and not isinstance(piece, bool) and 1 <= piece <= 3:
-            pieces.append(("", piece))
+    fragments = []
+    for fragment in text:
+        if isinstance(fragment, str):
+            fragments.append((fragment, 0))
+        elif isinstance(fragment, int) and not isinstance(fragment, bool) and 1 <= fragment <= 3:
+            fragments.append(("", fragment))
         else:
-            fail(f"{key}: unexpected template piece {piece!r}")
-    return pieces
+            fail(f"{key}: unexpected template fragment {fragment!r}")
+    return fragments
 
 
 def cpp_string(text):
@@ -78,7 +78,7 @@ def cpp_string(text):
 
 
 def argument_count(key, text):
-    return max((number for _, number in pieces_of(key, text)), default=0)
+    return max((number for _, number in fragments_of(key, text)), default=0)
 
 
 def main():
@@ -124,10 +124,10 @@ def main():
     for locale, function in CATALOGS:
         entries = []
         for index, (key, text) in enumerate(data[locale].items()):
-            pieces = pieces_of(key, text)
+            fragments = fragments_of(key, text)
             array = f"{locale}{index}"
-            body = ", ".join(f"{{{cpp_string(literal)}, {number}}}" for literal, number in pieces)
-            catalogs.append(f"constexpr MessagePiece {array}[] = {{{body}}};\n")
+            body = ", ".join(f"{{{cpp_string(literal)}, {number}}}" for literal, number in fragments)
+            catalogs.append(f"constexpr MessageFragment {array}[] = {{{body}}};\n")
             entries.append(f"    {{{cpp_string(key)}, MessageTemplate{{{array}}}}},\n")
         tables.append((function, locale, entries))
         catalogs.append("\n")

@@ -6,11 +6,11 @@ namespace pos {
 
 std::string MessageTemplate::apply(std::span<const MessageArgument> arguments) const {
     std::string text;
-    for (const MessagePiece& piece : pieces_) {
-        if (piece.argument == 0) {
-            text += piece.literal;
-        } else if (static_cast<size_t>(piece.argument) <= arguments.size()) {
-            text += arguments[piece.argument - 1].text();
+    for (const MessageFragment& fragment : fragments_) {
+        if (fragment.argument == 0) {
+            text += fragment.literal;
+        } else if (static_cast<size_t>(fragment.argument) <= arguments.size()) {
+            text += arguments[fragment.argument - 1].text();
         }
     }
     return text;
@@ -18,7 +18,7 @@ std::string MessageTemplate::apply(std::span<const MessageArgument> arguments) c
 
 int MessageTemplate::argumentCount() const {
     int count = 0;
-    for (const MessagePiece& piece : pieces_) count = std::max(count, piece.argument);
+    for (const MessageFragment& fragment : fragments_) count = std::max(count, fragment.argument);
     return count;
 }
 

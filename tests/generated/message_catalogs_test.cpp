@@ -13,8 +13,8 @@ namespace {
 
 std::set<int> argumentsOf(const MessageTemplate& message) {
     std::set<int> numbers;
-    for (const MessagePiece& piece : message.pieces()) {
-        if (piece.argument != 0) numbers.insert(piece.argument);
+    for (const MessageFragment& fragment : message.fragments()) {
+        if (fragment.argument != 0) numbers.insert(fragment.argument);
     }
     return numbers;
 }
