@@ -88,16 +88,16 @@ struct OrderDto {
 
     // The values that check-out changes on a sale; those left empty are kept.
     struct Changes {
-        std::optional<std::string> code;
-        std::optional<int64_t> currentPoint;
-        std::optional<int64_t> finalBill;
-        std::optional<int64_t> returnPoint;
-        std::optional<OrderStatus> status;
-        std::optional<int64_t> tax10Value;
-        std::optional<int64_t> tax8Value;
-        std::optional<int64_t> totalBill;
-        std::optional<int64_t> totalFlyerDiscount;
-        std::optional<int64_t> usedPoint;
+        std::optional<std::string> code{};
+        std::optional<int64_t> currentPoint{};
+        std::optional<int64_t> finalBill{};
+        std::optional<int64_t> returnPoint{};
+        std::optional<OrderStatus> status{};
+        std::optional<int64_t> tax10Value{};
+        std::optional<int64_t> tax8Value{};
+        std::optional<int64_t> totalBill{};
+        std::optional<int64_t> totalFlyerDiscount{};
+        std::optional<int64_t> usedPoint{};
     };
     // A copy with the changes; the bill, tax and point amounts and the store id
     // that are still absent become 0, so the stored sale carries numbers.

@@ -54,17 +54,17 @@ struct OrderProductLinkDto {
 
     // The values that every sold line carries, whatever the kind of its row.
     struct Line {
-        std::optional<std::string> orderUuid;
-        std::optional<std::string> productCode;
-        std::optional<int64_t> quantity;
-        std::optional<int64_t> couponValue;
+        std::optional<std::string> orderUuid{};
+        std::optional<std::string> productCode{};
+        std::optional<int64_t> quantity{};
+        std::optional<int64_t> couponValue{};
         int64_t sellPrice = 0;
-        std::optional<int64_t> storeId;
+        std::optional<int64_t> storeId{};
         int64_t cartIndex = 0;
-        std::optional<int64_t> productPrice;
+        std::optional<int64_t> productPrice{};
         bool isPharmacy = false;
-        std::string productName14;
-        std::string productName25;
+        std::string productName14{};
+        std::string productName25{};
         int64_t taxPercentage = 0;
         double taxValue = 0;
     };
