@@ -10,10 +10,10 @@ namespace pos {
 
 // An order stored during an activity log, a row of `activity_log_order_links`.
 struct ActivityLogOrderLinksDto {
-    std::string activityLogIdRM;
-    std::string orderIdRM;
-    std::optional<int64_t> storeIdRM;
-    std::optional<std::string> uuidRM;
+    std::string activityLogIdRM{};
+    std::string orderIdRM{};
+    std::optional<int64_t> storeIdRM{};
+    std::optional<std::string> uuidRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("activity_log_id", &ActivityLogOrderLinksDto::activityLogIdRM),

@@ -12,12 +12,12 @@ namespace pos {
 // A staff user's working period on an activity log, a row of
 // `activity_log_user_links`. A period without an end time is still open.
 struct ActivityLogUserLinksDto {
-    std::string activityLogIdRM;
-    std::optional<DateTime> endWorkingTimeRM;
-    std::optional<DateTime> startWorkingTimeRM;
+    std::string activityLogIdRM{};
+    std::optional<DateTime> endWorkingTimeRM{};
+    std::optional<DateTime> startWorkingTimeRM{};
     int64_t userIdRM = 0;
-    std::optional<int64_t> storeIdRM;
-    std::optional<std::string> uuidRM;
+    std::optional<int64_t> storeIdRM{};
+    std::optional<std::string> uuidRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("activity_log_id", &ActivityLogUserLinksDto::activityLogIdRM),

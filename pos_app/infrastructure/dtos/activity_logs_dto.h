@@ -12,14 +12,14 @@ namespace pos {
 // One business day of one register, a row of `activity_logs`. A log with a
 // closing time has ended.
 struct ActivityLogsDto {
-    std::optional<DateTime> openingTimeRM;
-    std::optional<DateTime> closingTimeRM;
-    std::optional<int64_t> startingCashRM;  // read for the closing summary, never written by the register
-    std::optional<int64_t> endingCashRM;
-    std::optional<std::string> posIdRM;
-    std::optional<DateTime> loginTimeRM;  // the latest login on this log
-    std::optional<int64_t> storeIdRM;
-    std::optional<std::string> uuidRM;
+    std::optional<DateTime> openingTimeRM{};
+    std::optional<DateTime> closingTimeRM{};
+    std::optional<int64_t> startingCashRM{};  // read for the closing summary, never written by the register
+    std::optional<int64_t> endingCashRM{};
+    std::optional<std::string> posIdRM{};
+    std::optional<DateTime> loginTimeRM{};  // the latest login on this log
+    std::optional<int64_t> storeIdRM{};
+    std::optional<std::string> uuidRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("opening_time", &ActivityLogsDto::openingTimeRM),

@@ -12,18 +12,18 @@ namespace pos {
 // A customer (member), a row of `customers`. The register writes only the
 // point balance.
 struct CustomerDto {
-    std::optional<int64_t> idRM;
-    std::optional<std::string> nameRM;
-    std::optional<std::string> codeRM;  // the member code on the member card
-    std::optional<std::string> nameKanaRM;
-    std::optional<std::string> fullAddressRM;
-    std::optional<std::string> phoneRM;
-    std::optional<std::string> memberTypeRM;
-    std::optional<int64_t> rankRM;  // `ranks`.`id`
-    std::optional<DateTime> dobRM;
-    std::optional<std::string> genderRM;
-    std::optional<std::string> emailRM;
-    std::optional<int64_t> pointRM;
+    std::optional<int64_t> idRM{};
+    std::optional<std::string> nameRM{};
+    std::optional<std::string> codeRM{};  // the member code on the member card
+    std::optional<std::string> nameKanaRM{};
+    std::optional<std::string> fullAddressRM{};
+    std::optional<std::string> phoneRM{};
+    std::optional<std::string> memberTypeRM{};
+    std::optional<int64_t> rankRM{};  // `ranks`.`id`
+    std::optional<DateTime> dobRM{};
+    std::optional<std::string> genderRM{};
+    std::optional<std::string> emailRM{};
+    std::optional<int64_t> pointRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &CustomerDto::idRM),

@@ -19,17 +19,17 @@ namespace pos {
 // use period.
 struct FlyerDto {
     int64_t idRM = 0;
-    std::string nameRM;
-    DateTime startOfReleaseDateRM;
-    DateTime endOfReleaseDateRM;
-    DateTime startOfUseDateRM;
-    DateTime endOfUseDateRM;
-    std::optional<std::string> descriptionRM;
-    std::optional<FlyerTemplate> flyerTemplateRM;
-    std::optional<FlyerType> flyerTypeRM;
-    std::string codeRM;
+    std::string nameRM{};
+    DateTime startOfReleaseDateRM{};
+    DateTime endOfReleaseDateRM{};
+    DateTime startOfUseDateRM{};
+    DateTime endOfUseDateRM{};
+    std::optional<std::string> descriptionRM{};
+    std::optional<FlyerTemplate> flyerTemplateRM{};
+    std::optional<FlyerType> flyerTypeRM{};
+    std::string codeRM{};
     FlyerStatus statusRM = FlyerStatus::active;
-    std::vector<std::string> applicableProductCodesRM;
+    std::vector<std::string> applicableProductCodesRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &FlyerDto::idRM),

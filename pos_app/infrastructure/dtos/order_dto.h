@@ -13,34 +13,34 @@ namespace pos {
 
 // The header of a paid sale, a row of `orders`. Amounts are whole yen.
 struct OrderDto {
-    std::optional<std::string> uuidRM;
-    std::optional<DateTime> orderTimeRM;
-    std::optional<std::string> userCodeRM;
-    std::optional<std::string> customerCodeRM;
-    std::optional<int64_t> paymentMethodIdRM;
-    std::optional<int64_t> receivedMoneyRM;
-    std::optional<std::string> posIdRM;
-    std::optional<std::string> codeRM;
-    std::optional<int64_t> returnPointRM;
-    std::optional<int64_t> currentPointRM;
-    std::optional<int64_t> usedPointRM;
-    std::optional<int64_t> finalBillRM;
-    std::optional<int64_t> totalBillRM;
-    std::optional<int64_t> tax8ValueRM;
-    std::optional<int64_t> tax10ValueRM;
-    std::optional<int64_t> totalCouponDiscountRM;
-    std::optional<int64_t> storeIdRM;
-    std::optional<std::string> debitCreditCardSerialRM;
-    std::optional<std::string> paymentMethodNameRM;
-    std::optional<std::string> userNameRM;
-    std::optional<std::string> customerNameRM;
-    std::optional<std::string> storeCodeRM;
+    std::optional<std::string> uuidRM{};
+    std::optional<DateTime> orderTimeRM{};
+    std::optional<std::string> userCodeRM{};
+    std::optional<std::string> customerCodeRM{};
+    std::optional<int64_t> paymentMethodIdRM{};
+    std::optional<int64_t> receivedMoneyRM{};
+    std::optional<std::string> posIdRM{};
+    std::optional<std::string> codeRM{};
+    std::optional<int64_t> returnPointRM{};
+    std::optional<int64_t> currentPointRM{};
+    std::optional<int64_t> usedPointRM{};
+    std::optional<int64_t> finalBillRM{};
+    std::optional<int64_t> totalBillRM{};
+    std::optional<int64_t> tax8ValueRM{};
+    std::optional<int64_t> tax10ValueRM{};
+    std::optional<int64_t> totalCouponDiscountRM{};
+    std::optional<int64_t> storeIdRM{};
+    std::optional<std::string> debitCreditCardSerialRM{};
+    std::optional<std::string> paymentMethodNameRM{};
+    std::optional<std::string> userNameRM{};
+    std::optional<std::string> customerNameRM{};
+    std::optional<std::string> storeCodeRM{};
     int64_t totalQuantityRM = 1;
     OrderStatus statusRM = OrderStatus::initial;
-    std::optional<int64_t> billForProductsWithTax8RM;
-    std::optional<int64_t> billForProductsWithTax10RM;
-    std::optional<std::string> posNameRM;
-    std::optional<int64_t> totalFlyerDiscountRM;
+    std::optional<int64_t> billForProductsWithTax8RM{};
+    std::optional<int64_t> billForProductsWithTax10RM{};
+    std::optional<std::string> posNameRM{};
+    std::optional<int64_t> totalFlyerDiscountRM{};
 
     static constexpr auto columns() {
         return std::tuple{

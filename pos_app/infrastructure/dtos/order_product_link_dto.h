@@ -12,21 +12,21 @@ namespace pos {
 // One sold line of a stored sale, a row of `order_product_links`. Coupon rows
 // of the cart get no line.
 struct OrderProductLinkDto {
-    std::optional<std::string> uuidRM;
-    std::optional<std::string> orderUuidRM;
-    std::optional<std::string> productCodeRM;
-    std::optional<int64_t> quantityRM;
-    std::optional<int64_t> couponValueRM;
-    std::optional<std::string> strategyProductUuidRM;
-    std::optional<int64_t> newPriceRM;
+    std::optional<std::string> uuidRM{};
+    std::optional<std::string> orderUuidRM{};
+    std::optional<std::string> productCodeRM{};
+    std::optional<int64_t> quantityRM{};
+    std::optional<int64_t> couponValueRM{};
+    std::optional<std::string> strategyProductUuidRM{};
+    std::optional<int64_t> newPriceRM{};
     int64_t sellPriceRM = 0;
-    std::optional<int64_t> strategyPriceRM;
-    std::optional<int64_t> storeIdRM;
+    std::optional<int64_t> strategyPriceRM{};
+    std::optional<int64_t> storeIdRM{};
     int64_t cartIndexRM = 0;
-    std::optional<int64_t> productPriceRM;
+    std::optional<int64_t> productPriceRM{};
     bool isPharmacyRM = false;
-    std::string productName14RM;
-    std::string productName25RM;
+    std::string productName14RM{};
+    std::string productName25RM{};
     int64_t taxPercentageRM = 0;
     double taxValueRM = 0;
 

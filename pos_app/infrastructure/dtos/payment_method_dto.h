@@ -11,9 +11,9 @@ namespace pos {
 
 // A way to pay that a sale can name, a row of `payment_method`.
 struct PaymentMethodDto {
-    std::optional<int64_t> idRM;
-    std::optional<std::string> typeRM;
-    std::optional<std::string> nameRM;
+    std::optional<int64_t> idRM{};
+    std::optional<std::string> typeRM{};
+    std::optional<std::string> nameRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &PaymentMethodDto::idRM), field("type", &PaymentMethodDto::typeRM),

@@ -12,13 +12,13 @@ namespace pos {
 // A device found on the machine, a row of `peripheral`: a USB HID device or
 // a printer.
 struct PeripheralDto {
-    std::optional<int64_t> idRM;
-    std::optional<std::string> manufacturerRM;
-    std::optional<std::string> nameRM;  // USB product string or printer name; always given when built
-    std::optional<int64_t> productIdRM;
-    std::optional<std::string> serialNumberRM;
-    std::optional<int64_t> vendorIdRM;
-    std::optional<std::string> printerIdRM;  // absent for a USB device
+    std::optional<int64_t> idRM{};
+    std::optional<std::string> manufacturerRM{};
+    std::optional<std::string> nameRM{};  // USB product string or printer name; always given when built
+    std::optional<int64_t> productIdRM{};
+    std::optional<std::string> serialNumberRM{};
+    std::optional<int64_t> vendorIdRM{};
+    std::optional<std::string> printerIdRM{};  // absent for a USB device
 
     static constexpr auto columns() {
         return std::tuple{field("id", &PeripheralDto::idRM),

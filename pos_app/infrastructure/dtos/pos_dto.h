@@ -13,18 +13,18 @@ namespace pos {
 
 // The register's own row in `pos`, found by the machine's device id.
 struct PosDto {
-    std::optional<std::string> nameRM;
-    std::string idRM;  // empty until the database has assigned the UUID
-    std::optional<int64_t> userIdRM;
-    std::optional<int64_t> exchangeMoneyRM;
-    std::optional<std::string> storeOpeningDateRM;
-    std::optional<double> castRM;
-    std::optional<std::string> closingTimeRM;
-    std::optional<double> dailyRevenueRM;
-    std::optional<PosStatus> postStatusRM;
-    std::string deviceIdRM;
-    std::string productIdRM;
-    std::optional<int64_t> storeIdRM;
+    std::optional<std::string> nameRM{};
+    std::string idRM{};  // empty until the database has assigned the UUID
+    std::optional<int64_t> userIdRM{};
+    std::optional<int64_t> exchangeMoneyRM{};
+    std::optional<std::string> storeOpeningDateRM{};
+    std::optional<double> castRM{};
+    std::optional<std::string> closingTimeRM{};
+    std::optional<double> dailyRevenueRM{};
+    std::optional<PosStatus> postStatusRM{};
+    std::string deviceIdRM{};
+    std::string productIdRM{};
+    std::optional<int64_t> storeIdRM{};
     bool isConfiguredRM = false;
 
     static constexpr auto columns() {

@@ -12,10 +12,10 @@ namespace pos {
 // data, so its keys are the field names.
 struct PosInfoDto {
     int64_t idRM = 0;
-    std::string namePosRM;
-    std::string codeEmployeeRM;
+    std::string namePosRM{};
+    std::string codeEmployeeRM{};
     PosStatus statusRM = PosStatus::active;
-    std::string counterClosingTimeRM;  // already formatted
+    std::string counterClosingTimeRM{};  // already formatted
     int64_t dailyRevenueRM = 0;
     int64_t totalCashRM = 0;
 

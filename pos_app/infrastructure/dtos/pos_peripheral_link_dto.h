@@ -13,11 +13,11 @@ namespace pos {
 // ids copied from the peripheral are -1 where it has none.
 struct PosPeripheralLinkDto {
     int64_t peripheralIdRM = -1;
-    std::string posIdRM;
+    std::string posIdRM{};
     int64_t productIdRM = -1;
     int64_t vendorIdRM = -1;
     int64_t idRM = -1;
-    std::optional<std::string> printerIdRM;
+    std::optional<std::string> printerIdRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("peripheral_id", &PosPeripheralLinkDto::peripheralIdRM),

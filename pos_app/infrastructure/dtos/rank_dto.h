@@ -10,10 +10,10 @@ namespace pos {
 
 // A member rank, a row of `ranks`; ranks are listed by `key`, highest first.
 struct RankDto {
-    std::optional<int64_t> idRM;
-    std::optional<int64_t> discountValueRM;
-    std::optional<int64_t> keyRM;
-    std::optional<std::string> nameRM;
+    std::optional<int64_t> idRM{};
+    std::optional<int64_t> discountValueRM{};
+    std::optional<int64_t> keyRM{};
+    std::optional<std::string> nameRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &RankDto::idRM), field("discount_value", &RankDto::discountValueRM),

@@ -13,18 +13,18 @@ namespace pos {
 // product's name and rank vary from row to row.
 struct ReportDto {
     int64_t id = -1;
-    std::optional<double> diligentFee;
+    std::optional<double> diligentFee{};
     double inventoryTurnoverRatio = 0.3;
-    std::string name;
-    std::optional<double> percent;
+    std::string name{};
+    std::optional<double> percent{};
     Rank rank = Rank::normal;
-    std::optional<double> revenueBeforeTax;
-    std::optional<double> sales;
+    std::optional<double> revenueBeforeTax{};
+    std::optional<double> sales{};
     std::string supplierCode = "213";
     std::string supplierName = "サンプル商事";
-    std::optional<double> totalCountInventory;
-    std::optional<double> totalInventoryValue;
-    std::optional<double> totalRevenue;
+    std::optional<double> totalCountInventory{};
+    std::optional<double> totalInventoryValue{};
+    std::optional<double> totalRevenue{};
 
     static ReportDto make(std::string productName, Rank productRank) {
         ReportDto row;

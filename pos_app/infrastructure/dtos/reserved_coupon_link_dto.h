@@ -12,7 +12,7 @@ namespace pos {
 struct ReservedCouponLinkDto {
     int64_t idRM = 0;  // the row's position in the cart when written; the database assigns the stored id
     int64_t indexRM = 0;
-    std::string couponCodeRM;
+    std::string couponCodeRM{};
     int64_t reservedIdRM = 0;
     int64_t productItemIndexRM = 0;  // position of the product row that the coupon discounts
 

@@ -10,10 +10,10 @@ namespace pos {
 
 // The header of a held cart, a row of `reserved`.
 struct ReservedDto {
-    std::optional<int64_t> idRM;
-    std::optional<int64_t> customerIdRM;
-    std::optional<int64_t> cashierIdRM;
-    std::optional<std::string> posIdRM;
+    std::optional<int64_t> idRM{};
+    std::optional<int64_t> customerIdRM{};
+    std::optional<int64_t> cashierIdRM{};
+    std::optional<std::string> posIdRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &ReservedDto::idRM), field("customer_id", &ReservedDto::customerIdRM),

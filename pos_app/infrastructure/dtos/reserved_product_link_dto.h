@@ -10,13 +10,13 @@ namespace pos {
 
 // One product row of a held cart, a row of `reserved_product_link`.
 struct ReservedProductLinkDto {
-    std::optional<int64_t> idRM;
+    std::optional<int64_t> idRM{};
     int64_t indexRM = 0;
     int64_t reservedIdRM = 0;
     int64_t productIdRM = 0;
-    std::optional<int64_t> quantityRM;
-    std::optional<int64_t> discountValueRM;  // the staff discount in yen; negative for a raised price
-    std::optional<double> newPriceRM;
+    std::optional<int64_t> quantityRM{};
+    std::optional<int64_t> discountValueRM{};  // the staff discount in yen; negative for a raised price
+    std::optional<double> newPriceRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &ReservedProductLinkDto::idRM),

@@ -9,9 +9,9 @@ namespace pos {
 
 // The filters of the sale report; the report starts without any.
 struct SaleReportQuery : BaseQuery {
-    std::optional<std::string> searchTerm;
-    std::optional<std::string> employeeCode;
-    std::optional<std::string> supplier;
+    std::optional<std::string> searchTerm{};
+    std::optional<std::string> employeeCode{};
+    std::optional<std::string> supplier{};
 
     SaleReportQuery() = default;
     SaleReportQuery(std::optional<std::string> term, std::optional<std::string> employee,

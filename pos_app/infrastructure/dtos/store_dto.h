@@ -11,17 +11,17 @@ namespace pos {
 // A store, a row of `stores`. A store with no values stands in where the
 // register has none.
 struct StoreDto {
-    std::optional<int64_t> idRM;
-    std::optional<std::string> nameRM;
-    std::optional<std::string> nameKanaRM;
-    std::optional<std::string> storeCodeRM;
-    std::optional<std::string> fullAddressRM;  // the street part of the address
-    std::optional<std::string> cityRM;
-    std::optional<std::string> districtRM;
-    std::optional<std::string> prefectureRM;
-    std::optional<std::string> phoneRM;
-    std::optional<std::string> registrationCodeRM;
-    std::optional<std::string> logoUrl;
+    std::optional<int64_t> idRM{};
+    std::optional<std::string> nameRM{};
+    std::optional<std::string> nameKanaRM{};
+    std::optional<std::string> storeCodeRM{};
+    std::optional<std::string> fullAddressRM{};  // the street part of the address
+    std::optional<std::string> cityRM{};
+    std::optional<std::string> districtRM{};
+    std::optional<std::string> prefectureRM{};
+    std::optional<std::string> phoneRM{};
+    std::optional<std::string> registrationCodeRM{};
+    std::optional<std::string> logoUrl{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &StoreDto::idRM),

@@ -12,8 +12,8 @@ namespace pos {
 struct UnpaidBillDto {
     int64_t idRM = 0;
     int64_t amountRM = 0;
-    std::string customerNameRM;
-    std::string invoiceCodeRM;
+    std::string customerNameRM{};
+    std::string invoiceCodeRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &UnpaidBillDto::idRM), field("amount", &UnpaidBillDto::amountRM),

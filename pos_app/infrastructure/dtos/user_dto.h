@@ -10,14 +10,14 @@ namespace pos {
 
 // A staff user, a row of `up_users` joined with the user's role.
 struct UserDto {
-    std::optional<std::string> emailRM;
-    std::optional<int64_t> idRM;
-    std::optional<std::string> nameRM;
-    std::optional<std::string> userCodeRM;  // the 15-character staff code
-    std::optional<std::string> roleTypeRM;
-    std::optional<bool> licencedSellerRM;  // may enter prices outside the allowed range
-    std::optional<bool> blockedRM;
-    std::optional<std::string> nameKanaRM;
+    std::optional<std::string> emailRM{};
+    std::optional<int64_t> idRM{};
+    std::optional<std::string> nameRM{};
+    std::optional<std::string> userCodeRM{};  // the 15-character staff code
+    std::optional<std::string> roleTypeRM{};
+    std::optional<bool> licencedSellerRM{};  // may enter prices outside the allowed range
+    std::optional<bool> blockedRM{};
+    std::optional<std::string> nameKanaRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("email", &UserDto::emailRM),

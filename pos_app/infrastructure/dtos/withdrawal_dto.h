@@ -12,14 +12,14 @@ namespace pos {
 // Money taken out of the till, a row of `withdrawal`. The id stays absent
 // until the database assigns it.
 struct WithdrawalDto {
-    std::optional<int64_t> idRM;
-    std::optional<std::string> userCodeRM;
-    std::optional<int64_t> withdrawMoneyRM;
-    std::optional<std::string> posIdRM;
-    std::optional<DateTime> withdrawTimeRM;
-    std::optional<std::string> activityLogIdRM;
-    std::optional<std::string> noteRM;
-    std::optional<std::string> activityLogUserLinkIdRM;
+    std::optional<int64_t> idRM{};
+    std::optional<std::string> userCodeRM{};
+    std::optional<int64_t> withdrawMoneyRM{};
+    std::optional<std::string> posIdRM{};
+    std::optional<DateTime> withdrawTimeRM{};
+    std::optional<std::string> activityLogIdRM{};
+    std::optional<std::string> noteRM{};
+    std::optional<std::string> activityLogUserLinkIdRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &WithdrawalDto::idRM),
