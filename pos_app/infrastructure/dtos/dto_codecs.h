@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "domain/core/value_codec.h"
@@ -63,6 +65,7 @@ std::string textOrNull(const std::optional<T>& value) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return *value ? "true" : "false";
     } else {
+        static_assert(std::is_integral_v<T>, "debug texts show whole numbers only");
         return std::to_string(*value);
     }
 }
