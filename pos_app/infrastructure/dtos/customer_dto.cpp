@@ -37,8 +37,8 @@ Json CustomerDto::getRows() const {
 }
 
 std::string CustomerDto::toString() const {
-    return "CustomerDto{idRM: " + textOrNull(idRM) + ", nameRM: " + textOrNull(nameRM) + ", rankRM: " +
-           textOrNull(rankRM) + ", pointRM: " + textOrNull(pointRM) + ", memberType: " + memberType() +
+    return "CustomerDto{idRM: " + textOrNull(idRM) + ", nameRM: " + textOrNull(nameRM) +
+           ", rankRM: " + textOrNull(rankRM) + ", pointRM: " + textOrNull(pointRM) + ", memberType: " + memberType() +
            "}, gender: " + gender();
 }
 

@@ -53,7 +53,9 @@ struct LenientDateTime {
         if (!v.is_string()) return std::nullopt;
         return DateTime::tryParse(v.get_ref<const std::string&>());
     }
-    Json write(const std::optional<DateTime>& value) const { return ValueCodec<std::optional<DateTime>>{}.write(value); }
+    Json write(const std::optional<DateTime>& value) const {
+        return ValueCodec<std::optional<DateTime>>{}.write(value);
+    }
 };
 
 // "null" for an absent value, as the records' debug texts show it.

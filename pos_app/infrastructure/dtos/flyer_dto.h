@@ -32,19 +32,19 @@ struct FlyerDto {
     std::vector<std::string> applicableProductCodesRM{};
 
     static constexpr auto columns() {
-        return std::tuple{field("id", &FlyerDto::idRM),
-                          field("name", &FlyerDto::nameRM),
-                          field("start_of_release_date", &FlyerDto::startOfReleaseDateRM),
-                          field("end_of_release_date", &FlyerDto::endOfReleaseDateRM),
-                          field("start_of_use_date", &FlyerDto::startOfUseDateRM),
-                          field("end_of_use_date", &FlyerDto::endOfUseDateRM),
-                          field("description", &FlyerDto::descriptionRM),
-                          field("flyer_template", &FlyerDto::flyerTemplateRM),
-                          field("flyer_type", &FlyerDto::flyerTypeRM),
-                          field("code", &FlyerDto::codeRM),
-                          field("status", &FlyerDto::statusRM),
-                          field("applicable_product_codes", &FlyerDto::applicableProductCodesRM,
-                                ListOrEmpty<std::string>{})};
+        return std::tuple{
+            field("id", &FlyerDto::idRM),
+            field("name", &FlyerDto::nameRM),
+            field("start_of_release_date", &FlyerDto::startOfReleaseDateRM),
+            field("end_of_release_date", &FlyerDto::endOfReleaseDateRM),
+            field("start_of_use_date", &FlyerDto::startOfUseDateRM),
+            field("end_of_use_date", &FlyerDto::endOfUseDateRM),
+            field("description", &FlyerDto::descriptionRM),
+            field("flyer_template", &FlyerDto::flyerTemplateRM),
+            field("flyer_type", &FlyerDto::flyerTypeRM),
+            field("code", &FlyerDto::codeRM),
+            field("status", &FlyerDto::statusRM),
+            field("applicable_product_codes", &FlyerDto::applicableProductCodesRM, ListOrEmpty<std::string>{})};
     }
 
     // The row of the flyer table; the status cell shows the value's text form.

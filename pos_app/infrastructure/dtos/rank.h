@@ -13,10 +13,13 @@ enum class Rank { A, B, C, D, E, normal, strategic };
 template <>
 struct EnumTexts<Rank> {
     static constexpr std::string_view name = "Rank";
-    static constexpr std::pair<Rank, std::string_view> values[] = {
-        {Rank::A, "A"}, {Rank::B, "B"},           {Rank::C, "C"},
-        {Rank::D, "D"}, {Rank::E, "E"},           {Rank::normal, "normal"},
-        {Rank::strategic, "strategic"}};
+    static constexpr std::pair<Rank, std::string_view> values[] = {{Rank::A, "A"},
+                                                                   {Rank::B, "B"},
+                                                                   {Rank::C, "C"},
+                                                                   {Rank::D, "D"},
+                                                                   {Rank::E, "E"},
+                                                                   {Rank::normal, "normal"},
+                                                                   {Rank::strategic, "strategic"}};
 };
 
 }  // namespace pos

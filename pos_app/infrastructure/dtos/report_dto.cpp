@@ -5,9 +5,9 @@ namespace pos {
 Json ReportDto::getRows() const {
     const Json map = toJson(*this);
     Json row = Json::object();
-    for (const char* key : {"id", "name", "supplierCode", "supplierName", "sales", "revenueBeforeTax", "diligentFee",
-                            "percent", "totalRevenue", "totalCountInventory", "totalInventoryValue",
-                            "inventoryTurnoverRatio"}) {
+    for (const char* key :
+         {"id", "name", "supplierCode", "supplierName", "sales", "revenueBeforeTax", "diligentFee", "percent",
+          "totalRevenue", "totalCountInventory", "totalInventoryValue", "inventoryTurnoverRatio"}) {
         row[key] = map[key];
     }
     row["rank"] = enumToString(rank);

@@ -36,14 +36,14 @@ struct ReservedProductLinkDto {
 // line without a quantity holds one item.
 struct JoinTableReservedProductLinkDto : ReservedProductLinkDto {
     static constexpr auto columns() {
-        return std::tuple{field("reserved_id", &JoinTableReservedProductLinkDto::reservedIdRM),
-                          field("product_id", &JoinTableReservedProductLinkDto::productIdRM),
-                          field("discount_value", &JoinTableReservedProductLinkDto::discountValueRM),
-                          field("new_price", &JoinTableReservedProductLinkDto::newPriceRM),
-                          field("rpl.index", &JoinTableReservedProductLinkDto::indexRM),
-                          field("rpl.id", &JoinTableReservedProductLinkDto::idRM),
-                          field("rpl.quantity", &JoinTableReservedProductLinkDto::quantityRM,
-                                AbsentWrittenAs<int64_t>{1, true})};
+        return std::tuple{
+            field("reserved_id", &JoinTableReservedProductLinkDto::reservedIdRM),
+            field("product_id", &JoinTableReservedProductLinkDto::productIdRM),
+            field("discount_value", &JoinTableReservedProductLinkDto::discountValueRM),
+            field("new_price", &JoinTableReservedProductLinkDto::newPriceRM),
+            field("rpl.index", &JoinTableReservedProductLinkDto::indexRM),
+            field("rpl.id", &JoinTableReservedProductLinkDto::idRM),
+            field("rpl.quantity", &JoinTableReservedProductLinkDto::quantityRM, AbsentWrittenAs<int64_t>{1, true})};
     }
 
     int64_t quantity() const { return quantityRM.value_or(1); }

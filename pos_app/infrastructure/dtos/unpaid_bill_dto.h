@@ -22,7 +22,8 @@ struct UnpaidBillDto {
     }
 
     Json getRows() const {
-        return Json{{"Index", "No"}, {"invoiceCode", invoiceCodeRM}, {"customerName", customerNameRM}, {"amount", amountRM}};
+        return Json{
+            {"Index", "No"}, {"invoiceCode", invoiceCodeRM}, {"customerName", customerNameRM}, {"amount", amountRM}};
     }
 };
 

@@ -20,14 +20,11 @@ struct UserDto {
     std::optional<std::string> nameKanaRM{};
 
     static constexpr auto columns() {
-        return std::tuple{field("email", &UserDto::emailRM),
-                          field("id", &UserDto::idRM),
-                          field("name", &UserDto::nameRM),
-                          field("user_code", &UserDto::userCodeRM),
-                          field("role_type", &UserDto::roleTypeRM),
-                          field("licenced_seller", &UserDto::licencedSellerRM),
-                          field("blocked", &UserDto::blockedRM),
-                          field("name_kana", &UserDto::nameKanaRM)};
+        return std::tuple{
+            field("email", &UserDto::emailRM),        field("id", &UserDto::idRM),
+            field("name", &UserDto::nameRM),          field("user_code", &UserDto::userCodeRM),
+            field("role_type", &UserDto::roleTypeRM), field("licenced_seller", &UserDto::licencedSellerRM),
+            field("blocked", &UserDto::blockedRM),    field("name_kana", &UserDto::nameKanaRM)};
     }
 
     int64_t id() const { return idRM.value_or(-1); }

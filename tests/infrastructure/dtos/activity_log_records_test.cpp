@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "infrastructure/dtos/activity_log_order_links_dto.h"
 #include "infrastructure/dtos/activity_log_user_links_dto.h"
@@ -13,16 +13,21 @@ namespace pos {
 namespace {
 
 TEST(ActivityLogsDto, ReadsAndWritesTheLogInKeyOrder) {
-    const Json row = {{"opening_time", "2024-03-01 08:55:00"}, {"closing_time", nullptr}, {"starting_cash", 30000},
-                      {"ending_cash", nullptr},               {"pos_id", "p-1"},        {"login_time", "2024-03-01T09:00:00.000"},
-                      {"store_id", 3},                        {"id", "log-1"}};
+    const Json row = {{"opening_time", "2024-03-01 08:55:00"},
+                      {"closing_time", nullptr},
+                      {"starting_cash", 30000},
+                      {"ending_cash", nullptr},
+                      {"pos_id", "p-1"},
+                      {"login_time", "2024-03-01T09:00:00.000"},
+                      {"store_id", 3},
+                      {"id", "log-1"}};
     const auto log = fromJson<ActivityLogsDto>(row);
     EXPECT_EQ(log.openingTimeRM, DateTime::local(2024, 3, 1, 8, 55));
     EXPECT_EQ(log.closingTimeRM, std::nullopt);
     EXPECT_EQ(log.uuidRM, "log-1");
-    EXPECT_EQ(fields<ActivityLogsDto>(), (std::vector<std::string>{"opening_time", "closing_time", "starting_cash",
-                                                                   "ending_cash", "pos_id", "login_time", "store_id",
-                                                                   "id"}));
+    EXPECT_EQ(fields<ActivityLogsDto>(),
+              (std::vector<std::string>{"opening_time", "closing_time", "starting_cash", "ending_cash", "pos_id",
+                                        "login_time", "store_id", "id"}));
     Json expected = row;
     expected["opening_time"] = "2024-03-01T08:55:00.000";
     EXPECT_EQ(toJson(log), expected);
@@ -30,8 +35,11 @@ TEST(ActivityLogsDto, ReadsAndWritesTheLogInKeyOrder) {
 }
 
 TEST(ActivityLogUserLinksDto, OpenPeriodLastsUntilTheMomentAskedAbout) {
-    const ActivityLogUserLinksDto link{.activityLogIdRM = "log-1", .startWorkingTimeRM = DateTime::local(2024, 3, 1, 9),
-                                       .userIdRM = 4, .storeIdRM = 3, .uuidRM = "link-1"};
+    const ActivityLogUserLinksDto link{.activityLogIdRM = "log-1",
+                                       .startWorkingTimeRM = DateTime::local(2024, 3, 1, 9),
+                                       .userIdRM = 4,
+                                       .storeIdRM = 3,
+                                       .uuidRM = "link-1"};
     const DateTime first = DateTime::local(2024, 3, 1, 12);
     const DateTime later = DateTime::local(2024, 3, 1, 18, 30);
     EXPECT_EQ(link.endWorkingTime(first), first);
@@ -50,9 +58,9 @@ TEST(ActivityLogUserLinksDto, OpenPeriodLastsUntilTheMomentAskedAbout) {
 TEST(ActivityLogLinks, RowsWithoutTheirRequiredKeysFailToRead) {
     const Json userLink = {{"activity_log_id", "log-1"}, {"user_id", 4}};
     EXPECT_EQ(fromJson<ActivityLogUserLinksDto>(userLink).userIdRM, 4);
-    EXPECT_EQ(fields<ActivityLogUserLinksDto>(), (std::vector<std::string>{"activity_log_id", "end_working_time",
-                                                                           "start_working_time", "user_id",
-                                                                           "store_id", "id"}));
+    EXPECT_EQ(fields<ActivityLogUserLinksDto>(),
+              (std::vector<std::string>{"activity_log_id", "end_working_time", "start_working_time", "user_id",
+                                        "store_id", "id"}));
     const Json orderLink = {{"activity_log_id", ""}, {"order_id", "o-1"}, {"store_id", 3}};
     EXPECT_EQ(toJson(fromJson<ActivityLogOrderLinksDto>(orderLink)).dump(),
               R"({"activity_log_id":"","order_id":"o-1","store_id":3,"id":null})");
@@ -81,12 +89,17 @@ TEST(ActivityLogLinks, RowsWithoutTheirRequiredKeysFailToRead) {
 }
 
 TEST(WithdrawalDto, KeepsAnAbsentIdAbsent) {
-    const WithdrawalDto withdrawal{.userCodeRM = "", .withdrawMoneyRM = 5000, .posIdRM = "p-1",
-                                   .withdrawTimeRM = DateTime::local(2024, 3, 1, 15), .activityLogIdRM = "log-1",
-                                   .noteRM = "両替", .activityLogUserLinkIdRM = ""};
-    EXPECT_EQ(toJson(withdrawal).dump(),
-              R"({"id":null,"user_code":"","withdraw_money":5000,"pos_id":"p-1","withdraw_time":"2024-03-01T15:00:00.000",)"
-              R"("activity_log_id":"log-1","note":"両替","activity_log_user_link_id":""})");
+    const WithdrawalDto withdrawal{.userCodeRM = "",
+                                   .withdrawMoneyRM = 5000,
+                                   .posIdRM = "p-1",
+                                   .withdrawTimeRM = DateTime::local(2024, 3, 1, 15),
+                                   .activityLogIdRM = "log-1",
+                                   .noteRM = "両替",
+                                   .activityLogUserLinkIdRM = ""};
+    EXPECT_EQ(
+        toJson(withdrawal).dump(),
+        R"({"id":null,"user_code":"","withdraw_money":5000,"pos_id":"p-1","withdraw_time":"2024-03-01T15:00:00.000",)"
+        R"("activity_log_id":"log-1","note":"両替","activity_log_user_link_id":""})");
     const auto back = fromJson<WithdrawalDto>(toJson(withdrawal));
     EXPECT_EQ(back.idRM, std::nullopt);
     EXPECT_EQ(back.withdrawTimeRM, withdrawal.withdrawTimeRM);

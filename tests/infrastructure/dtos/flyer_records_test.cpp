@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "infrastructure/dtos/flyer_dto.h"
 
@@ -80,8 +80,10 @@ TEST(FlyerDto, RowsThatDoNotReadFailWithTheirKindOfError) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Json row = flyerRow();
-        if (c.value.is_discarded()) row.erase(c.key);
-        else row[c.key] = c.value;
+        if (c.value.is_discarded())
+            row.erase(c.key);
+        else
+            row[c.key] = c.value;
         try {
             fromJson<FlyerDto>(row);
             ADD_FAILURE() << "the read must fail";
@@ -97,9 +99,8 @@ TEST(FlyerDto, RowsThatDoNotReadFailWithTheirKindOfError) {
 
 TEST(FlyerDto, TableRowShowsTheReleasePeriodAndTheStatusTextForm) {
     auto flyer = fromJson<FlyerDto>(flyerRow());
-    EXPECT_EQ(getRows(flyer).dump(),
-              R"({"code":"FL-0008","name":"春のチラシ","timeRange":"2024-03-01  ~ 2024-03-31",)"
-              R"("status":"FlyerStatus.inActive","description":null,"delete":""})");
+    EXPECT_EQ(getRows(flyer).dump(), R"({"code":"FL-0008","name":"春のチラシ","timeRange":"2024-03-01  ~ 2024-03-31",)"
+                                     R"("status":"FlyerStatus.inActive","description":null,"delete":""})");
     flyer.statusRM = FlyerStatus::active;
     flyer.descriptionRM = "全品対象";
     EXPECT_EQ(getRows(flyer)["status"], "FlyerStatus.active");

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "infrastructure/dtos/reserved_coupon_link_dto.h"
 #include "infrastructure/dtos/reserved_dto.h"
@@ -23,14 +23,16 @@ TEST(JoinTableReservedDto, TakesItsIdFromTheJoinedHeaderColumn) {
     const Json row = {{"id", 99}, {"r.id", 12}, {"customer_id", 5}, {"cashier_id", 4}, {"pos_id", "p-1"}};
     const auto header = fromJson<JoinTableReservedDto>(row);
     EXPECT_EQ(header.id(), 12) << "the plain id of the joined row belongs to another table";
-    EXPECT_EQ(fields<JoinTableReservedDto>(), (std::vector<std::string>{"customer_id", "cashier_id", "pos_id", "r.id"}));
+    EXPECT_EQ(fields<JoinTableReservedDto>(),
+              (std::vector<std::string>{"customer_id", "cashier_id", "pos_id", "r.id"}));
     EXPECT_EQ(toJson(header).dump(), R"({"customer_id":5,"cashier_id":4,"pos_id":"p-1","r.id":12})");
     EXPECT_EQ(fromJson<JoinTableReservedDto>(Json{{"cashier_id", 4}}).id(), -1);
 }
 
 Json productLineRow() {
-    return Json{{"id", 30}, {"index", 2}, {"reserved_id", 12}, {"product_id", 501},
-                {"quantity", 3}, {"discount_value", -200}, {"new_price", 1200}};
+    return Json{{"id", 30},          {"index", 2},    {"reserved_id", 12},
+                {"product_id", 501}, {"quantity", 3}, {"discount_value", -200},
+                {"new_price", 1200}};
 }
 
 TEST(ReservedProductLinkDto, ReadsAndWritesALine) {
@@ -38,8 +40,9 @@ TEST(ReservedProductLinkDto, ReadsAndWritesALine) {
     EXPECT_EQ(line.id(), 30);
     EXPECT_EQ(line.discountValueRM, -200);
     EXPECT_EQ(line.newPriceRM, 1200.0);
-    EXPECT_EQ(toJson(line).dump(),
-              R"({"id":30,"index":2,"reserved_id":12,"product_id":501,"quantity":3,"discount_value":-200,"new_price":1200.0})");
+    EXPECT_EQ(
+        toJson(line).dump(),
+        R"({"id":30,"index":2,"reserved_id":12,"product_id":501,"quantity":3,"discount_value":-200,"new_price":1200.0})");
 
     Json lowered = productLineRow();
     lowered.erase("id");
@@ -69,9 +72,16 @@ TEST(ReservedProductLinkDto, LinesWithoutTheirRequiredColumnsFailToRead) {
 }
 
 TEST(JoinTableReservedProductLinkDto, ReadsTheLineFromTheRplColumns) {
-    const Json row = {{"id", 501},       {"index", 99},           {"quantity", 40},    {"rpl.id", 7},
-                      {"rpl.index", 3},  {"reserved_id", 12},     {"product_id", 501}, {"discount_value", 0},
-                      {"new_price", nullptr}, {"p.name", "ミネラル水"}};
+    const Json row = {{"id", 501},
+                      {"index", 99},
+                      {"quantity", 40},
+                      {"rpl.id", 7},
+                      {"rpl.index", 3},
+                      {"reserved_id", 12},
+                      {"product_id", 501},
+                      {"discount_value", 0},
+                      {"new_price", nullptr},
+                      {"p.name", "ミネラル水"}};
     const auto line = fromJson<JoinTableReservedProductLinkDto>(row);
     EXPECT_EQ(line.id(), 7);
     EXPECT_EQ(line.indexRM, 3);
@@ -79,8 +89,9 @@ TEST(JoinTableReservedProductLinkDto, ReadsTheLineFromTheRplColumns) {
     EXPECT_EQ(fields<JoinTableReservedProductLinkDto>(),
               (std::vector<std::string>{"reserved_id", "product_id", "discount_value", "new_price", "rpl.index",
                                         "rpl.id", "rpl.quantity"}));
-    EXPECT_EQ(toJson(line).dump(),
-              R"({"reserved_id":12,"product_id":501,"discount_value":0,"new_price":null,"rpl.index":3,"rpl.id":7,"rpl.quantity":1})");
+    EXPECT_EQ(
+        toJson(line).dump(),
+        R"({"reserved_id":12,"product_id":501,"discount_value":0,"new_price":null,"rpl.index":3,"rpl.id":7,"rpl.quantity":1})");
 
     // Written in the plain line's form, the joined line keeps its own id and quantity.
     const Json plain = toJson(static_cast<const ReservedProductLinkDto&>(line));
@@ -94,8 +105,8 @@ TEST(JoinTableReservedProductLinkDto, ReadsTheLineFromTheRplColumns) {
 }
 
 TEST(ReservedCouponLinkDto, EveryValueIsRequired) {
-    const Json row = {{"id", 1}, {"index", 1}, {"coupon_code", "CP0000000000000A1"}, {"reserved_id", 12},
-                      {"product_item_index", 2}};
+    const Json row = {
+        {"id", 1}, {"index", 1}, {"coupon_code", "CP0000000000000A1"}, {"reserved_id", 12}, {"product_item_index", 2}};
     const auto link = fromJson<ReservedCouponLinkDto>(row);
     EXPECT_EQ(link.productItemIndexRM, 2);
     EXPECT_EQ(toJson(link), row);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "infrastructure/dtos/order_dto.h"
 #include "infrastructure/dtos/order_product_link_dto.h"
@@ -52,12 +52,34 @@ TEST(OrderDto, UnknownStatusTextFailsTheRead) {
 }
 
 TEST(OrderDto, WritesTheStoredKeysInTableOrder) {
-    const std::vector<std::string> keys = {
-        "id", "order_time", "user_code", "customer_code", "payment_method_id", "received_money", "pos_id", "code",
-        "return_point", "current_point", "used_point", "final_bill", "total_bill", "tax_8_value", "tax_10_value",
-        "total_coupon_discount", "store_id", "debit_credit_card_serial", "payment_method_name", "user_name",
-        "customer_name", "store_code", "total_quantity", "status", "bill_for_products_with_tax_8",
-        "bill_for_products_with_tax_10", "pos_name", "total_flyer_discount"};
+    const std::vector<std::string> keys = {"id",
+                                           "order_time",
+                                           "user_code",
+                                           "customer_code",
+                                           "payment_method_id",
+                                           "received_money",
+                                           "pos_id",
+                                           "code",
+                                           "return_point",
+                                           "current_point",
+                                           "used_point",
+                                           "final_bill",
+                                           "total_bill",
+                                           "tax_8_value",
+                                           "tax_10_value",
+                                           "total_coupon_discount",
+                                           "store_id",
+                                           "debit_credit_card_serial",
+                                           "payment_method_name",
+                                           "user_name",
+                                           "customer_name",
+                                           "store_code",
+                                           "total_quantity",
+                                           "status",
+                                           "bill_for_products_with_tax_8",
+                                           "bill_for_products_with_tax_10",
+                                           "pos_name",
+                                           "total_flyer_discount"};
     EXPECT_EQ(fields<OrderDto>(), keys);
 
     OrderDto order;
@@ -126,8 +148,8 @@ TEST(OrderDto, CopyWithReplacesOnlyWhatItIsGiven) {
     order.storeIdRM = 3;
     order.billForProductsWithTax10RM = 1100;
 
-    const OrderDto copy =
-        order.copyWith({.code = "20240301000002", .currentPoint = 312, .status = OrderStatus::complete, .usedPoint = 5});
+    const OrderDto copy = order.copyWith(
+        {.code = "20240301000002", .currentPoint = 312, .status = OrderStatus::complete, .usedPoint = 5});
     EXPECT_EQ(copy.codeRM, "20240301000002");
     EXPECT_EQ(copy.currentPointRM, 312);
     EXPECT_EQ(copy.statusRM, OrderStatus::complete);
@@ -150,11 +172,21 @@ TEST(OrderDto, UsedPointDebugText) {
 }
 
 Json soldLineRow() {
-    return Json{{"id", "l1"},          {"order_id", "o1"},        {"product_code", "4901234567894"},
-                {"quantity", 2},       {"coupon_value", 50},      {"new_price", 980},
-                {"sell_price", 980},   {"store_id", 3},           {"cart_index", 1},
-                {"product_price", 1000}, {"is_pharmacy", false},  {"product_name_14", "ミネラル水"},
-                {"product_name_25", "ミネラルウォーター 2L"}, {"tax_percentage", 8}, {"tax_value", 72.59}};
+    return Json{{"id", "l1"},
+                {"order_id", "o1"},
+                {"product_code", "4901234567894"},
+                {"quantity", 2},
+                {"coupon_value", 50},
+                {"new_price", 980},
+                {"sell_price", 980},
+                {"store_id", 3},
+                {"cart_index", 1},
+                {"product_price", 1000},
+                {"is_pharmacy", false},
+                {"product_name_14", "ミネラル水"},
+                {"product_name_25", "ミネラルウォーター 2L"},
+                {"tax_percentage", 8},
+                {"tax_value", 72.59}};
 }
 
 TEST(OrderProductLinkDto, ReadsARowAndWritesItBackInTableOrder) {
@@ -177,19 +209,18 @@ TEST(OrderProductLinkDto, RequiredValuesFailTheReadAndAbsentSellPriceIsZero) {
         Json value;  // null removes the key
     };
     const Case failing[] = {
-        {"cart index absent", "cart_index", nullptr},
-        {"pharmacy flag absent", "is_pharmacy", nullptr},
-        {"pharmacy flag as number", "is_pharmacy", 0},
-        {"name 14 absent", "product_name_14", nullptr},
-        {"name 25 not text", "product_name_25", 25},
-        {"tax percentage absent", "tax_percentage", nullptr},
+        {"cart index absent", "cart_index", nullptr},  {"pharmacy flag absent", "is_pharmacy", nullptr},
+        {"pharmacy flag as number", "is_pharmacy", 0}, {"name 14 absent", "product_name_14", nullptr},
+        {"name 25 not text", "product_name_25", 25},   {"tax percentage absent", "tax_percentage", nullptr},
         {"tax value as text", "tax_value", "72.59"},
     };
     for (const auto& c : failing) {
         SCOPED_TRACE(c.name);
         Json row = soldLineRow();
-        if (c.value.is_null()) row.erase(c.key);
-        else row[c.key] = c.value;
+        if (c.value.is_null())
+            row.erase(c.key);
+        else
+            row[c.key] = c.value;
         EXPECT_THROW(fromJson<OrderProductLinkDto>(row), RecordTypeError);
     }
 
@@ -201,9 +232,19 @@ TEST(OrderProductLinkDto, RequiredValuesFailTheReadAndAbsentSellPriceIsZero) {
 }
 
 OrderProductLinkDto::Line sampleLine() {
-    return {.orderUuid = "o1", .productCode = "4901234567894", .quantity = 2, .couponValue = 0, .sellPrice = 900,
-            .storeId = 3, .cartIndex = 0, .productPrice = 1000, .isPharmacy = true, .productName14 = "かぜ薬",
-            .productName25 = "かぜ薬 12錠", .taxPercentage = 10, .taxValue = 163.64};
+    return {.orderUuid = "o1",
+            .productCode = "4901234567894",
+            .quantity = 2,
+            .couponValue = 0,
+            .sellPrice = 900,
+            .storeId = 3,
+            .cartIndex = 0,
+            .productPrice = 1000,
+            .isPharmacy = true,
+            .productName14 = "かぜ薬",
+            .productName25 = "かぜ薬 12錠",
+            .taxPercentage = 10,
+            .taxValue = 163.64};
 }
 
 TEST(OrderProductLinkDto, NamedFormsLeaveTheOtherKindsPricesEmpty) {

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "infrastructure/dtos/customer_dto.h"
 #include "infrastructure/dtos/customer_rank_links_dto.h"
@@ -15,8 +15,11 @@ namespace pos {
 namespace {
 
 TEST(UserDto, ReadsAStaffUserWithAbsentValues) {
-    const auto user = fromJson<UserDto>(Json{{"id", 4}, {"name", "山田"}, {"user_code", "000000000000004"},
-                                             {"blocked", nullptr}, {"licenced_seller", true}});
+    const auto user = fromJson<UserDto>(Json{{"id", 4},
+                                             {"name", "山田"},
+                                             {"user_code", "000000000000004"},
+                                             {"blocked", nullptr},
+                                             {"licenced_seller", true}});
     EXPECT_EQ(user.blockedRM.value_or(false), false);
     EXPECT_EQ(user.roleTypeRM, std::nullopt);
     EXPECT_EQ(user.licencedSellerRM, true);
@@ -40,8 +43,8 @@ TEST(CustomerDto, DisplayTextsOfMemberTypeAndGender) {
         SCOPED_TRACE(c.stored.value_or("(absent)"));
         EXPECT_EQ(CustomerDto{.memberTypeRM = c.stored}.memberType(), c.shown);
     }
-    const Case genders[] = {{"female", "女性"}, {"male", "男性 "}, {"Male", "その他"}, {"other", "その他"},
-                            {std::nullopt, "その他"}};
+    const Case genders[] = {
+        {"female", "女性"}, {"male", "男性 "}, {"Male", "その他"}, {"other", "その他"}, {std::nullopt, "その他"}};
     for (const auto& c : genders) {
         SCOPED_TRACE(c.stored.value_or("(absent)"));
         EXPECT_EQ(CustomerDto{.genderRM = c.stored}.gender(), c.shown);
@@ -49,10 +52,18 @@ TEST(CustomerDto, DisplayTextsOfMemberTypeAndGender) {
 }
 
 Json customerRow() {
-    return Json{{"id", 42},           {"name", "佐藤花子"},          {"code", "00000000000000000042"},
-                {"name_kana", "サトウハナコ"}, {"full_address", "千代田区1-1"}, {"phone", "0312345678"},
-                {"member_type", "asagao"}, {"rank", 2},               {"dob", "1990-05-04"},
-                {"gender", "female"},     {"email", nullptr},         {"point", 120}};
+    return Json{{"id", 42},
+                {"name", "佐藤花子"},
+                {"code", "00000000000000000042"},
+                {"name_kana", "サトウハナコ"},
+                {"full_address", "千代田区1-1"},
+                {"phone", "0312345678"},
+                {"member_type", "asagao"},
+                {"rank", 2},
+                {"dob", "1990-05-04"},
+                {"gender", "female"},
+                {"email", nullptr},
+                {"point", 120}};
 }
 
 TEST(CustomerDto, ReadsWritesAndShowsACustomer) {
@@ -61,7 +72,8 @@ TEST(CustomerDto, ReadsWritesAndShowsACustomer) {
     Json expected = customerRow();
     expected["dob"] = "1990-05-04T00:00:00.000";
     EXPECT_EQ(toJson(customer), expected);
-    EXPECT_EQ(getRows(customer).dump(), R"({"select":"","name":"佐藤花子","code":"00000000000000000042","phone":"0312345678"})");
+    EXPECT_EQ(getRows(customer).dump(),
+              R"({"select":"","name":"佐藤花子","code":"00000000000000000042","phone":"0312345678"})");
     EXPECT_EQ(getRows(CustomerDto{}).dump(), R"({"select":"","name":"","code":"","phone":""})");
     EXPECT_EQ(customer.toString(),
               "CustomerDto{idRM: 42, nameRM: 佐藤花子, rankRM: 2, pointRM: 120, memberType: アサガオ}, gender: 女性");

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "infrastructure/dtos/peripheral_dto.h"
 #include "infrastructure/dtos/pos_dto.h"
@@ -55,8 +55,10 @@ TEST(PosDto, InsertColumnsAreTheExplicitList) {
 TEST(PosDto, ConfiguredFlagAndRequiredTexts) {
     for (const Json& flag : {Json(nullptr), Json(Json::value_t::discarded)}) {
         Json row = registerRow();
-        if (flag.is_discarded()) row.erase("is_configured");
-        else row["is_configured"] = flag;
+        if (flag.is_discarded())
+            row.erase("is_configured");
+        else
+            row["is_configured"] = flag;
         EXPECT_FALSE(fromJson<PosDto>(row).isConfiguredRM);
     }
     for (const char* key : {"id", "device_id", "product_id"}) {
@@ -97,19 +99,20 @@ TEST(PeripheralDto, DevicesAndPrintersAndTheirLinks) {
               R"({"id":null,"manufacturer":null,"name":"TM-T88VI","product_id":null,"serial_number":null,)"
               R"("vendor_id":null,"printer_id":"usb://EPSON/TM-T88VI"})");
 
-    const auto scanner = fromJson<PeripheralDto>(Json{{"id", 9}, {"manufacturer", "Honeywell"}, {"name", "Scanner"},
-                                                      {"product_id", 3376}, {"vendor_id", 3118}});
+    const auto scanner = fromJson<PeripheralDto>(
+        Json{{"id", 9}, {"manufacturer", "Honeywell"}, {"name", "Scanner"}, {"product_id", 3376}, {"vendor_id", 3118}});
     EXPECT_EQ(scanner.id(), 9);
     EXPECT_EQ(scanner.vendorIdRM, 3118);
     EXPECT_EQ(fromJson<PeripheralDto>(Json::object()).nameRM, std::nullopt);
 
     // The peripheral repository links a printer that has no USB ids with -1 for both.
-    const PosPeripheralLinkDto link{.peripheralIdRM = printer.id(), .posIdRM = "p-1",
+    const PosPeripheralLinkDto link{.peripheralIdRM = printer.id(),
+                                    .posIdRM = "p-1",
                                     .productIdRM = printer.productIdRM.value_or(-1),
-                                    .vendorIdRM = printer.vendorIdRM.value_or(-1), .printerIdRM = printer.printerIdRM};
-    EXPECT_EQ(toJson(link).dump(),
-              R"({"peripheral_id":-1,"pos_id":"p-1","product_id":-1,"vendor_id":-1,"id":-1,)"
-              R"("printer_id":"usb://EPSON/TM-T88VI"})");
+                                    .vendorIdRM = printer.vendorIdRM.value_or(-1),
+                                    .printerIdRM = printer.printerIdRM};
+    EXPECT_EQ(toJson(link).dump(), R"({"peripheral_id":-1,"pos_id":"p-1","product_id":-1,"vendor_id":-1,"id":-1,)"
+                                   R"("printer_id":"usb://EPSON/TM-T88VI"})");
 }
 
 TEST(PosPeripheralLinkDto, ReadsWithMinusOneForAnAbsentIdAndNeedsItsKeys) {
@@ -128,14 +131,17 @@ TEST(PosPeripheralLinkDto, ReadsWithMinusOneForAnAbsentIdAndNeedsItsKeys) {
 }
 
 TEST(PosInfoDto, WritesItsFieldNamesAndShowsTheStatusTextForm) {
-    const PosInfoDto info{.idRM = 3, .namePosRM = "Yen", .codeEmployeeRM = "512", .statusRM = PosStatus::closed,
-                          .counterClosingTimeRM = "21:00", .dailyRevenueRM = 120000, .totalCashRM = 80000};
-    EXPECT_EQ(toJson(info).dump(),
-              R"({"idRM":3,"namePosRM":"Yen","codeEmployeeRM":"512","statusRM":"closed",)"
-              R"("counterClosingTimeRM":"21:00","dailyRevenueRM":120000,"totalCashRM":80000})");
-    EXPECT_EQ(getRows(info).dump(),
-              R"({"index":"No","posName":"Yen","employeeCode":"512","status":"PosStatus.closed",)"
-              R"("storeClosingTime":"21:00","totalCash":80000,"dailyRevenue":120000})");
+    const PosInfoDto info{.idRM = 3,
+                          .namePosRM = "Yen",
+                          .codeEmployeeRM = "512",
+                          .statusRM = PosStatus::closed,
+                          .counterClosingTimeRM = "21:00",
+                          .dailyRevenueRM = 120000,
+                          .totalCashRM = 80000};
+    EXPECT_EQ(toJson(info).dump(), R"({"idRM":3,"namePosRM":"Yen","codeEmployeeRM":"512","statusRM":"closed",)"
+                                   R"("counterClosingTimeRM":"21:00","dailyRevenueRM":120000,"totalCashRM":80000})");
+    EXPECT_EQ(getRows(info).dump(), R"({"index":"No","posName":"Yen","employeeCode":"512","status":"PosStatus.closed",)"
+                                    R"("storeClosingTime":"21:00","totalCash":80000,"dailyRevenue":120000})");
 }
 
 }  // namespace

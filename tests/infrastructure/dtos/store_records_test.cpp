@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "infrastructure/dtos/report_dto.h"
 #include "infrastructure/dtos/revenue_stat_dto.h"
@@ -19,11 +19,14 @@ TEST(StoreDto, AddressLineJoinsOnlyTheGivenParts) {
         std::string info;
     };
     const Case cases[] = {
-        {"all four", {.fullAddressRM = "1-1", .cityRM = "千代田区", .districtRM = "丸の内", .prefectureRM = "東京都"},
+        {"all four",
+         {.fullAddressRM = "1-1", .cityRM = "千代田区", .districtRM = "丸の内", .prefectureRM = "東京都"},
          "東京都, 千代田区, 丸の内, 1-1"},
-        {"middle part absent", {.fullAddressRM = "1-1", .cityRM = "千代田区", .prefectureRM = "東京都"},
+        {"middle part absent",
+         {.fullAddressRM = "1-1", .cityRM = "千代田区", .prefectureRM = "東京都"},
          "東京都, 千代田区, 1-1"},
-        {"middle part empty", {.fullAddressRM = "1-1", .cityRM = "", .districtRM = "", .prefectureRM = "東京都"},
+        {"middle part empty",
+         {.fullAddressRM = "1-1", .cityRM = "", .districtRM = "", .prefectureRM = "東京都"},
          "東京都, 1-1"},
         {"only a city", {.cityRM = "札幌市"}, "札幌市"},
         {"only the street", {.fullAddressRM = "1-1"}, "1-1"},
@@ -37,22 +40,24 @@ TEST(StoreDto, AddressLineJoinsOnlyTheGivenParts) {
 }
 
 TEST(StoreDto, ReadsAStoreAndWritesItsCamelCaseLogoKey) {
-    const Json row = {{"name", "中央店"}, {"name_kana", "チュウオウテン"}, {"store_code", "S01"},
+    const Json row = {{"name", "中央店"},
+                      {"name_kana", "チュウオウテン"},
+                      {"store_code", "S01"},
                       {"logoUrl", "https://example.invalid/logo.png"}};
     const auto store = fromJson<StoreDto>(row);
     EXPECT_EQ(store.id(), -1);
     EXPECT_EQ(store.logoUrl, "https://example.invalid/logo.png");
-    EXPECT_EQ(fields<StoreDto>(), (std::vector<std::string>{"id", "name", "name_kana", "store_code", "full_address",
-                                                            "city", "district", "prefecture", "phone",
-                                                            "registration_code", "logoUrl"}));
+    EXPECT_EQ(fields<StoreDto>(),
+              (std::vector<std::string>{"id", "name", "name_kana", "store_code", "full_address", "city", "district",
+                                        "prefecture", "phone", "registration_code", "logoUrl"}));
     EXPECT_EQ(toJson(store)["logoUrl"], "https://example.invalid/logo.png");
     EXPECT_EQ(store.toString(), "StoreDto{idRM: null, nameKanaRM: チュウオウテン, storeCodeRM: S01}");
     EXPECT_EQ(fromJson<StoreDto>(Json{{"id", 3}}).id(), 3);
 }
 
 TEST(RevenueStatDto, ReadsTheTypeThroughItsStoredTexts) {
-    const Json row = {{"id", 1},       {"user_id", 42}, {"revenue", 150000}, {"profit", 30000},
-                      {"profit_percent", 20}, {"to_store", 12}, {"refund", 0}, {"type", "monthly"}};
+    const Json row = {{"id", 1},        {"user_id", 42}, {"revenue", 150000}, {"profit", 30000}, {"profit_percent", 20},
+                      {"to_store", 12}, {"refund", 0},   {"type", "monthly"}};
     const auto stat = fromJson<RevenueStatDto>(row);
     EXPECT_EQ(stat.typeRM, RevenueType::monthly);
     EXPECT_EQ(toJson(stat), row);
@@ -87,10 +92,10 @@ TEST(ReportDto, EveryRowCarriesTheSampleValues) {
     const Json cells = getRows(ReportDto::make("お茶", Rank::strategic));
     keys.clear();
     for (const auto& [key, value] : cells.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "supplierCode", "supplierName", "sales",
-                                              "revenueBeforeTax", "diligentFee", "percent", "totalRevenue",
-                                              "totalCountInventory", "totalInventoryValue", "inventoryTurnoverRatio",
-                                              "rank", "finalCapitalPrice", "totalPercent"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "supplierCode", "supplierName", "sales", "revenueBeforeTax",
+                                              "diligentFee", "percent", "totalRevenue", "totalCountInventory",
+                                              "totalInventoryValue", "inventoryTurnoverRatio", "rank",
+                                              "finalCapitalPrice", "totalPercent"}));
     EXPECT_EQ(cells["rank"], "Rank.strategic");
     EXPECT_EQ(cells["finalCapitalPrice"], 123000);
     EXPECT_DOUBLE_EQ(cells["totalPercent"].get<double>(), 0.2);
