@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "domain/core/record.h"
+#include "infrastructure/dtos/dto_codecs.h"
+
+namespace pos {
+
+// One sold line of a stored sale, a row of `order_product_links`. Coupon rows
+// of the cart get no line.
+struct OrderProductLinkDto {
+    std::optional<std::string> uuidRM{};
+    std::optional<std::string> orderUuidRM{};
+    std::optional<std::string> productCodeRM{};
+    std::optional<int64_t> quantityRM{};
+    std::optional<int64_t> couponValueRM{};
+    std::optional<std::string> strategyProductUuidRM{};
+    std::optional<int64_t> newPriceRM{};
+    int64_t sellPriceRM = 0;
+    std::optional<int64_t> strategyPriceRM{};
+    std::optional<int64_t> storeIdRM{};
+    int64_t cartIndexRM = 0;
+    std::optional<int64_t> productPriceRM{};
+    bool isPharmacyRM = false;
+    std::string productName14RM{};
+    std::string productName25RM{};
+    int64_t taxPercentageRM = 0;
+    double taxValueRM = 0;
+
+    static constexpr auto columns() {
+        return std::tuple{
+            field("id", &OrderProductLinkDto::uuidRM),
+            field("order_id", &OrderProductLinkDto::orderUuidRM),
+            field("product_code", &OrderProductLinkDto::productCodeRM),
+            field("quantity", &OrderProductLinkDto::quantityRM),
+            field("coupon_value", &OrderProductLinkDto::couponValueRM),
+            field("strategy_product_id", &OrderProductLinkDto::strategyProductUuidRM),
+            field("new_price", &OrderProductLinkDto::newPriceRM),
+            field("sell_price", &OrderProductLinkDto::sellPriceRM, OrDefault<int64_t>{0}),
+            field("strategy_price", &OrderProductLinkDto::strategyPriceRM),
+            field("store_id", &OrderProductLinkDto::storeIdRM),
+            field("cart_index", &OrderProductLinkDto::cartIndexRM),
+            field("product_price", &OrderProductLinkDto::productPriceRM),
+            field("is_pharmacy", &OrderProductLinkDto::isPharmacyRM),
+            field("product_name_14", &OrderProductLinkDto::productName14RM),
+            field("product_name_25", &OrderProductLinkDto::productName25RM),
+            field("tax_percentage", &OrderProductLinkDto::taxPercentageRM),
+            field("tax_value", &OrderProductLinkDto::taxValueRM),
+        };
+    }
+
+    // The values that every sold line carries, whatever the kind of its row.
+    struct Line {
+        std::optional<std::string> orderUuid{};
+        std::optional<std::string> productCode{};
+        std::optional<int64_t> quantity{};
+        std::optional<int64_t> couponValue{};
+        int64_t sellPrice = 0;
+        std::optional<int64_t> storeId{};
+        int64_t cartIndex = 0;
+        std::optional<int64_t> productPrice{};
+        bool isPharmacy = false;
+        std::string productName14{};
+        std::string productName25{};
+        int64_t taxPercentage = 0;
+        double taxValue = 0;
+    };
+
+    // The line of a product row, with its price after the staff's change.
+    static OrderProductLinkDto newPrice(const Line& line, std::optional<int64_t> newPrice);
+    // The line of a negotiated-price row.
+    static OrderProductLinkDto strategyPrice(const Line& line, std::optional<std::string> strategyProductUuid,
+                                             std::optional<int64_t> strategyPrice);
+
+    std::string toString() const;
+};
+
+}  // namespace pos

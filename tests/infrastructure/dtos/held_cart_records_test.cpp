@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "infrastructure/dtos/reserved_coupon_link_dto.h"
+#include "infrastructure/dtos/reserved_dto.h"
+#include "infrastructure/dtos/reserved_product_link_dto.h"
+
+namespace pos {
+namespace {
+
+TEST(ReservedDto, HeaderWithoutIdAnswersMinusOne) {
+    const auto header = fromJson<ReservedDto>(Json{{"customer_id", nullptr}, {"cashier_id", 4}, {"pos_id", "p-1"}});
+    EXPECT_EQ(header.id(), -1);
+    EXPECT_EQ(header.customerIdRM, std::nullopt);
+    EXPECT_EQ(fields<ReservedDto>(), (std::vector<std::string>{"id", "customer_id", "cashier_id", "pos_id"}));
+    EXPECT_EQ(toJson(header).dump(), R"({"id":null,"customer_id":null,"cashier_id":4,"pos_id":"p-1"})");
+    EXPECT_EQ(entries(header)[2].first, "cashier_id");
+}
+
+TEST(JoinTableReservedDto, TakesItsIdFromTheJoinedHeaderColumn) {
+    const Json row = {{"id", 99}, {"r.id", 12}, {"customer_id", 5}, {"cashier_id", 4}, {"pos_id", "p-1"}};
+    const auto header = fromJson<JoinTableReservedDto>(row);
+    EXPECT_EQ(header.id(), 12) << "the plain id of the joined row belongs to another table";
+    EXPECT_EQ(fields<JoinTableReservedDto>(),
+              (std::vector<std::string>{"customer_id", "cashier_id", "pos_id", "r.id"}));
+    EXPECT_EQ(toJson(header).dump(), R"({"customer_id":5,"cashier_id":4,"pos_id":"p-1","r.id":12})");
+    EXPECT_EQ(fromJson<JoinTableReservedDto>(Json{{"cashier_id", 4}}).id(), -1);
+}
+
+Json productLineRow() {
+    return Json{{"id", 30},          {"index", 2},    {"reserved_id", 12},
+                {"product_id", 501}, {"quantity", 3}, {"discount_value", -200},
+                {"new_price", 1200}};
+}
+
+TEST(ReservedProductLinkDto, ReadsAndWritesALine) {
+    const auto line = fromJson<ReservedProductLinkDto>(productLineRow());
+    EXPECT_EQ(line.id(), 30);
+    EXPECT_EQ(line.discountValueRM, -200);
+    EXPECT_EQ(line.newPriceRM, 1200.0);
+    EXPECT_EQ(
+        toJson(line).dump(),
+        R"({"id":30,"index":2,"reserved_id":12,"product_id":501,"quantity":3,"discount_value":-200,"new_price":1200.0})");
+
+    Json lowered = productLineRow();
+    lowered.erase("id");
+    lowered["discount_value"] = 200;
+    lowered["new_price"] = nullptr;
+    const auto unstored = fromJson<ReservedProductLinkDto>(lowered);
+    EXPECT_EQ(unstored.id(), -1);
+    EXPECT_TRUE(toJson(unstored)["new_price"].is_null());
+}
+
+TEST(ReservedProductLinkDto, LinesWithoutTheirRequiredColumnsFailToRead) {
+    for (const char* key : {"index", "product_id", "reserved_id"}) {
+        SCOPED_TRACE(key);
+        Json row = productLineRow();
+        row.erase(key);
+        EXPECT_THROW(fromJson<ReservedProductLinkDto>(row), RecordTypeError);
+    }
+    Json joined = {{"rpl.index", 1}, {"product_id", 501}, {"reserved_id", 12}};
+    EXPECT_NO_THROW(fromJson<JoinTableReservedProductLinkDto>(joined));
+    for (const char* key : {"rpl.index", "product_id", "reserved_id"}) {
+        SCOPED_TRACE(key);
+        Json row = joined;
+        row.erase(key);
+        row["index"] = 1;  // the joined row's plain columns never stand in
+        EXPECT_THROW(fromJson<JoinTableReservedProductLinkDto>(row), RecordTypeError);
+    }
+}
+
+TEST(JoinTableReservedProductLinkDto, ReadsTheLineFromTheRplColumns) {
+    const Json row = {{"id", 501},
+                      {"index", 99},
+                      {"quantity", 40},
+                      {"rpl.id", 7},
+                      {"rpl.index", 3},
+                      {"reserved_id", 12},
+                      {"product_id", 501},
+                      {"discount_value", 0},
+                      {"new_price", nullptr},
+                      {"p.name", "ミネラル水"}};
+    const auto line = fromJson<JoinTableReservedProductLinkDto>(row);
+    EXPECT_EQ(line.id(), 7);
+    EXPECT_EQ(line.indexRM, 3);
+    EXPECT_EQ(line.quantity(), 1);
+    EXPECT_EQ(fields<JoinTableReservedProductLinkDto>(),
+              (std::vector<std::string>{"reserved_id", "product_id", "discount_value", "new_price", "rpl.index",
+                                        "rpl.id", "rpl.quantity"}));
+    EXPECT_EQ(
+        toJson(line).dump(),
+        R"({"reserved_id":12,"product_id":501,"discount_value":0,"new_price":null,"rpl.index":3,"rpl.id":7,"rpl.quantity":1})");
+
+    // Written in the plain line's form, the joined line keeps its own id and quantity.
+    const Json plain = toJson(static_cast<const ReservedProductLinkDto&>(line));
+    EXPECT_EQ(plain["id"], 7);
+    EXPECT_EQ(plain["quantity"], 1);
+    EXPECT_EQ(plain["index"], 3);
+
+    Json counted = row;
+    counted["rpl.quantity"] = 4;
+    EXPECT_EQ(fromJson<JoinTableReservedProductLinkDto>(counted).quantity(), 4);
+}
+
+TEST(ReservedCouponLinkDto, EveryValueIsRequired) {
+    const Json row = {
+        {"id", 1}, {"index", 1}, {"coupon_code", "CP0000000000000A1"}, {"reserved_id", 12}, {"product_item_index", 2}};
+    const auto link = fromJson<ReservedCouponLinkDto>(row);
+    EXPECT_EQ(link.productItemIndexRM, 2);
+    EXPECT_EQ(toJson(link), row);
+    EXPECT_EQ(fields<ReservedCouponLinkDto>(),
+              (std::vector<std::string>{"id", "index", "coupon_code", "reserved_id", "product_item_index"}));
+    for (const auto& [key, value] : row.items()) {
+        SCOPED_TRACE(key);
+        Json missing = row;
+        missing.erase(key);
+        EXPECT_THROW(fromJson<ReservedCouponLinkDto>(missing), RecordTypeError);
+    }
+}
+
+}  // namespace
+}  // namespace pos
