@@ -149,9 +149,9 @@ std::span<const std::uint8_t> CodecReader::take(std::size_t count) {
         throw CodecError("message ends early: " + std::to_string(count) + " bytes needed at offset " +
                          std::to_string(position_) + ", " + std::to_string(remaining()) + " left");
     }
-    auto part = bytes_.subspan(position_, count);
+    auto slice = bytes_.subspan(position_, count);
     position_ += count;
-    return part;
+    return slice;
 }
 
 std::uint32_t CodecReader::readSize() {
