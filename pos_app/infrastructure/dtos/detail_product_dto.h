@@ -1,0 +1,40 @@
+#pragma once
+
+#include "infrastructure/dtos/product_dto.h"
+
+namespace pos {
+
+// A product rebuilt from a stored sale line: it answers the line's product
+// price (its own `price`) and keeps the line's selling price.
+class DetailProductDto : public ProductDto {
+public:
+    int64_t sellPrice = 0;
+    int64_t ownPrice = 0;
+
+    struct Parts {
+        std::optional<std::string> code;
+        int64_t id = -1;
+        std::optional<bool> isPharmacy;
+        std::optional<std::string> name14;
+        std::optional<std::string> name25;
+        int64_t price = -1;
+        std::optional<int64_t> quantity;
+        int64_t sellPrice = 0;
+        int64_t taxPercentage = 0;
+    };
+
+    DetailProductDto() = default;
+    explicit DetailProductDto(const Parts& parts) : sellPrice(parts.sellPrice), ownPrice(parts.price) {
+        codeRM = parts.code;
+        idRM = parts.id;
+        isPharmacyRM = parts.isPharmacy;
+        name14RM = parts.name14;
+        name25RM = parts.name25;
+        quantityRM = parts.quantity;
+        taxPercentageRM = parts.taxPercentage;
+    }
+
+    int64_t price() const override { return ownPrice; }
+};
+
+}  // namespace pos
