@@ -36,10 +36,10 @@ enum class CartItemKind {
 // The values a copy replaces; what is not given stays as it was, so a copy
 // cannot remove a staff discount. `cartItemId` is read by coupon rows only.
 struct CartItemCopy {
-    std::optional<int64_t> id;
-    std::optional<int64_t> quantity;
-    std::shared_ptr<const DiscountDto> staffDiscount;
-    std::optional<int64_t> cartItemId;
+    std::optional<int64_t> id = std::nullopt;
+    std::optional<int64_t> quantity = std::nullopt;
+    std::shared_ptr<const DiscountDto> staffDiscount = nullptr;
+    std::optional<int64_t> cartItemId = std::nullopt;
 };
 
 // One row of the cart, whatever its kind.
