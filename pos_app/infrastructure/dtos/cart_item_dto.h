@@ -13,7 +13,7 @@ namespace pos {
 struct CartItemParts {
     std::optional<int64_t> idRM = -1;
     int64_t quantityRM = 1;
-    std::shared_ptr<const DiscountDto> staffDiscountRM;
+    std::shared_ptr<const DiscountDto> staffDiscountRM = nullptr;
 };
 
 // A product added to the cart at its list price. The base of every row kind.
