@@ -12,13 +12,13 @@ public:
     int64_t ownPrice = 0;
 
     struct Parts {
-        std::optional<std::string> code;
+        std::optional<std::string> code = std::nullopt;
         int64_t id = -1;
-        std::optional<bool> isPharmacy;
-        std::optional<std::string> name14;
-        std::optional<std::string> name25;
+        std::optional<bool> isPharmacy = std::nullopt;
+        std::optional<std::string> name14 = std::nullopt;
+        std::optional<std::string> name25 = std::nullopt;
         int64_t price = -1;
-        std::optional<int64_t> quantity;
+        std::optional<int64_t> quantity = std::nullopt;
         int64_t sellPrice = 0;
         int64_t taxPercentage = 0;
     };

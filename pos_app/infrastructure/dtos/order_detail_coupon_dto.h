@@ -10,19 +10,19 @@ struct OrderDetailCouponDto : CouponDto {
     int64_t couponValue = 0;
 
     struct Parts {
-        std::vector<std::string> applicableProducts;
-        std::vector<std::string> applicableStores;
-        std::string code;
+        std::vector<std::string> applicableProducts = {};
+        std::vector<std::string> applicableStores = {};
+        std::string code = {};
         CouponType couponType = CouponType::percentage;
         int64_t couponValue = 0;
         double discountAmount = 0;
         int64_t id = 0;
-        std::optional<std::string> invoiceId;
+        std::optional<std::string> invoiceId = std::nullopt;
         bool isMultipleUse = false;
-        std::string name;
-        std::optional<std::string> subName;
-        std::optional<DateTime> useFromDate;
-        std::optional<DateTime> useToDate;
+        std::string name = {};
+        std::optional<std::string> subName = std::nullopt;
+        std::optional<DateTime> useFromDate = std::nullopt;
+        std::optional<DateTime> useToDate = std::nullopt;
     };
 
     OrderDetailCouponDto() = default;

@@ -28,15 +28,15 @@ public:
     std::optional<int64_t> storeIdRM;
 
     struct Parts {
-        std::string createdStrategyStoreCodeRM;
-        std::string createdStrategyUserCodeRM;
-        std::string customerCodeRM;
+        std::string createdStrategyStoreCodeRM = {};
+        std::string createdStrategyUserCodeRM = {};
+        std::string customerCodeRM = {};
         int64_t newPriceRM = 0;
-        std::string productCodeRM;
+        std::string productCodeRM = {};
         int64_t countRM = 0;
-        std::optional<DateTime> createdTimeRM;
-        std::optional<int64_t> storeIdRM;
-        std::optional<std::string> uuidRM;
+        std::optional<DateTime> createdTimeRM = std::nullopt;
+        std::optional<int64_t> storeIdRM = std::nullopt;
+        std::optional<std::string> uuidRM = std::nullopt;
     };
 
     // A new negotiated price: without a given time it is stamped with `now`.
