@@ -32,12 +32,12 @@ Cart bigCart(size_t rows) {
             price->productCodeRM = product->code();
             price->newPriceRM = product->price() - 10;
             cart.push_back(std::make_shared<const StrategyCartItemDto>(price, product,
-                                                                       CartItemParts{.quantityRM = quantity}));
+                                                                       CartItemValues{.quantityRM = quantity}));
         } else if (i % 7 == 0) {
             cart.push_back(std::make_shared<const ChangedPriceCartItemDto>(
-                product, CartItemParts{.quantityRM = quantity, .staffDiscountRM = StaffDiscountDto::fromYen(20)}));
+                product, CartItemValues{.quantityRM = quantity, .staffDiscountRM = StaffDiscountDto::fromYen(20)}));
         } else {
-            cart.push_back(std::make_shared<const CartItemDto>(product, CartItemParts{.quantityRM = quantity}));
+            cart.push_back(std::make_shared<const CartItemDto>(product, CartItemValues{.quantityRM = quantity}));
         }
     }
     return ReMatchId::rematchIndexWithId(cart);

@@ -8,11 +8,11 @@
 
 namespace pos {
 
-CartItemDto::CartItemDto(std::shared_ptr<const ProductDto> product, CartItemParts parts)
-    : idRM_(parts.idRM),
-      quantityRM_(parts.quantityRM),
+CartItemDto::CartItemDto(std::shared_ptr<const ProductDto> product, CartItemValues values)
+    : idRM_(values.idRM),
+      quantityRM_(values.quantityRM),
       productRM_(std::move(product)),
-      staffDiscountRM_(std::move(parts.staffDiscountRM)) {}
+      staffDiscountRM_(std::move(values.staffDiscountRM)) {}
 
 std::string CartItemDto::name() const { return productRM_->name25RM.value_or(""); }
 std::string CartItemDto::name14() const { return productRM_->name14RM.value_or(""); }
@@ -42,14 +42,14 @@ int64_t CartItemDto::sellPrice() const {
 
 int64_t CartItemDto::changedPriceBeforeTax() const { return productRM_->price() - staffDiscountYen(); }
 
-CartItemParts CartItemDto::partsWith(const CartItemCopy& changes) const {
-    return CartItemParts{.idRM = changes.id ? changes.id : idRM_,
+CartItemValues CartItemDto::valuesWith(const CartItemCopy& changes) const {
+    return CartItemValues{.idRM = changes.id ? changes.id : idRM_,
                          .quantityRM = changes.quantity.value_or(quantityRM_),
                          .staffDiscountRM = changes.staffDiscount ? changes.staffDiscount : staffDiscountRM_};
 }
 
 CartItem CartItemDto::copyWith(const CartItemCopy& changes) const {
-    return std::make_shared<const CartItemDto>(productRM_, partsWith(changes));
+    return std::make_shared<const CartItemDto>(productRM_, valuesWith(changes));
 }
 
 Json CartItemDto::toJson() const {

@@ -8,9 +8,9 @@
 
 namespace pos {
 
-// The optional parts of a product row; an id of -1 stands until the cart is
+// The optional values of a product row; an id of -1 stands until the cart is
 // renumbered.
-struct CartItemParts {
+struct CartItemValues {
     std::optional<int64_t> idRM = -1;
     int64_t quantityRM = 1;
     std::shared_ptr<const DiscountDto> staffDiscountRM = nullptr;
@@ -19,7 +19,7 @@ struct CartItemParts {
 // A product added to the cart at its list price. The base of every row kind.
 class CartItemDto : public CartItemEntity {
 public:
-    explicit CartItemDto(std::shared_ptr<const ProductDto> product, CartItemParts parts = {});
+    explicit CartItemDto(std::shared_ptr<const ProductDto> product, CartItemValues values = {});
 
     CartItemKind kind() const override { return CartItemKind::plain; }
 
@@ -57,7 +57,7 @@ public:
     std::size_t hash() const override;
 
 protected:
-    CartItemParts partsWith(const CartItemCopy& changes) const;
+    CartItemValues valuesWith(const CartItemCopy& changes) const;
     // The staff discount's yen, 0 without one.
     int64_t staffDiscountYen() const;
     // "CartItemDto{idRM: ..., quantityRM: ..., productRM: ..., staffDiscountRM: ...}"

@@ -12,7 +12,7 @@ public:
 
     CartItemKind kind() const override { return CartItemKind::changedPrice; }
     CartItem copyWith(const CartItemCopy& changes) const override {
-        return std::make_shared<const ChangedPriceCartItemDto>(productRM_, partsWith(changes));
+        return std::make_shared<const ChangedPriceCartItemDto>(productRM_, valuesWith(changes));
     }
     // "ChangedPriceCartItemDto{product:..., quantity:...}"
     std::string toString() const override {

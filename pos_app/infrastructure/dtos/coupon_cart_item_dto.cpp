@@ -16,16 +16,16 @@ std::shared_ptr<const ProductDto> CouponCartItemDto::placeholderProduct() {
     return product;
 }
 
-CouponCartItemDto::CouponCartItemDto(int64_t cartItemId, std::shared_ptr<const CouponDto> coupon, CartItemParts parts)
-    : CouponCartItemDto(KeepProduct{}, cartItemId, std::move(coupon), placeholderProduct(), std::move(parts)) {}
+CouponCartItemDto::CouponCartItemDto(int64_t cartItemId, std::shared_ptr<const CouponDto> coupon, CartItemValues values)
+    : CouponCartItemDto(KeepProduct{}, cartItemId, std::move(coupon), placeholderProduct(), std::move(values)) {}
 
 CouponCartItemDto::CouponCartItemDto(KeepProduct, int64_t cartItemId, std::shared_ptr<const CouponDto> coupon,
-                                     std::shared_ptr<const ProductDto> product, CartItemParts parts)
-    : CartItemDto(std::move(product), std::move(parts)), cartItemId_(cartItemId), coupon_(std::move(coupon)) {}
+                                     std::shared_ptr<const ProductDto> product, CartItemValues values)
+    : CartItemDto(std::move(product), std::move(values)), cartItemId_(cartItemId), coupon_(std::move(coupon)) {}
 
 CartItem CouponCartItemDto::copyWith(const CartItemCopy& changes) const {
     return std::shared_ptr<const CouponCartItemDto>(new CouponCartItemDto(
-        KeepProduct{}, changes.cartItemId.value_or(cartItemId_), coupon_, productRM_, partsWith(changes)));
+        KeepProduct{}, changes.cartItemId.value_or(cartItemId_), coupon_, productRM_, valuesWith(changes)));
 }
 
 std::string CouponCartItemDto::couponTotalText() const {

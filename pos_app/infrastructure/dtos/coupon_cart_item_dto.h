@@ -11,7 +11,7 @@ namespace pos {
 // of the per-rate sums.
 class CouponCartItemDto : public CartItemDto, public CouponCartItem {
 public:
-    CouponCartItemDto(int64_t cartItemId, std::shared_ptr<const CouponDto> coupon, CartItemParts parts = {});
+    CouponCartItemDto(int64_t cartItemId, std::shared_ptr<const CouponDto> coupon, CartItemValues values = {});
 
     CartItemKind kind() const override { return CartItemKind::coupon; }
     int64_t cartItemId() const override { return cartItemId_; }
@@ -33,7 +33,7 @@ public:
 protected:
     struct KeepProduct {};
     CouponCartItemDto(KeepProduct, int64_t cartItemId, std::shared_ptr<const CouponDto> coupon,
-                      std::shared_ptr<const ProductDto> product, CartItemParts parts);
+                      std::shared_ptr<const ProductDto> product, CartItemValues values);
 
     int64_t cartItemId_;
     std::shared_ptr<const CouponDto> coupon_;

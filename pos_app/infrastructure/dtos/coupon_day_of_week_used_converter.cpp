@@ -19,10 +19,10 @@ CouponDayOfWeekUsedConverter::Days CouponDayOfWeekUsedConverter::read(const Json
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
-        const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const auto code = coupon_codes::readStringToInt(Json(piece));
+        const std::string segment = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto code = coupon_codes::readStringToInt(Json(segment));
         if (!code) {
-            throw RecordFormatError("format error: \"" + std::string(key) + "\" holds \"" + piece +
+            throw RecordFormatError("format error: \"" + std::string(key) + "\" holds \"" + segment +
                                     "\", not a day code");
         }
         days.push_back(coupon_codes::lookUp<CouponDayOfWeek>(*code));

@@ -11,7 +11,7 @@ public:
     int64_t sellPrice = 0;
     int64_t ownPrice = 0;
 
-    struct Parts {
+    struct Values {
         std::optional<std::string> code = std::nullopt;
         int64_t id = -1;
         std::optional<bool> isPharmacy = std::nullopt;
@@ -24,14 +24,14 @@ public:
     };
 
     DetailProductDto() = default;
-    explicit DetailProductDto(const Parts& parts) : sellPrice(parts.sellPrice), ownPrice(parts.price) {
-        codeRM = parts.code;
-        idRM = parts.id;
-        isPharmacyRM = parts.isPharmacy;
-        name14RM = parts.name14;
-        name25RM = parts.name25;
-        quantityRM = parts.quantity;
-        taxPercentageRM = parts.taxPercentage;
+    explicit DetailProductDto(const Values& values) : sellPrice(values.sellPrice), ownPrice(values.price) {
+        codeRM = values.code;
+        idRM = values.id;
+        isPharmacyRM = values.isPharmacy;
+        name14RM = values.name14;
+        name25RM = values.name25;
+        quantityRM = values.quantity;
+        taxPercentageRM = values.taxPercentage;
     }
 
     int64_t price() const override { return ownPrice; }

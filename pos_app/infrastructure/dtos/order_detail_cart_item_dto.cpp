@@ -6,8 +6,8 @@
 namespace pos {
 
 OrderDetailCartItemDto::OrderDetailCartItemDto(std::shared_ptr<const ProductDto> product, std::string orderUuid,
-                                               CartItemParts parts)
-    : CartItemDto(std::move(product), std::move(parts)) {
+                                               CartItemValues values)
+    : CartItemDto(std::move(product), std::move(values)) {
     orderUuid_ = std::move(orderUuid);
 }
 
@@ -17,7 +17,7 @@ int64_t OrderDetailCartItemDto::sellPrice() const {
 }
 
 CartItem OrderDetailCartItemDto::copyWith(const CartItemCopy& changes) const {
-    return std::make_shared<const OrderDetailCartItemDto>(productRM_, orderUuid_.value_or(""), partsWith(changes));
+    return std::make_shared<const OrderDetailCartItemDto>(productRM_, orderUuid_.value_or(""), valuesWith(changes));
 }
 
 }  // namespace pos

@@ -14,7 +14,7 @@ public:
     // Rebuilt through the public form, so the copy gets a new placeholder.
     CartItem copyWith(const CartItemCopy& changes) const override {
         return std::make_shared<const OrderDetailCouponCartItemDto>(changes.cartItemId.value_or(cartItemId_), coupon_,
-                                                                    partsWith(changes));
+                                                                    valuesWith(changes));
     }
     Json getRows() const override {
         return Json{{"name", coupon_->name()}, {"code", coupon_->code()}, {"price", "-"},  {"tax", "-"},

@@ -2,19 +2,19 @@
 
 namespace pos {
 
-OrderDetailCouponDto::OrderDetailCouponDto(Parts parts) : couponValue(parts.couponValue) {
-    applicableProductsRM = std::move(parts.applicableProducts);
-    storeCodes = std::move(parts.applicableStores);
-    codeRM = std::move(parts.code);
-    couponTypeRM = parts.couponType;
-    discountAmountRM = parts.discountAmount;
-    idRM = parts.id;
-    invoiceIdRM = std::move(parts.invoiceId);
-    isMultipleUseRM = parts.isMultipleUse;
-    nameRM = std::move(parts.name);
-    subNameRM = std::move(parts.subName);
-    useFromDateRM = parts.useFromDate;
-    useToDateRM = parts.useToDate;
+OrderDetailCouponDto::OrderDetailCouponDto(Values values) : couponValue(values.couponValue) {
+    applicableProductsRM = std::move(values.applicableProducts);
+    storeCodes = std::move(values.applicableStores);
+    codeRM = std::move(values.code);
+    couponTypeRM = values.couponType;
+    discountAmountRM = values.discountAmount;
+    idRM = values.id;
+    invoiceIdRM = std::move(values.invoiceId);
+    isMultipleUseRM = values.isMultipleUse;
+    nameRM = std::move(values.name);
+    subNameRM = std::move(values.subName);
+    useFromDateRM = values.useFromDate;
+    useToDateRM = values.useToDate;
     amountConditionRM = 0.0;
     maxDiscountAmountRM = 0.0;
     releaseConditionRM = CouponReleaseCondition::unconditional;

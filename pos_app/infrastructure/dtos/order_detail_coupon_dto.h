@@ -9,7 +9,7 @@ namespace pos {
 struct OrderDetailCouponDto : CouponDto {
     int64_t couponValue = 0;
 
-    struct Parts {
+    struct Values {
         std::vector<std::string> applicableProducts = {};
         std::vector<std::string> applicableStores = {};
         std::string code = {};
@@ -26,7 +26,7 @@ struct OrderDetailCouponDto : CouponDto {
     };
 
     OrderDetailCouponDto() = default;
-    explicit OrderDetailCouponDto(Parts parts);
+    explicit OrderDetailCouponDto(Values values);
 
     // The history's table fills the discount and total cells itself.
     Json getRows() const;

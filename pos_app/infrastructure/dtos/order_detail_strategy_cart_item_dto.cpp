@@ -7,8 +7,8 @@ namespace pos {
 
 OrderDetailStrategyCartItemDto::OrderDetailStrategyCartItemDto(
     std::shared_ptr<const StrategyProductDto> strategyProduct, std::shared_ptr<const ProductDto> product,
-    std::string orderUuid, CartItemParts parts)
-    : StrategyCartItemDto(std::move(strategyProduct), std::move(product), std::move(parts)) {
+    std::string orderUuid, CartItemValues values)
+    : StrategyCartItemDto(std::move(strategyProduct), std::move(product), std::move(values)) {
     orderUuid_ = std::move(orderUuid);
 }
 
@@ -19,7 +19,7 @@ int64_t OrderDetailStrategyCartItemDto::sellPrice() const {
 
 CartItem OrderDetailStrategyCartItemDto::copyWith(const CartItemCopy& changes) const {
     return std::make_shared<const OrderDetailStrategyCartItemDto>(strategyProduct_, productRM_,
-                                                                  orderUuid_.value_or(""), partsWith(changes));
+                                                                  orderUuid_.value_or(""), valuesWith(changes));
 }
 
 Json OrderDetailStrategyCartItemDto::getRows() const {

@@ -12,7 +12,7 @@ class OrderDetailStrategyCartItemDto : public StrategyCartItemDto {
 public:
     OrderDetailStrategyCartItemDto(std::shared_ptr<const StrategyProductDto> strategyProduct,
                                    std::shared_ptr<const ProductDto> product, std::string orderUuid,
-                                   CartItemParts parts = {});
+                                   CartItemValues values = {});
 
     CartItemKind kind() const override { return CartItemKind::orderDetailStrategy; }
     // The sale line's selling price.

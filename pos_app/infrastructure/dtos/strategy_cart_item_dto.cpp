@@ -5,15 +5,15 @@
 namespace pos {
 
 StrategyCartItemDto::StrategyCartItemDto(std::shared_ptr<const StrategyProductDto> strategyProduct,
-                                         std::shared_ptr<const ProductDto> product, CartItemParts parts)
-    : CartItemDto(std::move(product), std::move(parts)), strategyProduct_(std::move(strategyProduct)) {}
+                                         std::shared_ptr<const ProductDto> product, CartItemValues values)
+    : CartItemDto(std::move(product), std::move(values)), strategyProduct_(std::move(strategyProduct)) {}
 
 double StrategyCartItemDto::afterStaffDiscountPrice() const {
     return static_cast<double>(strategyProduct_->newPrice()) - static_cast<double>(staffDiscountValue());
 }
 
 CartItem StrategyCartItemDto::copyWith(const CartItemCopy& changes) const {
-    return std::make_shared<const StrategyCartItemDto>(strategyProduct_, productRM_, partsWith(changes));
+    return std::make_shared<const StrategyCartItemDto>(strategyProduct_, productRM_, valuesWith(changes));
 }
 
 std::string StrategyCartItemDto::toString() const {

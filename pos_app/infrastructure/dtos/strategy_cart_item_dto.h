@@ -9,7 +9,7 @@ namespace pos {
 class StrategyCartItemDto : public CartItemDto {
 public:
     StrategyCartItemDto(std::shared_ptr<const StrategyProductDto> strategyProduct,
-                        std::shared_ptr<const ProductDto> product, CartItemParts parts = {});
+                        std::shared_ptr<const ProductDto> product, CartItemValues values = {});
 
     CartItemKind kind() const override { return CartItemKind::strategy; }
     const std::shared_ptr<const StrategyProductDto>& negotiatedPrice() const { return strategyProduct_; }

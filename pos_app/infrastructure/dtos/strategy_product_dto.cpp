@@ -2,17 +2,17 @@
 
 namespace pos {
 
-StrategyProductDto StrategyProductDto::create(Parts parts, const DateTime& now) {
+StrategyProductDto StrategyProductDto::create(Values values, const DateTime& now) {
     StrategyProductDto price;
-    price.productCodeRM = std::move(parts.productCodeRM);
-    price.createdStrategyUserCodeRM = std::move(parts.createdStrategyUserCodeRM);
-    price.newPriceRM = parts.newPriceRM;
-    price.customerCodeRM = std::move(parts.customerCodeRM);
-    price.createdStrategyStoreCodeRM = std::move(parts.createdStrategyStoreCodeRM);
-    price.createdTimeRM = parts.createdTimeRM.value_or(now);
-    price.uuidRM = std::move(parts.uuidRM);
-    price.countRM = parts.countRM;
-    price.storeIdRM = parts.storeIdRM;
+    price.productCodeRM = std::move(values.productCodeRM);
+    price.createdStrategyUserCodeRM = std::move(values.createdStrategyUserCodeRM);
+    price.newPriceRM = values.newPriceRM;
+    price.customerCodeRM = std::move(values.customerCodeRM);
+    price.createdStrategyStoreCodeRM = std::move(values.createdStrategyStoreCodeRM);
+    price.createdTimeRM = values.createdTimeRM.value_or(now);
+    price.uuidRM = std::move(values.uuidRM);
+    price.countRM = values.countRM;
+    price.storeIdRM = values.storeIdRM;
     return price;
 }
 

@@ -27,7 +27,7 @@ public:
     int64_t countRM = 0;
     std::optional<int64_t> storeIdRM;
 
-    struct Parts {
+    struct Values {
         std::string createdStrategyStoreCodeRM = {};
         std::string createdStrategyUserCodeRM = {};
         std::string customerCodeRM = {};
@@ -40,7 +40,7 @@ public:
     };
 
     // A new negotiated price: without a given time it is stamped with `now`.
-    static StrategyProductDto create(Parts parts, const DateTime& now);
+    static StrategyProductDto create(Values values, const DateTime& now);
 
     const std::string& productCode() const { return productCodeRM; }
     const std::string& createdStrategyUserCode() const { return createdStrategyUserCodeRM; }

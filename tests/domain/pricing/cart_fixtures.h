@@ -36,13 +36,13 @@ inline std::shared_ptr<const CouponDto> percent(double p) { return coupon(Coupon
 inline std::shared_ptr<const CouponDto> yenOff(double yen) { return coupon(CouponType::amount, yen); }
 
 inline CartItem plain(std::shared_ptr<const ProductDto> p, int64_t quantity = 1) {
-    return std::make_shared<const CartItemDto>(std::move(p), CartItemParts{.quantityRM = quantity});
+    return std::make_shared<const CartItemDto>(std::move(p), CartItemValues{.quantityRM = quantity});
 }
 
 // A row whose price the cashier changed by `yen` off (negative: raised).
 inline CartItem changed(std::shared_ptr<const ProductDto> p, int64_t yen, int64_t quantity = 1) {
     return std::make_shared<const ChangedPriceCartItemDto>(
-        std::move(p), CartItemParts{.quantityRM = quantity, .staffDiscountRM = StaffDiscountDto::fromYen(yen)});
+        std::move(p), CartItemValues{.quantityRM = quantity, .staffDiscountRM = StaffDiscountDto::fromYen(yen)});
 }
 
 inline std::shared_ptr<const StrategyProductDto> negotiated(int64_t newPrice, std::string productCode = "4901234567894") {
@@ -59,7 +59,7 @@ inline CartItem strategy(int64_t newPrice, std::shared_ptr<const ProductDto> p, 
                          std::optional<int64_t> staffYen = std::nullopt) {
     return std::make_shared<const StrategyCartItemDto>(
         negotiated(newPrice, p->code()), std::move(p),
-        CartItemParts{.quantityRM = quantity,
+        CartItemValues{.quantityRM = quantity,
                       .staffDiscountRM = staffYen ? StaffDiscountDto::fromYen(*staffYen) : nullptr});
 }
 

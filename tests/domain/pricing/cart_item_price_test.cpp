@@ -153,7 +153,7 @@ TEST(CartItemPrice, CouponsOfARowAreItsCouponRowsInCartOrder) {
 }
 
 TEST(CartItemPrice, ARowWithoutIdCannotFindItsCoupons) {
-    const CartItem unnumbered = std::make_shared<const CartItemDto>(product(1000, 10), CartItemParts{.idRM = std::nullopt});
+    const CartItem unnumbered = std::make_shared<const CartItemDto>(product(1000, 10), CartItemValues{.idRM = std::nullopt});
     const Cart cart{unnumbered};
     EXPECT_THROW(CartItemPrice::getPriceAfterCouponDiscountAndStaffDiscount(cart, *unnumbered), NullValueError);
     EXPECT_THROW(CartItemPrice::getTax10Value(cart), NullValueError);

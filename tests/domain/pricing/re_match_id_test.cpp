@@ -52,13 +52,13 @@ TEST(ReMatchId, NumbersRowsAndLinksEachCouponRunToTheProductAfterIt) {
     }
 }
 
-TEST(ReMatchId, CopyLeavesTheGivenCartAndKeepsEachRowsParts) {
+TEST(ReMatchId, CopyLeavesTheGivenCartAndKeepsEveryOtherValueOfARow) {
     const auto firstCoupon = percent(10);
     const auto discount = StaffDiscountDto::fromYen(100);
     const Cart cart{withIds(couponFor(5, firstCoupon), 7),
-                    std::make_shared<const OrderDetailCouponCartItemDto>(5, yenOff(30), CartItemParts{.idRM = 8}),
+                    std::make_shared<const OrderDetailCouponCartItemDto>(5, yenOff(30), CartItemValues{.idRM = 8}),
                     std::make_shared<const ChangedPriceCartItemDto>(
-                        product(1000, 10), CartItemParts{.idRM = 9, .quantityRM = 3, .staffDiscountRM = discount})};
+                        product(1000, 10), CartItemValues{.idRM = 9, .quantityRM = 3, .staffDiscountRM = discount})};
     const Cart before = cart;
 
     const Cart renumbered = ReMatchId::rematchIndexWithId(cart);

@@ -34,7 +34,7 @@ TEST(SortingCoupon, PercentagesFirstThenAmountsLargestFirstAndStable) {
          {coupon(CouponType::amount, 100, "a"), coupon(CouponType::amount, 100.5, "b"),
           coupon(CouponType::amount, 100, "c")},
          {"b", "a", "c"}},
-        {"a percentage ranks by its whole part",
+        {"a percentage ranks by its whole number",
          {coupon(CouponType::percentage, 9.9, "9.9"), coupon(CouponType::percentage, 10, "10"),
           coupon(CouponType::percentage, 9.1, "9.1")},
          {"10", "9.9", "9.1"}},

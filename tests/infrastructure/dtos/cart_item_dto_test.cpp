@@ -15,7 +15,7 @@ namespace {
 using namespace pos::testing;
 
 std::shared_ptr<const ProductDto> detailProduct(int64_t price, int64_t sellPrice) {
-    return std::make_shared<const DetailProductDto>(DetailProductDto::Parts{
+    return std::make_shared<const DetailProductDto>(DetailProductDto::Values{
         .code = "4901234567894", .name25 = "明細", .price = price, .sellPrice = sellPrice, .taxPercentage = 10});
 }
 
@@ -26,11 +26,11 @@ TEST(CartRows, DefaultsAndStoredForm) {
     EXPECT_EQ(row.staffDiscount(), nullptr);
     EXPECT_EQ(row.toJson().dump(), R"({"index":-1,"quantity":1,"order_uuid":null})");
 
-    const OrderDetailCartItemDto stored(detailProduct(500, 450), "0b6c...", CartItemParts{.idRM = 3, .quantityRM = 2});
+    const OrderDetailCartItemDto stored(detailProduct(500, 450), "0b6c...", CartItemValues{.idRM = 3, .quantityRM = 2});
     EXPECT_EQ(stored.toJson().dump(), R"({"index":3,"quantity":2,"order_uuid":"0b6c..."})");
     EXPECT_EQ(OrderDetailCartItemDto(detailProduct(500, 450), "").orderUuid(), std::optional<std::string>(""));
 
-    const CouponCartItemDto couponRow(4, percent(10), CartItemParts{.idRM = 2});
+    const CouponCartItemDto couponRow(4, percent(10), CartItemValues{.idRM = 2});
     EXPECT_EQ(couponRow.toJson().dump(), R"({"index":2,"quantity":1,"order_uuid":null})");
     EXPECT_EQ(couponRow.product()->id(), -1);
     EXPECT_EQ(couponRow.product()->price(), 0);
@@ -86,9 +86,9 @@ TEST(CartRows, EqualityComparesKindValuesAndTheSharedRecords) {
     const auto price = negotiated(800);
     const auto row = [](CartItem r) { return r; };
     const auto at = [&](std::shared_ptr<const ProductDto> p, std::shared_ptr<const DiscountDto> d = nullptr) {
-        return std::make_shared<const CartItemDto>(p, CartItemParts{.idRM = 1, .staffDiscountRM = d});
+        return std::make_shared<const CartItemDto>(p, CartItemValues{.idRM = 1, .staffDiscountRM = d});
     };
-    const auto couponRow = std::make_shared<const CouponCartItemDto>(3, percent(10), CartItemParts{.idRM = 2});
+    const auto couponRow = std::make_shared<const CouponCartItemDto>(3, percent(10), CartItemValues{.idRM = 2});
     struct Case {
         const char* name;
         CartItem a, b;
@@ -102,17 +102,17 @@ TEST(CartRows, EqualityComparesKindValuesAndTheSharedRecords) {
         {"same discount record", at(shared, discount), at(shared, discount), true},
         {"equal discount, other record", at(shared, discount), at(shared, StaffDiscountDto::fromYen(100)), false},
         {"changed price is not plain", at(shared),
-         std::make_shared<const ChangedPriceCartItemDto>(shared, CartItemParts{.idRM = 1}), false},
+         std::make_shared<const ChangedPriceCartItemDto>(shared, CartItemValues{.idRM = 1}), false},
         {"same negotiated record",
-         std::make_shared<const StrategyCartItemDto>(price, shared, CartItemParts{.idRM = 1}),
-         std::make_shared<const StrategyCartItemDto>(price, shared, CartItemParts{.idRM = 1}), true},
+         std::make_shared<const StrategyCartItemDto>(price, shared, CartItemValues{.idRM = 1}),
+         std::make_shared<const StrategyCartItemDto>(price, shared, CartItemValues{.idRM = 1}), true},
         {"other negotiated record",
-         std::make_shared<const StrategyCartItemDto>(price, shared, CartItemParts{.idRM = 1}),
-         std::make_shared<const StrategyCartItemDto>(negotiated(800), shared, CartItemParts{.idRM = 1}), false},
+         std::make_shared<const StrategyCartItemDto>(price, shared, CartItemValues{.idRM = 1}),
+         std::make_shared<const StrategyCartItemDto>(negotiated(800), shared, CartItemValues{.idRM = 1}), false},
         {"coupon rows ignore their link", couponRow, couponRow->copyWith({.cartItemId = 9}), true},
         {"two absent ids agree",
-         std::make_shared<const CartItemDto>(shared, CartItemParts{.idRM = std::nullopt}),
-         std::make_shared<const CartItemDto>(shared, CartItemParts{.idRM = std::nullopt}), true},
+         std::make_shared<const CartItemDto>(shared, CartItemValues{.idRM = std::nullopt}),
+         std::make_shared<const CartItemDto>(shared, CartItemValues{.idRM = std::nullopt}), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +127,7 @@ TEST(CartRows, EqualityComparesKindValuesAndTheSharedRecords) {
 TEST(CartRows, CopyWithKeepsTheKindAndEverythingNotGiven) {
     const auto discount = StaffDiscountDto::fromYen(150);
     const auto changedRow = std::make_shared<const ChangedPriceCartItemDto>(
-        product(1000, 10), CartItemParts{.idRM = 0, .staffDiscountRM = discount});
+        product(1000, 10), CartItemValues{.idRM = 0, .staffDiscountRM = discount});
     const auto copy = changedRow->copyWith({.quantity = 4});
     EXPECT_EQ(copy->kind(), CartItemKind::changedPrice);
     EXPECT_EQ(copy->quantity(), 4);
@@ -166,9 +166,9 @@ TEST(CartRows, TableCellsOfEachKind) {
          R"({"index":0,"name":"商品","tax":10,"price":1000,"quantity":2,"total":"totalBill","delete":""})"},
         {"negotiated", strategy(800, product(1000, 8))->copyWith({.id = 1}),
          R"({"index":1,"name":"商品","tax":8,"price":800,"quantity":1,"total":"totalBill","delete":""})"},
-        {"amount coupon", std::make_shared<const CouponCartItemDto>(1, yenOff(150), CartItemParts{.quantityRM = 2}),
+        {"amount coupon", std::make_shared<const CouponCartItemDto>(1, yenOff(150), CartItemValues{.quantityRM = 2}),
          R"({"index":-1,"name":"クーポン","tax":"-","price":[150.0,null],"quantity":2,"total":"300","delete":""})"},
-        {"percentage coupon", std::make_shared<const CouponCartItemDto>(1, percent(12.7), CartItemParts{.idRM = 0}),
+        {"percentage coupon", std::make_shared<const CouponCartItemDto>(1, percent(12.7), CartItemValues{.idRM = 0}),
          R"({"index":0,"name":"クーポン","tax":"-","price":[null,12],"quantity":1,"total":"12%","delete":""})"},
         {"amount coupon with half a yen", std::make_shared<const CouponCartItemDto>(1, yenOff(100.5)),
          R"({"index":-1,"name":"クーポン","tax":"-","price":[100.5,null],"quantity":1,"total":"101","delete":""})"},
@@ -183,7 +183,7 @@ TEST(CartRows, TableCellsOfEachKind) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.row->getRows().dump(), c.cells);
     }
-    const CartItemDto unnumbered(product(1000, 10), CartItemParts{.idRM = std::nullopt});
+    const CartItemDto unnumbered(product(1000, 10), CartItemValues{.idRM = std::nullopt});
     EXPECT_THROW(unnumbered.getRows(), NullValueError);
 }
 
@@ -191,12 +191,12 @@ TEST(CartRows, TextFormsForTheLog) {
     const auto p = product(1000, 10);
     EXPECT_EQ(CartItemDto(p).toString(),
               "CartItemDto{idRM: -1, quantityRM: 1, productRM: " + p->toString() + ", staffDiscountRM: null}");
-    EXPECT_EQ(ChangedPriceCartItemDto(p, CartItemParts{.quantityRM = 2}).toString(),
+    EXPECT_EQ(ChangedPriceCartItemDto(p, CartItemValues{.quantityRM = 2}).toString(),
               "ChangedPriceCartItemDto{product:" + p->toString() + ", quantity:2}");
     const auto c = percent(10);
-    EXPECT_EQ(CouponCartItemDto(4, c, CartItemParts{.idRM = 3}).toString(),
+    EXPECT_EQ(CouponCartItemDto(4, c, CartItemValues{.idRM = 3}).toString(),
               "CouponCartItemDto{index: 3, cartItemId: 4, coupon: " + c->toString() + "}");
-    EXPECT_THROW(CouponCartItemDto(4, c, CartItemParts{.idRM = std::nullopt}).toString(), NullValueError);
+    EXPECT_THROW(CouponCartItemDto(4, c, CartItemValues{.idRM = std::nullopt}).toString(), NullValueError);
     const auto price = negotiated(800);
     EXPECT_EQ(StrategyCartItemDto(price, p).toString(),
               "StrategyCartItemDto{strategyProduct: " + price->toString() + " " + CartItemDto(p).toString());

@@ -133,7 +133,7 @@ TEST(CouponDto, RejectsRowsThatDoNotRead) {
         {"amount not a number", with(couponRow(), "discount_amount", "12,5"), format},
         {"day code 7", with(couponRow(), "day_of_week_used", "7"), argument},
         {"empty day text", with(couponRow(), "day_of_week_used", ""), format},
-        {"empty day piece", with(couponRow(), "day_of_week_used", "1,,2"), format},
+        {"empty day segment", with(couponRow(), "day_of_week_used", "1,,2"), format},
         {"product list absent", with(couponRow(), "applicable_products", absent), type},
         {"product list not a list", with(couponRow(), "applicable_products", R"({"a":1})"), type},
         {"product list not JSON", with(couponRow(), "applicable_stores", "[1,"), format},
@@ -206,7 +206,7 @@ TEST(CouponDto, DayListWrittenSoItReadsBack) {
 }
 
 TEST(OrderDetailCouponDto, FillsTheRestWithFixedValuesAndShowsMarkers) {
-    const OrderDetailCouponDto coupon(OrderDetailCouponDto::Parts{
+    const OrderDetailCouponDto coupon(OrderDetailCouponDto::Values{
         .applicableProducts = {"A"}, .code = "C1", .couponType = CouponType::amount, .couponValue = 150,
         .discountAmount = 150, .id = 3, .name = "150円引き"});
     EXPECT_EQ(coupon.couponValue, 150);

@@ -97,7 +97,7 @@ TEST(ProductForms, AnswerTheirOwnIdCodeTaxAndPrice) {
     EXPECT_EQ(bare.code(), "");
     EXPECT_EQ(bare.taxPercentage(), 0);
 
-    const DetailProductDto detail(DetailProductDto::Parts{.code = "4901", .price = 500, .sellPrice = 450});
+    const DetailProductDto detail(DetailProductDto::Values{.code = "4901", .price = 500, .sellPrice = 450});
     EXPECT_EQ(detail.priceRM, std::nullopt);
     EXPECT_EQ(detail.price(), 500);
     EXPECT_EQ(static_cast<const ProductDto&>(detail).getPriceAfterDiscount(100), 400.0);
@@ -121,7 +121,7 @@ TEST(ProductForms, SearchRowFromAnyProduct) {
     EXPECT_EQ(row.getRows().dump(),
               R"({"select":"","image":null,"code":"","name":"","unit":"","price":0,"inventory":0})");
 
-    const DetailProductDto detail(DetailProductDto::Parts{.code = "4901", .price = 500, .sellPrice = 450});
+    const DetailProductDto detail(DetailProductDto::Values{.code = "4901", .price = 500, .sellPrice = 450});
     EXPECT_EQ(SearchProductDto::fromProductEntity(detail).priceRM, 500);
 
     ProductDto shown;
