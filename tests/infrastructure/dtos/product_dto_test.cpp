@@ -92,6 +92,8 @@ TEST(ProductForms, AnswerTheirOwnIdCodeTaxAndPrice) {
     EXPECT_EQ((--back.end()).key(), "p.code");
     EXPECT_FALSE(back.contains("id"));
     EXPECT_EQ(back.size(), 27u);
+    EXPECT_EQ(toJson(fromJson<JoinTableProductDto>(back)), back);
+    EXPECT_EQ(SearchProductDto::fromProductEntity(join).codeRM, "4901");
     const auto bare = fromJson<JoinTableProductDto>(Json::object());
     EXPECT_EQ(bare.id(), -1);
     EXPECT_EQ(bare.code(), "");
