@@ -1,0 +1,18 @@
+#pragma once
+
+#include "infrastructure/dtos/product_dto.h"
+
+namespace pos {
+
+// A product as a row of the product search table.
+class SearchProductDto : public ProductDto {
+public:
+    // Copies any product into a search row: absent texts become empty, absent
+    // counts 0, absent sizes -1.0 and the quality time 0.0; the cost-side
+    // prices stay as they are.
+    static SearchProductDto fromProductEntity(const ProductDto& product);
+
+    Json getRows() const;
+};
+
+}  // namespace pos

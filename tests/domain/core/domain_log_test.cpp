@@ -1,0 +1,41 @@
+#include "domain/core/domain_log.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "domain/pricing/cart_fixtures.h"
+#include "domain/pricing/cart_item_price.h"
+#include "infrastructure/dtos/text_to_list_string_converter.h"
+
+namespace pos {
+namespace {
+
+std::vector<std::string> captured;
+void capture(std::string_view line) { captured.emplace_back(line); }
+
+struct DomainLogTest : ::testing::Test {
+    void SetUp() override {
+        captured.clear();
+        setDomainLogSink(&capture);
+    }
+    void TearDown() override { setDomainLogSink(nullptr); }
+};
+
+TEST_F(DomainLogTest, RulesAndConvertersWriteTheirLinesToTheSink) {
+    CartItemPrice::getTotalBillNoTaxAndNoCouponDiscount(*testing::plain(testing::product(100, 10)));
+    TextToListStringConverter{}.write({"A"});
+    TextToListStringConverter{}.read(Json(R"(["B"])"), "k");
+    EXPECT_EQ(captured, (std::vector<std::string>{"--- getTotalBillNoTaxAndNoCouponDiscount ---", "---- toJson ----",
+                                                  R"(raw ["A"])", "---- fromJson ----", R"(["B"])"}));
+}
+
+TEST_F(DomainLogTest, WithoutASinkLinesAreDropped) {
+    setDomainLogSink(nullptr);
+    domainLog("nobody listens");
+    EXPECT_TRUE(captured.empty());
+}
+
+}  // namespace
+}  // namespace pos
