@@ -6,20 +6,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "domain/core/defaulting_codec.h"
 #include "domain/core/value_codec.h"
 
 namespace pos {
 
-// Value conversions that several records share beyond the plain ones: values
-// that read or write a default in place of null, and a lenient date.
-
-// A member that always holds a value; null or an absent key reads as `fallback`.
-template <typename T>
-struct OrDefault {
-    T fallback;
-    T read(const Json& v, std::string_view key) const { return v.is_null() ? fallback : ValueCodec<T>{}.read(v, key); }
-    Json write(const T& value) const { return ValueCodec<T>{}.write(value); }
-};
+// Value conversions that several records share beyond the plain ones and
+// `OrDefault`: values that write a default in place of null, and a lenient date.
 
 // An optional member written as `fallback` when it holds nothing. With
 // `readsFallback` a null also reads as `fallback`. `F` is a literal form of
