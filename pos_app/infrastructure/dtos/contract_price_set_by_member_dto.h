@@ -5,15 +5,15 @@
 #include <tuple>
 
 #include "domain/core/record.h"
+#include "infrastructure/dtos/rank.h"
 
 namespace pos {
 
 // A demonstration row of the member dialog of contract prices; never stored.
-// The member's rank (a report rank: "A" to "E", "normal", "strategic") joins
-// this row, between "product" and "salesPerson", once the rank type is shared.
 struct ContractPriceSetByMemberDto {
     int64_t id = 0;
     std::string memberName;
+    Rank rank = Rank::A;
     std::string product;
     int64_t contractPrice = 0;
     int64_t normalSellingPrice = 0;
@@ -27,11 +27,14 @@ struct ContractPriceSetByMemberDto {
                           field("memberName", &ContractPriceSetByMemberDto::memberName),
                           field("normalSellingPrice", &ContractPriceSetByMemberDto::normalSellingPrice),
                           field("product", &ContractPriceSetByMemberDto::product),
+                          field("rank", &ContractPriceSetByMemberDto::rank),
                           field("salesPerson", &ContractPriceSetByMemberDto::salesPerson)};
     }
 
     Json getRows() const {
+        // A plain cell shows the rank value's text form.
         return Json{{"memberName", memberName},
+                    {"rank", enumToString(rank)},
                     {"product", product},
                     {"contractPrice", contractPrice},
                     {"normalSellingPrice", normalSellingPrice},

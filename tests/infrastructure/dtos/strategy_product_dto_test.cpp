@@ -67,12 +67,17 @@ TEST(MemberPriceRecords, KeysRowsAndCriteria) {
               R"({"product":"緑茶","discountAmount":50,"normalSellingPrice":150,"salesPerson":"佐藤",)"
               R"("contractTime":"2024-05-01"})");
 
-    const ContractPriceSetByMemberDto contractRow{.id = 2, .memberName = "山田", .product = "緑茶",
+    const ContractPriceSetByMemberDto contractRow{.id = 2, .memberName = "山田", .rank = Rank::normal,
+                                                  .product = "緑茶",
                                                   .contractPrice = 120, .normalSellingPrice = 150,
                                                   .salesPerson = "佐藤", .contractTime = "2024-05-01"};
     EXPECT_EQ(toJson(contractRow).dump(),
               R"({"id":2,"contractPrice":120,"contractTime":"2024-05-01","memberName":"山田",)"
-              R"("normalSellingPrice":150,"product":"緑茶","salesPerson":"佐藤"})");
+              R"("normalSellingPrice":150,"product":"緑茶","rank":"normal","salesPerson":"佐藤"})");
+    EXPECT_EQ(contractRow.getRows().dump(),
+              R"({"memberName":"山田","rank":"Rank.normal","product":"緑茶","contractPrice":120,)"
+              R"("normalSellingPrice":150,"salesPerson":"佐藤","contractTime":"2024-05-01"})");
+    EXPECT_EQ(fromJson<ContractPriceSetByMemberDto>(toJson(contractRow)).rank, Rank::normal);
 
     EXPECT_EQ(ChangedPriceSetByMemberQuery{}, ChangedPriceSetByMemberQuery{});
     EXPECT_EQ(ContractPriceSetByMemberQuery{}, ContractPriceSetByMemberQuery{});
