@@ -3,6 +3,7 @@
 #include <string>
 
 #include "domain/core/json.h"
+#include "domain/core/record_errors.h"
 #include "infrastructure/http/http_headers.h"
 
 namespace pos {
@@ -12,8 +13,14 @@ struct HttpResponse {
     HttpHeaders headers;
     std::string body;
 
-    // The decoded body; null for an empty body. Throws when it is not JSON.
-    Json json() const { return body.empty() ? Json(nullptr) : Json::parse(body); }
+    // The decoded body; null for an empty body. Fails with RecordFormatError
+    // when it is not JSON; the message never quotes the body, which may hold secrets.
+    Json json() const {
+        if (body.empty()) return nullptr;
+        Json parsed = Json::parse(body, nullptr, false);
+        if (parsed.is_discarded()) throw RecordFormatError("format error: the reply body is not JSON");
+        return parsed;
+    }
 };
 
 }  // namespace pos

@@ -1,0 +1,35 @@
+#include "application/load_config_service.h"
+
+#include <exception>
+
+#include "platform/debug_log.h"
+#include "platform/service_registry.h"
+
+namespace pos {
+
+VaultAuthenticationDto LoadConfigService::loadEnvConfig() {
+    return repository_->loginVault(username_, password_).withDefaults();
+}
+
+Json LoadConfigService::getSecretKey() { return repository_->getSecretKey(); }
+
+VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
+                                                 Oauth2Manager<VaultAuthenticationDto>& vaultTokens) {
+    try {
+        const VaultAuthenticationDto login = loadEnvConfig();
+        local.saveVaultAuth(login);
+        vaultTokens.add(login);
+        local.writeSecretFile(getSecretKey());
+        return local.readSecretFile();
+    } catch (const std::exception& e) {
+        debugLog()->warn("configuration vault not used ({}); reading the cached configuration", e.what());
+    }
+    return local.readSecretFile();
+}
+
+void LoadConfigService::run(LocalService& local, Oauth2Manager<VaultAuthenticationDto>& vaultTokens,
+                            ServiceRegistry& registry) {
+    registry.registerInstance<VaultEnvEntity>(std::make_shared<VaultEnvEntity>(loadConfiguration(local, vaultTokens)));
+}
+
+}  // namespace pos
