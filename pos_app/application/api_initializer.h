@@ -24,11 +24,14 @@ public:
 
     Flavor initializeApi();
 
+    // The first step alone: the vault client and its token holder are
+    // registered, and so is the configuration (VaultEnvEntity).
+    void initializeVault();
+
     // The API client carrying the login token interceptor (registered nowhere).
     std::shared_ptr<HttpClient> apiClient() const { return apiClient_; }
 
 private:
-    void initializeVault();
     void initializeApiClient(const Flavor& flavor);
 
     ServiceRegistry& registry_;
