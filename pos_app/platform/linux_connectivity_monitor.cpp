@@ -41,7 +41,8 @@ LinuxConnectivityMonitor::LinuxConnectivityMonitor(std::shared_ptr<Dispatcher> d
       interval_(interval),
       listeners_(std::make_shared<Listeners<std::vector<ConnectivityKind>>>()),
       listenersMutex_(std::make_shared<std::recursive_mutex>()) {
-    thread_ = std::thread([this] { watch(); });
+    // The first reading is taken here, so a change right after construction is reported.
+    thread_ = std::thread([this, first = checkConnectivity()] { watch(first); });
 }
 
 LinuxConnectivityMonitor::~LinuxConnectivityMonitor() {
@@ -90,8 +91,7 @@ Subscription LinuxConnectivityMonitor::onConnectivityChanged(Listener listener) 
     });
 }
 
-void LinuxConnectivityMonitor::watch() {
-    auto last = checkConnectivity();
+void LinuxConnectivityMonitor::watch(std::vector<ConnectivityKind> last) {
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
         lock.unlock();

@@ -30,7 +30,7 @@ public:
     Subscription onConnectivityChanged(Listener listener) override;
 
 private:
-    void watch();
+    void watch(std::vector<ConnectivityKind> last);
 
     std::shared_ptr<Dispatcher> dispatcher_;
     std::filesystem::path root_;
