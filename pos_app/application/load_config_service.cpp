@@ -15,6 +15,14 @@ Json LoadConfigService::getSecretKey() { return repository_->getSecretKey(); }
 
 VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
                                                  Oauth2Manager<VaultAuthenticationDto>& vaultTokens) {
+    // A refused vault re-login drops the vault login, which empties the whole
+    // preferences store; the cached copy must survive that, since a vault
+    // that does not answer leaves it unchanged.
+    std::optional<VaultEnvDto> cachedBefore;
+    try {
+        cachedBefore = local.readSecretFile();
+    } catch (const std::exception&) {
+    }
     try {
         const VaultAuthenticationDto login = loadEnvConfig();
         local.saveVaultAuth(login);
@@ -24,6 +32,12 @@ VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
     } catch (const std::exception& e) {
         debugLog()->warn("configuration vault not used ({}); reading the cached configuration", e.what());
     }
+    try {
+        return local.readSecretFile();
+    } catch (const std::exception&) {
+        if (!cachedBefore) throw;
+    }
+    local.writeSecretFile(toJson(*cachedBefore));
     return local.readSecretFile();
 }
 

@@ -25,7 +25,7 @@ Json secretWith(const std::string& marker) {
 // A vault over TLS with a certificate from an authority made for the test.
 class FakeVault {
 public:
-    enum class Mode { answers, refusesLogin, secretLacksAKey, secretNotJson, revokesFirstToken };
+    enum class Mode { answers, refusesLogin, secretLacksAKey, secretNotJson, revokesFirstToken, secretForbidden };
 
     explicit FakeVault(const test::TestPki& pki, Mode mode) : fake(pki.serverCertFile, pki.serverKeyFile), mode(mode) {
         fake.on("POST", R"(/v1/auth/userpass/login/.*)", [this](const httplib::Request&, httplib::Response& res) {
@@ -40,7 +40,7 @@ public:
         });
         fake.on("GET", "/v1/secret/tovix/data/tovix_pos", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string wanted = this->mode == Mode::revokesFirstToken ? "hvs.T2" : "hvs.T" + std::to_string(logins.load());
-            if (req.get_header_value("X-Vault-Token") != wanted) {
+            if (this->mode == Mode::secretForbidden || req.get_header_value("X-Vault-Token") != wanted) {
                 res.status = 403;
                 res.set_content(R"({"errors":["permission denied"]})", "application/json");
                 return;
@@ -118,6 +118,7 @@ TEST_F(LoadConfigTest, AVaultThatCannotServeFallsBackToTheCachedCopy) {
         {"login refused", FakeVault::Mode::refusesLogin},
         {"secret lacks a key", FakeVault::Mode::secretLacksAKey},
         {"secret not JSON", FakeVault::Mode::secretNotJson},
+        {"secret refused after a re-login", FakeVault::Mode::secretForbidden},
     };
     for (const auto& c : cases) {
         for (const bool cached : {true, false}) {
