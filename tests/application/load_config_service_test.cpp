@@ -6,6 +6,8 @@
 
 #include "application/api_initializer.h"
 #include "application/local_service.h"
+#include "infrastructure/config/dot_env.h"
+#include "infrastructure/http/store_server_client.h"
 #include "platform/service_registry.h"
 #include "support/fake_http_server.h"
 #include "support/temp_folder.h"
@@ -184,6 +186,21 @@ TEST(LoadConfigService, FillsTheLoginsOmissions) {
     repository->login = Json{{"client_token", nullptr}};
     LoadConfigService service("u", "p", repository);
     EXPECT_EQ(service.loadEnvConfig(), (VaultAuthenticationDto{"", 0, false}));
+}
+
+}  // namespace
+}  // namespace pos
+
+namespace pos {
+namespace {
+
+TEST_F(LoadConfigTest, AMissingEnvFileEndsStartUpAfterTheConfigurationIsRegistered) {
+    cache("cached");
+    auto settings = settingsFor("https://127.0.0.1:" + std::to_string(test::closedPort()) + "/v1/");
+    settings.envFile = (folder / "absent.env").string();
+    EXPECT_THROW(ApiInitializer(registry, settings).initializeApi(), DotEnvError);
+    EXPECT_TRUE(registry.isRegistered<VaultEnvEntity>());
+    EXPECT_FALSE(registry.isRegistered<HttpClient>(StoreServerClient::kInstanceName));
 }
 
 }  // namespace

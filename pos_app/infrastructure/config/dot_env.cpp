@@ -28,7 +28,6 @@ DotEnv DotEnv::parse(const std::string& text) {
         if (eq == std::string::npos) continue;
         std::string key = line.substr(first, eq - first);
         while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
-        if (key.rfind("export ", 0) == 0) key = key.substr(7);
         values[key] = line.substr(eq + 1);
     }
     return DotEnv(std::move(values));

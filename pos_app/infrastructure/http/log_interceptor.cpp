@@ -43,8 +43,7 @@ void maskJson(Json& value) {
 
 bool LogInterceptor::isSecretHeader(const std::string& name) {
     const std::string n = lower(name);
-    return n == "authorization" || n == "x-auth-token" || n == "x-vault-token" || n == "x-user-id" ||
-           n == "proxy-authorization" || n == "cookie" || n == "set-cookie";
+    return n == "authorization" || n == "x-auth-token" || n == "x-vault-token" || n == "x-user-id";
 }
 
 std::string LogInterceptor::maskedHeaders(const HttpHeaders& headers) {
