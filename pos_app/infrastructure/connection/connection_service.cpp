@@ -2,42 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/debug_log.h"
-
 namespace pos {
-namespace {
-
-bool containsAny(const std::vector<ConnectivityKind>& kinds, std::initializer_list<ConnectivityKind> wanted) {
-    return std::any_of(wanted.begin(), wanted.end(),
-                       [&](ConnectivityKind k) { return std::find(kinds.begin(), kinds.end(), k) != kinds.end(); });
-}
-
-std::string describe(const std::vector<ConnectivityKind>& kinds) {
-    std::string out = "[";
-    for (const auto k : kinds) {
-        if (out.size() > 1) out += ", ";
-        out += connectivityKindName(k);
-    }
-    return out + "]";
-}
-
-}  // namespace
-
-Connection ConnectionService::fromQuery(const std::vector<ConnectivityKind>& kinds) {
-    using K = ConnectivityKind;
-    return containsAny(kinds, {K::wifi, K::mobile, K::ethernet, K::other}) ? Connection::online : Connection::offline;
-}
 
 Connection ConnectionService::fromChange(const std::vector<ConnectivityKind>& kinds) {
     using K = ConnectivityKind;
-    return containsAny(kinds, {K::wifi, K::mobile, K::ethernet}) ? Connection::online : Connection::offline;
-}
-
-Connection ConnectionService::getConnection() {
-    debugLog()->debug("---- getConnection ----");
-    const auto kinds = monitor_->checkConnectivity();
-    debugLog()->debug("connections: {}", describe(kinds));
-    return fromQuery(kinds);
+    // Unlike a query, a change event counts a link of another kind as offline.
+    return std::any_of(kinds.begin(), kinds.end(), [](K k) { return k == K::wifi || k == K::mobile || k == K::ethernet; })
+               ? Connection::online
+               : Connection::offline;
 }
 
 Subscription ConnectionService::observer(std::function<void(Connection)> listener) {
