@@ -49,13 +49,13 @@ std::vector<unsigned char> bytesFromListText(const std::string& text) {
     size_t start = 0;
     while (true) {
         const size_t comma = list.find(',', start);
-        std::string piece = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const auto a = piece.find_first_not_of(" \t\r\n");
-        const auto b = piece.find_last_not_of(" \t\r\n");
-        piece = a == std::string::npos ? std::string() : piece.substr(a, b - a + 1);
+        std::string chunk = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto a = chunk.find_first_not_of(" \t\r\n");
+        const auto b = chunk.find_last_not_of(" \t\r\n");
+        chunk = a == std::string::npos ? std::string() : chunk.substr(a, b - a + 1);
         long value = 0;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (error != std::errc() || end != piece.data() + piece.size()) value = 0;
+        const auto [end, error] = std::from_chars(chunk.data(), chunk.data() + chunk.size(), value);
+        if (error != std::errc() || end != chunk.data() + chunk.size()) value = 0;
         bytes.push_back(static_cast<unsigned char>(value));
         if (comma == std::string::npos) break;
         start = comma + 1;

@@ -32,7 +32,7 @@ private:
 };
 
 // The bytes of a certificate or key written as "[45,45,66,...]": brackets
-// dropped, pieces split at ",", each read as a decimal integer, 0 when a piece
+// dropped, chunks split at ",", each read as a decimal integer, 0 when a chunk
 // is not one.
 std::vector<unsigned char> bytesFromListText(const std::string& text);
 

@@ -12,14 +12,14 @@ std::vector<CouponDayOfWeek> DayCodeListCodec::read(const Json& v, std::string_v
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
-        std::string_view piece(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
-        while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.front()))) piece.remove_prefix(1);
-        while (!piece.empty() && std::isspace(static_cast<unsigned char>(piece.back()))) piece.remove_suffix(1);
+        std::string_view chunk(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
+        while (!chunk.empty() && std::isspace(static_cast<unsigned char>(chunk.front()))) chunk.remove_prefix(1);
+        while (!chunk.empty() && std::isspace(static_cast<unsigned char>(chunk.back()))) chunk.remove_suffix(1);
         int code = 0;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), code);
-        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size()) {
-            throw RecordFormatError("format error: \"" + std::string(key) + "\" holds the day piece \"" +
-                                    std::string(piece) + "\", which is not a whole number");
+        const auto [end, error] = std::from_chars(chunk.data(), chunk.data() + chunk.size(), code);
+        if (chunk.empty() || error != std::errc() || end != chunk.data() + chunk.size()) {
+            throw RecordFormatError("format error: \"" + std::string(key) + "\" holds the day chunk \"" +
+                                    std::string(chunk) + "\", which is not a whole number");
         }
         if (code < 0 || code > 6) {
             throw RecordArgumentError("argument error: " + std::to_string(code) +

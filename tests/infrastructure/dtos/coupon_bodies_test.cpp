@@ -68,7 +68,7 @@ TEST(ResponseCouponDto, RefusesWhatDoesNotRead) {
         {"status absent", "status", nullptr, ""},
         {"barcode absent", "barcode", nullptr, ""},
         {"day code out of range", "dayOfWeekUsed", "7", ""},
-        {"day piece not a number", "dayOfWeekUsed", "1,,2", ""},
+        {"day chunk not a number", "dayOfWeekUsed", "1,,2", ""},
         {"product list with a number", "applicableProducts", Json::array({1}), ""},
         {"date that does not parse", "validFromDate", "someday", ""},
     };
