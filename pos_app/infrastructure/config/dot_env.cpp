@@ -1,14 +1,22 @@
 #include "infrastructure/config/dot_env.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <fstream>
 #include <sstream>
+
+#include "platform/debug_log.h"
 
 namespace pos {
 
 DotEnv DotEnv::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DotEnvError("the .env file " + path + " cannot be read");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+        debugLog()->warn("the .env file {} holds secrets and is readable by others; make it mode 0600", path);
+    }
     std::ostringstream text;
     text << in.rdbuf();
     DotEnv env = parse(text.str());
