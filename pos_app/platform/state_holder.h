@@ -29,6 +29,13 @@ protected:
         listeners_.notify(state_);
     }
 
+    // Publishes `next` even when it equals the current state (a holder whose
+    // very first state must reach its listeners).
+    void emitAlways(State next) {
+        state_ = std::move(next);
+        listeners_.notify(state_);
+    }
+
 private:
     State state_;
     Listeners<State> listeners_;

@@ -1,0 +1,49 @@
+#include "application/load_config_service.h"
+
+#include <exception>
+
+#include "platform/debug_log.h"
+#include "platform/service_registry.h"
+
+namespace pos {
+
+VaultAuthenticationDto LoadConfigService::loadEnvConfig() {
+    return repository_->loginVault(username_, password_).withDefaults();
+}
+
+Json LoadConfigService::getSecretKey() { return repository_->getSecretKey(); }
+
+VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
+                                                 Oauth2Manager<VaultAuthenticationDto>& vaultTokens) {
+    // A refused vault re-login drops the vault login, which empties the whole
+    // preferences store; the cached copy must survive that, since a vault
+    // that does not answer leaves it unchanged.
+    std::optional<VaultEnvDto> cachedBefore;
+    try {
+        cachedBefore = local.readSecretFile();
+    } catch (const std::exception&) {
+    }
+    try {
+        const VaultAuthenticationDto login = loadEnvConfig();
+        local.saveVaultAuth(login);
+        vaultTokens.add(login);
+        local.writeSecretFile(getSecretKey());
+        return local.readSecretFile();
+    } catch (const std::exception& e) {
+        debugLog()->warn("configuration vault not used ({}); reading the cached configuration", e.what());
+    }
+    try {
+        return local.readSecretFile();
+    } catch (const std::exception&) {
+        if (!cachedBefore) throw;
+    }
+    local.writeSecretFile(toJson(*cachedBefore));
+    return local.readSecretFile();
+}
+
+void LoadConfigService::run(LocalService& local, Oauth2Manager<VaultAuthenticationDto>& vaultTokens,
+                            ServiceRegistry& registry) {
+    registry.registerInstance<VaultEnvEntity>(std::make_shared<VaultEnvEntity>(loadConfiguration(local, vaultTokens)));
+}
+
+}  // namespace pos

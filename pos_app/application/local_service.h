@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "domain/core/json.h"
+#include "infrastructure/dtos/authentication_dto.h"
+#include "infrastructure/dtos/vault_authentication_dto.h"
+#include "infrastructure/dtos/vault_env_dto.h"
+#include "platform/preferences_store.h"
+
+namespace pos {
+
+// The program's one access to the preferences store: the cashier's login,
+// the vault login and the cached configuration, each as JSON text.
+class LocalService {
+public:
+    static constexpr const char* kKeyAuth = "key_auth";
+    static constexpr const char* kVaultKeyAuth = "vault_key_auth";
+    static constexpr const char* kEnvKey = "env_key";
+
+    explicit LocalService(std::shared_ptr<PreferencesStore> store) : store_(std::move(store)) {}
+
+    // Whether a cashier's login is stored; its content is not examined.
+    bool isAuthorized() const;
+    // None when nothing is stored; fails when the stored text does not read.
+    std::optional<AuthenticationDto> getAuthenticationDto() const;
+    // A login is stored; none clears the whole store.
+    void saveAuth(const std::optional<AuthenticationDto>& auth);
+
+    std::optional<VaultAuthenticationDto> getVaultAuthenticationDto() const;
+    void saveVaultAuth(const std::optional<VaultAuthenticationDto>& auth);
+
+    void writeSecretFile(const Json& secret);
+    // Fails when nothing is cached or the cached text does not read.
+    VaultEnvDto readSecretFile() const;
+
+private:
+    template <typename R>
+    std::optional<R> read(const char* key) const;
+
+    std::shared_ptr<PreferencesStore> store_;
+};
+
+}  // namespace pos

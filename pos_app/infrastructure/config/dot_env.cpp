@@ -1,0 +1,74 @@
+#include "infrastructure/config/dot_env.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "platform/debug_log.h"
+
+namespace pos {
+
+DotEnv DotEnv::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DotEnvError("the .env file " + path + " cannot be read");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+        debugLog()->warn("the .env file {} holds secrets and is readable by others; make it mode 0600", path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    DotEnv env = parse(text.str());
+    if (env.values_.empty()) throw DotEnvError("the .env file " + path + " is empty");
+    return env;
+}
+
+DotEnv DotEnv::parse(const std::string& text) {
+    std::map<std::string, std::string> values;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(first, eq - first);
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
+        values[key] = line.substr(eq + 1);
+    }
+    return DotEnv(std::move(values));
+}
+
+const std::string& DotEnv::get(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) throw DotEnvError("the .env file has no key " + key);
+    return it->second;
+}
+
+std::vector<unsigned char> bytesFromListText(const std::string& text) {
+    std::string list;
+    for (const char c : text) {
+        if (c != '[' && c != ']') list += c;
+    }
+    std::vector<unsigned char> bytes;
+    if (list.find_first_not_of(" \t\r\n") == std::string::npos) return bytes;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = list.find(',', start);
+        std::string chunk = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto a = chunk.find_first_not_of(" \t\r\n");
+        const auto b = chunk.find_last_not_of(" \t\r\n");
+        chunk = a == std::string::npos ? std::string() : chunk.substr(a, b - a + 1);
+        long value = 0;
+        const auto [end, error] = std::from_chars(chunk.data(), chunk.data() + chunk.size(), value);
+        if (error != std::errc() || end != chunk.data() + chunk.size()) value = 0;
+        bytes.push_back(static_cast<unsigned char>(value));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return bytes;
+}
+
+}  // namespace pos

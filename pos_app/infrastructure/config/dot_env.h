@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pos {
+
+class DotEnvError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The deployment's `.env` file: lines of KEY=VALUE. Blank lines and lines
+// starting with "#" are skipped; values are kept as written (quotes included).
+class DotEnv {
+public:
+    DotEnv() = default;
+    explicit DotEnv(std::map<std::string, std::string> values) : values_(std::move(values)) {}
+
+    // Fails when the file is missing, unreadable or holds no entry.
+    static DotEnv load(const std::string& path);
+    static DotEnv parse(const std::string& text);
+
+    // Fails with DotEnvError naming the key when the file lacks it.
+    const std::string& get(const std::string& key) const;
+    bool contains(const std::string& key) const { return values_.count(key) > 0; }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+// The bytes of a certificate or key written as "[45,45,66,...]": brackets
+// dropped, chunks split at ",", each read as a decimal integer, 0 when a chunk
+// is not one.
+std::vector<unsigned char> bytesFromListText(const std::string& text);
+
+}  // namespace pos

@@ -1,0 +1,55 @@
+#include "infrastructure/config/startup_settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/preferences_store.h"
+
+namespace pos {
+
+StartupSettings StartupSettings::fromEnvironment() {
+    return fromEnvironment([](const char* name) { return std::getenv(name); });
+}
+
+StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
+    auto text = [&](const char* name) -> std::string {
+        const char* value = lookup(name);
+        return value ? std::string(value) : std::string();
+    };
+    StartupSettings settings;
+    settings.preferencesFolder = text("POS_PREFERENCES_DIR");
+    if (settings.preferencesFolder.empty()) settings.preferencesFolder = PreferencesStore::defaultFolder().string();
+    settings.envFile = text("POS_ENV_FILE");
+    if (settings.envFile.empty()) settings.envFile = (PreferencesStore::defaultFolder() / ".env").string();
+    if (auto url = text("POS_VAULT_URL"); !url.empty()) settings.vaultUrl = url;
+    settings.vaultUsername = text("POS_VAULT_USERNAME");
+    settings.caFile = text("POS_CA_FILE");
+
+    if (auto file = text("POS_VAULT_PASSWORD_FILE"); !file.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw std::runtime_error("the vault password file " + file + " cannot be read");
+        std::ostringstream content;
+        content << in.rdbuf();
+        settings.vaultPassword = content.str();
+        while (!settings.vaultPassword.empty() &&
+               (settings.vaultPassword.back() == '\n' || settings.vaultPassword.back() == '\r')) {
+            settings.vaultPassword.pop_back();
+        }
+    } else {
+        settings.vaultPassword = text("POS_VAULT_PASSWORD");
+    }
+
+    if (auto timeout = text("POS_HTTP_TIMEOUT_MS"); !timeout.empty()) {
+        long ms = 0;
+        const auto [end, error] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), ms);
+        if (error == std::errc() && end == timeout.data() + timeout.size() && ms > 0) {
+            settings.httpTimeout = std::chrono::milliseconds(ms);
+        }
+    }
+    return settings;
+}
+
+}  // namespace pos

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "infrastructure/http/http_request.h"
+#include "infrastructure/http/http_response.h"
+
+namespace pos {
+
+// A request that did not end in a 2xx reply. It carries the request as sent
+// and, for a refusal by the server, its reply.
+class HttpError : public std::runtime_error {
+public:
+    enum class Kind { connection, timeout, badResponse, badBody };
+
+    HttpError(Kind kind, std::string message, HttpRequest request, std::optional<HttpResponse> response = std::nullopt)
+        : std::runtime_error(std::move(message)),
+          kind(kind),
+          request(std::move(request)),
+          response(std::move(response)) {}
+
+    std::optional<long> status() const { return response ? std::optional<long>(response->status) : std::nullopt; }
+
+    Kind kind;
+    HttpRequest request;
+    std::optional<HttpResponse> response;
+};
+
+}  // namespace pos

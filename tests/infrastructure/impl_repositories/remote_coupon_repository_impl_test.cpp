@@ -1,0 +1,141 @@
+#include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
+
+#include <gtest/gtest.h>
+
+#include "domain/repositories/remote_coupon_exception.h"
+#include "infrastructure/http/store_server_client.h"
+#include "platform/service_registry.h"
+#include "support/fake_http_server.h"
+
+namespace pos {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A store server whose two coupon endpoints answer with a fixed status and body.
+class FakeStoreServer {
+public:
+    int status = 200;
+    std::string checkReply = R"({"data":[]})";
+    std::string makeReply = R"({"data":[]})";
+
+    FakeStoreServer() {
+        fake.on("POST", "/api/coupons/check-used", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(checkReply, "application/json");
+        });
+        fake.on("POST", "/api/coupons/make-coupon", [this](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_content(makeReply, "application/json");
+        });
+        fake.start();
+    }
+
+    RemoteCouponRepositoryImpl repository() {
+        Flavor flavor;
+        flavor.env = "dev";
+        flavor.baseUrl = fake.baseUrl("api/");
+        flavor.apiToken = "store-api-token";
+        StartupSettings settings;
+        settings.httpTimeout = 3s;
+        ServiceRegistry registry;
+        StoreServerClient::initialize(registry, flavor, settings);
+        return RemoteCouponRepositoryImpl(
+            ApiCouponDataSource(registry.getShared<HttpClient>(StoreServerClient::kInstanceName)));
+    }
+
+    test::FakeHttpServer fake;
+};
+
+TEST(RemoteCouponRepository, PostsTheCodesInsideTheEnvelopeWithTheBearerToken) {
+    FakeStoreServer server;
+    server.checkReply = R"({"data":[{"barCode":"A1","available":true,"message":"ok"},)"
+                        R"({"barCode":"B2","available":false,"message":"used"}]})";
+    auto repository = server.repository();
+
+    const auto answers = repository.postCheckUsed({"A1", "B2"});
+    repository.postCheckUsed({});
+
+    EXPECT_EQ(answers, (std::vector<ResponseUsedCouponDto>{{"A1", true, "ok"}, {"B2", false, "used"}}));
+    const auto seen = server.fake.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].target, "/api/coupons/check-used");
+    EXPECT_EQ(seen[0].header("Authorization"), "Bearer store-api-token");
+    EXPECT_EQ(seen[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(seen[0].body, R"({"data":{"barcodes":["A1","B2"]}})");
+    EXPECT_EQ(seen[1].body, R"({"data":{"barcodes":[]}})") << "an empty check still posts the list";
+}
+
+TEST(RemoteCouponRepository, ACheckFailsUnchangedAndAnIssueFailsAsRemoteCouponException) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string reply;
+        bool httpError;
+    };
+    const Case cases[] = {
+        {"refused with 401", 401, R"({"data":[]})", true},
+        {"server error", 500, "oops", true},
+        {"data is not a list", 200, R"({"data":{"barCode":"A1"}})", false},
+        {"element does not read", 200, R"({"data":[{"barCode":"A1"}]})", false},
+        {"body is not JSON", 200, "<html/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeStoreServer server;
+        server.status = c.status;
+        server.checkReply = c.reply;
+        server.makeReply = c.reply;
+        auto repository = server.repository();
+        if (c.httpError) {
+            EXPECT_THROW(repository.postCheckUsed({"A1"}), HttpError);
+        } else {
+            EXPECT_THROW(repository.postCheckUsed({"A1"}), RecordReadError);
+        }
+        EXPECT_THROW(repository.postMakeCoupon(RequestMakeCouponDto{}), RemoteCouponException);
+        EXPECT_EQ(server.fake.count("/api/coupons/check-used"), 1u) << "a refusal is not retried";
+    }
+}
+
+TEST(RemoteCouponRepository, IssuesCouponsFromTheRequestBody) {
+    FakeStoreServer server;
+    server.makeReply = R"({"data":[{"id":5,"barcode":"12345678901234567","validFromDate":"2024-03-01T00:00:00Z",)"
+                       R"("validToDate":"2024-03-31T00:00:00Z","createdAt":"2024-03-01T00:00:00Z",)"
+                       R"("updatedAt":"2024-03-01T00:00:00Z","status":"active","discountType":"amount",)"
+                       R"("discountAmount":100}]})";
+    auto repository = server.repository();
+
+    const auto coupons =
+        repository.postMakeCoupon(RequestMakeCouponDto{1500, "order-uuid", {{"4901", 3}}, "S01", std::string("12")});
+
+    ASSERT_EQ(coupons.size(), 1u);
+    EXPECT_EQ(coupons[0].id, 5);
+    EXPECT_EQ(coupons[0].discountType, CouponType::amount);
+    EXPECT_EQ(server.fake.requests().at(0).body,
+              R"({"data":{"invoiceAmount":1500,"invoiceId":"order-uuid","productList":[{"productCode":"4901",)"
+              R"("quantity":3}],"storeCode":"S01","customerId":"12"}})");
+}
+
+TEST(RemoteCouponRepository, OnlyCodesAnsweredAvailableArePassed) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> requested;
+        std::vector<ResponseUsedCouponDto> answers;
+        std::vector<std::string> unavailable;
+    };
+    const Case cases[] = {
+        {"all available", {"A", "B"}, {{"A", true, ""}, {"B", true, ""}}, {}},
+        {"one refused", {"A", "B"}, {{"A", true, ""}, {"B", false, ""}}, {"B"}},
+        {"one left out of the answer", {"A", "B"}, {{"A", true, ""}}, {"B"}},
+        {"empty answer", {"A"}, {}, {"A"}},
+        {"answered both ways", {"A"}, {{"A", true, ""}, {"A", false, ""}}, {"A"}},
+        {"nothing asked", {}, {{"X", false, ""}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RemoteCouponRepository::unavailableCodes(c.requested, c.answers), c.unavailable);
+    }
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,123 @@
+#include "platform/preferences_store.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_folder.h"
+
+namespace pos {
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+unsigned modeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+TEST(PreferencesStore, KeepsValuesAcrossReopeningAndNeverInClearText) {
+    test::TempFolder folder;
+    const std::string secret = R"({"client_token":"hvs.CLEAR-TEXT-CHECK"})";
+    {
+        PreferencesStore store(folder.path());
+        store.setString("vault_key_auth", secret);
+        store.setString("other", "");
+    }
+    PreferencesStore reopened(folder.path());
+    EXPECT_EQ(reopened.getString("vault_key_auth"), secret);
+    EXPECT_EQ(reopened.getString("other"), "");
+    EXPECT_EQ(reopened.getString("absent"), std::nullopt);
+    EXPECT_EQ(fileText(reopened.filePath()).find("CLEAR-TEXT-CHECK"), std::string::npos);
+    EXPECT_EQ(modeOf(reopened.filePath()), 0600u);
+    EXPECT_EQ(modeOf(reopened.keyPath()), 0600u);
+    EXPECT_EQ(modeOf(folder.path()), 0700u);
+}
+
+TEST(PreferencesStore, ClearRemovesEveryKeyForGood) {
+    test::TempFolder folder;
+    {
+        PreferencesStore store(folder.path());
+        store.setString("key_auth", "a");
+        store.setString("env_key", "b");
+        store.clear();
+        EXPECT_FALSE(store.containsKey("key_auth"));
+    }
+    PreferencesStore reopened(folder.path());
+    EXPECT_FALSE(reopened.containsKey("env_key"));
+}
+
+TEST(PreferencesStore, AValueThatWasTamperedWithOrMovedDoesNotOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const Case cases[] = {
+        {"value moved to another key",
+         [](const std::filesystem::path& file) {
+             auto text = fileText(file);
+             auto json = nlohmann::json::parse(text);
+             json["env_key"] = json["key_auth"];
+             std::ofstream(file) << json.dump();
+         }},
+        {"ciphertext changed",
+         [](const std::filesystem::path& file) {
+             auto json = nlohmann::json::parse(fileText(file));
+             std::string v = json["env_key"];
+             v[10] = v[10] == 'A' ? 'B' : 'A';
+             json["env_key"] = v;
+             std::ofstream(file) << json.dump();
+         }},
+        {"clear text written in",
+         [](const std::filesystem::path& file) {
+             auto json = nlohmann::json::parse(fileText(file));
+             json["env_key"] = "{}";
+             std::ofstream(file) << json.dump();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        {
+            PreferencesStore store(folder.path());
+            store.setString("key_auth", "the login");
+            store.setString("env_key", "the configuration");
+        }
+        c.damage(folder / "preferences.json");
+        PreferencesStore reopened(folder.path());
+        EXPECT_THROW(reopened.getString("env_key"), PreferencesError);
+        EXPECT_EQ(reopened.getString("key_auth"), "the login");
+    }
+}
+
+TEST(PreferencesStore, AnotherKeyFileCannotOpenTheValues) {
+    test::TempFolder folder;
+    {
+        PreferencesStore store(folder.path());
+        store.setString("key_auth", "x");
+    }
+    std::filesystem::remove(folder / "preferences.key");
+    PreferencesStore withNewKey(folder.path());
+    EXPECT_THROW(withNewKey.getString("key_auth"), PreferencesError);
+}
+
+TEST(PreferencesStore, ADamagedFileIsReportedNotReplaced) {
+    test::TempFolder folder;
+    { PreferencesStore store(folder.path()); }
+    std::ofstream(folder / "preferences.json") << "{not json";
+    EXPECT_THROW(PreferencesStore{folder.path()}, PreferencesError);
+    EXPECT_EQ(fileText(folder / "preferences.json"), "{not json");
+}
+
+}  // namespace
+}  // namespace pos
