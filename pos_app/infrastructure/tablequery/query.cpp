@@ -1,0 +1,143 @@
+#include "infrastructure/tablequery/query.h"
+
+#include <algorithm>
+
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::string tableReference(const std::string& tableName) { return "public.\"" + tableName + "\""; }
+
+Query::Query(std::vector<Column> columns) : columns_(std::move(columns)) {
+    for (const auto& column : columns_) {
+        auto it = std::find_if(conditions_.begin(), conditions_.end(),
+                               [&](const auto& entry) { return entry.first == column.name; });
+        if (it != conditions_.end()) {
+            it->second = WhereBuilder(column);
+        } else {
+            conditions_.emplace_back(column.name, WhereBuilder(column));
+        }
+    }
+}
+
+WhereBuilder* Query::where(const std::string& columnName) {
+    ++counter_;
+    auto it = std::find_if(conditions_.begin(), conditions_.end(),
+                           [&](const auto& entry) { return entry.first == columnName; });
+    if (it == conditions_.end()) return nullptr;
+    it->second.setOrder(counter_);
+    return &it->second;
+}
+
+void Query::orWhere() {
+    if (conditions_.empty()) return;
+    WhereBuilder* last = &conditions_.front().second;
+    for (auto& [name, builder] : conditions_) {
+        if (builder.order() >= last->order()) last = &builder;
+    }
+    last->setOr();
+}
+
+void Query::orderBy(const std::string& columnName, bool descending) { order = OrderBuilder{columnName, descending}; }
+
+void Query::compileTail(Statement& out) const {
+    if (order) out.text += " " + order->compile();
+    if (limit) out.text += " LIMIT " + std::to_string(*limit);
+    if (offset) out.text += " OFFSET " + std::to_string(*offset);
+}
+
+void Query::compileInto(Statement& out) const {
+    std::vector<const WhereBuilder*> active;
+    for (const auto& [name, builder] : conditions_) {
+        if (builder.active()) active.push_back(&builder);
+    }
+    std::stable_sort(active.begin(), active.end(),
+                     [](const WhereBuilder* a, const WhereBuilder* b) { return a->order() < b->order(); });
+    if (!active.empty()) {
+        out.text += " WHERE ";
+        for (size_t i = 0; i < active.size(); ++i) {
+            if (i > 0) out.text += active[i - 1]->isOr() ? " OR " : " AND ";
+            active[i]->compile(out);
+        }
+    }
+    compileTail(out);
+}
+
+Statement Query::compile() const {
+    Statement out;
+    compileInto(out);
+    return out;
+}
+
+std::string Query::compileRead(const std::optional<std::vector<std::string>>& fields,
+                               const std::string& tableRef) const {
+    std::string list;
+    if (!fields) {
+        list = "*";
+    } else if (fields->empty()) {
+        list = "1";
+    } else {
+        for (const auto& f : *fields) {
+            if (!list.empty()) list += ",";
+            const bool verbatim = !f.empty() && ((f[0] >= '0' && f[0] <= '9') || f[0] == '(');
+            list += verbatim ? f : "\"" + f + "\"";
+        }
+    }
+    Statement head;
+    head.text = "select " + list + " from " + tableRef;
+    compileTail(head);
+    return head.text;
+}
+
+std::optional<Statement> Query::compileInsert(std::vector<Json> rows, const std::vector<std::string>& columns,
+                                              const std::string& tableRef) {
+    debugLog()->debug("e.toJson():  {} -- {}", Json(rows).dump(), rows.empty());
+    if (rows.empty()) return std::nullopt;
+
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : rows.front().items()) {
+        if (std::find(columns.begin(), columns.end(), key) != columns.end()) keys.push_back(key);
+    }
+    Statement out;
+    out.text = "INSERT INTO " + tableRef + " (";
+    for (size_t i = 0; i < keys.size(); ++i) out.text += (i ? ", " : "") + keys[i];
+    out.text += ") VALUES";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0) out.text += ",";
+        out.text += " (";
+        bool first = true;
+        for (const auto& [key, value] : rows[r].items()) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+            if (!first) out.text += ", ";
+            first = false;
+            out.text += value.is_null() ? std::string("NULL") : out.bind(value);
+        }
+        out.text += ")";
+    }
+    return out;
+}
+
+Statement Query::compileUpdate(const Json& values, const std::string& tableRef, const Json& id) {
+    Statement out;
+    out.text = "UPDATE " + tableRef + " set ";
+    bool any = false;
+    for (const auto& [key, value] : values.items()) {
+        if (key == "id") continue;
+        if (any) out.text += ",";
+        any = true;
+        out.text += key + "=" + (value.is_null() ? std::string("NULL") : out.bind(value));
+    }
+    if (!any) return Statement{};
+    out.text += " where id=" + out.bind(id);
+    return out;
+}
+
+std::string Query::toString() const {
+    std::string text = "Query(limit: " + (limit ? std::to_string(*limit) : "null") +
+                       ", offset: " + (offset ? std::to_string(*offset) : "null") +
+                       ", order: " + (order ? order->compile() : "null") + ", columns: [";
+    for (size_t i = 0; i < columns_.size(); ++i) text += (i ? ", " : "") + columns_[i].name;
+    return text + "])";
+}
+
+}  // namespace pos
