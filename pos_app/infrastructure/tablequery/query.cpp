@@ -6,6 +6,16 @@
 
 namespace pos {
 
+namespace {
+
+std::vector<std::string> rowKeys(const Json& row) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : row.items()) keys.push_back(key);
+    return keys;
+}
+
+}  // namespace
+
 std::string tableReference(const std::string& tableName) { return "public.\"" + tableName + "\""; }
 
 Query::Query(std::vector<Column> columns) : columns_(std::move(columns)) {
@@ -91,7 +101,9 @@ std::string Query::compileRead(const std::optional<std::vector<std::string>>& fi
 
 std::optional<Statement> Query::compileInsert(std::vector<Json> rows, const std::vector<std::string>& columns,
                                               const std::string& tableRef) {
-    debugLog()->debug("e.toJson():  {} -- {}", Json(rows).dump(), rows.empty());
+    // Row values may hold staff codes or passwords: the log gets the keys only.
+    debugLog()->debug("e.toJson():  {} row(s) of {} -- {}", rows.size(),
+                      rows.empty() ? std::string("[]") : Json(rowKeys(rows.front())).dump(), rows.empty());
     if (rows.empty()) return std::nullopt;
 
     std::vector<std::string> keys;
