@@ -118,6 +118,9 @@ PostgresAccess::PostgresAccess(const std::string& conninfo) {
         throw DatabaseConnectError("cannot connect to the database: " + message);
     }
     PQsetClientEncoding(conn_, "UTF8");
+    // Server notices ("already exists, skipping") go to the debug log, not to standard error.
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char* message) { debugLog()->debug("notice: {}", message); }, nullptr);
     // The conversions above read ISO dates.
     execute("SET DateStyle TO ISO");
 }

@@ -22,18 +22,12 @@ namespace pos {
 template <typename R>
 struct RowForm {
     static Json toRow(const R& record) { return toJson(record); }
-    static std::vector<std::string> fieldsOf(const R&) { return fields<R>(); }
     static R fromRow(const Json& row) { return fromJson<R>(row); }
 };
 
 template <>
 struct RowForm<Json> {
     static Json toRow(const Json& row) { return row; }
-    static std::vector<std::string> fieldsOf(const Json& row) {
-        std::vector<std::string> keys;
-        for (const auto& [key, value] : row.items()) keys.push_back(key);
-        return keys;
-    }
     static Json fromRow(const Json& row) { return row; }
 };
 
@@ -73,7 +67,13 @@ public:
         std::vector<Json> rows;
         rows.reserve(records.size());
         for (const auto& record : records) rows.push_back(RowForm<R>::toRow(record));
-        const auto returning = RowForm<R>::fieldsOf(records.front());
+        // A record names its own columns; a plain row map gets the declared ones.
+        std::vector<std::string> returning;
+        if constexpr (std::is_same_v<R, Json>) {
+            for (const auto& column : table_.columns) returning.push_back(column.name);
+        } else {
+            returning = fields<R>();
+        }
         std::vector<std::string> allowed;
         std::copy_if(returning.begin(), returning.end(), std::back_inserter(allowed),
                      [](const std::string& f) { return f != "id" && f != "uuid"; });

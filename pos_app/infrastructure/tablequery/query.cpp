@@ -117,12 +117,12 @@ std::optional<Statement> Query::compileInsert(std::vector<Json> rows, const std:
     for (size_t r = 0; r < rows.size(); ++r) {
         if (r > 0) out.text += ",";
         out.text += " (";
-        bool first = true;
-        for (const auto& [key, value] : rows[r].items()) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
-            if (!first) out.text += ", ";
-            first = false;
-            out.text += value.is_null() ? std::string("NULL") : out.bind(value);
+        // By key, so a row whose keys come in another order cannot fill the wrong columns.
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (k > 0) out.text += ", ";
+            const auto it = rows[r].find(keys[k]);
+            const bool isNull = it == rows[r].end() || it->is_null();
+            out.text += isNull ? std::string("NULL") : out.bind(*it);
         }
         out.text += ")";
     }

@@ -135,7 +135,7 @@ TEST(QueryCompileRead, FieldLists) {
 TEST(QueryCompileInsert, RowsColumnsNullsAndLists) {
     std::vector<Json> rows = {
         Json{{"id", 9}, {"name", "O'Brien"}, {"note", nullptr}, {"codes", Json::array({"a", "b"})}, {"extra", 1}},
-        Json{{"id", 10}, {"name", "二番"}, {"note", "x"}, {"codes", Json::array()}, {"extra", 2}},
+        Json{{"id", 10}, {"codes", Json::array()}, {"name", "二番"}, {"note", "x"}, {"extra", 2}},
     };
     const auto statement = Query::compileInsert(rows, {"name", "note", "codes"}, tableReference("t"));
     ASSERT_TRUE(statement);
