@@ -109,8 +109,19 @@ std::string parameterText(const Json& value) {
     return value.dump();
 }
 
-PostgresAccess::PostgresAccess(const std::string& conninfo) {
-    conn_ = PQconnectdb(conninfo.c_str());
+PostgresAccess::PostgresAccess(const std::string& conninfo) { adopt(PQconnectdb(conninfo.c_str())); }
+
+PostgresAccess::PostgresAccess(const PostgresSettings& settings) {
+    const char* keys[] = {"host", "port", "dbname", "user", "password", "sslmode", nullptr};
+    const char* values[] = {settings.host.c_str(),     settings.port.c_str(),
+                            settings.database.c_str(), settings.user.c_str(),
+                            settings.password.c_str(), settings.requireTls ? "require" : "prefer",
+                            nullptr};
+    adopt(PQconnectdbParams(keys, values, 0));
+}
+
+void PostgresAccess::adopt(pg_conn* conn) {
+    conn_ = conn;
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         const std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
         if (conn_) PQfinish(conn_);
@@ -121,8 +132,14 @@ PostgresAccess::PostgresAccess(const std::string& conninfo) {
     // Server notices ("already exists, skipping") go to the debug log, not to standard error.
     PQsetNoticeProcessor(
         conn_, [](void*, const char* message) { debugLog()->debug("notice: {}", message); }, nullptr);
-    // The conversions above read ISO dates.
-    execute("SET DateStyle TO ISO");
+    try {
+        // The conversions above read ISO dates.
+        execute("SET DateStyle TO ISO");
+    } catch (...) {
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
 }
 
 PostgresAccess::~PostgresAccess() {

@@ -14,6 +14,18 @@ struct pg_conn;
 
 namespace pos {
 
+// Where the register's database is. Each value travels to the client on its
+// own, so a password with blanks or quotes cannot change the other settings.
+struct PostgresSettings {
+    std::string host;
+    std::string port;
+    std::string database;
+    std::string user;
+    std::string password;
+    // TLS required: the connection fails rather than going on in the clear.
+    bool requireTls = false;
+};
+
 // The process's one PostgreSQL connection. Statements run one at a time, every
 // value bound as a parameter of unfixed type so the server converts it as it
 // would a quoted literal. Rows come back as ordered maps keyed by column name.
@@ -21,6 +33,7 @@ class PostgresAccess {
 public:
     // Opens the connection; DatabaseConnectError when it cannot.
     explicit PostgresAccess(const std::string& conninfo);
+    explicit PostgresAccess(const PostgresSettings& settings);
     ~PostgresAccess();
     PostgresAccess(const PostgresAccess&) = delete;
     PostgresAccess& operator=(const PostgresAccess&) = delete;
@@ -63,6 +76,7 @@ public:
     bool inTransaction() const { return inTransaction_; }
 
 private:
+    void adopt(pg_conn* conn);
     std::vector<Json> run(const std::string& text, const std::vector<Json>& values);
     void control(const char* text);
     void finish();

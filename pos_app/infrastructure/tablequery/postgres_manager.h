@@ -106,7 +106,7 @@ public:
     // Deletes the rows whose `triggerField` holds `value`.
     std::vector<R> remove(const Json& value, const std::string& triggerField = "id") const {
         Statement statement;
-        statement.text = "delete from " + tableReference(tableName()) + " where " + triggerField + "=";
+        statement.text = "delete from " + tableReference(tableName()) + " where " + requireColumnName(triggerField) + "=";
         statement.text += statement.bind(value);
         return deserializeList(access().query(statement));
     }

@@ -1,6 +1,7 @@
 #include "infrastructure/tablequery/query.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/debug_log.h"
 
@@ -15,6 +16,14 @@ std::vector<std::string> rowKeys(const Json& row) {
 }
 
 }  // namespace
+
+const std::string& requireColumnName(const std::string& name) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    bool ok = !name.empty() && letter(name[0]);
+    for (char c : name) ok = ok && (letter(c) || (c >= '0' && c <= '9'));
+    if (!ok) throw std::invalid_argument("not a column name: " + Json(name).dump());
+    return name;
+}
 
 std::string tableReference(const std::string& tableName) { return "public.\"" + tableName + "\""; }
 
@@ -48,7 +57,9 @@ void Query::orWhere() {
     last->setOr();
 }
 
-void Query::orderBy(const std::string& columnName, bool descending) { order = OrderBuilder{columnName, descending}; }
+void Query::orderBy(const std::string& columnName, bool descending) {
+    order = OrderBuilder{requireColumnName(columnName), descending};
+}
 
 void Query::compileTail(Statement& out) const {
     if (order) out.text += " " + order->compile();
@@ -108,7 +119,7 @@ std::optional<Statement> Query::compileInsert(std::vector<Json> rows, const std:
 
     std::vector<std::string> keys;
     for (const auto& [key, value] : rows.front().items()) {
-        if (std::find(columns.begin(), columns.end(), key) != columns.end()) keys.push_back(key);
+        if (std::find(columns.begin(), columns.end(), key) != columns.end()) keys.push_back(requireColumnName(key));
     }
     Statement out;
     out.text = "INSERT INTO " + tableRef + " (";
@@ -137,7 +148,7 @@ Statement Query::compileUpdate(const Json& values, const std::string& tableRef, 
         if (key == "id") continue;
         if (any) out.text += ",";
         any = true;
-        out.text += key + "=" + (value.is_null() ? std::string("NULL") : out.bind(value));
+        out.text += requireColumnName(key) + "=" + (value.is_null() ? std::string("NULL") : out.bind(value));
     }
     if (!any) return Statement{};
     out.text += " where id=" + out.bind(id);

@@ -61,6 +61,10 @@ private:
     std::vector<Column> columns_;
 };
 
+// A column name written into a statement must be a plain identifier; anything
+// else fails with std::invalid_argument before a statement is built.
+const std::string& requireColumnName(const std::string& name);
+
 // `public."name"`: how every statement names a table.
 std::string tableReference(const std::string& tableName);
 

@@ -122,6 +122,39 @@ TEST(PostgresAccessConnect, UnreachableServerIsAConnectError) {
     EXPECT_THROW(PostgresAccess("host=127.0.0.1 port=1 connect_timeout=2"), DatabaseConnectError);
 }
 
+TEST(PostgresAccessConnect, SettingsTravelAsSeparateValues) {
+    TestDatabase db;
+    const char* socket = std::getenv("POS_PG_SOCKET");
+    const char* port = std::getenv("PGPORT");
+    ASSERT_TRUE(socket && port) << "run with the test server's settings";
+    // A password that would end a connection string early and add settings of its own.
+    const std::string password = "p' w dbname=postgres sslmode=disable \\'";
+    const std::string role = "r_" + db.name();
+    {
+        PostgresAccess adminAccess(std::string("host=") + socket + " user=postgres dbname=postgres");
+        adminAccess.execute("CREATE ROLE " + role + " LOGIN");
+        // The password is set through a bound value and a server-side format().
+        adminAccess.query("SELECT set_config('pos.pw', $1, false)", {}, {password});
+        adminAccess.execute("DO $$ BEGIN EXECUTE format('ALTER ROLE " + role +
+                            " PASSWORD %L', current_setting('pos.pw')); END $$");
+    }
+    PostgresSettings settings{"127.0.0.1", port, db.name(), role, password, false};
+    {
+        PostgresAccess access(settings);
+        const auto rows = access.query("SELECT current_database() AS db, current_user AS who");
+        EXPECT_EQ(rows.at(0)["db"], db.name());
+        EXPECT_EQ(rows.at(0)["who"], role);
+    }
+    settings.password = "wrong";
+    try {
+        PostgresAccess refused(settings);
+        FAIL() << "a wrong password was accepted";
+    } catch (const DatabaseConnectError& e) {
+        EXPECT_EQ(std::string(e.what()).find(password), std::string::npos);
+    }
+    PostgresAccess(std::string("host=") + socket + " user=postgres dbname=postgres").execute("DROP ROLE " + role);
+}
+
 TEST_F(PostgresAccessTest, TerminatedBackendIsALostConnection) {
     const auto pid = access.query("SELECT pg_backend_pid() AS pid").at(0)["pid"].get<int64_t>();
     const char* socket = std::getenv("POS_PG_SOCKET");

@@ -156,6 +156,22 @@ TEST(QueryCompileUpdate, SetsEveryKeyButId) {
     EXPECT_TRUE(Query::compileUpdate(Json{{"id", 7}}, tableReference("customers"), 7).empty());
 }
 
+TEST(QueryIdentifiers, OnlyPlainColumnNamesReachTheText) {
+    for (const char* name : {"id", "order_id", "closingTime", "tax_8_value"}) {
+        EXPECT_NO_THROW(requireColumnName(name)) << name;
+    }
+    for (const char* name : {"", "1st", "name; DROP TABLE orders", "a b", "\"id\"", "p.id", "名前"}) {
+        EXPECT_THROW(requireColumnName(name), std::invalid_argument) << name;
+    }
+    const std::string table = tableReference("t");
+    EXPECT_THROW(Query::compileUpdate(Json{{"id", 1}, {"x=1,y", 2}}, table, 1), std::invalid_argument);
+    EXPECT_THROW(Query::compileInsert({Json{{"x) VALUES (1); --", 2}}}, {"x) VALUES (1); --"}, table),
+                 std::invalid_argument);
+    Query q(sampleColumns());
+    EXPECT_THROW(q.orderBy("a; DROP TABLE t"), std::invalid_argument);
+    EXPECT_FALSE(q.order);
+}
+
 TEST(ParameterText, LiteralFormsTheServerReads) {
     const std::vector<std::pair<Json, std::string>> cases = {
         {"text", "text"}, {true, "true"}, {false, "false"}, {-42, "-42"},
