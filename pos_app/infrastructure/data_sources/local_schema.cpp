@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "infrastructure/data_sources/local_tables.h"
+#include "infrastructure/data_sources/unread_data_sources.h"
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "platform/debug_log.h"
 
@@ -94,7 +95,11 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::reservedCouponLinks());
     create(local_tables::orderFlyerLinks());
 
-    // 3.
+    // 3. Ready-made data sources for the repositories that take them; a second
+    // run in the same process keeps the first ones.
+    if (!registry_.isRegistered<LocalUserDataSource>()) {
+        registry_.registerInstance(std::make_shared<LocalUserDataSource>(registry_));
+    }
     if (registerReadyDataSources_) registerReadyDataSources_();
 
     // 4. and 5. Columns that later versions added.

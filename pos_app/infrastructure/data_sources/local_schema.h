@@ -14,8 +14,9 @@ namespace pos {
 // guarded, so running it again changes nothing.
 class LocalSchema {
 public:
-    // `registerReadyDataSources` runs once the tables exist and registers the
-    // ready-made data sources (users, stores, peripherals, products).
+    // Once the tables exist the users data source is registered, then
+    // `registerReadyDataSources` runs to register those of stores, peripherals
+    // and products, which read rows as the program's records.
     explicit LocalSchema(ServiceRegistry& registry, std::function<void()> registerReadyDataSources = {});
 
     // Fails with the first failure of any step but the late orders column.

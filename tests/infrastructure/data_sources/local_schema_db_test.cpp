@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "infrastructure/data_sources/local_tables.h"
+#include "infrastructure/data_sources/unread_data_sources.h"
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "support/log_capture.h"
 #include "support/test_database.h"
@@ -416,26 +417,10 @@ protected:
 
     PostgresAccess& access() { return registry.get<PostgresAccess>(); }
 
-    // Runs a statement as another role, the server's superuser.
-    void asOtherRole(const std::string& sql) {
-        const char* socket = std::getenv("POS_PG_SOCKET");
-        ASSERT_NE(socket, nullptr) << "run with the test server's settings";
-        auto admin = test::connectOrThrow(std::string("host=") + socket + " user=postgres dbname=" + db.name());
-        test::PgResult r(PQexec(admin.get(), sql.c_str()));
-        ASSERT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
-    }
-
     bool tableExists(const std::string& table) {
         return !access()
                     .query("SELECT 1 FROM information_schema.tables WHERE table_schema = 'public' AND table_name = $1",
                            {}, {table})
-                    .empty();
-    }
-
-    bool columnExists(const std::string& table, const std::string& column) {
-        return !access()
-                    .query("SELECT 1 FROM information_schema.columns WHERE table_name = $1 AND column_name = $2", {},
-                           {table, column})
                     .empty();
     }
 
@@ -509,6 +494,18 @@ TEST_F(LocalSchemaTest, CreatesEveryTableAsDeclaredAndASecondRunChangesNothing) 
             }
         }
     }
+}
+
+TEST_F(LocalSchemaTest, ReadyDataSourcesAreRegisteredAfterTheTablesExist) {
+    bool tablesThere = false;
+    LocalSchema schema(registry, [&] { tablesThere = tableExists("reserved_coupon_links") && tableExists("stores"); });
+    schema.initializeLocalDataSource();
+    EXPECT_TRUE(tablesThere);
+    ASSERT_TRUE(registry.isRegistered<LocalUserDataSource>());
+    auto* first = &registry.get<LocalUserDataSource>();
+    EXPECT_EQ(first->tableName(), "up_users");
+    schema.initializeLocalDataSource();
+    EXPECT_EQ(&registry.get<LocalUserDataSource>(), first);
 }
 
 TEST_F(LocalSchemaTest, DatabaseAssignsUuidKeysAndRegisterIdsAreUuids) {
