@@ -59,7 +59,7 @@ VALUES (1, '日の出食品'), (2, 'さくら製薬'), (3, 'みどり飲料'), (
 SELECT setval(pg_get_serial_sequence('manufacturers', 'id'), 6);
 
 INSERT INTO resources (key, value)
-VALUES ('piece', '個'), ('bottle', '本'), ('box', '箱'), ('pack', 'パック'), ('bag', '袋');
+VALUES ('item', '個'), ('bottle', '本'), ('box', '箱'), ('pack', 'パック'), ('bag', '袋');
 
 -- 300 products: the first 60 carry 8-digit codes, the rest 13-digit codes.
 -- Every third product is food at the reduced 8 % rate.
@@ -78,7 +78,7 @@ SELECT n,
        n % 10,
        (ARRAY['日の出食品', 'さくら製薬', 'みどり飲料', '富士日用品', '青空製菓', '港町乳業'])[1 + n % 6],
        (100 + (n * 37) % 50 * 20) * 11 / 10,
-       (ARRAY['piece', 'bottle', 'box', 'pack', 'bag'])[1 + n % 5],
+       (ARRAY['item', 'bottle', 'box', 'pack', 'bag'])[1 + n % 5],
        'exclusive',
        CASE WHEN n % 3 = 0 THEN 8 ELSE 10 END,
        100 + (n * 37) % 50 * 20,

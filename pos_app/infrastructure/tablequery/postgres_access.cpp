@@ -148,6 +148,20 @@ PostgresAccess::~PostgresAccess() {
 
 void PostgresAccess::fail(const std::string& text, const char* serverMessage, const char* sqlState) {
     std::string message = serverMessage && *serverMessage ? serverMessage : PQerrorMessage(conn_);
+    // A data exception quotes the value that did not fit; keep its place, not the value.
+    if (sqlState && std::string_view(sqlState).substr(0, 2) == "22") {
+        std::string masked;
+        bool quoted = false;
+        for (char c : message) {
+            if (c == '"') {
+                masked += quoted ? "…\"" : "\"";
+                quoted = !quoted;
+            } else if (!quoted) {
+                masked += c;
+            }
+        }
+        message = masked;
+    }
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     if (PQstatus(conn_) == CONNECTION_BAD) {
         throw DatabaseConnectionLostError("the database connection was lost: " + message, sqlState ? sqlState : "");
@@ -168,7 +182,9 @@ std::vector<Json> PostgresAccess::run(const std::string& text, const std::vector
                                nullptr, nullptr, 0));
     const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        fail(text, result ? PQresultErrorMessage(result.get()) : nullptr,
+        // Only the primary message: the detail and context lines can quote the
+        // bound values (a duplicate key, a parameter that did not read).
+        fail(text, result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr,
              result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr);
     }
     std::vector<Json> rows;

@@ -32,8 +32,8 @@ void WhereBuilder::setBetween(Json lower, Json upper) {
 void WhereBuilder::compile(Statement& out) const {
     out.text += column_.name + " ";
     if (raw_) {
-        for (size_t i = 0; i < raw_->pieces.size(); ++i) {
-            out.text += raw_->pieces[i];
+        for (size_t i = 0; i < raw_->fragments.size(); ++i) {
+            out.text += raw_->fragments[i];
             if (i < raw_->values.size()) out.text += out.bind(raw_->values[i]);
         }
         return;

@@ -49,9 +49,9 @@ public:
     void setOr() { isOr_ = true; }
 
 private:
-    // Text pieces around the bound values: pieces.size() == values.size() + 1.
+    // Text around the bound values: fragments.size() == values.size() + 1.
     struct Raw {
-        std::vector<std::string> pieces;
+        std::vector<std::string> fragments;
         std::vector<Json> values;
     };
     void setBetween(Json lower, Json upper);

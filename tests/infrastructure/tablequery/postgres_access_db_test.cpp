@@ -114,6 +114,20 @@ TEST_F(PostgresAccessTest, RefusedStatementNamesTheServersCode) {
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.sqlState(), "23505");
     }
+    // The server's detail lines quote the values; the error callers log must not.
+    access.query("CREATE TABLE staff (code varchar UNIQUE, n int)");
+    access.query("INSERT INTO staff VALUES ($1, 1)", {}, {"100000000000042"});
+    for (const auto& values : {std::vector<Json>{"100000000000042", 1}, std::vector<Json>{"x", "100000000000077"},
+                               std::vector<Json>{"y", "1000000000000ab"}}) {
+        try {
+            access.query("INSERT INTO staff VALUES ($1, $2)", {}, values);
+            FAIL() << "refused values were stored";
+        } catch (const DatabaseError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("INSERT INTO staff VALUES ($1, $2)"), std::string::npos) << message;
+            EXPECT_EQ(message.find("1000000000000"), std::string::npos) << message;
+        }
+    }
     // The connection stays usable.
     EXPECT_EQ(count("keyed"), 1);
 }
