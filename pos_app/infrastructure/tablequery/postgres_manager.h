@@ -11,6 +11,7 @@
 #include "domain/core/record.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "infrastructure/tablequery/query.h"
+#include "infrastructure/tablequery/state_error.h"
 #include "infrastructure/tablequery/table_declaration.h"
 #include "platform/debug_log.h"
 #include "platform/service_registry.h"
@@ -63,7 +64,7 @@ public:
     // Answers the rows as the database stored them, with the keys it assigned;
     // with `ignoreConflict` a row that meets an existing key is left out.
     std::vector<R> insert(const std::vector<R>& records, bool ignoreConflict = false) const {
-        if (records.empty()) throw std::logic_error("No values have been specified for update.");
+        if (records.empty()) throw StateError("No values have been specified for update.");
         std::vector<Json> rows;
         rows.reserve(records.size());
         for (const auto& record : records) rows.push_back(RowForm<R>::toRow(record));

@@ -108,7 +108,7 @@ TEST_F(PostgresManagerTest, EmptyInsertSendsNothing) {
     try {
         table.insert({});
         FAIL();
-    } catch (const std::logic_error& e) {
+    } catch (const StateError& e) {
         EXPECT_STREQ(e.what(), "No values have been specified for update.");
     }
 }
