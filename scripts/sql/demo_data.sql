@@ -61,6 +61,14 @@ SELECT setval(pg_get_serial_sequence('manufacturers', 'id'), 6);
 INSERT INTO resources (key, value)
 VALUES ('item', '個'), ('bottle', '本'), ('box', '箱'), ('pack', 'パック'), ('bag', '袋');
 
+INSERT INTO categories (code, name, name_kana, abbreviation, description)
+VALUES ('C01', '米・穀類', 'コメ・コクルイ', '米', '国産米と雑穀'),
+       ('C02', '飲料', 'インリョウ', '飲', '茶・水・清涼飲料'),
+       ('C03', '医薬品', 'イヤクヒン', '薬', 'セルフメディケーション対象品を含む'),
+       ('C04', '日用品', 'ニチヨウヒン', '日', '洗剤・衛生用品'),
+       ('C05', '菓子', 'カシ', '菓', 'チョコレート・スナック'),
+       ('C06', '乳製品', 'ニュウセイヒン', '乳', '牛乳・ヨーグルト');
+
 -- 300 products: the first 60 carry 8-digit codes, the rest 13-digit codes.
 -- Every third product is food at the reduced 8 % rate.
 INSERT INTO products (id, code, quantity, name_full_size_25, name_full_size_14, size_width, size_height, size_length,

@@ -3,6 +3,7 @@
 // register's lookups expect.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "infrastructure/data_sources/local_schema.h"
+#include "infrastructure/data_sources/local_tables.h"
 #include "support/test_database.h"
 
 namespace pos {
@@ -108,6 +110,35 @@ TEST_F(DemonstrationDataTest, CodesFitTheScannerAndTheLookups) {
     for (const auto& f : rows("SELECT applicable_product_codes FROM flyers")) {
         EXPECT_TRUE(f["applicable_product_codes"].is_array());
     }
+}
+
+TEST_F(DemonstrationDataTest, StoreServerTablesHoldEveryDeclaredColumn) {
+    // The register reads these through their declarations; a column the
+    // store-server SQL lacks or types differently breaks those reads.
+    for (const auto* table : {&local_tables::pos(), &local_tables::paymentMethod(),
+                              &local_tables::productsProductLinks(), &local_tables::customersRankLinks()}) {
+        for (const auto& column : table->columns) {
+            SCOPED_TRACE(table->tableName + "." + column.name);
+            const auto found = registry.get<PostgresAccess>().query(
+                "SELECT udt_name, character_maximum_length AS len FROM information_schema.columns "
+                "WHERE table_name = $1 AND column_name = $2",
+                {}, {table->tableName, column.name});
+            ASSERT_EQ(found.size(), 1u);
+            std::string type(columnTypeName(column.type));
+            if (column.type == ColumnType::int_ && column.length == 8) type = "int8";
+            const std::map<std::string, std::string> udt = {{"int", "int4"},     {"serial", "int4"},
+                                                            {"int8", "int8"},    {"varchar", "varchar"},
+                                                            {"uuid", "uuid"},    {"bool", "bool"},
+                                                            {"timestamp", "timestamp"},
+                                                            {"double precision", "float8"}};
+            ASSERT_TRUE(udt.count(type)) << type;
+            EXPECT_EQ(found[0]["udt_name"], udt.at(type));
+            if (column.type == ColumnType::varchar && column.length) {
+                EXPECT_EQ(found[0]["len"], *column.length);
+            }
+        }
+    }
+    EXPECT_EQ(rows("SELECT name FROM categories WHERE code = 'C03'").at(0)["name"], "医薬品");
 }
 
 TEST_F(DemonstrationDataTest, NewRowsStillGetTheirKeysFromTheDatabase) {
