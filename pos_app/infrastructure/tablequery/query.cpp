@@ -48,6 +48,11 @@ WhereBuilder* Query::where(const std::string& columnName) {
     return &it->second;
 }
 
+WhereBuilder& Query::require(const std::string& columnName) {
+    if (auto* builder = where(columnName)) return *builder;
+    throw std::invalid_argument("the query does not declare the column " + Json(columnName).dump());
+}
+
 void Query::orWhere() {
     if (conditions_.empty()) return;
     WhereBuilder* last = &conditions_.front().second;

@@ -26,6 +26,9 @@ public:
 
     // The column's builder, or nullptr for a column the query does not declare.
     WhereBuilder* where(const std::string& columnName);
+    // `where` for a caller that needs the builder: an undeclared column fails
+    // with std::invalid_argument instead of handing back nothing.
+    WhereBuilder& require(const std::string& columnName);
     // Joins the condition that `where` returned last to the next one by OR.
     void orWhere();
     void orderBy(const std::string& columnName, bool descending = false);

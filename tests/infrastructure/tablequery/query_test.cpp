@@ -101,7 +101,10 @@ TEST(QueryCompile, TailTextsAndParameters) {
 TEST(QueryCompile, UndeclaredColumnGetsNoBuilderAndNeverReachesTheText) {
     Query q(sampleColumns());
     EXPECT_EQ(q.where("a; DROP TABLE x"), nullptr);
+    EXPECT_THROW(q.require("a; DROP TABLE x"), std::invalid_argument);
     EXPECT_EQ(q.compile().text, "");
+    q.require("b").equals(1);
+    EXPECT_EQ(q.compile().text, " WHERE b = $1");
 }
 
 TEST(QueryCompile, BetweenRefusesEnumerationsAndLeavesTheBuilderUnchanged) {
