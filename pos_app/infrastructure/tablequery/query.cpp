@@ -15,6 +15,13 @@ std::vector<std::string> rowKeys(const Json& row) {
     return keys;
 }
 
+// A name in double quotes; a quote inside it is doubled, so it stays one name.
+std::string quotedIdentifier(const std::string& name) {
+    std::string text = "\"";
+    for (char c : name) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return text + "\"";
+}
+
 }  // namespace
 
 const std::string& requireColumnName(const std::string& name) {
@@ -106,7 +113,7 @@ std::string Query::compileRead(const std::optional<std::vector<std::string>>& fi
         for (const auto& f : *fields) {
             if (!list.empty()) list += ",";
             const bool verbatim = !f.empty() && ((f[0] >= '0' && f[0] <= '9') || f[0] == '(');
-            list += verbatim ? f : "\"" + f + "\"";
+            list += verbatim ? f : quotedIdentifier(f);
         }
     }
     Statement head;

@@ -131,6 +131,7 @@ TEST(QueryCompileRead, FieldLists) {
     EXPECT_EQ(q.compileRead(std::vector<std::string>{}, table), "select 1 from public.\"products\"");
     EXPECT_EQ(q.compileRead(std::vector<std::string>{"id", "1", "(select 2)"}, table),
               "select \"id\",1,(select 2) from public.\"products\"");
+    EXPECT_EQ(q.compileRead(std::vector<std::string>{"a\",\"b"}, table), "select \"a\"\",\"\"b\" from public.\"products\"");
     q.limit = 1;
     EXPECT_EQ(q.compileRead(std::nullopt, table), "select * from public.\"products\" LIMIT 1");
 }
