@@ -62,7 +62,7 @@ LocalSchema::LocalSchema(ServiceRegistry& registry, std::function<void()> regist
 void LocalSchema::create(const TableDeclaration& table) const { PostgresManager<Json>(registry_, table).create(); }
 
 void LocalSchema::initializeLocalDataSource() {
-    // 1. The master tables: all six are attempted, then the first failure ends the routine.
+    // The master tables: all six are attempted, then the first failure ends the routine.
     std::exception_ptr firstFailure;
     for (const auto* table : {&local_tables::upUsers(), &local_tables::stores(), &local_tables::peripheral(),
                               &local_tables::products(), &local_tables::posPeripheralLink(), &local_tables::ranks()}) {
@@ -74,7 +74,7 @@ void LocalSchema::initializeLocalDataSource() {
     }
     if (firstFailure) std::rethrow_exception(firstFailure);
 
-    // 2. The register's own tables, one after another.
+    // The register's own tables, one after another; the first failure ends the routine.
     create(local_tables::categories());
     create(local_tables::categoryProductLinks());
     create(local_tables::customers());
@@ -95,14 +95,14 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::reservedCouponLinks());
     create(local_tables::orderFlyerLinks());
 
-    // 3. Ready-made data sources for the repositories that take them; a second
+    // Ready-made data sources for the repositories that take them; a second
     // run in the same process keeps the first ones.
     if (!registry_.isRegistered<LocalUserDataSource>()) {
         registry_.registerInstance(std::make_shared<LocalUserDataSource>(registry_));
     }
     if (registerReadyDataSources_) registerReadyDataSources_();
 
-    // 4. and 5. Columns that later versions added.
+    // Columns that later versions added.
     access().execute(
         "ALTER TABLE products\n"
         "    ADD COLUMN IF NOT EXISTS price_info_is_negotiation boolean;");
@@ -113,10 +113,9 @@ void LocalSchema::initializeLocalDataSource() {
         "ALTER TABLE public.order_product_links\n"
         "    ADD COLUMN IF NOT EXISTS strategy_product_uuid uuid null;");
 
-    // 6. The one step whose failure does not end start-up.
+    // The one step whose failure does not end start-up.
     alterTotalFlyerDiscountColumn();
 
-    // 7.
     create(local_tables::flyers());
 
     createLookupIndexes();
