@@ -73,7 +73,10 @@ public:
         }
     }
 
-    bool inTransaction() const { return inTransaction_; }
+    bool inTransaction() const {
+        std::lock_guard lock(mutex_);
+        return inTransaction_;
+    }
 
 private:
     void adopt(pg_conn* conn);
@@ -84,7 +87,7 @@ private:
     [[noreturn]] void fail(const std::string& text, const char* serverMessage, const char* sqlState);
 
     pg_conn* conn_ = nullptr;
-    std::recursive_mutex mutex_;
+    mutable std::recursive_mutex mutex_;
     bool inTransaction_ = false;
 };
 
