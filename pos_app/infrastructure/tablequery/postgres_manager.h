@@ -1,0 +1,146 @@
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "domain/core/json.h"
+#include "domain/core/record.h"
+#include "infrastructure/tablequery/postgres_access.h"
+#include "infrastructure/tablequery/query.h"
+#include "infrastructure/tablequery/state_error.h"
+#include "infrastructure/tablequery/table_declaration.h"
+#include "platform/debug_log.h"
+#include "platform/service_registry.h"
+
+namespace pos {
+
+// The row form of a record type: a record of the framework, or the row map
+// itself (Json) for a table whose rows are not read as records.
+template <typename R>
+struct RowForm {
+    static Json toRow(const R& record) { return toJson(record); }
+    static R fromRow(const Json& row) { return fromJson<R>(row); }
+};
+
+template <>
+struct RowForm<Json> {
+    static Json toRow(const Json& row) { return row; }
+    static Json fromRow(const Json& row) { return row; }
+};
+
+// The table operations of one declared table over the shared connection,
+// which is looked up in the registry at each use.
+template <typename R>
+class PostgresManager {
+public:
+    PostgresManager(ServiceRegistry& registry, TableDeclaration table)
+        : registry_(registry), table_(std::move(table)) {}
+    virtual ~PostgresManager() = default;
+
+    const std::string& tableName() const { return table_.tableName; }
+    // A new list on every call.
+    std::vector<Column> columns() const { return table_.columns; }
+    PostgresAccess& access() const { return registry_.get<PostgresAccess>(); }
+
+    // The record of one row; none leaves the row out of a result.
+    virtual std::optional<R> entity(const Json& row) const { return RowForm<R>::fromRow(row); }
+
+    void create() const {
+        std::string text = "CREATE TABLE IF NOT EXISTS " + tableReference(tableName()) + " (";
+        const auto& columns = table_.columns;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            text += columnDefinition(columns[i]);
+            if (i + 1 < columns.size()) text += ",";
+        }
+        text += ")";
+        debugLog()->debug("create: {}", text);
+        access().query(text);
+    }
+
+    // Answers the rows as the database stored them, with the keys it assigned;
+    // with `ignoreConflict` a row that meets an existing key is left out.
+    std::vector<R> insert(const std::vector<R>& records, bool ignoreConflict = false) const {
+        if (records.empty()) throw StateError("No values have been specified for update.");
+        std::vector<Json> rows;
+        rows.reserve(records.size());
+        for (const auto& record : records) rows.push_back(RowForm<R>::toRow(record));
+        // A record names its own columns; a plain row map gets the declared ones.
+        std::vector<std::string> returning;
+        if constexpr (std::is_same_v<R, Json>) {
+            for (const auto& column : table_.columns) returning.push_back(column.name);
+        } else {
+            returning = fields<R>();
+        }
+        std::vector<std::string> allowed;
+        std::copy_if(returning.begin(), returning.end(), std::back_inserter(allowed),
+                     [](const std::string& f) { return f != "id" && f != "uuid"; });
+        auto statement = Query().compileInsert(std::move(rows), allowed, tableReference(tableName()));
+        if (!statement) return {};
+        if (ignoreConflict) statement->text += " ON CONFLICT DO NOTHING";
+        debugLog()->debug("insert: {}", statement->text);
+        return deserializeList(access().query(*statement, returning));
+    }
+
+    std::vector<R> read(const Query& query, const std::optional<std::vector<std::string>>& fields = std::nullopt) const {
+        Statement statement;
+        try {
+            statement.text = Query().compileRead(fields, tableReference(tableName()));
+            query.compileInto(statement);
+        } catch (const std::exception& e) {
+            debugLog()->debug("{}", e.what());
+            throw;
+        }
+        debugLog()->debug("read: {}", statement.text);
+        return deserializeList(access().query(statement));
+    }
+
+    std::vector<Json> update(const Json& values, const Json& id) const {
+        const auto statement = Query::compileUpdate(values, tableReference(tableName()), id);
+        if (statement.empty()) return {};
+        return access().query(statement);
+    }
+
+    // Deletes the rows whose `triggerField` holds `value`.
+    std::vector<R> remove(const Json& value, const std::string& triggerField = "id") const {
+        Statement statement;
+        statement.text = "delete from " + tableReference(tableName()) + " where " + requireColumnName(triggerField) + "=";
+        statement.text += statement.bind(value);
+        return deserializeList(access().query(statement));
+    }
+
+    std::vector<R> deserializeList(const std::vector<Json>& rows) const {
+        std::vector<R> records;
+        records.reserve(rows.size());
+        for (const auto& row : rows) {
+            if (auto record = entity(row)) records.push_back(std::move(*record));
+        }
+        return records;
+    }
+
+    // One column of the creation statement. The program's own uuid keys get
+    // their value from the database, since inserts leave them out.
+    static std::string columnDefinition(const Column& column) {
+        std::string text = column.name + " " + std::string(columnTypeName(column.type));
+        if (column.length) {
+            text += isCharacterType(column.type) ? " (" + std::to_string(*column.length) + ")"
+                                                 : std::to_string(*column.length);
+        }
+        if (column.type == ColumnType::uuid && column.index == IndexType::primaryKey) {
+            text += " DEFAULT gen_random_uuid()";
+        }
+        if (column.index == IndexType::primaryKey) text += " PRIMARY KEY";
+        if (column.index == IndexType::unique) text += " UNIQUE";
+        if (!column.nullable) text += " NOT NULL";
+        return text;
+    }
+
+private:
+    ServiceRegistry& registry_;
+    TableDeclaration table_;
+};
+
+}  // namespace pos

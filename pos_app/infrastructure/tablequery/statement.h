@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "domain/core/json.h"
+
+namespace pos {
+
+// A statement text and its bound values. Values never enter the text: `bind`
+// appends one and answers its placeholder, numbered across the statement.
+struct Statement {
+    std::string text;
+    std::vector<Json> params;
+
+    std::string bind(Json value) {
+        params.push_back(std::move(value));
+        return "$" + std::to_string(params.size());
+    }
+
+    bool empty() const { return text.empty(); }
+    bool operator==(const Statement&) const = default;
+};
+
+}  // namespace pos

@@ -1,0 +1,45 @@
+#include "infrastructure/tablequery/where_builder.h"
+
+namespace pos {
+
+WhereBuilder& WhereBuilder::equals(Json value) {
+    operator_ = "=";
+    value_ = std::move(value);
+    escapeHash_ = false;
+    active_ = true;
+    return *this;
+}
+
+WhereBuilder& WhereBuilder::contains(const std::string& text) {
+    operator_ = "LIKE";
+    value_ = "%#" + text + "%";
+    escapeHash_ = true;
+    active_ = true;
+    return *this;
+}
+
+WhereBuilder& WhereBuilder::isNull() {
+    raw_ = Raw{{"IS NULL"}, {}};
+    active_ = true;
+    return *this;
+}
+
+void WhereBuilder::setBetween(Json lower, Json upper) {
+    raw_ = Raw{{"BETWEEN ", " AND ", ""}, {std::move(lower), std::move(upper)}};
+    active_ = true;
+}
+
+void WhereBuilder::compile(Statement& out) const {
+    out.text += column_.name + " ";
+    if (raw_) {
+        for (size_t i = 0; i < raw_->fragments.size(); ++i) {
+            out.text += raw_->fragments[i];
+            if (i < raw_->values.size()) out.text += out.bind(raw_->values[i]);
+        }
+        return;
+    }
+    out.text += operator_ + " " + out.bind(value_);
+    if (escapeHash_) out.text += " ESCAPE '#'";
+}
+
+}  // namespace pos

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "domain/core/json.h"
+#include "infrastructure/tablequery/column.h"
+#include "infrastructure/tablequery/statement.h"
+
+namespace pos {
+
+class UnsupportedOperationError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// The condition on one column of a query. Conditions set through `isNull` or
+// `isBetween` are kept as a raw condition that wins over a later plain one.
+class WhereBuilder {
+public:
+    explicit WhereBuilder(Column column) : column_(std::move(column)) {}
+
+    WhereBuilder& equals(Json value);
+    WhereBuilder& contains(const std::string& text);
+    WhereBuilder& isNull();
+
+    template <typename T>
+    WhereBuilder& isBetween(const T& lower, const T& upper) {
+        if constexpr (std::is_enum_v<T>) {
+            throw UnsupportedOperationError("Do not support this operation");
+        } else {
+            setBetween(Json(lower), Json(upper));
+            return *this;
+        }
+    }
+
+    // Appends the condition to `out`, its values bound in text order.
+    void compile(Statement& out) const;
+
+    bool active() const { return active_; }
+    bool isOr() const { return isOr_; }
+    int order() const { return order_; }
+    const Column& column() const { return column_; }
+
+    void setOrder(int order) { order_ = order; }
+    void setOr() { isOr_ = true; }
+
+private:
+    // Text around the bound values: fragments.size() == values.size() + 1.
+    struct Raw {
+        std::vector<std::string> fragments;
+        std::vector<Json> values;
+    };
+    void setBetween(Json lower, Json upper);
+
+    std::string operator_ = "=";
+    std::optional<Raw> raw_;
+    Json value_ = nullptr;
+    bool escapeHash_ = false;
+    bool active_ = false;
+    bool isOr_ = false;
+    int order_ = 0;
+    Column column_;
+};
+
+}  // namespace pos

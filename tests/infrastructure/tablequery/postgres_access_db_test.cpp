@@ -1,0 +1,246 @@
+#include "infrastructure/tablequery/postgres_access.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/log_capture.h"
+#include "support/test_database.h"
+
+namespace pos {
+namespace {
+
+using test::TestDatabase;
+
+class PostgresAccessTest : public ::testing::Test {
+protected:
+    TestDatabase db;
+    PostgresAccess access{db.connectionString()};
+
+    int64_t count(const std::string& table) {
+        return access.query("SELECT count(*) AS n FROM " + table).at(0)["n"].get<int64_t>();
+    }
+};
+
+struct CellCase {
+    const char* expression;
+    Json expected;
+};
+
+TEST_F(PostgresAccessTest, RowValuesConvertedByColumnType) {
+    const std::vector<CellCase> cases = {
+        {"true", true},
+        {"42::int2", 42},
+        {"'-2147483648'::int4", -2147483648LL},
+        {"9007199254740993::int8", 9007199254740993LL},
+        {"1.5::float8", 1.5},
+        {"'-12.50'::numeric", "-12.50"},
+        {"'7f1c2f64-3b0e-4a53-9bd4-0d2d2b9e5c11'::uuid", "7f1c2f64-3b0e-4a53-9bd4-0d2d2b9e5c11"},
+        {"'2024-03-01'::date", "2024-03-01 00:00:00.000Z"},
+        {"'2024-03-01 12:34:56'::timestamp", "2024-03-01 12:34:56.000Z"},
+        {"'2024-03-01 12:34:56.12'::timestamp", "2024-03-01 12:34:56.120Z"},
+        {"'2024-03-01 12:34:56.123456'::timestamp", "2024-03-01 12:34:56.123456Z"},
+        {"'2024-03-01 08:00:00+09'::timestamptz", "2024-02-29 23:00:00.000Z"},
+        {"'\\x00ff10'::bytea", Json::array({0, 255, 16})},
+        {"'[\"4901234567894\", \"49123456\"]'::jsonb", Json::array({"4901234567894", "49123456"})},
+        {"'日本語　全角'::varchar", "日本語　全角"},
+        {"NULL::int", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const auto rows = access.query(std::string("SELECT ") + c.expression + " AS v");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]["v"], c.expected);
+    }
+}
+
+TEST_F(PostgresAccessTest, RepeatedColumnNameKeepsItsPlaceAndTheLaterValue) {
+    const auto rows = access.query("SELECT 1 AS a, 2 AS b, 3 AS a");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].dump(), R"({"a":3,"b":2})");
+}
+
+TEST_F(PostgresAccessTest, BoundValuesAreStoredExactlyAndNeverLogged) {
+    access.query("CREATE TABLE notes (id serial PRIMARY KEY, body text, at timestamp)");
+    const std::vector<std::string> values = {
+        "O'Brien", "50% off", "a_b", "日本語　全角テキスト", "x'); DROP TABLE notes; --", "back\\slash", "",
+    };
+    test::LogCapture log;
+    for (const auto& value : values) {
+        const auto stored = access.query("INSERT INTO notes (body, at) VALUES ($1, $2)", {"id", "body"},
+                                         {value, "2024-05-06T07:08:09"});
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0]["body"], value);
+    }
+    for (const auto& value : values) {
+        SCOPED_TRACE(value);
+        const auto rows = access.query("SELECT body FROM notes WHERE body = $1", {}, {value});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]["body"], value);
+    }
+    EXPECT_EQ(count("notes"), static_cast<int64_t>(values.size()));
+
+    const auto text = log.text();
+    EXPECT_NE(text.find("query: INSERT INTO notes (body, at) VALUES ($1, $2) RETURNING id, body"), std::string::npos);
+    EXPECT_EQ(text.find("O'Brien"), std::string::npos);
+    EXPECT_EQ(text.find("日本語"), std::string::npos);
+}
+
+TEST_F(PostgresAccessTest, UntypedParametersMeetTheColumnType) {
+    access.query("CREATE TABLE typed (n int8, f bool, ts timestamp, u uuid)");
+    access.query("INSERT INTO typed VALUES ($1, $2, $3, $4)", {},
+                 {5000000000LL, true, "2024-01-02 03:04:05", nullptr});
+    const auto rows = access.query("SELECT n, f, ts, u FROM typed");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["n"], 5000000000LL);
+    EXPECT_EQ(rows[0]["f"], true);
+    EXPECT_EQ(rows[0]["ts"], "2024-01-02 03:04:05.000Z");
+    EXPECT_TRUE(rows[0]["u"].is_null());
+    // An absent uuid is NULL; the empty text is no uuid at all.
+    EXPECT_THROW(access.query("INSERT INTO typed (u) VALUES ($1)", {}, {""}), DatabaseError);
+}
+
+TEST_F(PostgresAccessTest, RefusedStatementNamesTheServersCode) {
+    access.query("CREATE TABLE keyed (id int PRIMARY KEY)");
+    access.query("INSERT INTO keyed VALUES ($1)", {}, {1});
+    try {
+        access.query("INSERT INTO keyed VALUES ($1)", {}, {1});
+        FAIL() << "a duplicate key was accepted";
+    } catch (const DatabaseConnectionLostError&) {
+        FAIL() << "a refused statement is not a lost connection";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "23505");
+    }
+    // The server's detail lines quote the values; the error callers log must not.
+    access.query("CREATE TABLE staff (code varchar UNIQUE, n int)");
+    access.query("INSERT INTO staff VALUES ($1, 1)", {}, {"100000000000042"});
+    for (const auto& values : {std::vector<Json>{"100000000000042", 1}, std::vector<Json>{"x", "100000000000077"},
+                               std::vector<Json>{"y", "1000000000000ab"}}) {
+        try {
+            access.query("INSERT INTO staff VALUES ($1, $2)", {}, values);
+            FAIL() << "refused values were stored";
+        } catch (const DatabaseError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("INSERT INTO staff VALUES ($1, $2)"), std::string::npos) << message;
+            EXPECT_EQ(message.find("1000000000000"), std::string::npos) << message;
+        }
+    }
+    // The connection stays usable.
+    EXPECT_EQ(count("keyed"), 1);
+}
+
+TEST(PostgresAccessConnect, UnreachableServerIsAConnectError) {
+    EXPECT_THROW(PostgresAccess("host=127.0.0.1 port=1 connect_timeout=2"), DatabaseConnectError);
+}
+
+TEST(PostgresAccessConnect, SettingsTravelAsSeparateValues) {
+    TestDatabase db;
+    const char* socket = std::getenv("POS_PG_SOCKET");
+    const char* port = std::getenv("PGPORT");
+    ASSERT_TRUE(socket && port) << "run with the test server's settings";
+    // A password that would end a connection string early and add settings of its own.
+    const std::string password = "p' w dbname=postgres sslmode=disable \\'";
+    const std::string role = "r_" + db.name();
+    {
+        PostgresAccess adminAccess(std::string("host=") + socket + " user=postgres dbname=postgres");
+        adminAccess.execute("CREATE ROLE " + role + " LOGIN");
+        // The password is set through a bound value and a server-side format().
+        adminAccess.query("SELECT set_config('pos.pw', $1, false)", {}, {password});
+        adminAccess.execute("DO $$ BEGIN EXECUTE format('ALTER ROLE " + role +
+                            " PASSWORD %L', current_setting('pos.pw')); END $$");
+    }
+    PostgresSettings settings{"127.0.0.1", port, db.name(), role, password, false};
+    {
+        PostgresAccess access(settings);
+        const auto rows = access.query("SELECT current_database() AS db, current_user AS who");
+        EXPECT_EQ(rows.at(0)["db"], db.name());
+        EXPECT_EQ(rows.at(0)["who"], role);
+    }
+    settings.password = "wrong";
+    try {
+        PostgresAccess refused(settings);
+        FAIL() << "a wrong password was accepted";
+    } catch (const DatabaseConnectError& e) {
+        EXPECT_EQ(std::string(e.what()).find(password), std::string::npos);
+    }
+    PostgresAccess(std::string("host=") + socket + " user=postgres dbname=postgres").execute("DROP ROLE " + role);
+}
+
+TEST_F(PostgresAccessTest, TerminatedBackendIsALostConnection) {
+    const auto pid = access.query("SELECT pg_backend_pid() AS pid").at(0)["pid"].get<int64_t>();
+    const char* socket = std::getenv("POS_PG_SOCKET");
+    ASSERT_NE(socket, nullptr) << "run with the test server's settings";
+    auto admin = test::connectOrThrow(std::string("host=") + socket + " user=postgres dbname=postgres");
+    test::PgResult killed(PQexec(admin.get(), ("SELECT pg_terminate_backend(" + std::to_string(pid) + ")").c_str()));
+    ASSERT_EQ(PQresultStatus(killed.get()), PGRES_TUPLES_OK) << PQerrorMessage(admin.get());
+
+    EXPECT_THROW(access.query("SELECT 1"), DatabaseConnectionLostError);
+    // Later statements fail the same way instead of hanging or crashing.
+    EXPECT_THROW(access.query("SELECT 1"), DatabaseConnectionLostError);
+    EXPECT_THROW(access.transaction([&] { access.query("SELECT 1"); }), DatabaseConnectionLostError);
+}
+
+class TransactionTest : public PostgresAccessTest {
+protected:
+    void SetUp() override { access.query("CREATE TABLE sale_lines (id int PRIMARY KEY, note text)"); }
+    void insert(int id) { access.query("INSERT INTO sale_lines VALUES ($1, $2)", {}, {id, "line"}); }
+};
+
+TEST_F(TransactionTest, CommitsEveryStatement) {
+    const int result = access.transaction([&] {
+        insert(1);
+        insert(2);
+        return 2;
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(count("sale_lines"), 2);
+    EXPECT_FALSE(access.inTransaction());
+}
+
+TEST_F(TransactionTest, AnyFailureRollsEveryStatementBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+    };
+    const std::vector<Case> cases = {
+        {"a statement fails",
+         [&] {
+             insert(1);
+             insert(2);
+             insert(1);
+         }},
+        {"the program fails between statements",
+         [&] {
+             insert(1);
+             throw std::runtime_error("printer gone");
+         }},
+        {"a failed statement is caught and the work goes on",
+         [&] {
+             insert(1);
+             try {
+                 insert(1);
+             } catch (const DatabaseError&) {
+             }
+         }},
+        {"a nested transaction fails",
+         [&] {
+             insert(1);
+             access.transaction([&] { insert(1); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_ANY_THROW(access.transaction(c.work));
+        EXPECT_FALSE(access.inTransaction());
+        EXPECT_EQ(count("sale_lines"), 0);
+    }
+    // The connection is usable afterwards, outside any transaction.
+    insert(5);
+    EXPECT_EQ(count("sale_lines"), 1);
+}
+
+}  // namespace
+}  // namespace pos
