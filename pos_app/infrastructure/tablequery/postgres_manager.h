@@ -18,12 +18,19 @@
 
 namespace pos {
 
-// The row form of a record type: a record of the framework, or the row map
-// itself (Json) for a table whose rows are not read as records.
+// The row form of a record type: a record of the framework (or a read-only
+// record with its own `fromJson`), or the row map itself (Json) for a table
+// whose rows are not read as records.
 template <typename R>
 struct RowForm {
     static Json toRow(const R& record) { return toJson(record); }
-    static R fromRow(const Json& row) { return fromJson<R>(row); }
+    static R fromRow(const Json& row) {
+        if constexpr (requires { R::fromJson(row); }) {
+            return R::fromJson(row);
+        } else {
+            return fromJson<R>(row);
+        }
+    }
 };
 
 template <>
