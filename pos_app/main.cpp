@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMainWindow>
 
+#include "domain/core/domain_log.h"
 #include "ime_mode_switch/load_ime_mode_switch_plugin.h"
 #include "ime_mode_switch/method_channel_ime_mode_switch.h"
 #include "platform/debug_log.h"
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("POS Register");
+    pos::setDomainLogSink([](std::string_view line) { pos::debugLog()->debug("{}", line); });
 
     // The input-method plug-in answers on the UI loop; without it the program runs on unswitched.
     auto messenger = std::make_shared<pos::HostMessenger>(std::make_shared<pos::QtDispatcher>(&app));

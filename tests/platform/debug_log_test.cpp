@@ -1,29 +1,19 @@
 #include "platform/debug_log.h"
 
-#include <sstream>
-
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
+
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
 
 TEST(DebugLog, MaskedSecretsNeverReachTheLog) {
-    std::ostringstream captured;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(captured);
-    auto log = debugLog();
-    log->sinks().push_back(sink);
-    const auto level = log->level();
-    log->set_level(spdlog::level::debug);
-
+    test::LogCapture log;
     const std::string password = "s3cr3t-Pa55word-9931";
-    log->debug("vault login user=pos password={}", maskSecret(password));
-    log->debug("empty token={}", maskSecret(""));
-    log->flush();
+    debugLog()->debug("vault login user=pos password={}", maskSecret(password));
+    debugLog()->debug("empty token={}", maskSecret(""));
 
-    log->sinks().pop_back();
-    log->set_level(level);
-    const std::string text = captured.str();
+    const std::string text = log.text();
     EXPECT_EQ(text.find(password), std::string::npos);
     EXPECT_NE(text.find("password=<masked>"), std::string::npos);
     EXPECT_NE(text.find("token=<empty>"), std::string::npos);
