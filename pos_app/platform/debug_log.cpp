@@ -8,10 +8,14 @@ namespace pos {
 
 std::shared_ptr<spdlog::logger> debugLog() {
     static const std::shared_ptr<spdlog::logger> logger = [] {
+        const char* name = std::getenv("POS_LOG_LEVEL");
+        const auto level = name ? spdlog::level::from_str(name) : spdlog::level::debug;
         auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        // The sink keeps its own level, so a test that turns the logger up to
+        // read its lines does not flood standard error.
+        sink->set_level(level);
         auto log = std::make_shared<spdlog::logger>("pos", sink);
-        const char* level = std::getenv("POS_LOG_LEVEL");
-        log->set_level(level ? spdlog::level::from_str(level) : spdlog::level::debug);
+        log->set_level(level);
         log->set_pattern("%Y-%m-%d %H:%M:%S.%e %^%l%$ %v");
         log->flush_on(spdlog::level::warn);
         return log;
