@@ -135,7 +135,8 @@ TEST(ReservedProductLinkDto, HoldsACartRowWithItsPriceChange) {
         EXPECT_EQ(line.quantityRM, 3);
         EXPECT_EQ(line.id(), -1) << "the database assigns the id";
     }
-    const Json raised = toJson(ReservedProductLinkDto::fromCartItem(*testing::changed(water, -200)->copyWith({.id = 0}), 12));
+    const Json raised =
+        toJson(ReservedProductLinkDto::fromCartItem(*testing::changed(water, -200)->copyWith({.id = 0}), 12));
     EXPECT_EQ(raised["discount_value"], -200);
     EXPECT_EQ(raised["new_price"], 1200.0);
     EXPECT_TRUE(raised["id"].is_null());
@@ -176,10 +177,10 @@ TEST(JoinTableReservedProductLinkDto, ReadsTheProductFromTheSameRow) {
     EXPECT_EQ(line.productRM->name14(), "ミネラル水");
 
     // The restored row prices like the held one.
-    const ChangedPriceCartItemDto restored(line.productRM,
-                                           CartItemValues{.idRM = line.indexRM,
-                                                          .quantityRM = line.quantity(),
-                                                          .staffDiscountRM = StaffDiscountDto::fromYen(*line.discountValueRM)});
+    const ChangedPriceCartItemDto restored(
+        line.productRM, CartItemValues{.idRM = line.indexRM,
+                                       .quantityRM = line.quantity(),
+                                       .staffDiscountRM = StaffDiscountDto::fromYen(*line.discountValueRM)});
     EXPECT_DOUBLE_EQ(restored.afterStaffDiscountPrice(), 1200.0);
     EXPECT_EQ(restored.newPrice(), line.newPriceRM);
 
@@ -191,7 +192,8 @@ TEST(JoinTableReservedProductLinkDto, AProductColumnThatDoesNotReadFailsTheRow) 
         const char* key;
         Json value;
     };
-    const Case cases[] = {{"price", "1000"}, {"p.tax_percentage", "8"}, {"is_pharma_self_medication", 1}, {"rpl.index", nullptr}};
+    const Case cases[] = {
+        {"price", "1000"}, {"p.tax_percentage", "8"}, {"is_pharma_self_medication", 1}, {"rpl.index", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         Json row = joinedRow();

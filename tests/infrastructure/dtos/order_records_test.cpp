@@ -338,7 +338,8 @@ TEST(OrderProductLinkDto, StrategyRowLineCarriesTheNegotiatedPrice) {
 
 TEST(OrderProductLinkDto, ARowWithoutPositionHasNoLine) {
     const SoldCart sale;
-    const CartItem noId = std::make_shared<const CartItemDto>(testing::product(100, 10), CartItemValues{.idRM = std::nullopt});
+    const CartItem noId =
+        std::make_shared<const CartItemDto>(testing::product(100, 10), CartItemValues{.idRM = std::nullopt});
     EXPECT_THROW(OrderProductLinkDto::newPrice(sale.order, sale.cart, *noId), NullValueError);
 }
 
