@@ -29,7 +29,7 @@ struct Reads {
     int64_t count = 0;
 };
 
-template <typename Repository, typename Row, typename Query>
+template <typename Row, typename Query>
 Reads readThrough(TableHandlerMixin<Row, Query>& repo) {
     Reads r;
     r.page0 = maps(repo.getPaginationData(Pagination{0, 10}, Query{}));
@@ -55,31 +55,31 @@ TEST(MockTableRepositories, ServeTheListMadeAtCreationWhateverIsAsked) {
         {"events",
          [] {
              MockEventRepositoryImpl repo{MockEventDataSource{seeded()}};
-             return readThrough<MockEventRepository>(repo);
+             return readThrough(repo);
          },
          10, 20},
         {"changed prices",
          [] {
              MockChangedPriceSetByMemberRepositoryImpl repo{MockChangedPriceSetByMemberDataSource{seeded()}};
-             return readThrough<MockChangedPriceSetByMemberRepository>(repo);
+             return readThrough(repo);
          },
          10, 10},
         {"contract prices",
          [] {
              MockContractPriceSetByMemberRepositoryImpl repo{MockContractPriceSetByMemberDataSource{seeded()}};
-             return readThrough<MockContractPriceSetByMemberRepository>(repo);
+             return readThrough(repo);
          },
          10, 10},
         {"register summaries",
          [] {
              MockPosInfoRepositoryImpl repo{MockPosInfoDataSource{seeded()}};
-             return readThrough<MockPosInfoRepository>(repo);
+             return readThrough(repo);
          },
          6, 10},
         {"unpaid bills",
          [] {
              MockUnpaidBillRepositoryImpl repo{MockUnpaidBillDataSource{seeded()}};
-             return readThrough<MockUnpaidBillRepository>(repo);
+             return readThrough(repo);
          },
          6, 20},
     };
@@ -106,10 +106,9 @@ TEST(MockTableRepositories, RowsAreMadeOncePerRepository) {
 
 TEST(MockPosInfoRepositoryImpl, GetAllIsTheSameSixSummaries) {
     MockPosInfoRepositoryImpl repo{MockPosInfoDataSource{seeded()}};
-    const MockPosInfoRepository& asInterface = repo;
-    (void)asInterface;
-    EXPECT_EQ(maps(repo.getAll()), maps(repo.getAllByQuery(PosInfoQuery{})));
-    EXPECT_EQ(repo.getAll().size(), 6u);
+    MockPosInfoRepository& registers = repo;
+    EXPECT_EQ(registers.getAll().size(), 6u);
+    EXPECT_EQ(maps(registers.getAll()), maps(registers.getAllByQuery(PosInfoQuery{})));
 }
 
 TEST(MockUnpaidBillRepositoryImpl, LastRowIsTheTotalOfTheOthers) {
