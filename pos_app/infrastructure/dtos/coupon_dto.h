@@ -16,6 +16,8 @@
 
 namespace pos {
 
+struct ResponseCouponDto;
+
 // A value kept exactly as it was read (null for none).
 struct RawValueCodec {
     Json read(const Json& v, std::string_view) const { return v; }
@@ -74,6 +76,12 @@ struct CouponDto {
     void setImageUrl(std::string url);
 
     std::string toString() const;
+
+    // The register's record of a coupon the store server issued: its use
+    // dates are its validity dates, a face value absent as an amount is read
+    // as a percent, then 0. An issued coupon without a discount type fails
+    // with NullValueError.
+    static CouponDto fromResponse(const ResponseCouponDto& issued);
 
     static constexpr auto columns() {
         return std::tuple{

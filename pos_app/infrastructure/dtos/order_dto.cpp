@@ -15,6 +15,7 @@ OrderDto OrderDto::copyWith(const Changes& changes) const {
     copy.usedPointRM = orZero(changes.usedPoint, usedPointRM);
     copy.totalCouponDiscountRM = totalCouponDiscountRM.value_or(0);
     copy.storeIdRM = storeIdRM.value_or(0);
+    if (changes.cartItems) copy.cartItemsRM = changes.cartItems;
     if (changes.code) copy.codeRM = changes.code;
     if (changes.currentPoint) copy.currentPointRM = changes.currentPoint;
     if (changes.status) copy.statusRM = *changes.status;

@@ -6,6 +6,7 @@
 
 #include "domain/core/date_time.h"
 #include "domain/core/record.h"
+#include "domain/entities/cart_item_entity.h"
 #include "infrastructure/dtos/dto_codecs.h"
 #include "infrastructure/dtos/order_status.h"
 
@@ -41,6 +42,8 @@ struct OrderDto {
     std::optional<int64_t> billForProductsWithTax10RM{};
     std::optional<std::string> posNameRM{};
     std::optional<int64_t> totalFlyerDiscountRM{};
+    // The sale's cart rows, for the receipt and the history; not stored.
+    std::optional<Cart> cartItemsRM{};
 
     static constexpr auto columns() {
         return std::tuple{
@@ -85,9 +88,11 @@ struct OrderDto {
     int64_t totalCouponDiscount() const { return totalCouponDiscountRM.value_or(0); }
     int64_t storeId() const { return storeIdRM.value_or(0); }
     int64_t paymentMethodId() const { return paymentMethodIdRM.value_or(-1); }
+    Cart cartItems() const { return cartItemsRM.value_or(Cart{}); }
 
     // The values that check-out changes on a sale; those left empty are kept.
     struct Changes {
+        std::optional<Cart> cartItems{};
         std::optional<std::string> code{};
         std::optional<int64_t> currentPoint{};
         std::optional<int64_t> finalBill{};

@@ -1,39 +1,52 @@
 #include "infrastructure/dtos/order_product_link_dto.h"
 
+#include <stdexcept>
+
+#include "domain/pricing/cart_item_price.h"
+#include "domain/pricing/money_rounding.h"
+#include "infrastructure/dtos/product_dto.h"
+#include "infrastructure/dtos/strategy_product_dto.h"
+
 namespace pos {
 namespace {
 
-OrderProductLinkDto fromLine(const OrderProductLinkDto::Line& line) {
+// What every sold line carries, whatever the kind of its row. The row's
+// position is its cart index.
+OrderProductLinkDto lineOf(const OrderDto& order, const CartItemEntity& row) {
     OrderProductLinkDto dto;
-    dto.orderUuidRM = line.orderUuid;
-    dto.productCodeRM = line.productCode;
-    dto.quantityRM = line.quantity;
-    dto.couponValueRM = line.couponValue;
-    dto.sellPriceRM = line.sellPrice;
-    dto.storeIdRM = line.storeId;
-    dto.cartIndexRM = line.cartIndex;
-    dto.productPriceRM = line.productPrice;
-    dto.isPharmacyRM = line.isPharmacy;
-    dto.productName14RM = line.productName14;
-    dto.productName25RM = line.productName25;
-    dto.taxPercentageRM = line.taxPercentage;
-    dto.taxValueRM = line.taxValue;
+    dto.orderUuidRM = order.uuidRM.value_or("");
+    dto.productCodeRM = row.product()->code();
+    dto.quantityRM = row.quantity();
+    dto.storeIdRM = order.storeId();
+    dto.cartIndexRM = row.id();
+    dto.productPriceRM = row.product()->price();
+    dto.isPharmacyRM = row.isPharmacy();
+    dto.productName14RM = row.name14();
+    dto.productName25RM = row.name();
+    dto.taxPercentageRM = row.taxPercentage();
+    dto.taxValueRM = CartItemPrice::getTaxValue(row);
     return dto;
 }
 
 }  // namespace
 
-OrderProductLinkDto OrderProductLinkDto::newPrice(const Line& line, std::optional<int64_t> newPrice) {
-    OrderProductLinkDto dto = fromLine(line);
-    dto.newPriceRM = newPrice;
+OrderProductLinkDto OrderProductLinkDto::newPrice(const OrderDto& order, const Cart& cart, const CartItemEntity& row) {
+    OrderProductLinkDto dto = lineOf(order, row);
+    const int64_t price = MoneyRounding::halfUp(row.afterStaffDiscountPrice());
+    dto.newPriceRM = price;
+    dto.sellPriceRM = price;
+    dto.couponValueRM = CartItemPrice::getCouponValueOnCartItemRoundedValue(cart, row);
     return dto;
 }
 
-OrderProductLinkDto OrderProductLinkDto::strategyPrice(const Line& line, std::optional<std::string> strategyProductUuid,
-                                                       std::optional<int64_t> strategyPrice) {
-    OrderProductLinkDto dto = fromLine(line);
-    dto.strategyProductUuidRM = std::move(strategyProductUuid);
-    dto.strategyPriceRM = strategyPrice;
+OrderProductLinkDto OrderProductLinkDto::strategyPrice(const OrderDto& order, const CartItemEntity& row) {
+    const StrategyProductDto* negotiated = row.strategyProduct();
+    if (negotiated == nullptr) throw std::invalid_argument("strategyPrice: the row has no negotiated price");
+    OrderProductLinkDto dto = lineOf(order, row);
+    dto.sellPriceRM = negotiated->newPrice();
+    dto.strategyPriceRM = negotiated->newPrice();
+    dto.strategyProductUuidRM = negotiated->uuid();
+    dto.couponValueRM = row.staffDiscountValue();
     return dto;
 }
 

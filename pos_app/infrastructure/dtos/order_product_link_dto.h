@@ -5,7 +5,9 @@
 #include <string>
 
 #include "domain/core/record.h"
+#include "domain/entities/cart_item_entity.h"
 #include "infrastructure/dtos/dto_codecs.h"
+#include "infrastructure/dtos/order_dto.h"
 
 namespace pos {
 
@@ -52,28 +54,15 @@ struct OrderProductLinkDto {
         };
     }
 
-    // The values that every sold line carries, whatever the kind of its row.
-    struct Line {
-        std::optional<std::string> orderUuid{};
-        std::optional<std::string> productCode{};
-        std::optional<int64_t> quantity{};
-        std::optional<int64_t> couponValue{};
-        int64_t sellPrice = 0;
-        std::optional<int64_t> storeId{};
-        int64_t cartIndex = 0;
-        std::optional<int64_t> productPrice{};
-        bool isPharmacy = false;
-        std::string productName14{};
-        std::string productName25{};
-        int64_t taxPercentage = 0;
-        double taxValue = 0;
-    };
-
-    // The line of a product row, with its price after the staff's change.
-    static OrderProductLinkDto newPrice(const Line& line, std::optional<int64_t> newPrice);
-    // The line of a negotiated-price row.
-    static OrderProductLinkDto strategyPrice(const Line& line, std::optional<std::string> strategyProductUuid,
-                                             std::optional<int64_t> strategyPrice);
+    // The line of a product row of `cart` in the stored sale `order`: the
+    // price after the staff's change, rounded half up, is both its new and
+    // its selling price, and its coupon value is what the row's coupons take
+    // off one unit.
+    static OrderProductLinkDto newPrice(const OrderDto& order, const Cart& cart, const CartItemEntity& row);
+    // The line of a negotiated-price row: the negotiated price is its selling
+    // and strategy price, the staff's discount its coupon value. Fails with
+    // std::invalid_argument for a row without a negotiated price.
+    static OrderProductLinkDto strategyPrice(const OrderDto& order, const CartItemEntity& row);
 
     std::string toString() const;
 };

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "domain/core/record.h"
+#include "domain/entities/cart_item_entity.h"
 
 namespace pos {
+
+struct OrderDto;
+struct CustomerDto;
 
 // One product row of a paid cart, as the coupon issue request lists it.
 struct RequestMakeCouponProduct {
@@ -32,6 +36,12 @@ struct RequestMakeCouponDto {
     std::optional<std::string> customerId;  // null for a sale without a member
 
     bool operator==(const RequestMakeCouponDto&) const = default;
+
+    // The request for the stored sale `order` of `cart`: its final bill,
+    // UUID and store code (0 and empty texts where absent), one product per
+    // row that is not a coupon row, in cart order, and the member's id as
+    // text (null for a sale without a member).
+    static RequestMakeCouponDto fromOrder(const OrderDto& order, const Cart& cart, const CustomerDto* member);
 
     static constexpr auto columns() {
         return std::tuple{field("invoiceAmount", &RequestMakeCouponDto::invoiceAmount),

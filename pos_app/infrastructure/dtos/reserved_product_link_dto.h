@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "domain/core/record.h"
+#include "domain/entities/cart_item_entity.h"
 #include "infrastructure/dtos/dto_codecs.h"
+#include "infrastructure/dtos/join_table_product_dto.h"
 
 namespace pos {
 
@@ -29,6 +32,11 @@ struct ReservedProductLinkDto {
     }
 
     int64_t id() const { return idRM.value_or(-1); }
+
+    // The line that holds a product row of the cart: its position, product and
+    // quantity, the staff's discount in yen (0 without one; negative for a
+    // raised price) and the row's new price where it has one.
+    static ReservedProductLinkDto fromCartItem(const CartItemEntity& row, int64_t reservedId);
 };
 
 // A product line read from a row joined with the products and the header: the
@@ -47,6 +55,13 @@ struct JoinTableReservedProductLinkDto : ReservedProductLinkDto {
     }
 
     int64_t quantity() const { return quantityRM.value_or(1); }
+
+    // The product read from the "p." columns of the same joined row; set by
+    // fromJoinedRow, null for a line read by fromJson alone.
+    std::shared_ptr<const JoinTableProductDto> productRM{};
+
+    // The line and its product from one joined row.
+    static JoinTableReservedProductLinkDto fromJoinedRow(const Json& row);
 };
 
 }  // namespace pos

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "../../domain/pricing/cart_fixtures.h"
+#include "domain/core/null_value_error.h"
 #include "domain/core/record.h"
+#include "infrastructure/dtos/coupon_dto.h"
+#include "infrastructure/dtos/customer_dto.h"
+#include "infrastructure/dtos/order_dto.h"
 #include "infrastructure/dtos/request_make_coupon_dto.h"
 #include "infrastructure/dtos/response_coupon_dto.h"
 #include "infrastructure/dtos/response_used_coupon_dto.h"
@@ -96,8 +101,123 @@ TEST(RequestMakeCouponDto, WritesTheKeysInOrderWithNullForNoMember) {
     EXPECT_EQ(toJson(request)["customerId"], "-1");
 }
 
+TEST(RequestMakeCouponDto, BuiltFromAPaidSaleListsItsProductRows) {
+    OrderDto order;
+    order.uuidRM = "0b7c-uuid";
+    order.finalBillRM = 2590;
+    order.storeCodeRM = "S01";
+    const Cart cart = testing::numbered({testing::couponFor(1, testing::percent(10)),
+                                         testing::plain(testing::product(1000, 10, "4901"), 2),
+                                         testing::couponFor(3, testing::yenOff(50)),
+                                         testing::strategy(800, testing::product(1000, 8, "4902")),
+                                         testing::changed(testing::product(500, 8, "4903"), 100)});
+    CustomerDto member;
+    member.idRM = 42;
+    EXPECT_EQ(toJson(RequestMakeCouponDto::fromOrder(order, cart, &member)).dump(),
+              R"({"invoiceAmount":2590,"invoiceId":"0b7c-uuid","productList":[{"productCode":"4901","quantity":2},)"
+              R"({"productCode":"4902","quantity":1},{"productCode":"4903","quantity":1}],"storeCode":"S01",)"
+              R"("customerId":"42"})");
+}
+
+TEST(RequestMakeCouponDto, AbsentValuesOfTheSaleAndTheMember) {
+    const CustomerDto memberWithoutId;
+    struct Case {
+        const char* name;
+        const CustomerDto* member;
+        Json customerId;
+    };
+    const Case cases[] = {{"no member", nullptr, nullptr}, {"member without an id", &memberWithoutId, "-1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json request = toJson(RequestMakeCouponDto::fromOrder(OrderDto{}, Cart{}, c.member));
+        EXPECT_EQ(request["customerId"], c.customerId);
+        EXPECT_EQ(request["invoiceAmount"], 0);
+        EXPECT_EQ(request["invoiceId"], "");
+        EXPECT_EQ(request["storeCode"], "");
+        EXPECT_EQ(request["productList"], Json::array());
+    }
+}
+
+TEST(CouponDtoFromResponse, CarriesTheIssuedCouponIntoTheRegistersRecord) {
+    const CouponDto coupon = CouponDto::fromResponse(fromJson<ResponseCouponDto>(issuedCoupon()));
+    EXPECT_EQ(coupon.idRM, 77);
+    EXPECT_EQ(coupon.codeRM, "12345678901234567");
+    EXPECT_EQ(coupon.nameRM, "15% off");
+    EXPECT_EQ(coupon.subNameRM, "");
+    EXPECT_EQ(coupon.couponTypeRM, CouponType::percentage);
+    EXPECT_EQ(coupon.discountAmountRM, 15.0);
+    EXPECT_EQ(coupon.maxDiscountAmountRM, 500.0);
+    EXPECT_EQ(coupon.releaseConditionRM, CouponReleaseCondition::unconditional);
+    EXPECT_EQ(coupon.amountConditionRM, std::nullopt);
+    EXPECT_EQ(coupon.useFromDateRM, DateTime::utc(2024, 3, 1));
+    EXPECT_EQ(coupon.validFromDateRM, coupon.useFromDateRM);
+    EXPECT_EQ(coupon.useToDateRM, DateTime::local(2024, 3, 31, 23, 59, 59));
+    EXPECT_EQ(coupon.validToDateRM, coupon.useToDateRM);
+    EXPECT_FALSE(coupon.isMultipleUseRM);
+    EXPECT_EQ(coupon.contentRM, "spring");
+    EXPECT_EQ(coupon.statusRM, CouponStatus::active);
+    EXPECT_EQ(coupon.customerIdRM, "12");
+    EXPECT_EQ(coupon.invoiceIdRM, "");
+    EXPECT_EQ(coupon.dayOfWeekRM, (std::vector<CouponDayOfWeek>{CouponDayOfWeek::tue, CouponDayOfWeek::wed}));
+    EXPECT_EQ(coupon.applicableProductsRM, std::vector<std::string>{"4901234567894"});
+    EXPECT_TRUE(coupon.storeCodes.empty());
+    EXPECT_EQ(coupon.urlImage, std::nullopt);
+    EXPECT_EQ(coupon.remoteImageUrlRM, std::nullopt);
+    EXPECT_FALSE(coupon.isMultipleProductRM);
+
+    // What is stored reads back as the same coupon.
+    const CouponDto stored = fromJson<CouponDto>(toJson(coupon));
+    EXPECT_EQ(toJson(stored), toJson(coupon));
+}
+
+TEST(CouponDtoFromResponse, AbsentValuesTakeTheirDefaults) {
+    struct Case {
+        const char* name;
+        Json discountAmount, discountPercent;
+        double faceValue;
+    };
+    const Case cases[] = {
+        {"percent only", nullptr, 15, 15.0},
+        {"neither", nullptr, nullptr, 0.0},
+        {"both: the amount wins", 200, 15, 200.0},
+        {"amount only", 300, nullptr, 300.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json issued = issuedCoupon();
+        issued["discountAmount"] = c.discountAmount;
+        issued["discountPercent"] = c.discountPercent;
+        EXPECT_EQ(CouponDto::fromResponse(fromJson<ResponseCouponDto>(issued)).discountAmountRM, c.faceValue);
+    }
+
+    Json bare = issuedCoupon();
+    for (const char* key :
+         {"name", "customerId", "maxAmountDiscount", "dayOfWeekUsed", "applicableProducts", "isMultipleUse"}) {
+        bare[key] = nullptr;
+    }
+    bare["amountInvoiceCondition"] = 3000;
+    bare["releaseCondition"] = "invoice";
+    const CouponDto coupon = CouponDto::fromResponse(fromJson<ResponseCouponDto>(bare));
+    EXPECT_EQ(coupon.nameRM, "");
+    EXPECT_EQ(coupon.customerIdRM, "");
+    EXPECT_EQ(coupon.maxDiscountAmountRM, 0.0);
+    EXPECT_EQ(coupon.dayOfWeekRM, std::nullopt) << "no days stays no days";
+    EXPECT_TRUE(coupon.applicableProductsRM.empty());
+    EXPECT_FALSE(coupon.isMultipleUseRM);
+    EXPECT_EQ(coupon.amountConditionRM, 3000.0);
+    EXPECT_EQ(coupon.releaseConditionRM, CouponReleaseCondition::invoice);
+}
+
+TEST(CouponDtoFromResponse, AnIssuedCouponWithoutDiscountTypeIsRefused) {
+    Json issued = issuedCoupon();
+    issued["discountType"] = nullptr;
+    const auto read = fromJson<ResponseCouponDto>(issued);
+    EXPECT_THROW(CouponDto::fromResponse(read), NullValueError);
+}
+
 TEST(ResponseUsedCouponDto, AllThreeKeysAreRequired) {
-    const auto item = fromJson<ResponseUsedCouponDto>(Json{{"barCode", "C1"}, {"available", false}, {"message", "used"}});
+    const auto item =
+        fromJson<ResponseUsedCouponDto>(Json{{"barCode", "C1"}, {"available", false}, {"message", "used"}});
     EXPECT_EQ(item, (ResponseUsedCouponDto{"C1", false, "used"}));
     EXPECT_EQ(toJson(item).dump(), R"({"barCode":"C1","available":false,"message":"used"})");
     EXPECT_THROW(fromJson<ResponseUsedCouponDto>(Json{{"barCode", "C1"}, {"message", "m"}}), RecordTypeError);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../../domain/pricing/cart_fixtures.h"
 #include "infrastructure/dtos/reserved_coupon_link_dto.h"
 #include "infrastructure/dtos/reserved_dto.h"
 #include "infrastructure/dtos/reserved_product_link_dto.h"
@@ -102,6 +105,101 @@ TEST(JoinTableReservedProductLinkDto, ReadsTheLineFromTheRplColumns) {
     Json counted = row;
     counted["rpl.quantity"] = 4;
     EXPECT_EQ(fromJson<JoinTableReservedProductLinkDto>(counted).quantity(), 4);
+}
+
+TEST(ReservedProductLinkDto, HoldsACartRowWithItsPriceChange) {
+    struct Case {
+        const char* name;
+        CartItem row;
+        int64_t discountValue;
+        std::optional<double> newPrice;
+    };
+    auto water = testing::product(1000, 8);
+    std::const_pointer_cast<ProductDto>(water)->idRM = 501;
+    const Case cases[] = {
+        {"raised from 1000 to 1200", testing::changed(water, -200, 3), -200, 1200.0},
+        {"lowered to 800", testing::changed(water, 200, 3), 200, std::nullopt},
+        {"changed to the same price", testing::changed(water, 0, 3), 0, 1000.0},
+        {"never changed", testing::plain(water, 3), 0, std::nullopt},
+        {"negotiated at 800", testing::strategy(800, water, 3), 0, 800.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CartItem row = c.row->copyWith({.id = 2});
+        const auto line = ReservedProductLinkDto::fromCartItem(*row, 12);
+        EXPECT_EQ(line.discountValueRM, c.discountValue);
+        EXPECT_EQ(line.newPriceRM, c.newPrice);
+        EXPECT_EQ(line.indexRM, 2);
+        EXPECT_EQ(line.reservedIdRM, 12);
+        EXPECT_EQ(line.productIdRM, 501);
+        EXPECT_EQ(line.quantityRM, 3);
+        EXPECT_EQ(line.id(), -1) << "the database assigns the id";
+    }
+    const Json raised =
+        toJson(ReservedProductLinkDto::fromCartItem(*testing::changed(water, -200)->copyWith({.id = 0}), 12));
+    EXPECT_EQ(raised["discount_value"], -200);
+    EXPECT_EQ(raised["new_price"], 1200.0);
+    EXPECT_TRUE(raised["id"].is_null());
+}
+
+Json joinedRow() {
+    return Json{{"id", 9999},
+                {"code", "not the product's"},
+                {"tax_percentage", 0},
+                {"index", 99},
+                {"rpl.id", 7},
+                {"rpl.index", 3},
+                {"rpl.quantity", 2},
+                {"reserved_id", 12},
+                {"product_id", 501},
+                {"discount_value", -200},
+                {"new_price", 1200},
+                {"p.id", 501},
+                {"p.code", "4901234567894"},
+                {"p.tax_percentage", 8},
+                {"price", 1000},
+                {"name_full_size_14", "ミネラル水"},
+                {"name_full_size_25", "ミネラルウォーター 2L"},
+                {"is_pharma_self_medication", false}};
+}
+
+TEST(JoinTableReservedProductLinkDto, ReadsTheProductFromTheSameRow) {
+    const auto line = JoinTableReservedProductLinkDto::fromJoinedRow(joinedRow());
+    EXPECT_EQ(line.id(), 7);
+    EXPECT_EQ(line.indexRM, 3);
+    EXPECT_EQ(line.quantity(), 2);
+    EXPECT_EQ(line.discountValueRM, -200);
+    ASSERT_NE(line.productRM, nullptr);
+    EXPECT_EQ(line.productRM->id(), 501);
+    EXPECT_EQ(line.productRM->code(), "4901234567894");
+    EXPECT_EQ(line.productRM->taxPercentage(), 8);
+    EXPECT_EQ(line.productRM->price(), 1000);
+    EXPECT_EQ(line.productRM->name14(), "ミネラル水");
+
+    // The restored row prices like the held one.
+    const ChangedPriceCartItemDto restored(
+        line.productRM, CartItemValues{.idRM = line.indexRM,
+                                       .quantityRM = line.quantity(),
+                                       .staffDiscountRM = StaffDiscountDto::fromYen(*line.discountValueRM)});
+    EXPECT_DOUBLE_EQ(restored.afterStaffDiscountPrice(), 1200.0);
+    EXPECT_EQ(restored.newPrice(), line.newPriceRM);
+
+    EXPECT_EQ(fromJson<JoinTableReservedProductLinkDto>(joinedRow()).productRM, nullptr);
+}
+
+TEST(JoinTableReservedProductLinkDto, AProductColumnThatDoesNotReadFailsTheRow) {
+    struct Case {
+        const char* key;
+        Json value;
+    };
+    const Case cases[] = {
+        {"price", "1000"}, {"p.tax_percentage", "8"}, {"is_pharma_self_medication", 1}, {"rpl.index", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Json row = joinedRow();
+        row[c.key] = c.value;
+        EXPECT_THROW(JoinTableReservedProductLinkDto::fromJoinedRow(row), RecordTypeError);
+    }
 }
 
 TEST(ReservedCouponLinkDto, EveryValueIsRequired) {

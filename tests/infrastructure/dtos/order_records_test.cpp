@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "../../domain/pricing/cart_fixtures.h"
+#include "domain/core/null_value_error.h"
 #include "infrastructure/dtos/order_dto.h"
 #include "infrastructure/dtos/order_product_link_dto.h"
 #include "infrastructure/dtos/payment_method_dto.h"
@@ -231,46 +235,137 @@ TEST(OrderProductLinkDto, RequiredValuesFailTheReadAndAbsentSellPriceIsZero) {
     EXPECT_EQ(fromJson<OrderProductLinkDto>(row).cartIndexRM, 4);
 }
 
-OrderProductLinkDto::Line sampleLine() {
-    return {.orderUuid = "o1",
-            .productCode = "4901234567894",
-            .quantity = 2,
-            .couponValue = 0,
-            .sellPrice = 900,
-            .storeId = 3,
-            .cartIndex = 0,
-            .productPrice = 1000,
-            .isPharmacy = true,
-            .productName14 = "かぜ薬",
-            .productName25 = "かぜ薬 12錠",
-            .taxPercentage = 10,
-            .taxValue = 163.64};
+// A sale of the cart [10 % coupon on position 1; cold medicine 1000 yen at
+// 10 % x 2; water 500 yen at 8 %], stored as "o1" in store 3.
+struct SoldCart {
+    OrderDto order;
+    Cart cart;
+
+    SoldCart() {
+        order.uuidRM = "o1";
+        order.storeIdRM = 3;
+        auto medicine = std::make_shared<ProductDto>(*testing::product(1000, 10, "4987000000011"));
+        medicine->isPharmacyRM = true;
+        medicine->name14RM = "かぜ薬";
+        medicine->name25RM = "かぜ薬 12錠";
+        cart = testing::numbered({testing::couponFor(1, testing::percent(10)), testing::plain(medicine, 2),
+                                  testing::plain(testing::product(500, 8))});
+    }
+};
+
+std::shared_ptr<const StrategyProductDto> negotiatedWithId(int64_t price, const std::string& uuid) {
+    auto s = std::make_shared<StrategyProductDto>(*testing::negotiated(price));
+    s->uuidRM = uuid;
+    return s;
 }
 
-TEST(OrderProductLinkDto, NamedFormsLeaveTheOtherKindsPricesEmpty) {
-    const Json product = toJson(OrderProductLinkDto::newPrice(sampleLine(), 900));
-    EXPECT_EQ(product["new_price"], 900);
-    EXPECT_EQ(product["sell_price"], 900);
-    EXPECT_TRUE(product["strategy_product_id"].is_null());
-    EXPECT_TRUE(product["strategy_price"].is_null());
-    EXPECT_TRUE(product["id"].is_null());
-    EXPECT_EQ(product["is_pharmacy"], true);
+TEST(OrderProductLinkDto, ProductRowLineCarriesItsCouponValueAndPrices) {
+    const SoldCart sale;
+    const Json line = toJson(OrderProductLinkDto::newPrice(sale.order, sale.cart, *sale.cart[1]));
+    EXPECT_EQ(line["order_id"], "o1");
+    EXPECT_EQ(line["product_code"], "4987000000011");
+    EXPECT_EQ(line["quantity"], 2);
+    EXPECT_EQ(line["coupon_value"], 100) << "10 % of one unit of 1000";
+    EXPECT_EQ(line["new_price"], 1000);
+    EXPECT_EQ(line["sell_price"], 1000);
+    EXPECT_EQ(line["store_id"], 3);
+    EXPECT_EQ(line["cart_index"], 1);
+    EXPECT_EQ(line["product_price"], 1000);
+    EXPECT_EQ(line["is_pharmacy"], true);
+    EXPECT_EQ(line["product_name_14"], "かぜ薬");
+    EXPECT_EQ(line["product_name_25"], "かぜ薬 12錠");
+    EXPECT_EQ(line["tax_percentage"], 10);
+    EXPECT_DOUBLE_EQ(line["tax_value"].get<double>(), 200.0) << "the row's tax without its coupons";
+    EXPECT_TRUE(line["strategy_product_id"].is_null());
+    EXPECT_TRUE(line["strategy_price"].is_null());
+    EXPECT_TRUE(line["id"].is_null());
 
-    const Json strategy = toJson(OrderProductLinkDto::strategyPrice(sampleLine(), "s9", 900));
-    EXPECT_TRUE(strategy["new_price"].is_null());
-    EXPECT_TRUE(strategy["id"].is_null());
-    EXPECT_EQ(strategy["strategy_product_id"], "s9");
-    EXPECT_EQ(strategy["strategy_price"], 900);
-    EXPECT_EQ(strategy["order_id"], "o1");
-    EXPECT_DOUBLE_EQ(strategy["tax_value"].get<double>(), 163.64);
+    const Json water = toJson(OrderProductLinkDto::newPrice(sale.order, sale.cart, *sale.cart[2]));
+    EXPECT_EQ(water["coupon_value"], 0);
+    EXPECT_EQ(water["is_pharmacy"], false) << "an absent flag";
+    EXPECT_EQ(water["product_name_14"], "") << "an absent name";
+    EXPECT_EQ(water["cart_index"], 2);
+}
+
+TEST(OrderProductLinkDto, ChangedPriceIsTheNewAndSellingPrice) {
+    struct Case {
+        const char* name;
+        int64_t yen;
+        int64_t price;
+    };
+    const Case cases[] = {{"raised", -200, 1200}, {"lowered", 200, 800}, {"kept", 0, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Cart cart = testing::numbered({testing::changed(testing::product(1000, 10), c.yen, 3)});
+        const auto line = OrderProductLinkDto::newPrice(OrderDto{}, cart, *cart[0]);
+        EXPECT_EQ(line.newPriceRM, c.price);
+        EXPECT_EQ(line.sellPriceRM, c.price);
+        EXPECT_EQ(line.productPriceRM, 1000) << "the price before the change";
+        EXPECT_DOUBLE_EQ(line.taxValueRM, c.price * 3 * 0.10);
+        EXPECT_EQ(line.orderUuidRM, "") << "a sale without a UUID";
+        EXPECT_EQ(line.storeIdRM, 0) << "a sale without a store";
+    }
+}
+
+TEST(OrderProductLinkDto, StrategyRowLineCarriesTheNegotiatedPrice) {
+    const SoldCart sale;
+    struct Case {
+        const char* name;
+        std::optional<int64_t> staffYen;
+        int64_t couponValue;
+    };
+    const Case cases[] = {{"no staff discount", std::nullopt, 0}, {"lowered by 100", 100, 100}, {"raised", -50, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CartItem row = std::make_shared<const StrategyCartItemDto>(
+            negotiatedWithId(800, "s9"), testing::product(1000, 8),
+            CartItemValues{.idRM = 4,
+                           .quantityRM = 2,
+                           .staffDiscountRM = c.staffYen ? StaffDiscountDto::fromYen(*c.staffYen) : nullptr});
+        const Json line = toJson(OrderProductLinkDto::strategyPrice(sale.order, *row));
+        EXPECT_TRUE(line["new_price"].is_null());
+        EXPECT_TRUE(line["id"].is_null());
+        EXPECT_EQ(line["strategy_product_id"], "s9");
+        EXPECT_EQ(line["strategy_price"], 800);
+        EXPECT_EQ(line["sell_price"], 800);
+        EXPECT_EQ(line["coupon_value"], c.couponValue);
+        EXPECT_EQ(line["product_price"], 1000);
+        EXPECT_EQ(line["cart_index"], 4);
+        EXPECT_DOUBLE_EQ(line["tax_value"].get<double>(), 128.0) << "8 % of 2 x 800";
+    }
+    EXPECT_THROW(OrderProductLinkDto::strategyPrice(sale.order, *sale.cart[1]), std::invalid_argument);
+}
+
+TEST(OrderProductLinkDto, ARowWithoutPositionHasNoLine) {
+    const SoldCart sale;
+    const CartItem noId =
+        std::make_shared<const CartItemDto>(testing::product(100, 10), CartItemValues{.idRM = std::nullopt});
+    EXPECT_THROW(OrderProductLinkDto::newPrice(sale.order, sale.cart, *noId), NullValueError);
 }
 
 TEST(OrderProductLinkDto, DebugTextLeavesOutTheTaxValue) {
-    EXPECT_EQ(OrderProductLinkDto::newPrice(sampleLine(), 900).toString(),
-              "OrderProductLinkDto{orderUuidRM: o1, productCodeRM: 4901234567894, quantityRM: 2, couponValueRM: 0, "
-              "newPriceRM: 900, strategyProductUuidRM: null, sellPriceRM: 900, strategyPriceRM: null, storeIdRM: 3, "
-              "uuidRM: null, cartIndexRM: 0, productPriceRM: 1000, isPharmacyRM: true, productName14RM: かぜ薬, "
+    const SoldCart sale;
+    EXPECT_EQ(OrderProductLinkDto::newPrice(sale.order, sale.cart, *sale.cart[1]).toString(),
+              "OrderProductLinkDto{orderUuidRM: o1, productCodeRM: 4987000000011, quantityRM: 2, couponValueRM: 100, "
+              "newPriceRM: 1000, strategyProductUuidRM: null, sellPriceRM: 1000, strategyPriceRM: null, storeIdRM: 3, "
+              "uuidRM: null, cartIndexRM: 1, productPriceRM: 1000, isPharmacyRM: true, productName14RM: かぜ薬, "
               "productName25RM: かぜ薬 12錠, taxPercentageRM: 10}");
+}
+
+TEST(OrderDto, CartItemsAreEmptyUntilGivenAndCopiedAlong) {
+    const SoldCart sale;
+    EXPECT_TRUE(fromJson<OrderDto>(Json{{"id", "o1"}}).cartItems().empty()) << "a sale read from the database";
+    EXPECT_TRUE(OrderDto{}.cartItems().empty());
+
+    const OrderDto withRows = sale.order.copyWith({.cartItems = sale.cart});
+    ASSERT_EQ(withRows.cartItems().size(), 3u);
+    EXPECT_EQ(withRows.cartItems()[1], sale.cart[1]) << "the same row objects";
+    EXPECT_FALSE(toJson(withRows).contains("cart_items")) << "the rows are not stored with the header";
+    EXPECT_EQ(fields<OrderDto>().size(), 28u);
+
+    const OrderDto recoded = withRows.copyWith({.code = "20240301000009"});
+    EXPECT_EQ(recoded.cartItems().size(), 3u) << "a copy keeps the rows";
+    EXPECT_TRUE(sale.order.cartItems().empty()) << "the original is left as it was";
 }
 
 TEST(PaymentMethodDto, ReadsOptionalValuesAndShowsThem) {

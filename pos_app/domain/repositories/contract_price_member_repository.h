@@ -1,0 +1,13 @@
+#pragma once
+
+#include "domain/repositories/table_handler_mixin.h"
+#include "infrastructure/dtos/contract_price_set_by_member_dto.h"
+#include "infrastructure/dtos/contract_price_set_by_member_query.h"
+
+namespace pos {
+
+// The rows of the member dialog of contract prices.
+class ContractPriceMemberRepository
+    : public TableHandlerMixin<ContractPriceSetByMemberDto, ContractPriceSetByMemberQuery> {};
+
+}  // namespace pos

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "domain/repositories/event_repository.h"
+
+namespace pos {
+
+// Demonstration events, generated once.
+class MockEventRepository : public EventRepository {};
+
+}  // namespace pos

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "domain/repositories/table_handler_mixin.h"
+#include "infrastructure/dtos/pos_info_dto.h"
+#include "infrastructure/dtos/pos_info_query.h"
+
+namespace pos {
+
+// The register summaries of the closed-store dashboard.
+class PosInfoRepository : public TableHandlerMixin<PosInfoDto, PosInfoQuery> {
+public:
+    virtual std::vector<PosInfoDto> getAll() = 0;
+};
+
+}  // namespace pos

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "domain/repositories/table_handler_mixin.h"
+#include "infrastructure/dtos/report_dto.h"
+#include "infrastructure/dtos/sale_report_query.h"
+
+namespace pos {
+
+// The rows of the sale report and the figure of the dashboard's revenue card.
+class ReportRepository : public TableHandlerMixin<ReportDto, SaleReportQuery> {
+public:
+    // Yen.
+    virtual int64_t getRevenue() = 0;
+};
+
+}  // namespace pos

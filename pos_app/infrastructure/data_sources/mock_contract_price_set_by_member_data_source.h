@@ -1,0 +1,15 @@
+#pragma once
+
+#include "infrastructure/data_sources/base_mock.h"
+#include "infrastructure/dtos/contract_price_set_by_member_dto.h"
+
+namespace pos {
+
+// Random contract prices set for members, for the member dialog.
+class MockContractPriceSetByMemberDataSource final : public BaseMock<ContractPriceSetByMemberDto> {
+public:
+    using BaseMock::BaseMock;
+    ContractPriceSetByMemberDto generate() override;
+};
+
+}  // namespace pos

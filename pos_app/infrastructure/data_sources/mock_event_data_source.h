@@ -1,0 +1,15 @@
+#pragma once
+
+#include "infrastructure/data_sources/base_mock.h"
+#include "infrastructure/dtos/event_dto.h"
+
+namespace pos {
+
+// Random events for the closed-store dashboard.
+class MockEventDataSource final : public BaseMock<EventDto> {
+public:
+    using BaseMock::BaseMock;
+    EventDto generate() override;
+};
+
+}  // namespace pos

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "domain/repositories/mock_user_repository.h"
+
+namespace pos {
+
+class MockUserRepositoryImpl final : public MockUserRepository {};
+
+}  // namespace pos
