@@ -2,11 +2,12 @@
 
 namespace pos {
 
-// A member's point history. Registered so that the services holding it
-// can be built; it offers no operations.
+// A member's point history. The register only makes sure its table exists.
 class LocalCustomerPointHistoryRepository {
 public:
     virtual ~LocalCustomerPointHistoryRepository() = default;
+    // Creates `customer_point_histories` when it is missing.
+    virtual void createDB() = 0;
 };
 
 }  // namespace pos

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "domain/repositories/local_customer_point_history_customer_link_repository.h"
+#include "infrastructure/data_sources/unread_data_sources.h"
 
 namespace pos {
 
-class LocalCustomerPointHistoryCustomerLinkRepositoryImpl final
-    : public LocalCustomerPointHistoryCustomerLinkRepository {};
+class LocalCustomerPointHistoryCustomerLinkRepositoryImpl final : public LocalCustomerPointHistoryCustomerLinkRepository {
+public:
+    explicit LocalCustomerPointHistoryCustomerLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    void createDB() override { dataSource_.create(); }
+
+private:
+    LocalCustomerPointHistoriesCustomerLinks dataSource_;
+};
 
 }  // namespace pos

@@ -1,9 +1,17 @@
 #pragma once
 
 #include "domain/repositories/local_customer_point_history_repository.h"
+#include "infrastructure/data_sources/unread_data_sources.h"
 
 namespace pos {
 
-class LocalCustomerPointHistoryRepositoryImpl final : public LocalCustomerPointHistoryRepository {};
+class LocalCustomerPointHistoryRepositoryImpl final : public LocalCustomerPointHistoryRepository {
+public:
+    explicit LocalCustomerPointHistoryRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    void createDB() override { dataSource_.create(); }
+
+private:
+    LocalCustomerPointHistoriesDataSource dataSource_;
+};
 
 }  // namespace pos

@@ -9,8 +9,6 @@
 #include "infrastructure/impl_repositories/close_process_repository_impl.h"
 #include "infrastructure/impl_repositories/customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_contract_repository_impl.h"
-#include "infrastructure/impl_repositories/local_customer_point_history_customer_link_repository_impl.h"
-#include "infrastructure/impl_repositories/local_customer_point_history_repository_impl.h"
 #include "infrastructure/impl_repositories/local_resource_repository_impl.h"
 #include "infrastructure/impl_repositories/mock_auth_repository_impl.h"
 #include "infrastructure/impl_repositories/mock_check_out_history_impl.h"
@@ -44,9 +42,6 @@ static_assert(registrable<ApiPosRepositoryImpl, ApiPosRepository>);
 static_assert(registrable<CloseProcessRepositoryImpl, CloseProcessRepository>);
 static_assert(registrable<CustomerRepositoryImpl, CustomerRepository>);
 static_assert(registrable<LocalContractRepositoryImpl, LocalContractRepository>);
-static_assert(
-    registrable<LocalCustomerPointHistoryCustomerLinkRepositoryImpl, LocalCustomerPointHistoryCustomerLinkRepository>);
-static_assert(registrable<LocalCustomerPointHistoryRepositoryImpl, LocalCustomerPointHistoryRepository>);
 static_assert(registrable<LocalResourceRepositoryImpl, LocalResourceRepository>);
 static_assert(registrable<MockAuthRepositoryImpl, MockAuthRepository>);
 static_assert(registrable<MockCheckOutHistoryImpl, CheckOutHistoryRepository>);
