@@ -12,11 +12,11 @@ namespace pos {
 
 // The values a register update sets; each is written only when given.
 struct PosUpdate {
-    std::optional<int64_t> exchangeMoney;
-    std::optional<std::string> name;
-    std::optional<int64_t> storeId;
-    std::optional<std::string> storeOpeningDate;  // "yyyy/MM/dd", as the opening page passes it
-    std::optional<int64_t> userId;
+    std::optional<int64_t> exchangeMoney{};
+    std::optional<std::string> name{};
+    std::optional<int64_t> storeId{};
+    std::optional<std::string> storeOpeningDate{};  // "yyyy/MM/dd", as the opening page passes it
+    std::optional<int64_t> userId{};
 };
 
 // The register row of this machine, keyed by its device id.
