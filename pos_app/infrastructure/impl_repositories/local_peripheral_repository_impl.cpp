@@ -45,7 +45,8 @@ std::vector<PosPeripheralLinkDto> LocalPeripheralRepositoryImpl::getPosPeriphera
     return links_.read(query);
 }
 
-std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::peripheralsOf(const std::vector<PosPeripheralLinkDto>& links) {
+std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::peripheralsOf(
+    const std::vector<PosPeripheralLinkDto>& links) {
     std::vector<int64_t> ids;
     for (const auto& link : links) ids.push_back(link.peripheralIdRM);
     Statement statement;
@@ -88,6 +89,8 @@ std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getMatchDevices(const 
     return peripheralsOf(links);
 }
 
-void LocalPeripheralRepositoryImpl::deletePosPeripheralLink(const std::string& posId) { links_.remove(posId, "pos_id"); }
+void LocalPeripheralRepositoryImpl::deletePosPeripheralLink(const std::string& posId) {
+    links_.remove(posId, "pos_id");
+}
 
 }  // namespace pos

@@ -13,7 +13,8 @@ public:
 
     std::vector<RankDto> getAllRanks() override {
         auto ranks = ranks_.read(Query(ranks_.columns()));
-        std::stable_sort(ranks.begin(), ranks.end(), [](const RankDto& a, const RankDto& b) { return a.key() > b.key(); });
+        std::stable_sort(ranks.begin(), ranks.end(),
+                         [](const RankDto& a, const RankDto& b) { return a.key() > b.key(); });
         return ranks;
     }
 

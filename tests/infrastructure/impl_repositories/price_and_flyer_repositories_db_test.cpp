@@ -27,8 +27,8 @@ protected:
         Statement s;
         s.text = "INSERT INTO strategy_products (created_strategy_user_code, new_price, product_code, customer_code, "
                  "created_strategy_store_code, created_time, count) VALUES ('100000000000001', " +
-                 s.bind(newPrice) + ", " + s.bind(product) + ", " + s.bind(customer) + ", 'S001', " + s.bind(time) + ", " +
-                 s.bind(count) + ")";
+                 s.bind(newPrice) + ", " + s.bind(product) + ", " + s.bind(customer) + ", 'S001', " +
+                 s.bind(time) + ", " + s.bind(count) + ")";
         store.registry.get<PostgresAccess>().query(s);
     }
 
@@ -113,6 +113,12 @@ TEST_F(NegotiatedPriceRepositoryTest, EachSaleAtANegotiatedPriceRaisesItsCount) 
     EXPECT_EQ(counted[1].uuid(), a.uuid());
     EXPECT_EQ(prices.getLatestByProductCodeAndCustomerCode("M1", "A")->count(), 1);
     EXPECT_EQ(prices.getLatestByProductCodeAndCustomerCode("M1", "B")->count(), 5);
+
+    // A price never stored has no id: nothing in the table moves.
+    auto unsaved = a;
+    unsaved.uuidRM.reset();
+    EXPECT_EQ(prices.updateIncreaseCount({unsaved})[0].count(), 1);
+    EXPECT_EQ(store.rows("SELECT sum(count) AS n FROM strategy_products")[0]["n"], 6);
 }
 
 TEST_F(NegotiatedPriceRepositoryTest, ContractListIsNewestFirstFifteenAPage) {

@@ -52,6 +52,7 @@ TEST_F(ProductRepositoryTest, ProductByCodeOrIdIsALiveProductWithItsManufacturer
         {"no manufacturer link", "4902222222222", 2, std::nullopt},
         {"deleted", "4903333333333", 3, std::nullopt},
         {"unknown", "4909999999999", 99, std::nullopt},
+        {"a code that reads like SQL", "' OR '1'='1", 98, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

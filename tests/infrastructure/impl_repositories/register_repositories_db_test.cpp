@@ -29,7 +29,8 @@ protected:
     Json row(const std::string& id) {
         Statement s;
         s.text = "SELECT name, user_id, device_id, store_id, is_configured, exchange_money, "
-                 "to_char(store_opening_date, 'YYYY-MM-DD HH24:MI:SS') AS store_opening_date FROM pos WHERE id = " + s.bind(id) + "::uuid";
+                 "to_char(store_opening_date, 'YYYY-MM-DD HH24:MI:SS') AS store_opening_date FROM pos WHERE id = " +
+                 s.bind(id) + "::uuid";
         return store.registry.get<PostgresAccess>().query(s).at(0);
     }
 
@@ -78,7 +79,8 @@ TEST_F(RegisterRepositoryTest, UpdateWritesOnlyTheGivenValuesAndMarksTheRegister
     EXPECT_TRUE(r["exchange_money"].is_null());
     EXPECT_TRUE(r["store_opening_date"].is_null());
 
-    registers.update(id, PosUpdate{.exchangeMoney = 30000, .name = "レジ2", .storeId = 8, .storeOpeningDate = "2024/04/01"});
+    registers.update(
+        id, PosUpdate{.exchangeMoney = 30000, .name = "レジ2", .storeId = 8, .storeOpeningDate = "2024/04/01"});
     r = row(id);
     EXPECT_EQ(r["exchange_money"], 30000);
     EXPECT_EQ(r["name"], "レジ2");
