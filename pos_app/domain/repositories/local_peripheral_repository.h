@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "infrastructure/dtos/peripheral_dto.h"
+#include "infrastructure/dtos/pos_peripheral_link_dto.h"
+
+namespace pos {
+
+// The devices configured for a register. A printer is known by its printer
+// id, a USB device by its vendor and product ids.
+class LocalPeripheralRepository {
+public:
+    virtual ~LocalPeripheralRepository() = default;
+    // Stores the devices (a known one is reused), links them to the register
+    // and answers the peripheral ids of the links made. An empty list fails
+    // with StateError.
+    virtual std::vector<int64_t> setDeviceLinkToPos(const std::vector<PeripheralDto>& peripherals,
+                                                    const std::string& posId) = 0;
+    virtual std::vector<PosPeripheralLinkDto> getPosPeripheralLinkByPosId(const std::string& posId) = 0;
+    virtual std::vector<PeripheralDto> getByPosId(const std::string& posId) = 0;
+    // The register's configured devices that are among the attached ones.
+    virtual std::vector<PeripheralDto> getMatchDevices(const std::vector<PeripheralDto>& attached,
+                                                       const std::string& posId) = 0;
+    virtual void deletePosPeripheralLink(const std::string& posId) = 0;
+};
+
+}  // namespace pos

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "domain/core/basic_query.h"
+#include "domain/repositories/customer_exceptions.h"
+#include "domain/repositories/table_handler_mixin.h"
+#include "infrastructure/dtos/customer_dto.h"
+#include "infrastructure/dtos/enter_money_customer_dto.h"
+
+namespace pos {
+
+// The member finder's pages and the members with unpaid orders. The table
+// operations are not served: the finder pages through getCustomer and
+// getCustomerByFilter.
+class LocalSearchCustomerRepository : public TableHandlerMixin<CustomerDto, BasicQuery> {
+public:
+    // Pages of 20 rows read, of which only the members with a rank link stay;
+    // the page size is not consulted.
+    virtual std::vector<CustomerDto> getCustomer(int pageSize, int offset) = 0;
+    virtual std::vector<CustomerDto> getCustomerByFilter(int pageSize, int offset, const std::string& term) = 0;
+    // One entry per incomplete order, in row order.
+    virtual std::vector<EnterMoneyCustomerDto> getAllDebtors() = 0;
+    // NotFoundCustomerByCodeException without a link; -1 for a link without rank.
+    virtual int64_t getRankIdByCustomerId(int64_t customerId) = 0;
+};
+
+}  // namespace pos

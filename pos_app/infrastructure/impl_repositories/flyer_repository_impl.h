@@ -1,0 +1,18 @@
+#pragma once
+
+#include "domain/repositories/flyer_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class FlyerRepositoryImpl : public FlyerRepository {
+public:
+    explicit FlyerRepositoryImpl(ServiceRegistry& registry) : flyers_(registry) {}
+
+    std::vector<FlyerDto> getBetweenStartOfUseDateAndEndOfUseDate(const DateTime& day) override;
+
+private:
+    LocalFlyerDataSource flyers_;
+};
+
+}  // namespace pos

@@ -1,0 +1,65 @@
+#include "infrastructure/impl_repositories/local_customer_repository_impl.h"
+
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::optional<CustomerDto> LocalCustomerRepositoryImpl::findRanked(const std::string& column, const Json& value) {
+    Statement statement;
+    statement.text =
+        "SELECT c.*, r.id AS id_rank FROM customers c "
+        "LEFT JOIN customers_rank_links crl ON crl.customer_id = c.id "
+        "LEFT JOIN ranks r ON r.id = crl.rank_id "
+        "WHERE c." +
+        requireColumnName(column) + " = ";
+    statement.text += statement.bind(value) + " AND r.id IS NOT NULL";
+    const auto rows = access().query(statement);
+    if (rows.empty()) return std::nullopt;
+    return fromJson<CustomerDto>(rows.front());
+}
+
+CustomerDto LocalCustomerRepositoryImpl::getByCode(const std::string& code) {
+    std::optional<CustomerDto> customer;
+    try {
+        customer = findRanked("code", code);
+    } catch (const std::exception& e) {
+        debugLog()->error("getByCode of a customer failed: {}", e.what());
+        throw;
+    }
+    if (!customer) throw NotFoundCustomerByBarcodeException();
+    return *customer;
+}
+
+CustomerDto LocalCustomerRepositoryImpl::getById(int64_t id) {
+    std::optional<CustomerDto> customer;
+    try {
+        customer = findRanked("id", id);
+    } catch (const std::exception& e) {
+        debugLog()->error("getById of a customer failed: {}", e.what());
+        throw;
+    }
+    if (!customer) throw NotFoundCustomerByIdException();
+    return *customer;
+}
+
+// The change is applied relative to the balance the caller read, so a sale on
+// another register since then is kept rather than overwritten.
+std::optional<int64_t> LocalCustomerRepositoryImpl::storePoint(const CustomerDto& customer, int64_t point) {
+    Statement statement;
+    statement.text = "UPDATE customers SET point = COALESCE(point, 0) + ";
+    statement.text += statement.bind(point - customer.pointRM.value_or(0));
+    statement.text += " WHERE id = " + statement.bind(customer.id()) + " RETURNING point";
+    const auto rows = access().query(statement);
+    if (rows.empty() || !rows.front()["point"].is_number_integer()) return std::nullopt;
+    return rows.front()["point"].get<int64_t>();
+}
+
+CustomerDto LocalCustomerRepositoryImpl::updatePoint(const CustomerDto& customer, int64_t point) {
+    return customer.copyWith(storePoint(customer, point).value_or(point));
+}
+
+EnterMoneyCustomerDto LocalCustomerRepositoryImpl::updatePoint(const EnterMoneyCustomerDto& customer, int64_t point) {
+    return customer.copyWith(storePoint(customer, point).value_or(point));
+}
+
+}  // namespace pos

@@ -1,0 +1,117 @@
+#include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
+
+#include <map>
+
+#include "domain/core/not_implemented_error.h"
+#include "infrastructure/impl_repositories/bound_list.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+namespace {
+constexpr int kPageRows = 20;
+}
+
+std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::readCustomers(const Query& query) {
+    return customers_.read(query);
+}
+
+std::vector<CustomerDto> LocalEnterMoneySearchCustomerRepositoryImpl::readCustomers(const Query& query) {
+    const auto read = LocalEnterMoneyCustomerDataSource(registry_).read(query);
+    return {read.begin(), read.end()};
+}
+
+std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomer(int, int offset) {
+    Query query = customerQuery();
+    query.limit = kPageRows;
+    query.offset = offset;
+    return withRanks(readCustomers(query));
+}
+
+std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
+                                                                                const std::string& term) {
+    Query query = customerQuery();
+    query.require("phone").contains(term);
+    query.orWhere();
+    query.require("name").contains(term);
+    query.orWhere();
+    query.require("code").contains(term);
+    query.orWhere();
+    query.require("name_kana").contains(term);
+    query.limit = kPageRows;
+    query.offset = offset;
+    return withRanks(readCustomers(query));
+}
+
+std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::withRanks(std::vector<CustomerDto> customers) {
+    if (customers.empty()) return {};
+    std::vector<int64_t> ids;
+    ids.reserve(customers.size());
+    for (const auto& customer : customers) ids.push_back(customer.id());
+    debugLog()->debug("--- _queryCustomerIds ---");
+    // A member with several links takes the rank of its first link.
+    Statement statement;
+    statement.text = "SELECT DISTINCT ON (v.id) v.id, crl.rank_id FROM unnest(";
+    statement.text += boundList(statement, Json(ids), "bigint");
+    statement.text +=
+        ") AS v(id) LEFT JOIN customers_rank_links crl ON crl.customer_id = v.id ORDER BY v.id, crl.id";
+    std::map<int64_t, std::optional<int64_t>> rankOf;
+    for (const auto& row : access().query(statement)) {
+        const auto& rank = row["rank_id"];
+        rankOf[row["id"].get<int64_t>()] = rank.is_number_integer() ? std::optional(rank.get<int64_t>()) : std::nullopt;
+    }
+    std::vector<CustomerDto> ranked;
+    for (const auto& customer : customers) {
+        CustomerDto copy = customer.copyWith();
+        copy.rankRM = rankOf[customer.id()];
+        if (copy.rankRM.value_or(0) > 0) ranked.push_back(std::move(copy));
+    }
+    return ranked;
+}
+
+std::vector<EnterMoneyCustomerDto> LocalSearchCustomerRepositoryImpl::getAllDebtors() {
+    Statement statement;
+    statement.text = "SELECT c.* FROM customers c INNER JOIN orders o ON o.customer_code = c.code WHERE o.status = ";
+    statement.text += statement.bind("incomplete");
+    std::vector<EnterMoneyCustomerDto> debtors;
+    for (const auto& row : access().query(statement)) debtors.push_back(fromJson<EnterMoneyCustomerDto>(row));
+    Json listed = Json::array();
+    for (const auto& debtor : debtors) listed.push_back(debtor.toString());
+    debugLog()->debug("messageb-----------{}", listed.dump());
+    for (auto& debtor : debtors) {
+        try {
+            debtor = debtor.copyWith(std::nullopt, getRankIdByCustomerId(debtor.id()));
+        } catch (const std::exception& e) {
+            // The member stays listed with the rank it was read with.
+            debugLog()->debug("no rank link for customer {}: {}", debtor.id(), e.what());
+        }
+    }
+    return debtors;
+}
+
+int64_t LocalSearchCustomerRepositoryImpl::getRankIdByCustomerId(int64_t customerId) {
+    Query query(rankLinks_.columns());
+    query.require("customer_id").equals(customerId);
+    const auto links = rankLinks_.read(query);
+    if (links.empty()) throw NotFoundCustomerByCodeException();
+    return links.front().rankIdRM.value_or(-1);
+}
+
+std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getPaginationData(const Pagination&,
+                                                                              const std::optional<BasicQuery>&) {
+    throw NotImplementedError("getPaginationData");
+}
+
+std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getAllByQuery(const BasicQuery&) {
+    throw NotImplementedError("getAllByQuery");
+}
+
+int64_t LocalSearchCustomerRepositoryImpl::countRecords(const BasicQuery&) {
+    throw NotImplementedError("countRecords");
+}
+
+void LocalSearchCustomerRepositoryImpl::add(const CustomerDto&) { throw NotImplementedError("add"); }
+
+void LocalSearchCustomerRepositoryImpl::update(const CustomerDto&) { throw NotImplementedError("update"); }
+
+}  // namespace pos

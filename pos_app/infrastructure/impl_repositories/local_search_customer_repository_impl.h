@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "domain/repositories/local_search_customer_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalSearchCustomerRepositoryImpl : public LocalSearchCustomerRepository {
+public:
+    explicit LocalSearchCustomerRepositoryImpl(ServiceRegistry& registry)
+        : registry_(registry), customers_(registry), rankLinks_(registry) {}
+
+    std::vector<CustomerDto> getCustomer(int pageSize, int offset) override;
+    std::vector<CustomerDto> getCustomerByFilter(int pageSize, int offset, const std::string& term) override;
+    std::vector<EnterMoneyCustomerDto> getAllDebtors() override;
+    int64_t getRankIdByCustomerId(int64_t customerId) override;
+
+    std::vector<CustomerDto> getPaginationData(const Pagination& page, const std::optional<BasicQuery>& query) override;
+    std::vector<CustomerDto> getAllByQuery(const BasicQuery& query) override;
+    int64_t countRecords(const BasicQuery& query) override;
+    void add(const CustomerDto& customer) override;
+    void update(const CustomerDto& customer) override;
+
+protected:
+    // The members of one page read by `query`.
+    virtual std::vector<CustomerDto> readCustomers(const Query& query);
+    Query customerQuery() const { return Query(customers_.columns()); }
+    ServiceRegistry& registry_;
+
+private:
+    // Sets each member's rank to its link's rank id and keeps the ranked ones.
+    std::vector<CustomerDto> withRanks(std::vector<CustomerDto> customers);
+    PostgresAccess& access() { return customers_.access(); }
+
+    LocalCustomerDataSource customers_;
+    LocalCustomerRankLinksDataSource rankLinks_;
+};
+
+// The unpaid-orders lookup's form: its pages read the enter-money records,
+// through a data source made anew at each use.
+class LocalEnterMoneySearchCustomerRepositoryImpl : public LocalSearchCustomerRepositoryImpl {
+public:
+    using LocalSearchCustomerRepositoryImpl::LocalSearchCustomerRepositoryImpl;
+
+protected:
+    std::vector<CustomerDto> readCustomers(const Query& query) override;
+};
+
+}  // namespace pos

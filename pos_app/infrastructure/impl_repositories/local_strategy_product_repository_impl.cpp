@@ -1,0 +1,71 @@
+#include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
+
+#include "infrastructure/impl_repositories/bound_list.h"
+#include "infrastructure/tablequery/state_error.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::optional<StrategyProductDto> LocalStrategyProductRepositoryImpl::getLatestByProductCodeAndCustomerCode(
+    const std::string& customerCode, const std::string& productCode) {
+    debugLog()->debug("---- getLatestByProductCodeAndCustomerCode ----");
+    Query query(prices_.columns());
+    query.require("product_code").equals(productCode);
+    query.require("customer_code").equals(customerCode);
+    query.orderBy("created_time", true);
+    query.limit = 1;
+    auto rows = prices_.read(query);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::vector<StrategyProductDto> LocalStrategyProductRepositoryImpl::getListByCustomerCodeAndProductInListProductCode(
+    const std::string& customerCode, const std::vector<std::string>& productCodes) {
+    if (productCodes.empty()) return {};
+    Statement statement;
+    statement.text = "SELECT DISTINCT ON (product_code) * FROM strategy_products WHERE product_code = ANY(";
+    statement.text += boundList(statement, Json(productCodes), "text");
+    statement.text += ") AND customer_code = " + statement.bind(customerCode);
+    statement.text += " ORDER BY product_code, created_time DESC";
+    return prices_.deserializeList(prices_.access().query(statement));
+}
+
+StrategyProductDto LocalStrategyProductRepositoryImpl::insert(const StrategyProductDto& price) {
+    const auto stored = prices_.insert({price}, true);
+    if (stored.empty()) throw StateError("No element");
+    return stored.front();
+}
+
+std::vector<StrategyProductDto> LocalStrategyProductRepositoryImpl::updateIncreaseCount(
+    const std::vector<StrategyProductDto>& prices) {
+    std::vector<StrategyProductDto> counted;
+    counted.reserve(prices.size());
+    for (const auto& price : prices) {
+        Statement statement;
+        statement.text = "UPDATE strategy_products SET count = count + 1 WHERE id = ";
+        // An absent id is bound as NULL and so raises no row.
+        statement.text += statement.bind(price.uuid() ? Json(*price.uuid()) : Json(nullptr)) + "::uuid";
+        prices_.access().query(statement);
+        counted.push_back(price.copyWith(price.count() + 1));
+    }
+    return counted;
+}
+
+std::vector<ContractProductDto> LocalStrategyProductRepositoryImpl::getListStrategyProductByCustomerCode(
+    const std::string& customerCode, int, int offset) {
+    Statement statement;
+    statement.text =
+        "SELECT * FROM (SELECT DISTINCT ON (sp.product_code) sp.created_time, sp.new_price, sp.product_code, "
+        "sp.customer_code, p.name_full_size_14 FROM strategy_products sp "
+        "JOIN products p ON p.code = sp.product_code "
+        "WHERE sp.created_time IS NOT NULL AND sp.customer_code = ";
+    statement.text += statement.bind(customerCode);
+    statement.text += " ORDER BY sp.product_code, sp.created_time DESC) AS newest "
+                      "ORDER BY created_time DESC LIMIT 15 OFFSET " +
+                      statement.bind(offset);
+    std::vector<ContractProductDto> result;
+    for (const auto& row : prices_.access().query(statement)) result.push_back(fromJson<ContractProductDto>(row));
+    return result;
+}
+
+}  // namespace pos

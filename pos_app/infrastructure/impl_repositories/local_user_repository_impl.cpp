@@ -1,0 +1,38 @@
+#include "infrastructure/impl_repositories/local_user_repository_impl.h"
+
+#include "generated/s.h"
+
+namespace pos {
+
+std::optional<UserDto> LocalUserRepositoryImpl::findWithRole(const std::string& column, const Json& value) {
+    // The role's type comes after the user's own column of that name and so
+    // replaces it in the row.
+    Statement statement;
+    statement.text =
+        "SELECT u.*, r.type AS role_type FROM up_users u "
+        "LEFT JOIN up_users_role_links url ON url.user_id = u.id "
+        "LEFT JOIN up_roles r ON r.id = url.role_id "
+        "WHERE u." +
+        requireColumnName(column) + " = ";
+    statement.text += statement.bind(value);
+    const auto rows = users_.access().query(statement);
+    if (rows.empty()) return std::nullopt;
+    return fromJson<UserDto>(rows.front());
+}
+
+std::optional<UserDto> LocalUserRepositoryImpl::getById(int64_t id) { return findWithRole("id", id); }
+
+UserDto LocalUserRepositoryImpl::getUserCode(const std::string& userCode) {
+    auto user = findWithRole("user_code", userCode);
+    if (!user) throw UserNotFoundAuthenticationException(S::current().err_pos_005());
+    return *user;
+}
+
+UserDto LocalUserRepositoryImpl::getUserByBarcode(const std::string& barcode) {
+    // The staff card carries the staff code.
+    auto user = findWithRole("user_code", barcode);
+    if (!user) throw NotFoundUserByBarCodeException(S::current().err_pos_004());
+    return *user;
+}
+
+}  // namespace pos
