@@ -45,6 +45,7 @@ struct LookupIndex {
 // code, an order's lines and coupon links, a member's negotiated prices.
 constexpr LookupIndex kLookupIndexes[] = {
     {"idx_products_code", "products", "code"},
+    {"idx_products_id", "products", "id"},  // held-cart and sold lines name products by id
     {"idx_customers_code", "customers", "code"},
     {"idx_up_users_user_code", "up_users", "user_code"},
     {"idx_coupons_code", "coupons", "code"},
