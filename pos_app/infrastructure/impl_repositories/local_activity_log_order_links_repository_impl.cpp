@@ -1,11 +1,17 @@
 #include "infrastructure/impl_repositories/local_activity_log_order_links_repository_impl.h"
 
+#include <stdexcept>
+
 #include "infrastructure/impl_repositories/first_row.h"
 #include "platform/debug_log.h"
 
 namespace pos {
 
 ActivityLogOrderLinksDto LocalActivityLogOrderLinksRepositoryImpl::insert(const ActivityLogOrderLinksDto& link) {
+    // A link without its log or its order could be stored but never read back.
+    if (link.activityLogIdRM.empty() || link.orderIdRM.empty()) {
+        throw std::invalid_argument("an order link needs its activity log and its order");
+    }
     return firstRow(dataSource_.insert({link}, true));
 }
 

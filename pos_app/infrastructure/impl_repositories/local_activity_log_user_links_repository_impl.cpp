@@ -1,10 +1,14 @@
 #include "infrastructure/impl_repositories/local_activity_log_user_links_repository_impl.h"
 
+#include <stdexcept>
+
 #include "infrastructure/impl_repositories/first_row.h"
 
 namespace pos {
 
 ActivityLogUserLinksDto LocalActivityLogUserLinksRepositoryImpl::insert(const ActivityLogUserLinksDto& link) {
+    // A period without its log could be stored but never read back.
+    if (link.activityLogIdRM.empty()) throw std::invalid_argument("a working period needs its activity log");
     return firstRow(dataSource_.insert({link}, true));
 }
 

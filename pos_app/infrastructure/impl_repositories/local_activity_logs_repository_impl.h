@@ -10,8 +10,9 @@ public:
     explicit LocalActivityLogsRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
 
     ActivityLogsDto insert(const ActivityLogsDto& log) override;
-    void update(std::optional<int64_t> endingCash, const std::string& id, std::optional<DateTime> closingTime,
-                std::optional<DateTime> loginTime) override;
+    void update(std::optional<int64_t> endingCash, const std::string& id,
+                std::optional<DateTime> closingTime = std::nullopt,
+                std::optional<DateTime> loginTime = std::nullopt) override;
     std::optional<ActivityLogsDto> getByPosId(const std::string& posId) override;
     void createDB() override;
 
