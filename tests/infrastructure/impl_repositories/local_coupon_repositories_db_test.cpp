@@ -8,6 +8,8 @@
 
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
+#include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "infrastructure/tablequery/database_error.h"
 #include "support/log_capture.h"
@@ -212,6 +214,45 @@ TEST_F(CouponRepositoriesTest, CouponWritesOfOneSaleRollBackWithIt) {
                  DatabaseError);
     EXPECT_EQ(count("order_coupon_links"), 0);
     EXPECT_EQ(statuses(), (std::vector<int64_t>{1, 1}));
+}
+
+TEST_F(CouponRepositoriesTest, UndoingAStoredSaleIsWholeOrNothing) {
+    LocalOrderRepositoryImpl orders{registry};
+    LocalOrderProductLinkRepositoryImpl lines{registry};
+    OrderDto sale;
+    sale.userCodeRM = "100000000000001";
+    sale.posIdRM = "6f1c2a4e-0b7d-4c55-9a53-1e2f3a4b5c6d";
+    sale.codeRM = "20240301000001";
+    const auto stored = orders.add(sale);
+    const auto id = *stored.uuidRM;
+    OrderProductLinkDto line;
+    line.orderUuidRM = id;
+    line.productCodeRM = "4901234567894";
+    lines.addAll({line});
+    coupons.rawAddAll({coupon(1)});
+    links.rawAddAll({link(coupon(1), id, 0)});
+    coupons.updateStatus({coupon(1)}, 2);
+
+    const auto undo = [&](int64_t restoredStatus) {
+        access().transaction([&] {
+            orders.deleteById(id);
+            links.deleteByOrderId(id);
+            lines.deleteByOrderId(id);
+            coupons.updateStatus({coupon(1)}, restoredStatus);
+        });
+    };
+    // The last step fails: the sale stays stored as it was.
+    EXPECT_ANY_THROW(undo(9));
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(count("order_product_links"), 1);
+    EXPECT_EQ(count("order_coupon_links"), 1);
+    EXPECT_EQ(statuses(), std::vector<int64_t>{2});
+
+    undo(1);
+    EXPECT_EQ(count("orders"), 0);
+    EXPECT_EQ(count("order_product_links"), 0);
+    EXPECT_EQ(count("order_coupon_links"), 0);
+    EXPECT_EQ(statuses(), std::vector<int64_t>{1});
 }
 
 }  // namespace
