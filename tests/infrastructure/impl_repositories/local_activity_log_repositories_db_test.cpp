@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "infrastructure/impl_repositories/local_revenue_stat_repository_impl.h"
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
+#include "infrastructure/tablequery/database_error.h"
 
 namespace pos {
 namespace {
@@ -231,6 +233,27 @@ TEST_F(ActivityLogRepositoriesTest, RevenueStatisticIsReadByPersonAndPeriod) {
             EXPECT_EQ(stat->revenueRM, c.revenue);
             EXPECT_EQ(stat->typeRM, c.type);
         }
+    }
+}
+
+TEST_F(ActivityLogRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
+    const auto log = logs.insert(dayOf(kPos, DateTime::local(2024, 3, 1, 9)));
+    const auto id = *log.uuidRM;
+    loseConnection();
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"log insert", [&] { logs.insert(dayOf(kPos, DateTime::local(2024, 3, 1, 9))); }},
+        {"log update", [&] { logs.update(100, id); }},
+        {"getByPosId", [&] { logs.getByPosId(kPos); }},
+        {"user link insert", [&] { userLinks.insert(workOf(id, 5, DateTime::local(2024, 3, 1, 9))); }},
+        {"getOpenDataByActivity", [&] { userLinks.getOpenDataByActivity(id); }},
+        {"getByActivity", [&] { orderLinks.getByActivity(id); }},
+        {"order join", [&] { orderLinks.findOnJoinActivityLogAndOrdersByOrderUuid(id); }},
+        {"withdrawal", [&] { withdrawals.insert(WithdrawalDto{}); }},
+        {"revenue", [&] { revenue.getByUserId(RevenueType::all, 5); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(call(), DatabaseConnectionLostError);
     }
 }
 

@@ -255,5 +255,22 @@ TEST_F(CouponRepositoriesTest, UndoingAStoredSaleIsWholeOrNothing) {
     EXPECT_EQ(statuses(), std::vector<int64_t>{1});
 }
 
+TEST_F(CouponRepositoriesTest, OtherDatabaseFailuresReachTheCallerUnchanged) {
+    coupons.rawAddAll({coupon(1)});
+    loseConnection();
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"updateStatus", [&] { coupons.updateStatus({coupon(1)}, 2); }},
+        {"coupons rawAddAll", [&] { coupons.rawAddAll({coupon(2)}); }},
+        {"findByInvoiceUuid", [&] { coupons.findByInvoiceUuid(kOrder); }},
+        {"links rawAddAll", [&] { links.rawAddAll({link(coupon(1), kOrder, 0)}); }},
+        {"findByOrderId", [&] { links.findByOrderId(kOrder); }},
+        {"deleteByOrderId", [&] { links.deleteByOrderId(kOrder); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(call(), DatabaseConnectionLostError);
+    }
+}
+
 }  // namespace
 }  // namespace pos

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
+#include "infrastructure/tablequery/database_error.h"
 #include "infrastructure/tablequery/state_error.h"
 #include "support/log_capture.h"
 
@@ -194,6 +196,23 @@ TEST_F(HeldCartRepositoriesTest, CartHeldAsOneUnitIsStoredWholeOrNotAtAll) {
     EXPECT_EQ(count("reserved"), 1);
     EXPECT_EQ(count("reserved_product_link"), 1);
     EXPECT_EQ(count("reserved_coupon_links"), 1);
+}
+
+TEST_F(HeldCartRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
+    const auto cart = held.insert(header(kPos));
+    loseConnection();
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"insert", [&] { held.insert(header(kPos)); }},
+        {"get", [&] { held.get(kPos); }},
+        {"remove", [&] { held.remove(cart.id()); }},
+        {"product rows", [&] { products.findOnJoinReservedAndProductByReservedId(cart.id()); }},
+        {"coupon rows insert", [&] { couponRows.insert({couponRow(cart.id(), "30000000000000001", 0, 1)}); }},
+        {"coupon rows", [&] { couponRows.getByReservedIdJoinWithCouponTable(cart.id()); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(call(), DatabaseConnectionLostError);
+    }
 }
 
 }  // namespace

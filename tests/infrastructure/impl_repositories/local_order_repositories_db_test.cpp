@@ -13,6 +13,7 @@
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
+#include "infrastructure/tablequery/database_error.h"
 
 namespace pos {
 namespace {
@@ -239,6 +240,29 @@ TEST_F(OrderRepositoriesTest, TwoRegistersCountingTheSameDayNeverGetTheSameNumbe
     ASSERT_TRUE(otherCount.has_value());
     EXPECT_EQ(firstCount, 0);
     EXPECT_EQ(*otherCount, 1);
+}
+
+TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
+    auto noCashier = order("C1", DateTime::local(2024, 3, 1, 10), "first");
+    noCashier.userCodeRM.reset();
+    EXPECT_THROW(orders.add(noCashier), DatabaseError);
+    EXPECT_EQ(storedOrders(), 0);
+
+    loseConnection();
+    const std::string id = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"add", [&] { orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first")); }},
+        {"range", [&] { orders.getByCustomerCodeWhereTimeRage("C1", DateTime::local(2024, 3, 2), 10, 0,
+                                                             DateTime::local(2024, 3, 1)); }},
+        {"countToday", [&] { orders.countToday(); }},
+        {"deleteById", [&] { orders.deleteById(id); }},
+        {"getByOrderId", [&] { lines.getByOrderId(id); }},
+        {"deleteByOrderId", [&] { lines.deleteByOrderId(id); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(call(), DatabaseConnectionLostError);
+    }
 }
 
 }  // namespace
