@@ -222,16 +222,17 @@ TEST_F(OrderRepositoriesTest, TwoRegistersCountingTheSameDayNeverGetTheSameNumbe
     const int64_t firstCount = access().transaction([&] {
         const auto count = orders.countToday();
         orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first"));
+        // Today by the server's clock, which decides the day.
         sql("UPDATE orders SET order_time = now()");
         other = std::thread([&] {
             otherCount = otherRegister.get<PostgresAccess>().transaction([&] { return otherOrders.countToday(); });
         });
         // Commit only once the other register is waiting for the day's lock.
         for (int i = 0; i < 1000; ++i) {
-            if (committed("SELECT count(*) AS n FROM pg_locks WHERE locktype = 'advisory' AND NOT granted")[0]["n"] ==
-                1) {
-                break;
-            }
+            const auto waiting = committed(
+                "SELECT count(*) AS n FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"
+                " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
+            if (waiting[0]["n"] == 1) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return count;
