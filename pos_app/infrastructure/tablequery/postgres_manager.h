@@ -74,7 +74,7 @@ public:
         if (records.empty()) throw StateError("No values have been specified for update.");
         std::vector<Json> rows;
         rows.reserve(records.size());
-        for (const auto& record : records) rows.push_back(RowForm<R>::toRow(record));
+        for (const auto& record : records) rows.push_back(rowToBind(RowForm<R>::toRow(record)));
         // A record names its own columns; a plain row map gets the declared ones.
         std::vector<std::string> returning;
         if constexpr (std::is_same_v<R, Json>) {
@@ -106,7 +106,7 @@ public:
     }
 
     std::vector<Json> update(const Json& values, const Json& id) const {
-        const auto statement = Query::compileUpdate(values, tableReference(tableName()), id);
+        const auto statement = Query::compileUpdate(rowToBind(values), tableReference(tableName()), id);
         if (statement.empty()) return {};
         return access().query(statement);
     }
@@ -117,6 +117,17 @@ public:
         statement.text = "delete from " + tableReference(tableName()) + " where " + requireColumnName(triggerField) + "=";
         statement.text += statement.bind(value);
         return deserializeList(access().query(statement));
+    }
+
+    // The row as its values are bound: an empty text in a uuid column is an
+    // absent id and goes as NULL, since the empty text is no uuid.
+    Json rowToBind(Json row) const {
+        for (const auto& column : table_.columns) {
+            if (column.type != ColumnType::uuid) continue;
+            const auto it = row.find(column.name);
+            if (it != row.end() && it->is_string() && it->template get_ref<const std::string&>().empty()) *it = nullptr;
+        }
+        return row;
     }
 
     std::vector<R> deserializeList(const std::vector<Json>& rows) const {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "infrastructure/dtos/activity_log_order_links_dto.h"
+#include "infrastructure/dtos/order_dto.h"
+
+namespace pos {
+
+// The paid sales of an activity log (table `activity_log_order_links`).
+class LocalActivityLogOrderLinksRepository {
+public:
+    virtual ~LocalActivityLogOrderLinksRepository() = default;
+
+    virtual ActivityLogOrderLinksDto insert(const ActivityLogOrderLinksDto& link) = 0;
+    virtual std::vector<ActivityLogOrderLinksDto> getByActivity(const std::string& activityLogId) = 0;
+    // The stored order once per link that names it; empty when no log names it.
+    virtual std::vector<OrderDto> findOnJoinActivityLogAndOrdersByOrderUuid(const std::string& orderId) = 0;
+    virtual void createDB() = 0;
+};
+
+}  // namespace pos

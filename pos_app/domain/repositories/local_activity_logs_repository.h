@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "domain/core/date_time.h"
+#include "infrastructure/dtos/activity_logs_dto.h"
+
+namespace pos {
+
+// The registers' working days (table `activity_logs`).
+class LocalActivityLogsRepository {
+public:
+    virtual ~LocalActivityLogsRepository() = default;
+
+    // The stored log with its new id; StateError("No element") when the
+    // database stored nothing.
+    virtual ActivityLogsDto insert(const ActivityLogsDto& log) = 0;
+    // Sets only the values given; the others keep theirs.
+    virtual void update(std::optional<int64_t> endingCash, const std::string& id,
+                        std::optional<DateTime> closingTime = std::nullopt,
+                        std::optional<DateTime> loginTime = std::nullopt) = 0;
+    // The register's most recently opened log, closed or not; none when the
+    // register has no log.
+    virtual std::optional<ActivityLogsDto> getByPosId(const std::string& posId) = 0;
+    virtual void createDB() = 0;
+};
+
+}  // namespace pos

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "infrastructure/dtos/coupon_order_link_dto.h"
+
+namespace pos {
+
+// Which coupon went into which paid sale (table `order_coupon_links`).
+class LocalCouponOrderLinkRepository {
+public:
+    virtual ~LocalCouponOrderLinkRepository() = default;
+
+    // One statement for all links; it returns no rows, so the answer is empty.
+    virtual std::vector<CouponOrderLinkDto> rawAddAll(const std::vector<CouponOrderLinkDto>& links) = 0;
+    // A link of a stored sale with that code: the coupon was used. A failing
+    // check fails, it is never taken for "not used".
+    virtual std::optional<CouponOrderLinkDto> getByCouponCode(const std::string& code) = 0;
+    virtual std::vector<CouponOrderLinkDto> findByOrderId(const std::string& orderId) = 0;
+    virtual void deleteByOrderId(const std::string& orderId) = 0;
+    virtual void createDB() = 0;
+};
+
+}  // namespace pos

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "infrastructure/dtos/coupon_dto.h"
+
+namespace pos {
+
+// The coupons the register knows (table `coupons`).
+class LocalCouponRepository {
+public:
+    virtual ~LocalCouponRepository() = default;
+
+    // None when no coupon has the code; a failing lookup fails, it is never
+    // taken for a missing coupon.
+    virtual std::optional<CouponDto> getByCode(const std::string& code) = 0;
+    // Sets `status` (1 active, 2 deactivated) on each coupon in turn; the
+    // copies carry the new status.
+    virtual std::vector<CouponDto> updateStatus(const std::vector<CouponDto>& coupons, int64_t status) = 0;
+    // Stores the coupons the store server issued; a coupon already stored
+    // takes only the new discount amount, order and amount condition.
+    virtual std::vector<CouponDto> rawAddAll(const std::vector<CouponDto>& coupons) = 0;
+    // The coupons issued for one order, each with its policy's picture.
+    virtual std::vector<CouponDto> findByInvoiceUuid(const std::string& orderId) = 0;
+    virtual void createDB() = 0;
+};
+
+}  // namespace pos

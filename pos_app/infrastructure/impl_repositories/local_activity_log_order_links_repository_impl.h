@@ -1,0 +1,21 @@
+#pragma once
+
+#include "domain/repositories/local_activity_log_order_links_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalActivityLogOrderLinksRepositoryImpl : public LocalActivityLogOrderLinksRepository {
+public:
+    explicit LocalActivityLogOrderLinksRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+
+    ActivityLogOrderLinksDto insert(const ActivityLogOrderLinksDto& link) override;
+    std::vector<ActivityLogOrderLinksDto> getByActivity(const std::string& activityLogId) override;
+    std::vector<OrderDto> findOnJoinActivityLogAndOrdersByOrderUuid(const std::string& orderId) override;
+    void createDB() override;
+
+private:
+    LocalActivityLogOrderLinksDataSource dataSource_;
+};
+
+}  // namespace pos

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "domain/repositories/local_activity_log_user_links_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalActivityLogUserLinksRepositoryImpl : public LocalActivityLogUserLinksRepository {
+public:
+    explicit LocalActivityLogUserLinksRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+
+    ActivityLogUserLinksDto insert(const ActivityLogUserLinksDto& link) override;
+    void update(const ActivityLogUserLinksDto& link) override;
+    std::vector<ActivityLogUserLinksDto> getOpenDataByActivity(const std::string& activityLogId) override;
+    void createDB() override;
+
+private:
+    LocalActivityLogUserLinksDataSource dataSource_;
+};
+
+}  // namespace pos

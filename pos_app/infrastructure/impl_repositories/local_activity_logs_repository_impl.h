@@ -1,0 +1,23 @@
+#pragma once
+
+#include "domain/repositories/local_activity_logs_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalActivityLogsRepositoryImpl : public LocalActivityLogsRepository {
+public:
+    explicit LocalActivityLogsRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+
+    ActivityLogsDto insert(const ActivityLogsDto& log) override;
+    void update(std::optional<int64_t> endingCash, const std::string& id,
+                std::optional<DateTime> closingTime = std::nullopt,
+                std::optional<DateTime> loginTime = std::nullopt) override;
+    std::optional<ActivityLogsDto> getByPosId(const std::string& posId) override;
+    void createDB() override;
+
+private:
+    LocalActivityLogsDataSource dataSource_;
+};
+
+}  // namespace pos

@@ -1,0 +1,51 @@
+#include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "infrastructure/impl_repositories/first_row.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::vector<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::rawAddAll(
+    const std::vector<CouponOrderLinkDto>& links) {
+    debugLog()->debug("---- rawAddAll ----");
+    if (links.empty()) return {};
+    debugLog()->debug("---- _rawAddAll ----");
+    std::vector<Json> rows;
+    rows.reserve(links.size());
+    for (const auto& link : links) rows.push_back(dataSource_.rowToBind(toJson(link)));
+    // The database assigns the ids.
+    auto keys = fields<CouponOrderLinkDto>();
+    keys.erase(std::remove(keys.begin(), keys.end(), "id"), keys.end());
+    const auto statement = Query::compileInsert(std::move(rows), keys, tableReference(dataSource_.tableName()));
+    debugLog()->debug("rawQuery: {}", statement->text);
+    return dataSource_.deserializeList(dataSource_.access().query(*statement));
+}
+
+std::optional<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::getByCouponCode(const std::string& code) {
+    try {
+        Query query(dataSource_.columns());
+        query.require("coupon_code").equals(code);
+        return firstRowOrNone(dataSource_.read(query));
+    } catch (const std::exception& e) {
+        // A check that failed must not let a used coupon pass as unused.
+        debugLog()->debug("getByCouponCode: {}", e.what());
+        throw;
+    }
+}
+
+std::vector<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::findByOrderId(const std::string& orderId) {
+    Query query(dataSource_.columns());
+    query.require("order_id").equals(orderId);
+    return dataSource_.read(query);
+}
+
+void LocalCouponOrderLinkRepositoryImpl::deleteByOrderId(const std::string& orderId) {
+    dataSource_.remove(orderId, "order_id");
+}
+
+void LocalCouponOrderLinkRepositoryImpl::createDB() { dataSource_.create(); }
+
+}  // namespace pos

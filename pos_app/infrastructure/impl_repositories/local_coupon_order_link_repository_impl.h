@@ -1,0 +1,22 @@
+#pragma once
+
+#include "domain/repositories/local_coupon_order_link_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalCouponOrderLinkRepositoryImpl : public LocalCouponOrderLinkRepository {
+public:
+    explicit LocalCouponOrderLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+
+    std::vector<CouponOrderLinkDto> rawAddAll(const std::vector<CouponOrderLinkDto>& links) override;
+    std::optional<CouponOrderLinkDto> getByCouponCode(const std::string& code) override;
+    std::vector<CouponOrderLinkDto> findByOrderId(const std::string& orderId) override;
+    void deleteByOrderId(const std::string& orderId) override;
+    void createDB() override;
+
+private:
+    LocalCouponOrderLinksDataSource dataSource_;
+};
+
+}  // namespace pos

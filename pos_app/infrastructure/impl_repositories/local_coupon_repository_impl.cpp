@@ -1,0 +1,88 @@
+#include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
+
+#include <exception>
+
+#include "infrastructure/dtos/coupon_code_converter.h"
+#include "infrastructure/impl_repositories/first_row.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string& code) {
+    try {
+        Query query(dataSource_.columns());
+        query.require("code").equals(code);
+        return firstRowOrNone(dataSource_.read(query));
+    } catch (const std::exception& e) {
+        // A lookup that failed says nothing about the coupon: it must not
+        // read as "no such coupon".
+        debugLog()->debug("getByCode: {}", e.what());
+        throw;
+    }
+}
+
+std::vector<CouponDto> LocalCouponRepositoryImpl::updateStatus(const std::vector<CouponDto>& coupons,
+                                                               int64_t status) {
+    debugLog()->debug("---- updateInvoiceUuidAndStatus ----");
+    // An unknown code fails before any coupon is changed.
+    const auto newStatus = coupon_codes::lookUp<CouponStatus>(status);
+    std::vector<CouponDto> updated;
+    updated.reserve(coupons.size());
+    try {
+        for (const auto& coupon : coupons) {
+            dataSource_.update(Json{{"status", status}}, coupon.idRM);
+            CouponDto copy = coupon;
+            copy.statusRM = newStatus;
+            updated.push_back(std::move(copy));
+        }
+    } catch (const std::exception& e) {
+        debugLog()->debug("updateStatus: {}", e.what());
+        throw;
+    }
+    return updated;
+}
+
+std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<CouponDto>& coupons) {
+    debugLog()->debug("---- rawAddAll ----");
+    if (coupons.empty()) {
+        debugLog()->debug("empty");
+        return {};
+    }
+    debugLog()->debug("---- _rawAddAll ----");
+    std::vector<Json> rows;
+    rows.reserve(coupons.size());
+    for (const auto& coupon : coupons) rows.push_back(dataSource_.rowToBind(toJson(coupon)));
+    const auto keys = fields<CouponDto>();
+    auto statement = Query::compileInsert(std::move(rows), keys, tableReference(dataSource_.tableName()));
+    // A coupon issued again keeps its state and takes only the new terms.
+    statement->text +=
+        " ON CONFLICT (id) DO UPDATE SET discount_amount = EXCLUDED.discount_amount,"
+        " invoice_id = EXCLUDED.invoice_id, amount_condition = EXCLUDED.amount_condition";
+    debugLog()->debug("rawQuery: {}", statement->text);
+    return dataSource_.deserializeList(dataSource_.access().query(*statement, keys));
+}
+
+std::vector<CouponDto> LocalCouponRepositoryImpl::findByInvoiceUuid(const std::string& orderId) {
+    // The picture of a coupon's policy is the policy's "image" file; the
+    // store server keys that file by the coupon's id.
+    Statement statement;
+    statement.text =
+        "SELECT DISTINCT c.*, f2.url AS \"f2.url\" FROM coupons c LEFT JOIN ("
+        "coupons_coupon_policy_links ccpl JOIN files_related_morphs frm ON ccpl.coupon_id = frm.related_id"
+        " AND frm.related_type = " +
+        statement.bind("api::coupon-policy.coupon-policy") + " AND frm.field = " + statement.bind("image") +
+        " JOIN files f2 ON frm.file_id = f2.id) ON c.id = ccpl.coupon_id WHERE c.invoice_id = " +
+        statement.bind(orderId);
+    std::vector<CouponDto> coupons;
+    for (const auto& row : dataSource_.access().query(statement)) {
+        auto coupon = fromJson<CouponDto>(row);
+        const auto url = row.find("f2.url");
+        if (url != row.end() && url->is_string()) coupon.setImageUrl(url->get<std::string>());
+        coupons.push_back(std::move(coupon));
+    }
+    return coupons;
+}
+
+void LocalCouponRepositoryImpl::createDB() { dataSource_.create(); }
+
+}  // namespace pos

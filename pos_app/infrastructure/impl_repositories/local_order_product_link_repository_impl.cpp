@@ -1,0 +1,41 @@
+#include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
+
+#include <exception>
+
+#include "domain/repositories/add_list_order_product_link_exception.h"
+#include "infrastructure/data_sources/local_schema.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::vector<OrderProductLinkDto> LocalOrderProductLinkRepositoryImpl::addAll(
+    const std::vector<OrderProductLinkDto>& lines) {
+    debugLog()->debug("---- addAll ----");
+    std::string text;
+    for (const auto& line : lines) text += line.toString() + " ";
+    debugLog()->debug("{}", text);
+    try {
+        return dataSource_.insert(lines);
+    } catch (const std::exception& e) {
+        debugLog()->debug("addAll: {}", e.what());
+        throw AddListOrderProductLinkException();
+    }
+}
+
+std::vector<OrderProductLinkDto> LocalOrderProductLinkRepositoryImpl::getByOrderId(const std::string& orderId) {
+    Query query(dataSource_.columns());
+    query.require("order_id").equals(orderId);
+    std::vector<std::string> declared;
+    for (const auto& column : dataSource_.columns()) declared.push_back(column.name);
+    return dataSource_.read(query, declared);
+}
+
+void LocalOrderProductLinkRepositoryImpl::deleteByOrderId(const std::string& orderId) {
+    dataSource_.remove(orderId, "order_id");
+}
+
+void LocalOrderProductLinkRepositoryImpl::createDb() { dataSource_.create(); }
+
+void LocalOrderProductLinkRepositoryImpl::removeTriggers() { LocalSchema(registry_).removeTriggers(); }
+
+}  // namespace pos

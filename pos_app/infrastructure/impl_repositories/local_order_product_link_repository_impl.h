@@ -1,0 +1,24 @@
+#pragma once
+
+#include "domain/repositories/local_order_product_link_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalOrderProductLinkRepositoryImpl : public LocalOrderProductLinkRepository {
+public:
+    explicit LocalOrderProductLinkRepositoryImpl(ServiceRegistry& registry)
+        : registry_(registry), dataSource_(registry) {}
+
+    std::vector<OrderProductLinkDto> addAll(const std::vector<OrderProductLinkDto>& lines) override;
+    std::vector<OrderProductLinkDto> getByOrderId(const std::string& orderId) override;
+    void deleteByOrderId(const std::string& orderId) override;
+    void createDb() override;
+    void removeTriggers() override;
+
+private:
+    ServiceRegistry& registry_;
+    LocalOrderProductLinkDataSource dataSource_;
+};
+
+}  // namespace pos

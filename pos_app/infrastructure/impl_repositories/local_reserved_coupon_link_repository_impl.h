@@ -1,0 +1,24 @@
+#pragma once
+
+#include "domain/repositories/local_reserved_coupon_link_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalReservedCouponLinkRepositoryImpl : public LocalReservedCouponLinkRepository {
+public:
+    explicit LocalReservedCouponLinkRepositoryImpl(ServiceRegistry& registry)
+        : registry_(registry), dataSource_(registry) {}
+
+    std::vector<ReservedCouponLinkDto> insert(const std::vector<ReservedCouponLinkDto>& links) override;
+    std::vector<Json> getByReservedIdJoinWithCouponTable(int64_t reservedId) override;
+    void createDB() override;
+    void addConstraintToReservedTable() override;
+    void addIdConstraintToReservedTable() override;
+
+private:
+    ServiceRegistry& registry_;
+    LocalReservedCouponLinkDataSource dataSource_;
+};
+
+}  // namespace pos

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "domain/repositories/local_reserved_product_link_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalReservedProductLinkRepositoryImpl : public LocalReservedProductLinkRepository {
+public:
+    explicit LocalReservedProductLinkRepositoryImpl(ServiceRegistry& registry)
+        : registry_(registry), dataSource_(registry) {}
+
+    std::vector<ReservedProductLinkDto> addAll(const std::vector<ReservedProductLinkDto>& links) override;
+    std::vector<Json> findOnJoinReservedAndProductByReservedId(int64_t reservedId) override;
+    void createDb() override;
+    void addConstraintToReservedTable() override;
+
+private:
+    ServiceRegistry& registry_;
+    LocalReservedProductLinkDataSource dataSource_;
+};
+
+}  // namespace pos

@@ -1,0 +1,23 @@
+#include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
+
+#include "infrastructure/impl_repositories/first_row.h"
+
+namespace pos {
+
+ReservedDto LocalReservedRepositoryImpl::insert(const ReservedDto& reserved) {
+    return firstRow(dataSource_.insert({reserved}, true));
+}
+
+std::optional<ReservedDto> LocalReservedRepositoryImpl::get(const std::string& posId) {
+    Query query(dataSource_.columns());
+    query.require("pos_id").equals(posId);
+    query.orderBy("id", true);
+    query.limit = 1;
+    return firstRowOrNone(dataSource_.read(query));
+}
+
+void LocalReservedRepositoryImpl::remove(int64_t id) { dataSource_.remove(id, "id"); }
+
+void LocalReservedRepositoryImpl::createDB() { dataSource_.create(); }
+
+}  // namespace pos

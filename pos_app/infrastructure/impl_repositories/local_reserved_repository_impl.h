@@ -1,0 +1,21 @@
+#pragma once
+
+#include "domain/repositories/local_reserved_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalReservedRepositoryImpl : public LocalReservedRepository {
+public:
+    explicit LocalReservedRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+
+    ReservedDto insert(const ReservedDto& reserved) override;
+    std::optional<ReservedDto> get(const std::string& posId) override;
+    void remove(int64_t id) override;
+    void createDB() override;
+
+private:
+    LocalReservedDataSource dataSource_;
+};
+
+}  // namespace pos

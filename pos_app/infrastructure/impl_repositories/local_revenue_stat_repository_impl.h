@@ -1,0 +1,19 @@
+#pragma once
+
+#include "domain/repositories/local_revenue_stat_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalRevenueStatRepositoryImpl : public LocalRevenueStatRepository {
+public:
+    explicit LocalRevenueStatRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+
+    std::optional<RevenueStatDto> getByUserId(RevenueType type, int64_t userId) override;
+    void createDB() override;
+
+private:
+    LocalRevenueStatDataSource dataSource_;
+};
+
+}  // namespace pos

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "domain/repositories/local_withdrawal_repository.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+
+namespace pos {
+
+class LocalWithdrawalRepositoryImpl : public LocalWithdrawalRepository {
+public:
+    explicit LocalWithdrawalRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+
+    WithdrawalDto insert(const WithdrawalDto& withdrawal) override;
+    void createDB() override;
+
+private:
+    LocalWithdrawalDataSource dataSource_;
+};
+
+}  // namespace pos

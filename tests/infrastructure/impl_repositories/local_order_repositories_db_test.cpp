@@ -1,0 +1,270 @@
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "domain/repositories/add_list_order_product_link_exception.h"
+#include "domain/repositories/not_found_by_order_uuid.h"
+#include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_order_repository_impl.h"
+#include "infrastructure/impl_repositories/sales_db_fixture.h"
+#include "infrastructure/tablequery/database_error.h"
+
+namespace pos {
+namespace {
+
+const std::string kPos = "6f1c2a4e-0b7d-4c55-9a53-1e2f3a4b5c6d";
+
+OrderDto order(std::optional<std::string> customer, DateTime time, std::string code) {
+    OrderDto o;
+    o.userCodeRM = "100000000000001";
+    o.posIdRM = kPos;
+    o.customerCodeRM = std::move(customer);
+    o.orderTimeRM = time;
+    o.codeRM = std::move(code);
+    o.finalBillRM = 1100;
+    o.totalBillRM = 1000;
+    o.tax10ValueRM = 100;
+    return o;
+}
+
+OrderProductLinkDto line(std::string orderId, std::optional<std::string> productCode, int64_t cartIndex) {
+    OrderProductLinkDto l;
+    l.orderUuidRM = std::move(orderId);
+    l.productCodeRM = std::move(productCode);
+    l.quantityRM = 2;
+    l.sellPriceRM = 550;
+    l.cartIndexRM = cartIndex;
+    l.productName14RM = "お茶";
+    l.productName25RM = "お茶 500ml";
+    l.taxPercentageRM = 8;
+    l.taxValueRM = 81.48;
+    return l;
+}
+
+std::vector<std::string> codes(const std::vector<OrderDto>& orders) {
+    std::vector<std::string> out;
+    for (const auto& o : orders) out.push_back(o.codeRM.value_or("?"));
+    return out;
+}
+
+class OrderRepositoriesTest : public test::SalesDbTest {
+protected:
+    int64_t storedOrders() { return committed("SELECT count(*) AS n FROM orders")[0]["n"].get<int64_t>(); }
+    int64_t storedLines() {
+        return committed("SELECT count(*) AS n FROM order_product_links")[0]["n"].get<int64_t>();
+    }
+
+    LocalOrderRepositoryImpl orders{registry};
+    LocalOrderProductLinkRepositoryImpl lines{registry};
+};
+
+TEST_F(OrderRepositoriesTest, AddedOrderReadsBackByTheIdTheDatabaseGave) {
+    const auto stored = orders.add(order("C1", DateTime::local(2024, 3, 1, 10, 15, 30), "20240301000001"));
+    ASSERT_TRUE(stored.uuidRM.has_value());
+    EXPECT_EQ(stored.uuidRM->size(), 36u);
+
+    const auto read = orders.getByUuid(*stored.uuidRM);
+    EXPECT_EQ(read.uuidRM, stored.uuidRM);
+    EXPECT_EQ(read.codeRM, "20240301000001");
+    EXPECT_EQ(read.customerCodeRM, "C1");
+    EXPECT_EQ(read.finalBill(), 1100);
+    EXPECT_EQ(read.statusRM, OrderStatus::initial);
+    ASSERT_TRUE(read.orderTimeRM.has_value());
+    const auto p = read.orderTimeRM->parts();
+    EXPECT_EQ(std::vector<int>({p.year, p.month, p.day, p.hour, p.minute, p.second}),
+              std::vector<int>({2024, 3, 1, 10, 15, 30}));
+}
+
+TEST_F(OrderRepositoriesTest, MissingOrUnreadableOrderIsNotFoundByOrderUuid) {
+    orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "20240301000001"));
+    struct Case {
+        const char* what;
+        std::string id;
+        std::function<void()> before;
+    };
+    const std::vector<Case> cases = {
+        {"an id no order has", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [] {}},
+        {"a text that is no id", "20240301000001", [] {}},
+        {"the connection is gone", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [this] { loseConnection(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        EXPECT_THROW(orders.getByUuid(c.id), NotFoundByOrderUuid);
+    }
+}
+
+TEST_F(OrderRepositoriesTest, MemberOrdersInATimeRangeNewestFirstBothBoundsIncluded) {
+    for (int hour : {9, 10, 11, 12, 13}) {
+        orders.add(order("C1", DateTime::local(2024, 3, 1, hour), "A" + std::to_string(hour)));
+    }
+    orders.add(order("C2", DateTime::local(2024, 3, 1, 11), "B11"));
+    orders.add(order(std::nullopt, DateTime::local(2024, 3, 1, 11), "N11"));
+    const auto start = DateTime::local(2024, 3, 1, 10);
+    const auto end = DateTime::local(2024, 3, 1, 12);
+
+    struct Case {
+        std::string member;
+        int limit;
+        int offset;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"C1", 10, 0, {"A12", "A11", "A10"}},
+        {"C1", 2, 0, {"A12", "A11"}},
+        {"C1", 2, 2, {"A10"}},
+        {"C1", 2, 4, {}},
+        {"C2", 10, 0, {"B11"}},
+        {"C9", 10, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member + " limit " + std::to_string(c.limit) + " offset " + std::to_string(c.offset));
+        EXPECT_EQ(codes(orders.getByCustomerCodeWhereTimeRage(c.member, end, c.limit, c.offset, start)), c.expected);
+    }
+}
+
+TEST_F(OrderRepositoriesTest, CountTodayCountsOnlyTheServersCurrentDay) {
+    EXPECT_EQ(orders.countToday(), 0) << "the first order of a day";
+    const std::string insert = "INSERT INTO orders (user_code, pos_id, code, order_time) VALUES ('u', '" + kPos + "', ";
+    sql(insert + "'yesterday late', CURRENT_DATE - interval '1 microsecond')");
+    sql(insert + "'tomorrow', CURRENT_DATE + 1)");
+    sql(insert + "'no time', NULL)");
+    EXPECT_EQ(orders.countToday(), 0);
+    sql(insert + "'midnight', CURRENT_DATE)");
+    sql(insert + "'today', CURRENT_DATE + interval '23 hours 59 minutes')");
+    EXPECT_EQ(orders.countToday(), 2);
+}
+
+TEST_F(OrderRepositoriesTest, DeleteByIdRemovesOnlyThatOrder) {
+    const auto kept = orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "keep"));
+    const auto gone = orders.add(order("C1", DateTime::local(2024, 3, 1, 11), "gone"));
+    orders.deleteById(*gone.uuidRM);
+    EXPECT_THROW(orders.getByUuid(*gone.uuidRM), NotFoundByOrderUuid);
+    EXPECT_EQ(orders.getByUuid(*kept.uuidRM).codeRM, "keep");
+    EXPECT_NO_THROW(orders.deleteById(*gone.uuidRM)) << "an id that is no longer stored";
+}
+
+TEST_F(OrderRepositoriesTest, LinesAreStoredTogetherAndReadBackPerOrder) {
+    const auto first = orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first"));
+    const auto second = orders.add(order("C1", DateTime::local(2024, 3, 1, 11), "second"));
+    const auto stored = lines.addAll({line(*first.uuidRM, "4901234567894", 0), line(*first.uuidRM, "49123456", 1),
+                                      line(*second.uuidRM, "4901234567894", 0)});
+    ASSERT_EQ(stored.size(), 3u);
+    for (const auto& l : stored) EXPECT_TRUE(l.uuidRM.has_value());
+
+    auto read = lines.getByOrderId(*first.uuidRM);
+    ASSERT_EQ(read.size(), 2u);
+    std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.cartIndexRM < b.cartIndexRM; });
+    EXPECT_EQ(read[0].productCodeRM, "4901234567894");
+    EXPECT_EQ(read[1].productCodeRM, "49123456");
+    EXPECT_EQ(read[0].sellPriceRM, 550);
+    EXPECT_EQ(read[0].productName25RM, "お茶 500ml");
+    EXPECT_DOUBLE_EQ(read[0].taxValueRM, 81.48);
+
+    lines.deleteByOrderId(*first.uuidRM);
+    EXPECT_TRUE(lines.getByOrderId(*first.uuidRM).empty());
+    EXPECT_EQ(lines.getByOrderId(*second.uuidRM).size(), 1u);
+    EXPECT_NO_THROW(lines.deleteByOrderId(*first.uuidRM)) << "an order without lines";
+}
+
+TEST_F(OrderRepositoriesTest, FailedLinesStoreNothingAndAreAddListOrderProductLinkException) {
+    const auto stored = orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first"));
+    struct Case {
+        const char* what;
+        std::vector<OrderProductLinkDto> lines;
+    };
+    const std::vector<Case> cases = {
+        {"no lines", {}},
+        {"a line without its order", {line("", "4901234567894", 0)}},
+        {"a good line and one without a product",
+         {line(*stored.uuidRM, "4901234567894", 0), line(*stored.uuidRM, std::nullopt, 1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(lines.addAll(c.lines), AddListOrderProductLinkException);
+        EXPECT_EQ(storedLines(), 0);
+    }
+}
+
+TEST_F(OrderRepositoriesTest, SaleStoredAsOneUnitIsKeptWholeOrNotAtAll) {
+    // A unit whose lines fail leaves no header behind.
+    EXPECT_THROW(access().transaction([&] {
+        const auto header = orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "lost"));
+        lines.addAll({line(*header.uuidRM, std::nullopt, 0)});
+    }),
+                 AddListOrderProductLinkException);
+    EXPECT_EQ(storedOrders(), 0);
+    EXPECT_EQ(storedLines(), 0);
+
+    const auto header = access().transaction([&] {
+        auto stored = orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "kept"));
+        lines.addAll({line(*stored.uuidRM, "4901234567894", 0)});
+        return stored;
+    });
+    EXPECT_EQ(storedOrders(), 1);
+    EXPECT_EQ(lines.getByOrderId(*header.uuidRM).size(), 1u);
+}
+
+TEST_F(OrderRepositoriesTest, TwoRegistersCountingTheSameDayNeverGetTheSameNumber) {
+    // A second register with its own connection.
+    ServiceRegistry otherRegister;
+    otherRegister.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
+    LocalOrderRepositoryImpl otherOrders{otherRegister};
+
+    std::optional<int64_t> otherCount;
+    std::thread other;
+    const int64_t firstCount = access().transaction([&] {
+        const auto count = orders.countToday();
+        orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first"));
+        // Today by the server's clock, which decides the day.
+        sql("UPDATE orders SET order_time = now()");
+        other = std::thread([&] {
+            otherCount = otherRegister.get<PostgresAccess>().transaction([&] { return otherOrders.countToday(); });
+        });
+        // Commit only once the other register is waiting for the day's lock.
+        for (int i = 0; i < 1000; ++i) {
+            const auto waiting = committed(
+                "SELECT count(*) AS n FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"
+                " AND database = (SELECT oid FROM pg_database WHERE datname = current_database())");
+            if (waiting[0]["n"] == 1) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return count;
+    });
+    other.join();
+    ASSERT_TRUE(otherCount.has_value());
+    EXPECT_EQ(firstCount, 0);
+    EXPECT_EQ(*otherCount, 1);
+}
+
+TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
+    auto noCashier = order("C1", DateTime::local(2024, 3, 1, 10), "first");
+    noCashier.userCodeRM.reset();
+    EXPECT_THROW(orders.add(noCashier), DatabaseError);
+    EXPECT_EQ(storedOrders(), 0);
+
+    loseConnection();
+    const std::string id = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"add", [&] { orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first")); }},
+        {"range", [&] { orders.getByCustomerCodeWhereTimeRage("C1", DateTime::local(2024, 3, 2), 10, 0,
+                                                             DateTime::local(2024, 3, 1)); }},
+        {"countToday", [&] { orders.countToday(); }},
+        {"deleteById", [&] { orders.deleteById(id); }},
+        {"getByOrderId", [&] { lines.getByOrderId(id); }},
+        {"deleteByOrderId", [&] { lines.deleteByOrderId(id); }},
+    };
+    for (const auto& [what, call] : calls) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(call(), DatabaseConnectionLostError);
+    }
+}
+
+}  // namespace
+}  // namespace pos
