@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "infrastructure/data_sources/local_data_sources.h"
 #include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/data_sources/unread_data_sources.h"
 #include "infrastructure/tablequery/postgres_manager.h"
@@ -96,12 +97,14 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::reservedCouponLinks());
     create(local_tables::orderFlyerLinks());
 
-    // Ready-made data sources for the repositories that take them; a second
-    // run in the same process keeps the first ones.
-    if (!registry_.isRegistered<LocalUserDataSource>()) {
-        registry_.registerInstance(std::make_shared<LocalUserDataSource>(registry_));
-    }
+    // Ready-made data sources for the repositories that take them (the store
+    // information repository reads through the stores one); a second run in
+    // the same process keeps the first ones.
     if (registerReadyDataSources_) registerReadyDataSources_();
+    registerReady<LocalUserDataSource>();
+    registerReady<LocalStoreDataSource>();
+    registerReady<LocalPeripheralDataSource>();
+    registerReady<LocalProductDataSource>();
 
     // Columns that later versions added.
     access().execute(

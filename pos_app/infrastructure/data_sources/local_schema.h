@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "infrastructure/tablequery/postgres_access.h"
@@ -14,9 +15,9 @@ namespace pos {
 // guarded, so running it again changes nothing.
 class LocalSchema {
 public:
-    // Once the tables exist the users data source is registered, then
-    // `registerReadyDataSources` runs to register those of stores, peripherals
-    // and products, which read rows as the program's records.
+    // Once the tables exist `registerReadyDataSources` runs, if given, and the
+    // data sources of users, stores, peripherals and products that are not
+    // registered yet are registered as ready-made instances.
     explicit LocalSchema(ServiceRegistry& registry, std::function<void()> registerReadyDataSources = {});
 
     // Fails with the first failure of any step but the late orders column.
@@ -36,6 +37,10 @@ private:
     PostgresAccess& access() const { return registry_.get<PostgresAccess>(); }
     void create(const TableDeclaration& table) const;
     void createLookupIndexes();
+    template <typename DataSource>
+    void registerReady() {
+        if (!registry_.isRegistered<DataSource>()) registry_.registerInstance(std::make_shared<DataSource>(registry_));
+    }
 
     ServiceRegistry& registry_;
     std::function<void()> registerReadyDataSources_;

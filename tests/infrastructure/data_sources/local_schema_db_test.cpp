@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "infrastructure/data_sources/local_data_sources.h"
 #include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/data_sources/unread_data_sources.h"
 #include "infrastructure/tablequery/postgres_manager.h"
@@ -506,6 +507,29 @@ TEST_F(LocalSchemaTest, ReadyDataSourcesAreRegisteredAfterTheTablesExist) {
     EXPECT_EQ(first->tableName(), "up_users");
     schema.initializeLocalDataSource();
     EXPECT_EQ(&registry.get<LocalUserDataSource>(), first);
+}
+
+// The routine registers all four by itself: the store information
+// repository reads through the registered stores data source.
+TEST_F(LocalSchemaTest, FourReadyDataSourcesAreRegisteredByTheRoutineItself) {
+    LocalSchema schema(registry);
+    schema.initializeLocalDataSource();
+    ASSERT_TRUE(registry.isRegistered<LocalUserDataSource>());
+    ASSERT_TRUE(registry.isRegistered<LocalStoreDataSource>());
+    ASSERT_TRUE(registry.isRegistered<LocalPeripheralDataSource>());
+    ASSERT_TRUE(registry.isRegistered<LocalProductDataSource>());
+    const std::map<std::string, std::string> tables{
+        {"users", registry.get<LocalUserDataSource>().tableName()},
+        {"stores", registry.get<LocalStoreDataSource>().tableName()},
+        {"peripherals", registry.get<LocalPeripheralDataSource>().tableName()},
+        {"products", registry.get<LocalProductDataSource>().tableName()}};
+    EXPECT_EQ(tables, (std::map<std::string, std::string>{
+                          {"users", "up_users"}, {"stores", "stores"}, {"peripherals", "peripheral"},
+                          {"products", "products"}}));
+
+    auto* stores = &registry.get<LocalStoreDataSource>();
+    schema.initializeLocalDataSource();
+    EXPECT_EQ(&registry.get<LocalStoreDataSource>(), stores);
 }
 
 TEST_F(LocalSchemaTest, DatabaseAssignsUuidKeysAndRegisterIdsAreUuids) {

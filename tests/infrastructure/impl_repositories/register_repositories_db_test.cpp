@@ -120,7 +120,7 @@ TEST_F(RegisterRepositoryTest, CleanClearsTheDayAndKeepsTheSetup) {
 class StoreRepositoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store.registry.registerInstance(std::make_shared<LocalStoreDataSource>(store.registry));
+        // The stores data source is the one the schema start-up registered.
         store.exec(
             "INSERT INTO stores (id, store_code, name, name_kana) VALUES "
             "  (1, 'XAB1', '本店', 'ホンテン'), (2, 'S002', 'cab house', NULL), (3, 'S003', 'CAB HOUSE', NULL),"
