@@ -43,6 +43,10 @@ struct ReservedProductLinkDto {
 // line's own id, position and quantity come from the "rpl." columns, and a
 // line without a quantity holds one item.
 struct JoinTableReservedProductLinkDto : ReservedProductLinkDto {
+    // Holds one item until a quantity is given, so that the plain line's form
+    // writes 1 for it too.
+    JoinTableReservedProductLinkDto() { quantityRM = 1; }
+
     static constexpr auto columns() {
         return std::tuple{
             field("reserved_id", &JoinTableReservedProductLinkDto::reservedIdRM),

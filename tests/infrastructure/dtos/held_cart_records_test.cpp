@@ -102,6 +102,16 @@ TEST(JoinTableReservedProductLinkDto, ReadsTheLineFromTheRplColumns) {
     EXPECT_EQ(plain["quantity"], 1);
     EXPECT_EQ(plain["index"], 3);
 
+    // A joined line built in memory without a quantity holds one item in both forms.
+    JoinTableReservedProductLinkDto built;
+    built.idRM = 7;
+    built.indexRM = 3;
+    EXPECT_EQ(built.quantity(), 1);
+    EXPECT_EQ(toJson(built)["rpl.quantity"], 1);
+    const Json builtPlain = toJson(static_cast<const ReservedProductLinkDto&>(built));
+    EXPECT_EQ(builtPlain["quantity"], 1);
+    EXPECT_EQ(builtPlain["id"], 7);
+
     Json counted = row;
     counted["rpl.quantity"] = 4;
     EXPECT_EQ(fromJson<JoinTableReservedProductLinkDto>(counted).quantity(), 4);
