@@ -126,6 +126,13 @@ TEST(ProductForms, SearchRowFromAnyProduct) {
     const DetailProductDto detail(DetailProductDto::Values{.code = "4901", .price = 500, .sellPrice = 450});
     EXPECT_EQ(SearchProductDto::fromProductEntity(detail).priceRM, 500);
 
+    // A row the search statements fill is not a pharmacy item and has no tax
+    // rate unless they give one.
+    const SearchProductDto fresh;
+    EXPECT_EQ(fresh.isPharmacyRM, false);
+    EXPECT_EQ(fresh.taxPercentage(), 0);
+    EXPECT_EQ(toJson(fresh)["is_pharma_self_medication"], false);
+
     ProductDto shown;
     shown.idRM = 3;
     shown.codeRM = "4901";
