@@ -12,19 +12,11 @@
 
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/data_sources/local_tables.h"
+#include "support/store_sql.h"
 #include "support/test_database.h"
 
 namespace pos {
 namespace {
-
-std::string sqlFile(const std::string& name) {
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-    std::ifstream in(root / "scripts" / "sql" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().empty()) throw std::runtime_error("cannot read scripts/sql/" + name);
-    return text.str();
-}
 
 // The JAN check digit, computed apart from the SQL that wrote it.
 bool validJan(const std::string& code) {
@@ -49,11 +41,11 @@ class DemonstrationDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-        db.exec(sqlFile("store_server_tables.sql"));
-        db.exec(sqlFile("store_server_tables.sql"));  // guarded: a second load changes nothing
+        db.exec(test::storeSqlFile("store_server_tables.sql"));
+        db.exec(test::storeSqlFile("store_server_tables.sql"));  // guarded: a second load changes nothing
         LocalSchema(registry).initializeLocalDataSource();
-        db.exec(sqlFile("store_server_columns.sql"));
-        db.exec(sqlFile("demo_data.sql"));
+        db.exec(test::storeSqlFile("store_server_columns.sql"));
+        db.exec(test::storeSqlFile("demo_data.sql"));
     }
 
     std::vector<Json> rows(const std::string& sql) { return registry.get<PostgresAccess>().query(sql); }

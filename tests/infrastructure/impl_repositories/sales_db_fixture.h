@@ -1,10 +1,6 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,19 +9,10 @@
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
+#include "support/store_sql.h"
 #include "support/test_database.h"
 
 namespace pos::test {
-
-// A file of scripts/sql, found from this source file's place in the tree.
-inline std::string storeSqlFile(const std::string& name) {
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
-    std::ifstream in(root / "scripts" / "sql" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().empty()) throw std::runtime_error("cannot read scripts/sql/" + name);
-    return text.str();
-}
 
 // A database of its own, laid out as a store's: the store server's tables,
 // the register's schema from its start-up routine, then the store server's
@@ -34,9 +21,7 @@ class SalesDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-        db.exec(storeSqlFile("store_server_tables.sql"));
-        LocalSchema(registry).initializeLocalDataSource();
-        db.exec(storeSqlFile("store_server_columns.sql"));
+        prepareStoreDatabase(db, registry);
     }
 
     PostgresAccess& access() { return registry.get<PostgresAccess>(); }

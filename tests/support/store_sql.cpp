@@ -1,0 +1,27 @@
+#include "support/store_sql.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "infrastructure/data_sources/local_schema.h"
+
+namespace pos::test {
+
+std::string storeSqlFile(const std::string& name) {
+    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    std::ifstream in(root / "scripts" / "sql" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().empty()) throw std::runtime_error("cannot read scripts/sql/" + name);
+    return text.str();
+}
+
+void prepareStoreDatabase(const TestDatabase& db, ServiceRegistry& registry) {
+    db.exec(storeSqlFile("store_server_tables.sql"));
+    LocalSchema(registry).initializeLocalDataSource();
+    db.exec(storeSqlFile("store_server_columns.sql"));
+}
+
+}  // namespace pos::test
