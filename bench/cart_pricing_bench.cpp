@@ -31,8 +31,8 @@ Cart bigCart(size_t rows) {
             auto price = std::make_shared<StrategyProductDto>();
             price->productCodeRM = product->code();
             price->newPriceRM = product->price() - 10;
-            cart.push_back(std::make_shared<const StrategyCartItemDto>(price, product,
-                                                                       CartItemValues{.quantityRM = quantity}));
+            cart.push_back(
+                std::make_shared<const StrategyCartItemDto>(price, product, CartItemValues{.quantityRM = quantity}));
         } else if (i % 7 == 0) {
             cart.push_back(std::make_shared<const ChangedPriceCartItemDto>(
                 product, CartItemValues{.quantityRM = quantity, .staffDiscountRM = StaffDiscountDto::fromYen(20)}));

@@ -12,10 +12,10 @@ void ImeModeSwitchPlugin::registerWithRegistrar(PluginRegistrar& registrar, ImeA
     MethodChannel channel(registrar.messenger(), channelName, &StandardMethodCodec::instance());
     auto plugin = std::make_unique<ImeModeSwitchPlugin>(api, out);
     // The registrar owns the plug-in and removes this handler before freeing it.
-    channel.setMethodCallHandler([pluginPointer = plugin.get()](const MethodCall& call,
-                                                                 std::unique_ptr<MethodResult> result) {
-        pluginPointer->handleMethodCall(call, std::move(result));
-    });
+    channel.setMethodCallHandler(
+        [pluginPointer = plugin.get()](const MethodCall& call, std::unique_ptr<MethodResult> result) {
+            pluginPointer->handleMethodCall(call, std::move(result));
+        });
     registrar.addPlugin(std::move(plugin));
 }
 

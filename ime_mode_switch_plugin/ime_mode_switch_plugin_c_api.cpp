@@ -14,8 +14,8 @@ void ImeModeSwitchPluginCApiRegisterWithRegistrar(PluginHostRegistrarRef registr
             std::cerr << "ime_mode_switch: no usable registrar; the plug-in is not registered" << std::endl;
             return;
         }
-        ime_mode_switch::ImeModeSwitchPlugin::registerWithRegistrar(*pluginRegistrar,
-                                                                    ime_mode_switch::ImeApi::system(), std::cout);
+        ime_mode_switch::ImeModeSwitchPlugin::registerWithRegistrar(*pluginRegistrar, ime_mode_switch::ImeApi::system(),
+                                                                    std::cout);
     } catch (const std::exception& e) {
         std::cerr << "ime_mode_switch: registration failed: " << e.what() << std::endl;
     }

@@ -3,6 +3,7 @@
 #include "windows_ime_api.h"
 
 #include <windows.h>
+// imm.h needs the types of windows.h first.
 #include <imm.h>
 
 namespace ime_mode_switch {

@@ -9,19 +9,18 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
         messenger_->setMessageHandler(name_, nullptr);
         return;
     }
-    messenger_->setMessageHandler(
-        name_, [name = name_, codec = codec_, handler = std::move(handler)](std::span<const std::uint8_t> message,
-                                                                            PluginMessenger::Respond respond) {
-            auto result = std::make_unique<MethodResult>(std::move(respond));
-            MethodCall call;
-            try {
-                call = codec->decodeMethodCall(message);
-            } catch (const CodecError& e) {
-                std::cerr << "Unreadable method call on " << name << ": " << e.what() << std::endl;
-                return;  // the dropped result answers "not handled"
-            }
-            handler(call, std::move(result));
-        });
+    messenger_->setMessageHandler(name_, [name = name_, codec = codec_, handler = std::move(handler)](
+                                             std::span<const std::uint8_t> message, PluginMessenger::Respond respond) {
+        auto result = std::make_unique<MethodResult>(std::move(respond));
+        MethodCall call;
+        try {
+            call = codec->decodeMethodCall(message);
+        } catch (const CodecError& e) {
+            std::cerr << "Unreadable method call on " << name << ": " << e.what() << std::endl;
+            return;  // the dropped result answers "not handled"
+        }
+        handler(call, std::move(result));
+    });
 }
 
 }  // namespace ime_mode_switch

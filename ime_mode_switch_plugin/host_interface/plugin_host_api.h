@@ -23,20 +23,18 @@ typedef struct PluginHostRegistrar* PluginHostRegistrarRef;
 typedef struct PluginHostReply* PluginHostReplyRef;
 
 // One encoded message on a channel; `reply` must be answered exactly once.
-typedef void (*PluginHostMessageHandler)(const uint8_t* message, size_t size, PluginHostReplyRef reply,
-                                         void* userData);
+typedef void (*PluginHostMessageHandler)(const uint8_t* message, size_t size, PluginHostReplyRef reply, void* userData);
 
 typedef void (*PluginHostRegistrarDestroyed)(PluginHostRegistrarRef registrar, void* userData);
 
 typedef struct PluginHostRegistrarFunctions {
     uint32_t version;
     // Sets the handler of `channel`; a null handler removes it.
-    void (*setMessageHandler)(PluginHostRegistrarRef registrar, const char* channel,
-                              PluginHostMessageHandler handler, void* userData);
+    void (*setMessageHandler)(PluginHostRegistrarRef registrar, const char* channel, PluginHostMessageHandler handler,
+                              void* userData);
     // Answers a message; the reply handle is released by this call. An empty
     // answer (size 0) means the message was not handled.
-    void (*sendResponse)(PluginHostRegistrarRef registrar, PluginHostReplyRef reply, const uint8_t* data,
-                         size_t size);
+    void (*sendResponse)(PluginHostRegistrarRef registrar, PluginHostReplyRef reply, const uint8_t* data, size_t size);
     // Called once when the host destroys the registrar.
     void (*setDestructionHandler)(PluginHostRegistrarRef registrar, PluginHostRegistrarDestroyed callback,
                                   void* userData);

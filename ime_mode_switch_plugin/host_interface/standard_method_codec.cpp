@@ -41,8 +41,7 @@ std::vector<std::uint8_t> StandardMethodCodec::encodeSuccessEnvelope(const Encod
     return out;
 }
 
-std::vector<std::uint8_t> StandardMethodCodec::encodeErrorEnvelope(const std::string& code,
-                                                                   const std::string& message,
+std::vector<std::uint8_t> StandardMethodCodec::encodeErrorEnvelope(const std::string& code, const std::string& message,
                                                                    const EncodableValue& details) const {
     std::vector<std::uint8_t> out{statusError};
     StandardMessageCodec::instance().encodeTo(code, out);

@@ -33,7 +33,7 @@ HttpClientOptions optionsFor(const std::string& baseUrl, const StartupSettings& 
 // the store; a failed save is logged, as nobody waits for it.
 template <typename Token>
 typename Oauth2Manager<Token>::OnChange persistWith(std::shared_ptr<LocalService> local,
-                                                   void (LocalService::*save)(const std::optional<Token>&)) {
+                                                    void (LocalService::*save)(const std::optional<Token>&)) {
     return [local, save](const std::optional<Token>& token) {
         try {
             ((*local).*save)(token);
@@ -56,9 +56,9 @@ void ApiInitializer::initializeVault() {
     registry_.registerInstance(vaultTokens);
 
     auto reloginClient = std::make_shared<HttpClient>(optionsFor(settings_.vaultUrl, settings_));
-    vaultClient->addInterceptor(std::make_shared<VaultOauth2Interceptor>(
-        vaultClient, reloginClient, &VaultOauth2Interceptor::readLogin, vaultTokens, settings_.vaultUsername,
-        settings_.vaultPassword));
+    vaultClient->addInterceptor(
+        std::make_shared<VaultOauth2Interceptor>(vaultClient, reloginClient, &VaultOauth2Interceptor::readLogin,
+                                                 vaultTokens, settings_.vaultUsername, settings_.vaultPassword));
     registry_.registerInstance(vaultClient);
 
     LoadConfigService loader(settings_.vaultUsername, settings_.vaultPassword,

@@ -21,8 +21,7 @@ VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
     std::optional<VaultEnvDto> cachedBefore;
     try {
         cachedBefore = local.readSecretFile();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         const VaultAuthenticationDto login = loadEnvConfig();
         local.saveVaultAuth(login);

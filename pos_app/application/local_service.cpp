@@ -23,7 +23,9 @@ std::optional<R> LocalService::read(const char* key) const {
 
 bool LocalService::isAuthorized() const { return store_->containsKey(kKeyAuth); }
 
-std::optional<AuthenticationDto> LocalService::getAuthenticationDto() const { return read<AuthenticationDto>(kKeyAuth); }
+std::optional<AuthenticationDto> LocalService::getAuthenticationDto() const {
+    return read<AuthenticationDto>(kKeyAuth);
+}
 
 void LocalService::saveAuth(const std::optional<AuthenticationDto>& auth) {
     if (auth) {

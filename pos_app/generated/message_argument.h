@@ -15,8 +15,8 @@ public:
     MessageArgument(const char* text) : text_(text) {}
 
     template <std::integral Number>
-        requires(!std::same_as<Number, bool> && !std::same_as<Number, char>)
-    MessageArgument(Number number) : text_(std::to_string(number)) {}
+    requires(!std::same_as<Number, bool> && !std::same_as<Number, char>) MessageArgument(Number number)
+        : text_(std::to_string(number)) {}
 
     const std::string& text() const { return text_; }
 

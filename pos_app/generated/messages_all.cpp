@@ -14,10 +14,10 @@ const std::map<std::string, std::function<void()>, std::less<>>& MessagesAll::_d
 
 bool MessagesAll::initializeMessages(const std::string& localeName) {
     const auto& libraries = _deferredLibraries();
-    const auto available = LocaleName::match(
-        localeName, [&libraries](const std::string& name) { return libraries.contains(name); });
+    const auto available =
+        LocaleName::match(localeName, [&libraries](const std::string& name) { return libraries.contains(name); });
     if (!available) return false;
-    libraries.at(*available)();
+    libraries.at (*available)();
 
     MessageRegistry& registry = MessageRegistry::instance();
     registry.setUp();
@@ -55,8 +55,7 @@ bool MessagesAll::_messagesExistFor(std::string_view localeName) {
 }
 
 const MessageLookup* MessagesAll::_findGeneratedMessagesFor(std::string_view localeName) {
-    const auto matched =
-        LocaleName::match(localeName, [](const std::string& name) { return _messagesExistFor(name); });
+    const auto matched = LocaleName::match(localeName, [](const std::string& name) { return _messagesExistFor(name); });
     return matched ? _findExact(*matched) : nullptr;
 }
 

@@ -19,8 +19,8 @@ std::atomic<const S*> currentInstance{nullptr};
 }  // namespace
 
 const S& S::load(const Locale& locale) {
-    const std::string name = locale.countryCode && locale.countryCode->empty() ? locale.languageCode
-                                                                               : locale.toString();
+    const std::string name =
+        locale.countryCode && locale.countryCode->empty() ? locale.languageCode : locale.toString();
     const std::string canonical = LocaleName::canonicalized(name);
     MessagesAll::initializeMessages(canonical);
     MessageRegistry::instance().setDefaultLocale(canonical);

@@ -31,8 +31,7 @@ std::string ImeSwitchFailure::describe() const {
 ImeModeSwitchPlatform& ImeModeSwitchPlatform::instance() {
     auto& instance = activeInstance();
     if (!instance) {
-        auto messenger =
-            std::make_shared<HostMessenger>(std::make_shared<QtDispatcher>(QCoreApplication::instance()));
+        auto messenger = std::make_shared<HostMessenger>(std::make_shared<QtDispatcher>(QCoreApplication::instance()));
         instance = std::make_shared<MethodChannelImeModeSwitch>(std::move(messenger));
     }
     return *instance;

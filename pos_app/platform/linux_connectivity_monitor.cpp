@@ -23,13 +23,20 @@ constexpr const char* kArphrdLoopback = "772";
 
 std::string connectivityKindName(ConnectivityKind kind) {
     switch (kind) {
-        case ConnectivityKind::wifi: return "ConnectivityResult.wifi";
-        case ConnectivityKind::mobile: return "ConnectivityResult.mobile";
-        case ConnectivityKind::ethernet: return "ConnectivityResult.ethernet";
-        case ConnectivityKind::other: return "ConnectivityResult.other";
-        case ConnectivityKind::bluetooth: return "ConnectivityResult.bluetooth";
-        case ConnectivityKind::vpn: return "ConnectivityResult.vpn";
-        case ConnectivityKind::none: return "ConnectivityResult.none";
+        case ConnectivityKind::wifi:
+            return "ConnectivityResult.wifi";
+        case ConnectivityKind::mobile:
+            return "ConnectivityResult.mobile";
+        case ConnectivityKind::ethernet:
+            return "ConnectivityResult.ethernet";
+        case ConnectivityKind::other:
+            return "ConnectivityResult.other";
+        case ConnectivityKind::bluetooth:
+            return "ConnectivityResult.bluetooth";
+        case ConnectivityKind::vpn:
+            return "ConnectivityResult.vpn";
+        case ConnectivityKind::none:
+            return "ConnectivityResult.none";
     }
     return "ConnectivityResult.none";
 }

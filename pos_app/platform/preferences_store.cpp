@@ -11,9 +11,9 @@
 #include <memory>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <nlohmann/json.hpp>
 
 namespace pos {
 namespace {
@@ -94,8 +94,8 @@ std::string base64(const unsigned char* data, size_t size) {
 std::vector<unsigned char> unbase64(const std::string& text) {
     if (text.size() % 4 != 0) throw PreferencesError("a stored value is damaged");
     std::vector<unsigned char> out(3 * text.size() / 4);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) throw PreferencesError("a stored value is damaged");
     size_t size = static_cast<size_t>(n);
     for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --size;  // DecodeBlock keeps the padding bytes
@@ -135,7 +135,8 @@ PreferencesStore::PreferencesStore(std::filesystem::path folder) : folder_(std::
             throw PreferencesError("the preferences file " + filePath().string() + " is damaged");
         }
         for (const auto& [key, value] : parsed.items()) {
-            if (!value.is_string()) throw PreferencesError("the preferences file " + filePath().string() + " is damaged");
+            if (!value.is_string())
+                throw PreferencesError("the preferences file " + filePath().string() + " is damaged");
             sealed_[key] = value.get<std::string>();
         }
     }

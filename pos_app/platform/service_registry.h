@@ -82,9 +82,7 @@ private:
     struct Key {
         std::type_index type;
         std::string name;
-        bool operator<(const Key& other) const {
-            return type != other.type ? type < other.type : name < other.name;
-        }
+        bool operator<(const Key& other) const { return type != other.type ? type < other.type : name < other.name; }
     };
     struct Entry {
         std::function<std::shared_ptr<void>(ServiceRegistry&)> make;

@@ -37,11 +37,13 @@ public:
                 return;
             }
             const std::string token = "hvs.T" + std::to_string(++logins);
-            res.set_content(Json{{"auth", {{"client_token", token}, {"lease_duration", 3600}, {"renewable", true}}}}.dump(),
-                            "application/json");
+            res.set_content(
+                Json{{"auth", {{"client_token", token}, {"lease_duration", 3600}, {"renewable", true}}}}.dump(),
+                "application/json");
         });
         fake.on("GET", "/v1/secret/tovix/data/tovix_pos", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string wanted = this->mode == Mode::revokesFirstToken ? "hvs.T2" : "hvs.T" + std::to_string(logins.load());
+            const std::string wanted =
+                this->mode == Mode::revokesFirstToken ? "hvs.T2" : "hvs.T" + std::to_string(logins.load());
             if (this->mode == Mode::secretForbidden || req.get_header_value("X-Vault-Token") != wanted) {
                 res.status = 403;
                 res.set_content(R"({"errors":["permission denied"]})", "application/json");
@@ -53,7 +55,8 @@ public:
                 res.set_content("<html>maintenance</html>", "text/html");
                 return;
             }
-            res.set_content(Json{{"data", {{"data", secret}, {"metadata", {{"version", 3}}}}}}.dump(), "application/json");
+            res.set_content(Json{{"data", {{"data", secret}, {"metadata", {{"version", 3}}}}}}.dump(),
+                            "application/json");
         });
         fake.start();
     }
@@ -107,7 +110,8 @@ TEST_F(LoadConfigTest, FirstStartLogsInReadsCachesAndRegistersTheSecret) {
     EXPECT_EQ(toJson(registry.get<VaultEnvEntity>()), secretWith("vault"));
     EXPECT_EQ(toJson(local->readSecretFile()), secretWith("vault"));
     EXPECT_EQ(local->getVaultAuthenticationDto(), (VaultAuthenticationDto{"hvs.T1", 3600, true}));
-    EXPECT_EQ(registry.get<Oauth2Manager<VaultAuthenticationDto>>().current(), (VaultAuthenticationDto{"hvs.T1", 3600, true}));
+    EXPECT_EQ(registry.get<Oauth2Manager<VaultAuthenticationDto>>().current(),
+              (VaultAuthenticationDto{"hvs.T1", 3600, true}));
 }
 
 TEST_F(LoadConfigTest, AVaultThatCannotServeFallsBackToTheCachedCopy) {
@@ -141,7 +145,8 @@ TEST_F(LoadConfigTest, AVaultThatCannotServeFallsBackToTheCachedCopy) {
             if (cached) {
                 initializer.initializeVault();
                 EXPECT_EQ(toJson(reg.get<VaultEnvEntity>()), secretWith("cached"));
-                EXPECT_EQ(toJson(localService->readSecretFile()), secretWith("cached")) << "the cache is left as it was";
+                EXPECT_EQ(toJson(localService->readSecretFile()), secretWith("cached"))
+                    << "the cache is left as it was";
             } else {
                 EXPECT_THROW(initializer.initializeVault(), RecordReadError);
                 EXPECT_FALSE(reg.isRegistered<VaultEnvEntity>());

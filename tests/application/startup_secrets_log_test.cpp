@@ -59,15 +59,16 @@ TEST(StartupSecrets, NoSecretFromAnySourceReachesTheDebugLog) {
     secret["BASE_URL_DEV"] = store.baseUrl("api/");
     test::FakeHttpServer vault(pki.serverCertFile, pki.serverKeyFile);
     vault.on("POST", "/v1/auth/userpass/login/.*", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(Json{{"auth", {{"client_token", vaultToken}, {"lease_duration", 60}}}}.dump(), "application/json");
+        res.set_content(Json{{"auth", {{"client_token", vaultToken}, {"lease_duration", 60}}}}.dump(),
+                        "application/json");
     });
     vault.on("GET", "/v1/secret/tovix/data/tovix_pos", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(Json{{"data", {{"data", secret}}}}.dump(), "application/json");
     });
     vault.start();
 
-    const std::map<std::string, std::string> envSecrets = {
-        {"DATABASE_PASSWORD", "EnvDbPw-Distinct-3391"}, {"PROD_DATABASE_PASSWORD", "EnvProdDbPw-Distinct-2"}};
+    const std::map<std::string, std::string> envSecrets = {{"DATABASE_PASSWORD", "EnvDbPw-Distinct-3391"},
+                                                           {"PROD_DATABASE_PASSWORD", "EnvProdDbPw-Distinct-2"}};
     const auto envFile = folder / "register.env";
     {
         std::ofstream env(envFile);
@@ -108,12 +109,13 @@ TEST(StartupSecrets, NoSecretFromAnySourceReachesTheDebugLog) {
     TlsIdentity::installProcessDefault(nullptr);
 
     const std::string text = log.text();
-    ASSERT_NE(text.find("Connection config " + store.baseUrl("api/") + " -- db.local -- pos -- 5432 -- cashier -- false"),
-              std::string::npos);
+    ASSERT_NE(
+        text.find("Connection config " + store.baseUrl("api/") + " -- db.local -- pos -- 5432 -- cashier -- false"),
+        std::string::npos);
     ASSERT_NE(text.find("configuration vault not used"), std::string::npos);
 
-    std::vector<std::string> secrets = {vaultPassword, vaultToken, "OldVaultTok-Distinct", staffCode, refreshedToken,
-                                        byteList(pki.clientKeyPem).substr(0, 40)};
+    std::vector<std::string> secrets = {vaultPassword, vaultToken,     "OldVaultTok-Distinct",
+                                        staffCode,     refreshedToken, byteList(pki.clientKeyPem).substr(0, 40)};
     for (const auto& [key, value] : envSecrets) secrets.push_back(value);
     for (const auto& [key, value] : secret.items()) {
         if (key != "BASE_URL_DEV") secrets.push_back(value.get<std::string>());

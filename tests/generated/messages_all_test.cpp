@@ -25,9 +25,15 @@ TEST(LocaleNameTest, CanonicalFormAndLanguagePart) {
         std::string name, canonical, language;
     };
     const std::vector<Case> cases{
-        {"ja", "ja", "ja"},          {"en_US", "en_US", "en"},   {"en-us", "en_US", "en"},
-        {"ja_jp", "ja_JP", "ja"},    {"EN_gb", "EN_GB", "en"},   {"en_U", "en_U", "en"},
-        {"zh_hant_tw", "zh_HANT_TW", "zh"}, {"japanese", "japanese", "japanese"}, {"", "", ""},
+        {"ja", "ja", "ja"},
+        {"en_US", "en_US", "en"},
+        {"en-us", "en_US", "en"},
+        {"ja_jp", "ja_JP", "ja"},
+        {"EN_gb", "EN_GB", "en"},
+        {"en_U", "en_U", "en"},
+        {"zh_hant_tw", "zh_HANT_TW", "zh"},
+        {"japanese", "japanese", "japanese"},
+        {"", "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LocaleName::canonicalized(c.name), c.canonical) << c.name;
@@ -37,9 +43,7 @@ TEST(LocaleNameTest, CanonicalFormAndLanguagePart) {
 
 TEST(LocaleNameTest, MatchTriesTheNameThenItsCanonicalFormThenItsLanguage) {
     const auto known = [](std::vector<std::string> names) {
-        return [names](const std::string& name) {
-            return std::find(names.begin(), names.end(), name) != names.end();
-        };
+        return [names](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     };
     EXPECT_EQ(LocaleName::match("ja_jp", known({"ja_jp", "ja_JP", "ja"})), "ja_jp");
     EXPECT_EQ(LocaleName::match("ja_jp", known({"ja_JP", "ja"})), "ja_JP");
@@ -56,12 +60,8 @@ TEST_F(MessagesAllTest, InitializeMessagesRegistersTheMatchedCatalog) {
     };
     // A catalog is registered under the name that matched, not the name asked for.
     const std::vector<Case> cases{
-        {"ja", true, {"ja"}, {"en", "vi"}},
-        {"ja_JP", true, {"ja"}, {"ja_JP"}},
-        {"en_US", true, {"en"}, {"en_US"}},
-        {"vi", true, {"vi"}, {"ja"}},
-        {"fr", false, {}, {"fr"}},
-        {"", false, {}, {""}},
+        {"ja", true, {"ja"}, {"en", "vi"}}, {"ja_JP", true, {"ja"}, {"ja_JP"}}, {"en_US", true, {"en"}, {"en_US"}},
+        {"vi", true, {"vi"}, {"ja"}},       {"fr", false, {}, {"fr"}},          {"", false, {}, {""}},
     };
     for (const Case& c : cases) {
         S::resetForTests();
@@ -107,8 +107,8 @@ TEST_F(MessagesAllTest, DelegateSupportsEnglishJapaneseVietnameseByLanguageAlone
         bool supported;
     };
     const std::vector<Case> cases{
-        {{"ja", {}, "JP"}, true}, {{"en", {}, "GB"}, true}, {{"vi", {}, {}}, true},
-        {{"zh", "Hant", "TW"}, false}, {{"fr", {}, {}}, false}, {{"fr", {}, "JP"}, false},
+        {{"ja", {}, "JP"}, true},      {{"en", {}, "GB"}, true}, {{"vi", {}, {}}, true},
+        {{"zh", "Hant", "TW"}, false}, {{"fr", {}, {}}, false},  {{"fr", {}, "JP"}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(delegate.isSupported(c.locale), c.supported) << c.locale.toString();
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QObject>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "host_interface/plugin_registrar_manager.h"
 #include "host_interface/standard_method_codec.h"

@@ -116,12 +116,21 @@ TEST_P(LayoutFailure, PrintsTheLineAnswersTheErrorAndLeavesTheInputMethodAlone) 
 INSTANTIATE_TEST_SUITE_P(
     ImeModeSwitchPlugin, LayoutFailure,
     ::testing::Values(
-        FailureCase{"japanese_load", "japaneseHalfWidthKatakanaIme", true, "Failed to load Japanese IME\n",
+        FailureCase{"japanese_load",
+                    "japaneseHalfWidthKatakanaIme",
+                    true,
+                    "Failed to load Japanese IME\n",
                     {"load 00000411 flags 1"}},
         FailureCase{"english_load", "englishIme", true, "Failed to load English IME\n", {"load 00000409 flags 1"}},
-        FailureCase{"japanese_activate", "japaneseHiraganaIme", false, "Failed to activate Japanese IME\n",
+        FailureCase{"japanese_activate",
+                    "japaneseHiraganaIme",
+                    false,
+                    "Failed to activate Japanese IME\n",
                     {"load 00000411 flags 1", "activate 4242 flags 0"}},
-        FailureCase{"german_activate", "germanIme", false, "Failed to activate German IME\n",
+        FailureCase{"german_activate",
+                    "germanIme",
+                    false,
+                    "Failed to activate German IME\n",
                     {"load 00000407 flags 1", "activate 4242 flags 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -134,8 +143,8 @@ TEST(ImeModeSwitchPlugin, InputMethodFailuresAfterTheLayoutDoNotFailTheSwitch) {
 
     // Nothing was read, so the modes start from zero; the calls still happen and the answer is success.
     EXPECT_EQ(run.api.calls, (std::vector<std::string>{"load 00000407 flags 1", "activate 4242 flags 0",
-                                                      "foreground window", "get context 0", "get conversion 0",
-                                                      "set conversion 0 0 0", "set open 0 true", "release 0 0"}));
+                                                       "foreground window", "get context 0", "get conversion 0",
+                                                       "set conversion 0 0 0", "set open 0 true", "release 0 0"}));
     EXPECT_EQ(run.onlyReply(), successReply);
 }
 

@@ -13,9 +13,8 @@ TEST(LinuxImeApi, LoadsOnlyEightHexDigitLayoutIdentifiers) {
         KeyboardLayout expected;
     };
     const Case cases[] = {
-        {L"00000411", 0x411}, {L"0000044C", 0x44C}, {L"0000044c", 0x44C}, {L"00000804", 0x804},
-        {L"", 0},             {L"0411", 0},         {L"000004111", 0},    {L"0000041G", 0},
-        {L"00000000", 0},
+        {L"00000411", 0x411}, {L"0000044C", 0x44C}, {L"0000044c", 0x44C}, {L"00000804", 0x804}, {L"", 0},
+        {L"0411", 0},         {L"000004111", 0},    {L"0000041G", 0},     {L"00000000", 0},
     };
     LinuxImeApi api;
     for (const auto& c : cases) {

@@ -24,7 +24,8 @@ TEST(BoundParameters, RoundTripEveryColumnType) {
     auto conn = db.connect();
 
     const std::vector<TypeCase> cases = {
-        {"text", "O'Brien; DROP TABLE sample; -- 50% _x_ 日本語　全角", "O'Brien; DROP TABLE sample; -- 50% _x_ 日本語　全角"},
+        {"text", "O'Brien; DROP TABLE sample; -- 50% _x_ 日本語　全角",
+         "O'Brien; DROP TABLE sample; -- 50% _x_ 日本語　全角"},
         {"integer", "-2147483648", "-2147483648"},
         {"bigint", "9007199254740993", "9007199254740993"},
         {"boolean", "true", "t"},
@@ -62,8 +63,8 @@ TEST(BoundParameters, RoundTripEveryColumnType) {
 
     // An unreadable value fails the statement instead of being stored as something else.
     const char* notUuid = "not-a-uuid";
-    PgResult bad(PQexecParams(conn.get(), "INSERT INTO sample (u) VALUES ($1)", 1, nullptr, &notUuid, nullptr, nullptr,
-                              0));
+    PgResult bad(
+        PQexecParams(conn.get(), "INSERT INTO sample (u) VALUES ($1)", 1, nullptr, &notUuid, nullptr, nullptr, 0));
     EXPECT_EQ(PQresultStatus(bad.get()), PGRES_FATAL_ERROR);
 }
 

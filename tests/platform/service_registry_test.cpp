@@ -14,21 +14,27 @@ struct Log {
 };
 
 struct Named {
-    Named(Log& log, std::string name) : log(log), name(std::move(name)) { log.events.push_back("create " + this->name); }
+    Named(Log& log, std::string name) : log(log), name(std::move(name)) {
+        log.events.push_back("create " + this->name);
+    }
     ~Named() { log.events.push_back("destroy " + name); }
     Log& log;
     std::string name;
 };
 
-struct Database : Named { using Named::Named; };
+struct Database : Named {
+    using Named::Named;
+};
 struct Repository : Named {
     Repository(Log& log, std::shared_ptr<Database> db) : Named(log, "repository"), db(std::move(db)) {}
     std::shared_ptr<Database> db;
 };
-struct Service : Named { using Named::Named; };
+struct Service : Named {
+    using Named::Named;
+};
 
-struct A { };
-struct B { };
+struct A {};
+struct B {};
 
 TEST(ServiceRegistry, CreatesLazilyOnceAndPerInstanceName) {
     Log log;
@@ -107,7 +113,7 @@ TEST(ServiceRegistry, TearsDownInReverseCreationOrder) {
         registry.registerLazySingleton<A>([](ServiceRegistry&) { return std::make_shared<A>(); });  // never used
         registry.get<Service>();
     }
-    const std::vector<std::string> expected{"create database", "create repository", "create service",
+    const std::vector<std::string> expected{"create database", "create repository",  "create service",
                                             "destroy service", "destroy repository", "destroy database"};
     EXPECT_EQ(log.events, expected);
 }

@@ -29,9 +29,9 @@ TEST(StateHolder, PublishesReplacementsButNotEqualStates) {
     std::vector<TableState> seen;
     auto sub = holder.listen([&](const TableState& s) { seen.push_back(s); });
 
-    holder.emit(Loading{});                 // equal: not published
+    holder.emit(Loading{});  // equal: not published
     holder.emit(Loaded{{1, 2}});
-    holder.emit(Loaded{{1, 2}});            // equal value, new object: not published
+    holder.emit(Loaded{{1, 2}});  // equal value, new object: not published
     holder.emit(Loaded{{1, 2, 3}});
 
     ASSERT_EQ(seen.size(), 2u);
@@ -45,8 +45,8 @@ TEST(StateHolder, ListenersMayUnsubscribeWhileBeingCalled) {
     Subscription first, second, third;
     first = holder.listen([&](const TableState&) {
         calls.push_back("first");
-        first.cancel();   // itself
-        third.cancel();   // a later listener of the same notification
+        first.cancel();  // itself
+        third.cancel();  // a later listener of the same notification
     });
     second = holder.listen([&](const TableState&) { calls.push_back("second"); });
     third = holder.listen([&](const TableState&) { calls.push_back("third"); });

@@ -14,7 +14,7 @@ FakeHttpServer::FakeHttpServer() : server_(std::make_unique<httplib::Server>()) 
 
 FakeHttpServer::FakeHttpServer(const std::string& certFile, const std::string& keyFile, const std::string& clientCaFile)
     : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str(),
-                                                    clientCaFile.empty() ? nullptr : clientCaFile.c_str())),
+                                                   clientCaFile.empty() ? nullptr : clientCaFile.c_str())),
       tls_(true) {
     if (!server_->is_valid()) throw std::runtime_error("the TLS fake server could not load its certificate");
 }

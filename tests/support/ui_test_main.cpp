@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     setenv("TZ", "Asia/Tokyo", 1);

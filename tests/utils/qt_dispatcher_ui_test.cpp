@@ -3,10 +3,10 @@
 #include <memory>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QObject>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "platform/store_worker.h"
 
@@ -36,7 +36,7 @@ TEST(QtDispatcher, DropsResultsForAClosedScreen) {
     {
         StoreWorker worker;
         worker.submit([] { return 1; }, dispatcher, [&](int) { delivered = true; }, [](std::exception_ptr) {});
-    }  // the job has run and queued its result
+    }                 // the job has run and queued its result
     context.reset();  // the screen closes before the event loop runs
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

@@ -161,8 +161,10 @@ DateTime DateTime::parse(std::string_view text) {
     Parts p;
 
     int sign = 1;
-    if (s.take('-')) sign = -1;
-    else s.take('+');
+    if (s.take('-'))
+        sign = -1;
+    else
+        s.take('+');
     const size_t yearDigits = s.digitRun();
     if (yearDigits < 4 || (yearDigits > 6 && yearDigits != 8)) fail(text);
     // A run of eight digits is the compact form yyyyMMdd.

@@ -25,8 +25,8 @@ public:
     static DateTime fromTimePoint(std::chrono::system_clock::time_point t, bool utc = false);
     static DateTime local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                           int millisecond = 0, int microsecond = 0);
-    static DateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                        int millisecond = 0, int microsecond = 0);
+    static DateTime utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
+                        int microsecond = 0);
 
     // Reads "yyyy-MM-dd", optionally followed by "T" or a space and a time
     // "HH[:mm[:ss[.fraction]]]", optionally followed by "Z" or an offset

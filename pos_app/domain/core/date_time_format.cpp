@@ -37,12 +37,24 @@ std::string DateTimeFormat::format(const DateTime& value, std::string_view patte
         size_t n = 1;
         while (i + n < pattern.size() && pattern[i + n] == c) ++n;
         switch (c) {
-            case 'y': out += n == 2 ? padded(p.year % 100, 2) : padded(p.year, n); break;
-            case 'M': out += padded(p.month, n); break;
-            case 'd': out += padded(p.day, n); break;
-            case 'H': out += padded(p.hour, n); break;
-            case 'm': out += padded(p.minute, n); break;
-            case 's': out += padded(p.second, n); break;
+            case 'y':
+                out += n == 2 ? padded(p.year % 100, 2) : padded(p.year, n);
+                break;
+            case 'M':
+                out += padded(p.month, n);
+                break;
+            case 'd':
+                out += padded(p.day, n);
+                break;
+            case 'H':
+                out += padded(p.hour, n);
+                break;
+            case 'm':
+                out += padded(p.minute, n);
+                break;
+            case 's':
+                out += padded(p.second, n);
+                break;
             default:
                 throw std::invalid_argument("unsupported date pattern letter '" + std::string(1, c) + "' in \"" +
                                             std::string(pattern) + "\"");

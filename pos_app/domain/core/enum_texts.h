@@ -16,7 +16,9 @@ template <typename E>
 struct EnumTexts;
 
 template <typename E>
-concept StoredEnum = requires { EnumTexts<E>::values; };
+concept StoredEnum = requires {
+    EnumTexts<E>::values;
+};
 
 template <StoredEnum E>
 std::string_view enumText(E value) {

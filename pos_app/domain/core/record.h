@@ -34,7 +34,9 @@ constexpr auto field(std::string_view key, Member Record::*member, Codec codec) 
 //   static constexpr auto columns() { return std::tuple{field("id", &R::idRM), ...}; }
 // and everything below walks that list.
 template <typename R>
-concept Record = requires { R::columns(); };
+concept Record = requires {
+    R::columns();
+};
 
 template <Record R, typename Visit>
 void forEachField(Visit&& visit) {
@@ -52,7 +54,8 @@ Json toJson(const R& record) {
 // value does not read; an absent key reads like null.
 template <Record R>
 R fromJson(const Json& map) {
-    if (!map.is_object()) throw RecordTypeError(std::string("type error: a record needs a map, found ") + map.type_name());
+    if (!map.is_object())
+        throw RecordTypeError(std::string("type error: a record needs a map, found ") + map.type_name());
     static const Json null = nullptr;
     R record{};
     forEachField<R>([&](const auto& f) {

@@ -33,13 +33,14 @@ inline std::string kindOf(const Json& v) { return v.type_name(); }
 }
 
 template <typename T>
-concept HasColumns = requires { T::columns(); };
+concept HasColumns = requires {
+    T::columns();
+};
 
 }  // namespace detail
 
 template <typename T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct ValueCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueCodec<T> {
     // A real is truncated toward zero, as the stored forms count whole yen and ids.
     T read(const Json& v, std::string_view key) const {
         if (v.is_number_integer()) return static_cast<T>(v.get<int64_t>());

@@ -15,7 +15,7 @@ public:
     virtual std::vector<std::optional<std::string>> getListStoreLogo(const std::vector<std::string>& storeCodes) = 0;
     // The field is always "frontImage"; `fieldName` is not consulted.
     virtual std::vector<std::optional<std::string>> getListProductImageByIds(const std::vector<int64_t>& ids,
-                                                                              const std::string& fieldName) = 0;
+                                                                             const std::string& fieldName) = 0;
 };
 
 }  // namespace pos

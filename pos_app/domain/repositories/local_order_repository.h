@@ -21,9 +21,8 @@ public:
     // NotFoundByOrderUuid when no order has the id or the read fails.
     virtual OrderDto getByUuid(const std::string& uuid) = 0;
     // A member's orders with `order_time` in [start, end], newest first.
-    virtual std::vector<OrderDto> getByCustomerCodeWhereTimeRage(const std::string& customerCode,
-                                                                 const DateTime& end, int limit, int offset,
-                                                                 const DateTime& start) = 0;
+    virtual std::vector<OrderDto> getByCustomerCodeWhereTimeRage(const std::string& customerCode, const DateTime& end,
+                                                                 int limit, int offset, const DateTime& start) = 0;
     // Orders stored on the database server's current date. Inside a
     // transaction the count is taken under a lock of that day, held until
     // the transaction ends, so two registers never count the same number.

@@ -14,8 +14,8 @@ class LocalStrategyProductRepository {
 public:
     virtual ~LocalStrategyProductRepository() = default;
     // None when the member has no negotiated price for the product.
-    virtual std::optional<StrategyProductDto> getLatestByProductCodeAndCustomerCode(
-        const std::string& customerCode, const std::string& productCode) = 0;
+    virtual std::optional<StrategyProductDto> getLatestByProductCodeAndCustomerCode(const std::string& customerCode,
+                                                                                    const std::string& productCode) = 0;
     // The newest price of each listed product that has one, by product code.
     virtual std::vector<StrategyProductDto> getListByCustomerCodeAndProductInListProductCode(
         const std::string& customerCode, const std::vector<std::string>& productCodes) = 0;

@@ -4,8 +4,8 @@
 
 namespace pos {
 
-std::vector<std::string> RemoteCouponRepository::unavailableCodes(const std::vector<std::string>& requested,
-                                                                  const std::vector<ResponseUsedCouponEntity>& answers) {
+std::vector<std::string> RemoteCouponRepository::unavailableCodes(
+    const std::vector<std::string>& requested, const std::vector<ResponseUsedCouponEntity>& answers) {
     std::set<std::string> refused, confirmed;
     for (const auto& answer : answers) (answer.available ? confirmed : refused).insert(answer.barCode);
     std::vector<std::string> out;

@@ -4,8 +4,8 @@
 
 namespace pos {
 
-VaultOauth2Interceptor::VaultOauth2Interceptor(std::weak_ptr<HttpClient> client, std::shared_ptr<HttpClient> tokenClient,
-                                               ParseToken parseToken,
+VaultOauth2Interceptor::VaultOauth2Interceptor(std::weak_ptr<HttpClient> client,
+                                               std::shared_ptr<HttpClient> tokenClient, ParseToken parseToken,
                                                std::shared_ptr<Oauth2Manager<VaultAuthenticationDto>> manager,
                                                std::string username, std::string password)
     : Oauth2Interceptor(std::move(client), std::move(tokenClient), std::move(parseToken), loginPath(username),
@@ -20,7 +20,8 @@ std::string VaultOauth2Interceptor::loginPath(const std::string& username) {
 VaultAuthenticationDto VaultOauth2Interceptor::readLogin(const Json& reply) {
     if (!reply.is_object()) throw RecordTypeError("type error: the vault login reply is not a map");
     const auto auth = reply.find("auth");
-    if (auth == reply.end() || !auth->is_object()) throw RecordTypeError("type error: the vault login reply has no \"auth\" map");
+    if (auth == reply.end() || !auth->is_object())
+        throw RecordTypeError("type error: the vault login reply has no \"auth\" map");
     return fromJson<VaultAuthenticationDto>(*auth);
 }
 

@@ -41,9 +41,12 @@ struct BaseState {
     template <typename OnInitial, typename OnInProgress, typename OnNext>
     auto when(OnInitial&& onInitial, OnInProgress&& onInProgress, OnNext&& onNext) const {
         switch (value.index()) {
-            case 0: return onInitial(data());
-            case 1: return onInProgress(data());
-            default: return onNext(data());
+            case 0:
+                return onInitial(data());
+            case 1:
+                return onInProgress(data());
+            default:
+                return onNext(data());
         }
     }
 
@@ -64,7 +67,7 @@ struct BaseState {
         out << "BaseState<" << typeName << ">." << names[value.index()] << "(data: ";
         if (!data()) {
             out << "null";
-        } else if constexpr (requires(std::ostream& os, const T& t) { os << t; }) {
+        } else if constexpr (requires(std::ostream & os, const T& t) { os << t; }) {
             out << *data();
         } else {
             out << "Instance of '" << typeName << "'";

@@ -6,8 +6,7 @@
 namespace pos {
 
 VaultAuthenticationDto ApiConfigDataSource::loginVault(const std::string& username, const std::string& password) {
-    const HttpResponse reply =
-        client_->post(VaultOauth2Interceptor::loginPath(username), Json{{"password", password}});
+    const HttpResponse reply = client_->post(VaultOauth2Interceptor::loginPath(username), Json{{"password", password}});
     return VaultOauth2Interceptor::readLogin(reply.json());
 }
 

@@ -10,7 +10,8 @@ using LocalUserDataSource = LocalDataSource<Json, local_tables::upUsers>;
 using LocalCategoryDataSource = LocalDataSource<Json, local_tables::categories>;
 using CategoryProductLinksDataSource = LocalDataSource<Json, local_tables::categoryProductLinks>;
 using LocalCustomerPointHistoriesDataSource = LocalDataSource<Json, local_tables::customerPointHistories>;
-using LocalCustomerPointHistoriesCustomerLinks = LocalDataSource<Json, local_tables::customerPointHistoriesCustomerLinks>;
+using LocalCustomerPointHistoriesCustomerLinks =
+    LocalDataSource<Json, local_tables::customerPointHistoriesCustomerLinks>;
 using LocalOrderFlyerLinkDataSource = LocalDataSource<Json, local_tables::orderFlyerLinks>;
 
 }  // namespace pos

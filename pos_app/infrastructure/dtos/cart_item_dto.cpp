@@ -44,8 +44,8 @@ int64_t CartItemDto::changedPriceBeforeTax() const { return productRM_->price() 
 
 CartItemValues CartItemDto::valuesWith(const CartItemCopy& changes) const {
     return CartItemValues{.idRM = changes.id ? changes.id : idRM_,
-                         .quantityRM = changes.quantity.value_or(quantityRM_),
-                         .staffDiscountRM = changes.staffDiscount ? changes.staffDiscount : staffDiscountRM_};
+                          .quantityRM = changes.quantity.value_or(quantityRM_),
+                          .staffDiscountRM = changes.staffDiscount ? changes.staffDiscount : staffDiscountRM_};
 }
 
 CartItem CartItemDto::copyWith(const CartItemCopy& changes) const {
@@ -59,8 +59,9 @@ Json CartItemDto::toJson() const {
 }
 
 Json CartItemDto::getRows() const {
-    return Json{{"index", id()},       {"name", name()},           {"tax", taxPercentage()}, {"price", priceNoTax()},
-                {"quantity", quantity()}, {"total", "totalBill"}, {"delete", ""}};
+    return Json{{"index", id()},         {"name", name()},         {"tax", taxPercentage()},
+                {"price", priceNoTax()}, {"quantity", quantity()}, {"total", "totalBill"},
+                {"delete", ""}};
 }
 
 std::string CartItemDto::baseText() const {
@@ -79,8 +80,8 @@ bool CartItemDto::equals(const CartItemEntity& other) const {
 
 std::size_t CartItemDto::hash() const {
     return std::hash<std::optional<int64_t>>{}(idRM_) ^ std::hash<int64_t>{}(quantityRM_) ^
-           std::hash<std::optional<std::string>>{}(orderUuid_) ^
-           std::hash<const ProductDto*>{}(productRM_.get()) ^ std::hash<const DiscountDto*>{}(staffDiscountRM_.get());
+           std::hash<std::optional<std::string>>{}(orderUuid_) ^ std::hash<const ProductDto*>{}(productRM_.get()) ^
+           std::hash<const DiscountDto*>{}(staffDiscountRM_.get());
 }
 
 }  // namespace pos

@@ -5,7 +5,8 @@
 namespace pos {
 
 CategoryDto CategoryDto::fromJson(const Json& map) {
-    if (!map.is_object()) throw RecordTypeError(std::string("type error: a record needs a map, found ") + map.type_name());
+    if (!map.is_object())
+        throw RecordTypeError(std::string("type error: a record needs a map, found ") + map.type_name());
     const auto value = [&](const char* key) {
         auto it = map.find(key);
         return it == map.end() ? Json(nullptr) : *it;

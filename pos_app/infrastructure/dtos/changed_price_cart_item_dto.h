@@ -16,8 +16,8 @@ public:
     }
     // "ChangedPriceCartItemDto{product:..., quantity:...}"
     std::string toString() const override {
-        return "ChangedPriceCartItemDto{product:" + productRM_->toString() + ", quantity:" +
-               std::to_string(quantityRM_) + "}";
+        return "ChangedPriceCartItemDto{product:" + productRM_->toString() +
+               ", quantity:" + std::to_string(quantityRM_) + "}";
     }
 };
 

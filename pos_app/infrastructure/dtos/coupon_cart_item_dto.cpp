@@ -48,8 +48,8 @@ Json CouponCartItemDto::getRows() const {
     return Json{{"index", id()},
                 {"name", coupon_->name()},
                 {"tax", "-"},
-                {"price", Json::array({amount ? Json(*amount) : Json(nullptr),
-                                       percentage ? Json(*percentage) : Json(nullptr)})},
+                {"price",
+                 Json::array({amount ? Json(*amount) : Json(nullptr), percentage ? Json(*percentage) : Json(nullptr)})},
                 {"quantity", quantity()},
                 {"total", couponTotalText()},
                 {"delete", ""}};

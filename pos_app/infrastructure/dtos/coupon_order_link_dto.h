@@ -56,8 +56,7 @@ struct CouponOrderLinkDto {
             field("use_to_date", &CouponOrderLinkDto::useToDateRM),
             field("coupon_value", &CouponOrderLinkDto::couponValueRM),
             field("is_multiple_use", &CouponOrderLinkDto::isMultipleUseRM),
-            field("applicable_products", &CouponOrderLinkDto::applicableProductsRM,
-                  TextToListStringOrEmptyConverter{}),
+            field("applicable_products", &CouponOrderLinkDto::applicableProductsRM, TextToListStringOrEmptyConverter{}),
             field("applicable_stores", &CouponOrderLinkDto::applicableStoresRM, TextToListStringOrEmptyConverter{})};
     }
 };

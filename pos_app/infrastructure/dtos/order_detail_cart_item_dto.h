@@ -10,7 +10,8 @@ namespace pos {
 // row; its product is the sale line's (DetailProductDto).
 class OrderDetailCartItemDto : public CartItemDto {
 public:
-    OrderDetailCartItemDto(std::shared_ptr<const ProductDto> product, std::string orderUuid, CartItemValues values = {});
+    OrderDetailCartItemDto(std::shared_ptr<const ProductDto> product, std::string orderUuid,
+                           CartItemValues values = {});
 
     CartItemKind kind() const override { return CartItemKind::orderDetail; }
     // The sale line's selling price.

@@ -17,7 +17,7 @@ public:
                                                                     valuesWith(changes));
     }
     Json getRows() const override {
-        return Json{{"name", coupon_->name()}, {"code", coupon_->code()}, {"price", "-"},  {"tax", "-"},
+        return Json{{"name", coupon_->name()}, {"code", coupon_->code()}, {"price", "-"}, {"tax", "-"},
                     {"quantity", quantity()},  {"discount", ""},          {"bill", ""}};
     }
 };

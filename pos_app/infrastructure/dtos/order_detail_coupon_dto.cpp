@@ -22,9 +22,12 @@ OrderDetailCouponDto::OrderDetailCouponDto(Values values) : couponValue(values.c
 }
 
 Json OrderDetailCouponDto::getRows() const {
-    return Json{{"name", nameRM},     {"code", ""},
-                {"price", ""},        {"quantity", 1},
-                {"discount", "get_from_service"}, {"total_bill", "get_from_service"}};
+    return Json{{"name", nameRM},
+                {"code", ""},
+                {"price", ""},
+                {"quantity", 1},
+                {"discount", "get_from_service"},
+                {"total_bill", "get_from_service"}};
 }
 
 }  // namespace pos

@@ -18,8 +18,8 @@ int64_t OrderDetailStrategyCartItemDto::sellPrice() const {
 }
 
 CartItem OrderDetailStrategyCartItemDto::copyWith(const CartItemCopy& changes) const {
-    return std::make_shared<const OrderDetailStrategyCartItemDto>(strategyProduct_, productRM_,
-                                                                  orderUuid_.value_or(""), valuesWith(changes));
+    return std::make_shared<const OrderDetailStrategyCartItemDto>(strategyProduct_, productRM_, orderUuid_.value_or(""),
+                                                                  valuesWith(changes));
 }
 
 Json OrderDetailStrategyCartItemDto::getRows() const {

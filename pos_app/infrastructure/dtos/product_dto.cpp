@@ -13,8 +13,12 @@ double ProductDto::getPriceAfterDiscountIncludeTax(double discount) const {
 }
 
 Json ProductDto::getRows() const {
-    return Json{{"no", id()},       {"image", "image"}, {"code", code()},
-                {"name", name14RM.value_or("")}, {"unit", "unit"}, {"price", price()},
+    return Json{{"no", id()},
+                {"image", "image"},
+                {"code", code()},
+                {"name", name14RM.value_or("")},
+                {"unit", "unit"},
+                {"price", price()},
                 {"inventory", quantityRM.value_or(0)}};
 }
 

@@ -116,7 +116,7 @@ public:
 
 // Products are not listed as entries; asking for them does not compile.
 template <typename R>
-    requires Record<R> && std::derived_from<R, ProductDto>
-std::vector<std::pair<std::string, Json>> entries(const R&) = delete;
+requires Record<R> && std::derived_from<R, ProductDto> std::vector<std::pair<std::string, Json>> entries(const R&)
+= delete;
 
 }  // namespace pos

@@ -5,7 +5,8 @@
 namespace pos {
 
 ProductsProductLinksDto ProductsProductLinksDto::fromJson(const Json& map) {
-    if (!map.is_object()) throw RecordTypeError(std::string("type error: a record needs a map, found ") + map.type_name());
+    if (!map.is_object())
+        throw RecordTypeError(std::string("type error: a record needs a map, found ") + map.type_name());
     const auto number = [&](const char* key) {
         auto it = map.find(key);
         return ValueCodec<std::optional<int64_t>>{}.read(it == map.end() ? Json(nullptr) : *it, key);

@@ -8,9 +8,9 @@ SearchProductDto SearchProductDto::fromProductEntity(const ProductDto& product) 
     row.codeRM = product.code();
     row.priceRM = product.price();
     row.taxPercentageRM = product.taxPercentage();
-    for (auto text : {&ProductDto::countUnitRM, &ProductDto::name14RM, &ProductDto::name25RM,
-                      &ProductDto::manufacturerNameRM, &ProductDto::advantageRM, &ProductDto::productCommonCodeRM,
-                      &ProductDto::assuranceUnitRM}) {
+    for (auto text :
+         {&ProductDto::countUnitRM, &ProductDto::name14RM, &ProductDto::name25RM, &ProductDto::manufacturerNameRM,
+          &ProductDto::advantageRM, &ProductDto::productCommonCodeRM, &ProductDto::assuranceUnitRM}) {
         row.*text = (product.*text).value_or("");
     }
     for (auto count : {&ProductDto::quantityRM, &ProductDto::maxDiscountRM, &ProductDto::salePointRM}) {

@@ -27,7 +27,8 @@ struct VaultAuthenticationDto {
 
     // The login with the vault's omissions filled: empty token, lease 0, not renewable.
     VaultAuthenticationDto withDefaults() const {
-        return VaultAuthenticationDto{clientTokenRM.value_or(""), leaseDurationRM.value_or(0), renewableRM.value_or(false)};
+        return VaultAuthenticationDto{clientTokenRM.value_or(""), leaseDurationRM.value_or(0),
+                                      renewableRM.value_or(false)};
     }
 
     // For log lines: the lease and renewal flag, never the token.

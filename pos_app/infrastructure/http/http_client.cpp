@@ -41,7 +41,9 @@ size_t collectHeader(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-bool startsWithScheme(const std::string& path) { return path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0; }
+bool startsWithScheme(const std::string& path) {
+    return path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0;
+}
 
 }  // namespace
 
@@ -135,7 +137,8 @@ HttpResponse HttpClient::perform(HttpRequest& request) const {
     if (identity && !identity->certificateChain.empty() && !identity->privateKey.empty()) {
         auto type = [](const std::vector<unsigned char>& bytes) {
             static const std::string pem = "-----BEGIN";
-            return std::string(bytes.begin(), bytes.begin() + std::min(bytes.size(), pem.size())) == pem ? "PEM" : "DER";
+            return std::string(bytes.begin(), bytes.begin() + std::min(bytes.size(), pem.size())) == pem ? "PEM"
+                                                                                                         : "DER";
         };
         certBlob = curl_blob{const_cast<unsigned char*>(identity->certificateChain.data()),
                              identity->certificateChain.size(), CURL_BLOB_COPY};

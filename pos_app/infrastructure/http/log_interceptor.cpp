@@ -17,8 +17,8 @@ std::string lower(std::string_view text) {
 }
 
 bool isSecretKey(const std::string& key) {
-    static constexpr std::array<std::string_view, 6> words = {"password", "token", "secret", "key", "authorization",
-                                                              "cert"};
+    static constexpr std::array<std::string_view, 6> words = {"password", "token",         "secret",
+                                                              "key",      "authorization", "cert"};
     const std::string k = lower(key);
     return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return k.find(w) != std::string::npos; });
 }
@@ -69,8 +69,8 @@ void LogInterceptor::onRequest(HttpRequest& request) {
         log->debug("*** Request *** {} {}", request.method, request.url);
         return;
     }
-    log->debug("*** Request *** {} {} headers: {} body: {}", request.method, request.url, maskedHeaders(request.headers),
-               request.body ? maskedBody(request.body->dump()) : std::string("null"));
+    log->debug("*** Request *** {} {} headers: {} body: {}", request.method, request.url,
+               maskedHeaders(request.headers), request.body ? maskedBody(request.body->dump()) : std::string("null"));
 }
 
 void LogInterceptor::onResponse(const HttpRequest& request, HttpResponse& response) {
@@ -89,8 +89,8 @@ std::optional<HttpResponse> LogInterceptor::onError(const HttpError& error) {
     if (detail_ == Detail::summary || !error.response) {
         log->debug("*** Error *** {} {} status {}: {}", error.request.method, error.request.url, status, error.what());
     } else {
-        log->debug("*** Error *** {} {} status {} headers: {} body: {}", error.request.method, error.request.url, status,
-                   maskedHeaders(error.response->headers), maskedBody(error.response->body));
+        log->debug("*** Error *** {} {} status {} headers: {} body: {}", error.request.method, error.request.url,
+                   status, maskedHeaders(error.response->headers), maskedBody(error.response->body));
     }
     return std::nullopt;
 }

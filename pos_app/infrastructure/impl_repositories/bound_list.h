@@ -12,8 +12,8 @@ namespace pos {
 // server, so `column = ANY(<this>)` stays index-backed and no value enters the
 // statement text. `sqlType` is the element type, always a literal of the code.
 inline std::string boundList(Statement& statement, const Json& list, std::string_view sqlType) {
-    return "ARRAY(SELECT jsonb_array_elements_text(" + statement.bind(list.dump()) + "::jsonb)::" +
-           std::string(sqlType) + ")";
+    return "ARRAY(SELECT jsonb_array_elements_text(" + statement.bind(list.dump()) +
+           "::jsonb)::" + std::string(sqlType) + ")";
 }
 
 }  // namespace pos

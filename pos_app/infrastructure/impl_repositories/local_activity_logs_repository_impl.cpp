@@ -10,8 +10,7 @@ ActivityLogsDto LocalActivityLogsRepositoryImpl::insert(const ActivityLogsDto& l
 }
 
 void LocalActivityLogsRepositoryImpl::update(std::optional<int64_t> endingCash, const std::string& id,
-                                             std::optional<DateTime> closingTime,
-                                             std::optional<DateTime> loginTime) {
+                                             std::optional<DateTime> closingTime, std::optional<DateTime> loginTime) {
     Json values = Json::object();
     if (closingTime) values["closing_time"] = closingTime->toIso8601String();
     if (endingCash) values["ending_cash"] = *endingCash;
@@ -23,8 +22,8 @@ std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getByPosId(const
     // The register's current log is the one opened last: a new one is opened
     // only once that one is closed.
     Statement statement;
-    statement.text = "select * from " + tableReference(dataSource_.tableName()) + " where pos_id = " +
-                     statement.bind(posId) + " order by opening_time desc nulls last limit 1";
+    statement.text = "select * from " + tableReference(dataSource_.tableName()) +
+                     " where pos_id = " + statement.bind(posId) + " order by opening_time desc nulls last limit 1";
     debugLog()->debug("read: {}", statement.text);
     return firstRowOrNone(dataSource_.deserializeList(dataSource_.access().query(statement)));
 }

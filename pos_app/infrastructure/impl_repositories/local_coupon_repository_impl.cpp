@@ -21,8 +21,7 @@ std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string&
     }
 }
 
-std::vector<CouponDto> LocalCouponRepositoryImpl::updateStatus(const std::vector<CouponDto>& coupons,
-                                                               int64_t status) {
+std::vector<CouponDto> LocalCouponRepositoryImpl::updateStatus(const std::vector<CouponDto>& coupons, int64_t status) {
     debugLog()->debug("---- updateInvoiceUuidAndStatus ----");
     // An unknown code fails before any coupon is changed.
     const auto newStatus = coupon_codes::lookUp<CouponStatus>(status);

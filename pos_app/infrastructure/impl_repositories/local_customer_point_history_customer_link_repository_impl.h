@@ -5,7 +5,8 @@
 
 namespace pos {
 
-class LocalCustomerPointHistoryCustomerLinkRepositoryImpl final : public LocalCustomerPointHistoryCustomerLinkRepository {
+class LocalCustomerPointHistoryCustomerLinkRepositoryImpl final
+    : public LocalCustomerPointHistoryCustomerLinkRepository {
 public:
     explicit LocalCustomerPointHistoryCustomerLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
     void createDB() override { dataSource_.create(); }

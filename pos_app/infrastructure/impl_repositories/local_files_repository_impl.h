@@ -11,7 +11,7 @@ public:
 
     std::vector<std::optional<std::string>> getListStoreLogo(const std::vector<std::string>& storeCodes) override;
     std::vector<std::optional<std::string>> getListProductImageByIds(const std::vector<int64_t>& ids,
-                                                                      const std::string& fieldName) override;
+                                                                     const std::string& fieldName) override;
 
 private:
     LocalFileDataSource files_;

@@ -6,7 +6,7 @@
 namespace pos {
 
 std::vector<int64_t> LocalPeripheralRepositoryImpl::setDeviceLinkToPos(const std::vector<PeripheralDto>& peripherals,
-                                                                        const std::string& posId) {
+                                                                       const std::string& posId) {
     peripherals_.insert(peripherals, true);
 
     // The stored row of each device, new or already known.
@@ -71,8 +71,8 @@ std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getMatchDevices(const 
         if (device.printerIdRM) {
             printers.push_back(*device.printerIdRM);
         } else {
-            usb.push_back(Json{{"vendor_id", device.vendorIdRM.value_or(-1)},
-                               {"product_id", device.productIdRM.value_or(-1)}});
+            usb.push_back(
+                Json{{"vendor_id", device.vendorIdRM.value_or(-1)}, {"product_id", device.productIdRM.value_or(-1)}});
         }
     }
     Statement statement;

@@ -100,8 +100,8 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getPageByNameFullSize25AndNe
     return livePage("name_full_size_25", text, offset);
 }
 
-std::vector<SearchProductDto> LocalProductRepositoryImpl::searchPage(const std::string& column,
-                                                                     const std::string& text, int limit, int offset) {
+std::vector<SearchProductDto> LocalProductRepositoryImpl::searchPage(const std::string& column, const std::string& text,
+                                                                     int limit, int offset) {
     Statement statement;
     statement.text =
         "SELECT f.url, r.value AS unit, p.id, p.code, p.name_full_size_25, p.price, p.quantity FROM products p "

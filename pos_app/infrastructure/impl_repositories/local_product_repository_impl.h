@@ -33,8 +33,7 @@ private:
     // The product with its manufacturer's name from the join; the first row.
     ProductDto findOne(const std::string& column, const Json& value);
     std::vector<ProductDto> livePage(const std::string& column, const std::string& text, int offset);
-    std::vector<SearchProductDto> searchPage(const std::string& column, const std::string& text, int limit,
-                                             int offset);
+    std::vector<SearchProductDto> searchPage(const std::string& column, const std::string& text, int limit, int offset);
 
     LocalProductDataSource products_;
 };

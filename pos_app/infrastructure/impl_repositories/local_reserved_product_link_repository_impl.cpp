@@ -18,8 +18,7 @@ std::vector<ReservedProductLinkDto> LocalReservedProductLinkRepositoryImpl::addA
     }
 }
 
-std::vector<Json> LocalReservedProductLinkRepositoryImpl::findOnJoinReservedAndProductByReservedId(
-    int64_t reservedId) {
+std::vector<Json> LocalReservedProductLinkRepositoryImpl::findOnJoinReservedAndProductByReservedId(int64_t reservedId) {
     // Columns named twice keep the last value: the plain id and quantity are
     // the row's own, since the link's columns come after the product's.
     Statement statement;

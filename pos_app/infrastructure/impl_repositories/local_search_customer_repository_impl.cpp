@@ -53,8 +53,7 @@ std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::withRanks(std::vecto
     Statement statement;
     statement.text = "SELECT DISTINCT ON (v.id) v.id, crl.rank_id FROM unnest(";
     statement.text += boundList(statement, Json(ids), "bigint");
-    statement.text +=
-        ") AS v(id) LEFT JOIN customers_rank_links crl ON crl.customer_id = v.id ORDER BY v.id, crl.id";
+    statement.text += ") AS v(id) LEFT JOIN customers_rank_links crl ON crl.customer_id = v.id ORDER BY v.id, crl.id";
     std::map<int64_t, std::optional<int64_t>> rankOf;
     for (const auto& row : access().query(statement)) {
         const auto& rank = row["rank_id"];

@@ -60,9 +60,10 @@ std::vector<ContractProductDto> LocalStrategyProductRepositoryImpl::getListStrat
         "JOIN products p ON p.code = sp.product_code "
         "WHERE sp.created_time IS NOT NULL AND sp.customer_code = ";
     statement.text += statement.bind(customerCode);
-    statement.text += " ORDER BY sp.product_code, sp.created_time DESC) AS newest "
-                      "ORDER BY created_time DESC LIMIT 15 OFFSET " +
-                      statement.bind(offset);
+    statement.text +=
+        " ORDER BY sp.product_code, sp.created_time DESC) AS newest "
+        "ORDER BY created_time DESC LIMIT 15 OFFSET " +
+        statement.bind(offset);
     std::vector<ContractProductDto> result;
     for (const auto& row : prices_.access().query(statement)) result.push_back(fromJson<ContractProductDto>(row));
     return result;

@@ -15,8 +15,8 @@ public:
         const std::string& customerCode, const std::vector<std::string>& productCodes) override;
     StrategyProductDto insert(const StrategyProductDto& price) override;
     std::vector<StrategyProductDto> updateIncreaseCount(const std::vector<StrategyProductDto>& prices) override;
-    std::vector<ContractProductDto> getListStrategyProductByCustomerCode(const std::string& customerCode,
-                                                                         int pageSize, int offset) override;
+    std::vector<ContractProductDto> getListStrategyProductByCustomerCode(const std::string& customerCode, int pageSize,
+                                                                         int offset) override;
 
 private:
     LocalStrategyProductsDataSource prices_;

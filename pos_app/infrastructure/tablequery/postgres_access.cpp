@@ -71,11 +71,13 @@ Json cellValue(const PGresult* result, int row, int column) {
     const char* raw = PQgetvalue(result, row, column);
     const std::string_view text(raw, static_cast<size_t>(PQgetlength(result, row, column)));
     switch (PQftype(result, column)) {
-        case kBool: return text == "t";
+        case kBool:
+            return text == "t";
         case kInt2:
         case kInt4:
         case kInt8:
-        case kOid: return std::stoll(std::string(text));
+        case kOid:
+            return std::stoll(std::string(text));
         case kFloat4:
         case kFloat8: {
             if (text == "NaN" || text == "Infinity" || text == "-Infinity") return std::string(text);
@@ -96,8 +98,10 @@ Json cellValue(const PGresult* result, int row, int column) {
             return std::string(text);
         }
         case kJson:
-        case kJsonb: return Json::parse(text, nullptr, false);
-        default: return std::string(text);  // text, numeric (as its decimal text), uuid and the rest
+        case kJsonb:
+            return Json::parse(text, nullptr, false);
+        default:
+            return std::string(text);  // text, numeric (as its decimal text), uuid and the rest
     }
 }
 
@@ -113,9 +117,12 @@ PostgresAccess::PostgresAccess(const std::string& conninfo) { adopt(PQconnectdb(
 
 PostgresAccess::PostgresAccess(const PostgresSettings& settings) {
     const char* keys[] = {"host", "port", "dbname", "user", "password", "sslmode", nullptr};
-    const char* values[] = {settings.host.c_str(),     settings.port.c_str(),
-                            settings.database.c_str(), settings.user.c_str(),
-                            settings.password.c_str(), settings.requireTls ? "require" : "prefer",
+    const char* values[] = {settings.host.c_str(),
+                            settings.port.c_str(),
+                            settings.database.c_str(),
+                            settings.user.c_str(),
+                            settings.password.c_str(),
+                            settings.requireTls ? "require" : "prefer",
                             nullptr};
     adopt(PQconnectdbParams(keys, values, 0));
 }

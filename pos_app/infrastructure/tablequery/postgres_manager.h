@@ -92,7 +92,8 @@ public:
         return deserializeList(access().query(*statement, returning));
     }
 
-    std::vector<R> read(const Query& query, const std::optional<std::vector<std::string>>& fields = std::nullopt) const {
+    std::vector<R> read(const Query& query,
+                        const std::optional<std::vector<std::string>>& fields = std::nullopt) const {
         Statement statement;
         try {
             statement.text = Query().compileRead(fields, tableReference(tableName()));
@@ -114,7 +115,8 @@ public:
     // Deletes the rows whose `triggerField` holds `value`.
     std::vector<R> remove(const Json& value, const std::string& triggerField = "id") const {
         Statement statement;
-        statement.text = "delete from " + tableReference(tableName()) + " where " + requireColumnName(triggerField) + "=";
+        statement.text =
+            "delete from " + tableReference(tableName()) + " where " + requireColumnName(triggerField) + "=";
         statement.text += statement.bind(value);
         return deserializeList(access().query(statement));
     }

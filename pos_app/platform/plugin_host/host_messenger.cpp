@@ -20,10 +20,9 @@ HostMessenger::~HostMessenger() = default;
 
 void HostMessenger::send(const std::string& channel, std::vector<std::uint8_t> message, ReplyCallback onReply) {
     std::weak_ptr<State> weak = state_;
-    state_->dispatcher->dispatch(
-        [weak, channel, message = std::move(message), onReply = std::move(onReply)]() mutable {
-            if (auto state = weak.lock()) deliver(state, channel, message, std::move(onReply));
-        });
+    state_->dispatcher->dispatch([weak, channel, message = std::move(message), onReply = std::move(onReply)]() mutable {
+        if (auto state = weak.lock()) deliver(state, channel, message, std::move(onReply));
+    });
 }
 
 void HostMessenger::deliver(const std::shared_ptr<State>& state, const std::string& channel,

@@ -31,8 +31,7 @@ public:
     void send(const std::string& channel, std::vector<std::uint8_t> message, ReplyCallback onReply);
 
     // `owner` groups the handlers a registrar set, so that it can remove them all.
-    void setHandler(const std::string& channel, PluginHostMessageHandler handler, void* userData,
-                    const void* owner);
+    void setHandler(const std::string& channel, PluginHostMessageHandler handler, void* userData, const void* owner);
     void removeHandlersOf(const void* owner);
     bool hasHandler(const std::string& channel) const;
 

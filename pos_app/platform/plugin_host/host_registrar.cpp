@@ -19,9 +19,7 @@ HostRegistrar::~HostRegistrar() {
     if (destroyed_) destroyed_(&handle_, destroyedUserData_);
 }
 
-HostRegistrar& HostRegistrar::from(PluginHostRegistrarRef registrar) {
-    return *static_cast<Handle*>(registrar)->owner;
-}
+HostRegistrar& HostRegistrar::from(PluginHostRegistrarRef registrar) { return *static_cast<Handle*>(registrar)->owner; }
 
 void HostRegistrar::setMessageHandler(PluginHostRegistrarRef registrar, const char* channel,
                                       PluginHostMessageHandler handler, void* userData) {

@@ -15,8 +15,8 @@ using RegisterFunction = void (*)(PluginHostRegistrarRef);
 
 #ifdef _WIN32
 void* openLibrary(const std::string& path, std::string& error) {
-    HMODULE module = LoadLibraryExW(std::filesystem::u8path(path).wstring().c_str(), nullptr,
-                                    LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE module =
+        LoadLibraryExW(std::filesystem::u8path(path).wstring().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) error = "error " + std::to_string(GetLastError());
     return module;
 }

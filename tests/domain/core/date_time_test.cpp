@@ -51,9 +51,18 @@ TEST(DateTime, SpaceAndTSeparatorsGiveTheSameMoment) {
 }
 
 TEST(DateTime, RejectsUnreadableTexts) {
-    const char* bad[] = {"",           "yesterday",           "2024-13-01",          "2024-02-30",
-                         "2023-02-29", "2024-03-01T25:00:00", "2024-03-01T12:60:00", "2024-03-01X12:00:00",
-                         "2024-03-01T12:00:00.", "2024-03-01T12:00:00+9", "24-03-01", "2024-03-01T12:00:00 junk"};
+    const char* bad[] = {"",
+                         "yesterday",
+                         "2024-13-01",
+                         "2024-02-30",
+                         "2023-02-29",
+                         "2024-03-01T25:00:00",
+                         "2024-03-01T12:60:00",
+                         "2024-03-01X12:00:00",
+                         "2024-03-01T12:00:00.",
+                         "2024-03-01T12:00:00+9",
+                         "24-03-01",
+                         "2024-03-01T12:00:00 junk"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_THROW(DateTime::parse(text), RecordFormatError);

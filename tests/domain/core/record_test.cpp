@@ -32,9 +32,12 @@ struct SampleDto {
     int64_t id() const { return idRM.value_or(-1); }
 
     static constexpr auto columns() {
-        return std::tuple{field("id", &SampleDto::idRM),          field("code", &SampleDto::codeRM),
-                          field("rate", &SampleDto::rateRM),      field("is_active", &SampleDto::activeRM),
-                          field("created_time", &SampleDto::createdTimeRM), field("kind", &SampleDto::kindRM)};
+        return std::tuple{field("id", &SampleDto::idRM),
+                          field("code", &SampleDto::codeRM),
+                          field("rate", &SampleDto::rateRM),
+                          field("is_active", &SampleDto::activeRM),
+                          field("created_time", &SampleDto::createdTimeRM),
+                          field("kind", &SampleDto::kindRM)};
     }
 };
 
@@ -110,9 +113,8 @@ TEST(Record, WritesKeysInDeclaredOrderWithNullsAndStoredTexts) {
     r.kindRM = PaymentKind::credit;
     r.createdTimeRM = DateTime::parse("2024-03-01 09:05:00");
     const Json map = toJson(r);
-    EXPECT_EQ(map.dump(),
-              R"({"id":null,"code":"4901234567894","rate":null,"is_active":null,)"
-              R"("created_time":"2024-03-01T09:05:00.000","kind":"CREDIT_CARD"})");
+    EXPECT_EQ(map.dump(), R"({"id":null,"code":"4901234567894","rate":null,"is_active":null,)"
+                          R"("created_time":"2024-03-01T09:05:00.000","kind":"CREDIT_CARD"})");
 
     const auto back = fromJson<SampleDto>(map);
     EXPECT_EQ(toJson(back), map);

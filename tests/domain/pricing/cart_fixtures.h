@@ -45,7 +45,8 @@ inline CartItem changed(std::shared_ptr<const ProductDto> p, int64_t yen, int64_
         std::move(p), CartItemValues{.quantityRM = quantity, .staffDiscountRM = StaffDiscountDto::fromYen(yen)});
 }
 
-inline std::shared_ptr<const StrategyProductDto> negotiated(int64_t newPrice, std::string productCode = "4901234567894") {
+inline std::shared_ptr<const StrategyProductDto> negotiated(int64_t newPrice,
+                                                            std::string productCode = "4901234567894") {
     auto s = std::make_shared<StrategyProductDto>();
     s->productCodeRM = std::move(productCode);
     s->customerCodeRM = "M0001";
@@ -60,7 +61,7 @@ inline CartItem strategy(int64_t newPrice, std::shared_ptr<const ProductDto> p, 
     return std::make_shared<const StrategyCartItemDto>(
         negotiated(newPrice, p->code()), std::move(p),
         CartItemValues{.quantityRM = quantity,
-                      .staffDiscountRM = staffYen ? StaffDiscountDto::fromYen(*staffYen) : nullptr});
+                       .staffDiscountRM = staffYen ? StaffDiscountDto::fromYen(*staffYen) : nullptr});
 }
 
 inline CartItem couponFor(int64_t cartItemId, std::shared_ptr<const CouponDto> c) {

@@ -18,9 +18,17 @@ TEST(MethodResult, SendsExactlyOneAnswerWhateverTheHandlerDoes) {
         MethodEnvelope expected;
     };
     const Case cases[] = {
-        {"success then error", [](MethodResult& r) { r.success("first"); r.error("late", "ignored"); },
+        {"success then error",
+         [](MethodResult& r) {
+             r.success("first");
+             r.error("late", "ignored");
+         },
          MethodSuccess{"first"}},
-        {"error then success", [](MethodResult& r) { r.error("code", "message"); r.success(); },
+        {"error then success",
+         [](MethodResult& r) {
+             r.error("code", "message");
+             r.success();
+         },
          MethodError{"code", "message", {}}},
     };
     for (const auto& c : cases) {
@@ -37,7 +45,9 @@ TEST(MethodResult, SendsExactlyOneAnswerWhateverTheHandlerDoes) {
 
 TEST(MethodResult, DroppedUnansweredItAnswersNotHandled) {
     Answers answers;
-    { MethodResult result([&answers](std::vector<std::uint8_t> a) { answers.push_back(std::move(a)); }); }
+    {
+        MethodResult result([&answers](std::vector<std::uint8_t> a) { answers.push_back(std::move(a)); });
+    }
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].empty());
 }

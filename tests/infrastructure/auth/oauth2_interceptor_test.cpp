@@ -76,7 +76,8 @@ const AuthenticationDto kFresh{"fresh", "u-2"};
 
 TEST(Oauth2Interceptor, PutsTheTokenInForceOnRequestsUnlessTheyCarryTheirOwn) {
     test::FakeHttpServer fake;
-    fake.on("GET", "/echo", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    fake.on("GET", "/echo",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
     fake.start();
 
     struct Case {
@@ -88,7 +89,11 @@ TEST(Oauth2Interceptor, PutsTheTokenInForceOnRequestsUnlessTheyCarryTheirOwn) {
     const Case cases[] = {
         {"no token held", std::nullopt, {}, "null", "null"},
         {"token held", AuthenticationDto{"tok-1", "user-9"}, {}, "tok-1", "user-9"},
-        {"request's own token kept", AuthenticationDto{"tok-1", "user-9"}, {{"X-Auth-Token", "mine"}}, "mine", "user-9"},
+        {"request's own token kept",
+         AuthenticationDto{"tok-1", "user-9"},
+         {{"X-Auth-Token", "mine"}},
+         "mine",
+         "user-9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,13 +20,12 @@ VaultEnvDto vault() {
     return v;
 }
 
-const std::map<std::string, std::string> kDevKeys = {{"DATABASE_HOST", "dev-host"},  {"DATABASE_PORT", "5433"},
-                                                     {"DATABASE_NAME", "dev-db"},    {"DATABASE_USERNAME", "dev-user"},
+const std::map<std::string, std::string> kDevKeys = {{"DATABASE_HOST", "dev-host"},   {"DATABASE_PORT", "5433"},
+                                                     {"DATABASE_NAME", "dev-db"},     {"DATABASE_USERNAME", "dev-user"},
                                                      {"DATABASE_PASSWORD", "dev-pw"}, {"SSL_REQUIRED", "true"}};
 const std::map<std::string, std::string> kProdKeys = {
-    {"PROD_DATABASE_HOST", "prod-host"},    {"PROD_DATABASE_PORT", "6432"},
-    {"PROD_DATABASE_NAME", "prod-db"},      {"PROD_DATABASE_USERNAME", "prod-user"},
-    {"PROD_DATABASE_PASSWORD", "prod-pw"},  {"PROD_SSL_REQUIRED", "TRUE"}};
+    {"PROD_DATABASE_HOST", "prod-host"},     {"PROD_DATABASE_PORT", "6432"},        {"PROD_DATABASE_NAME", "prod-db"},
+    {"PROD_DATABASE_USERNAME", "prod-user"}, {"PROD_DATABASE_PASSWORD", "prod-pw"}, {"PROD_SSL_REQUIRED", "TRUE"}};
 
 DotEnv envWith(const std::string& name, std::map<std::string, std::string> keys) {
     keys["ENV"] = name;

@@ -29,9 +29,14 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
         long timeoutMs;
     };
     const Case cases[] = {
-        {"password in a file wins", {{"POS_VAULT_PASSWORD_FILE", passwordFile.string()}, {"POS_VAULT_PASSWORD", "env pw"}},
-         "pw from file", 30'000},
-        {"password in the environment", {{"POS_VAULT_PASSWORD", "env pw"}, {"POS_HTTP_TIMEOUT_MS", "1500"}}, "env pw", 1500},
+        {"password in a file wins",
+         {{"POS_VAULT_PASSWORD_FILE", passwordFile.string()}, {"POS_VAULT_PASSWORD", "env pw"}},
+         "pw from file",
+         30'000},
+        {"password in the environment",
+         {{"POS_VAULT_PASSWORD", "env pw"}, {"POS_HTTP_TIMEOUT_MS", "1500"}},
+         "env pw",
+         1500},
         {"nothing set", {{"POS_HTTP_TIMEOUT_MS", "soon"}}, "", 30'000},
     };
     for (const auto& c : cases) {

@@ -118,11 +118,9 @@ TEST_F(DemonstrationDataTest, StoreServerTablesHoldEveryDeclaredColumn) {
             ASSERT_EQ(found.size(), 1u);
             std::string type(columnTypeName(column.type));
             if (column.type == ColumnType::int_ && column.length == 8) type = "int8";
-            const std::map<std::string, std::string> udt = {{"int", "int4"},     {"serial", "int4"},
-                                                            {"int8", "int8"},    {"varchar", "varchar"},
-                                                            {"uuid", "uuid"},    {"bool", "bool"},
-                                                            {"timestamp", "timestamp"},
-                                                            {"double precision", "float8"}};
+            const std::map<std::string, std::string> udt = {
+                {"int", "int4"},  {"serial", "int4"}, {"int8", "int8"},           {"varchar", "varchar"},
+                {"uuid", "uuid"}, {"bool", "bool"},   {"timestamp", "timestamp"}, {"double precision", "float8"}};
             ASSERT_TRUE(udt.count(type)) << type;
             EXPECT_EQ(found[0]["udt_name"], udt.at(type));
             if (column.type == ColumnType::varchar && column.length) {

@@ -90,8 +90,7 @@ TEST_F(LocalDataSourceTest, StoreWorkerAndAnotherThreadShareTheConnection) {
                 }
             });
         },
-        dispatcher, [&] { done.set_value(); },
-        [&](std::exception_ptr e) { done.set_exception(e); });
+        dispatcher, [&] { done.set_value(); }, [&](std::exception_ptr e) { done.set_exception(e); });
     std::thread other([&] {
         for (int i = 0; i < 50; ++i) members.insert({Member{std::nullopt, "T" + std::to_string(i), i}});
     });

@@ -12,8 +12,12 @@ namespace {
 // Keys a record carries that its table's declaration lacks: columns the store
 // server's own tables provide, and values that only joined reads fill.
 const std::set<std::string> kUndeclared = {
-    "orders.debit_credit_card_serial", "orders.store_code", "orders.total_quantity", "orders.status",
-    "order_coupon_links.is_multiple_use", "customers_rank_links.customer_order",
+    "orders.debit_credit_card_serial",
+    "orders.store_code",
+    "orders.total_quantity",
+    "orders.status",
+    "order_coupon_links.is_multiple_use",
+    "customers_rank_links.customer_order",
     "stores.logoUrl",   // the logo file, joined from files
     "products.p_id",    // a joined product's id
     "customers.count",  // a member's count of unpaid orders

@@ -18,11 +18,27 @@ TEST(VaultEnvDto, WritesAllTwentyOneKeysInOrderAndReadsThemBack) {
     const auto record = fromJson<VaultEnvDto>(fullSecret());
     const Json written = toJson(record);
 
-    const std::vector<std::string> expected = {
-        "VERSION", "BASE_URL_DEV", "BASE_URL_STAGING", "BASE_URL_PROD", "CLIENT_CERT", "CLIENT_KEY",
-        "DATABASE_HOST", "DATABASE_NAME", "DATABASE_PASSWORD", "DATABASE_PORT", "DATABASE_USERNAME",
-        "PROD_DATABASE_HOST", "PROD_DATABASE_NAME", "PROD_DATABASE_PASSWORD", "PROD_DATABASE_PORT",
-        "PROD_DATABASE_USERNAME", "PROD_SSL_REQUIRED", "SSL_REQUIRED", "ENV", "PROD_API_TOKEN", "API_TOKEN"};
+    const std::vector<std::string> expected = {"VERSION",
+                                               "BASE_URL_DEV",
+                                               "BASE_URL_STAGING",
+                                               "BASE_URL_PROD",
+                                               "CLIENT_CERT",
+                                               "CLIENT_KEY",
+                                               "DATABASE_HOST",
+                                               "DATABASE_NAME",
+                                               "DATABASE_PASSWORD",
+                                               "DATABASE_PORT",
+                                               "DATABASE_USERNAME",
+                                               "PROD_DATABASE_HOST",
+                                               "PROD_DATABASE_NAME",
+                                               "PROD_DATABASE_PASSWORD",
+                                               "PROD_DATABASE_PORT",
+                                               "PROD_DATABASE_USERNAME",
+                                               "PROD_SSL_REQUIRED",
+                                               "SSL_REQUIRED",
+                                               "ENV",
+                                               "PROD_API_TOKEN",
+                                               "API_TOKEN"};
     std::vector<std::string> keys;
     for (const auto& [key, value] : written.items()) keys.push_back(key);
     EXPECT_EQ(keys, expected);
@@ -39,10 +55,8 @@ TEST(VaultEnvDto, EveryKeyIsRequiredText) {
         bool remove;
     };
     const Case cases[] = {
-        {"port as a number", "DATABASE_PORT", 5432, false},
-        {"flag as a boolean", "SSL_REQUIRED", true, false},
-        {"null token", "API_TOKEN", nullptr, false},
-        {"missing unused key", "VERSION", nullptr, true},
+        {"port as a number", "DATABASE_PORT", 5432, false}, {"flag as a boolean", "SSL_REQUIRED", true, false},
+        {"null token", "API_TOKEN", nullptr, false},        {"missing unused key", "VERSION", nullptr, true},
         {"missing last key", "API_TOKEN", nullptr, true},
     };
     for (const auto& c : cases) {
@@ -66,7 +80,10 @@ TEST(VaultAuthenticationDto, ReadsTheLoginAnswerAndAnswersTokenGetters) {
         VaultAuthenticationDto withDefaults;
     };
     const Case cases[] = {
-        {"full", {{"client_token", "hvs.1"}, {"lease_duration", 3600}, {"renewable", true}}, "hvs.1", 3600,
+        {"full",
+         {{"client_token", "hvs.1"}, {"lease_duration", 3600}, {"renewable", true}},
+         "hvs.1",
+         3600,
          {"hvs.1", 3600, true}},
         {"no token", {{"lease_duration", 3600.9}}, "", 3600, {"", 3600, false}},
         {"empty", Json::object(), "", std::nullopt, {"", 0, false}},
@@ -91,7 +108,8 @@ TEST(AuthenticationDto, BothKeysAreRequiredText) {
     EXPECT_EQ(auth.refreshToken(), "");
     EXPECT_EQ(toJson(auth).dump(), R"({"authToken":"123456789012345","userId":"42"})");
 
-    for (const Json& bad : {Json{{"authToken", "x"}}, Json{{"userId", "x"}}, Json{{"authToken", "x"}, {"userId", 42}}}) {
+    for (const Json& bad :
+         {Json{{"authToken", "x"}}, Json{{"userId", "x"}}, Json{{"authToken", "x"}, {"userId", 42}}}) {
         SCOPED_TRACE(bad.dump());
         EXPECT_THROW(fromJson<AuthenticationDto>(bad), RecordTypeError);
     }

@@ -115,8 +115,7 @@ TEST(CartRows, EqualityComparesKindValuesAndTheSharedRecords) {
          std::make_shared<const OrderDetailCartItemDto>(shared, "sale-2", CartItemValues{.idRM = 1}), false},
         {"stored line and a row built at the register",
          std::make_shared<const OrderDetailCartItemDto>(shared, "", CartItemValues{.idRM = 1}), at(shared), false},
-        {"two absent ids agree",
-         std::make_shared<const CartItemDto>(shared, CartItemValues{.idRM = std::nullopt}),
+        {"two absent ids agree", std::make_shared<const CartItemDto>(shared, CartItemValues{.idRM = std::nullopt}),
          std::make_shared<const CartItemDto>(shared, CartItemValues{.idRM = std::nullopt}), true},
     };
     for (const auto& c : cases) {

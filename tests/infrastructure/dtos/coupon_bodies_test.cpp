@@ -106,11 +106,10 @@ TEST(RequestMakeCouponDto, BuiltFromAPaidSaleListsItsProductRows) {
     order.uuidRM = "0b7c-uuid";
     order.finalBillRM = 2590;
     order.storeCodeRM = "S01";
-    const Cart cart = testing::numbered({testing::couponFor(1, testing::percent(10)),
-                                         testing::plain(testing::product(1000, 10, "4901"), 2),
-                                         testing::couponFor(3, testing::yenOff(50)),
-                                         testing::strategy(800, testing::product(1000, 8, "4902")),
-                                         testing::changed(testing::product(500, 8, "4903"), 100)});
+    const Cart cart = testing::numbered(
+        {testing::couponFor(1, testing::percent(10)), testing::plain(testing::product(1000, 10, "4901"), 2),
+         testing::couponFor(3, testing::yenOff(50)), testing::strategy(800, testing::product(1000, 8, "4902")),
+         testing::changed(testing::product(500, 8, "4903"), 100)});
     CustomerDto member;
     member.idRM = 42;
     EXPECT_EQ(toJson(RequestMakeCouponDto::fromOrder(order, cart, &member)).dump(),

@@ -53,8 +53,7 @@ TEST(CouponDto, ReadsARowAndWritesItBackInColumnOrder) {
     EXPECT_EQ(coupon.maxDiscountAmountRM, 500.0);
     EXPECT_EQ(coupon.releaseConditionRM, CouponReleaseCondition::unconditional);
     EXPECT_EQ(coupon.statusRM, CouponStatus::active);
-    EXPECT_EQ(coupon.dayOfWeekRM,
-              (std::vector{CouponDayOfWeek::mon, CouponDayOfWeek::wed, CouponDayOfWeek::sun}));
+    EXPECT_EQ(coupon.dayOfWeekRM, (std::vector{CouponDayOfWeek::mon, CouponDayOfWeek::wed, CouponDayOfWeek::sun}));
     EXPECT_EQ(coupon.applicableProductsRM, (std::vector<std::string>{"4901234567894", "12"}));
     EXPECT_TRUE(coupon.storeCodes.empty());
     EXPECT_FALSE(coupon.isMultipleProductRM);
@@ -206,9 +205,13 @@ TEST(CouponDto, DayListWrittenSoItReadsBack) {
 }
 
 TEST(OrderDetailCouponDto, FillsTheRestWithFixedValuesAndShowsMarkers) {
-    const OrderDetailCouponDto coupon(OrderDetailCouponDto::Values{
-        .applicableProducts = {"A"}, .code = "C1", .couponType = CouponType::amount, .couponValue = 150,
-        .discountAmount = 150, .id = 3, .name = "150円引き"});
+    const OrderDetailCouponDto coupon(OrderDetailCouponDto::Values{.applicableProducts = {"A"},
+                                                                   .code = "C1",
+                                                                   .couponType = CouponType::amount,
+                                                                   .couponValue = 150,
+                                                                   .discountAmount = 150,
+                                                                   .id = 3,
+                                                                   .name = "150円引き"});
     EXPECT_EQ(coupon.couponValue, 150);
     EXPECT_EQ(coupon.amountConditionRM, 0.0);
     EXPECT_EQ(coupon.maxDiscountAmountRM, 0.0);
@@ -222,11 +225,11 @@ TEST(OrderDetailCouponDto, FillsTheRestWithFixedValuesAndShowsMarkers) {
 }
 
 TEST(CouponOrderLinkDto, RoundTripAndItsOwnReadingRules) {
-    const Json row{{"coupon_code", "C1"},       {"order_id", "o-1"},       {"product_code", "P"},
-                   {"store_id", 2.0},           {"id", "l-1"},             {"cart_index", 0},
-                   {"coupon_type", 2},          {"discount_amount", "150"}, {"name", "n"},
-                   {"sub_name", "s"},           {"use_from_date", nullptr}, {"use_to_date", nullptr},
-                   {"coupon_value", 150},       {"is_multiple_use", nullptr}};
+    const Json row{
+        {"coupon_code", "C1"}, {"order_id", "o-1"},         {"product_code", "P"},      {"store_id", 2.0},
+        {"id", "l-1"},         {"cart_index", 0},           {"coupon_type", 2},         {"discount_amount", "150"},
+        {"name", "n"},         {"sub_name", "s"},           {"use_from_date", nullptr}, {"use_to_date", nullptr},
+        {"coupon_value", 150}, {"is_multiple_use", nullptr}};
     const auto link = fromJson<CouponOrderLinkDto>(row);
     EXPECT_EQ(link.couponType(), CouponType::amount);
     EXPECT_EQ(link.storeIdRM, 2);

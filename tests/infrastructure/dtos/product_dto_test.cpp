@@ -14,17 +14,45 @@
 namespace pos {
 namespace {
 
-const std::vector<std::string> productKeys{
-    "id", "p_id", "code", "unit_type", "name_full_size_14", "name_full_size_25", "price", "quantity",
-    "name_manufacturer", "tax_percentage", "is_pharma_self_medication", "max_discount_rate", "after_discount_price",
-    "final_price", "standard_price", "advantage", "sale_point", "size_height", "size_length", "size_width",
-    "retail_price", "product_common_code", "quality_assurance_unit", "value_time_ensures_quality",
-    "price_info_is_negotiation", "category_level_2", "deleted_at"};
+const std::vector<std::string> productKeys{"id",
+                                           "p_id",
+                                           "code",
+                                           "unit_type",
+                                           "name_full_size_14",
+                                           "name_full_size_25",
+                                           "price",
+                                           "quantity",
+                                           "name_manufacturer",
+                                           "tax_percentage",
+                                           "is_pharma_self_medication",
+                                           "max_discount_rate",
+                                           "after_discount_price",
+                                           "final_price",
+                                           "standard_price",
+                                           "advantage",
+                                           "sale_point",
+                                           "size_height",
+                                           "size_length",
+                                           "size_width",
+                                           "retail_price",
+                                           "product_common_code",
+                                           "quality_assurance_unit",
+                                           "value_time_ensures_quality",
+                                           "price_info_is_negotiation",
+                                           "category_level_2",
+                                           "deleted_at"};
 
 TEST(ProductDto, ReadsARowAndWritesEveryColumnInOrder) {
-    const Json row{{"id", 7.9},          {"p_id", 70},           {"code", "4901234567894"}, {"price", 298},
-                   {"tax_percentage", 8}, {"size_height", 120},  {"retail_price", 350},     {"deleted_at", nullptr},
-                   {"name_full_size_14", "緑茶"}, {"price_info_is_negotiation", true}};
+    const Json row{{"id", 7.9},
+                   {"p_id", 70},
+                   {"code", "4901234567894"},
+                   {"price", 298},
+                   {"tax_percentage", 8},
+                   {"size_height", 120},
+                   {"retail_price", 350},
+                   {"deleted_at", nullptr},
+                   {"name_full_size_14", "緑茶"},
+                   {"price_info_is_negotiation", true}};
     const auto product = fromJson<ProductDto>(row);
     EXPECT_EQ(product.id(), 7);
     EXPECT_EQ(product.pId, 70);
@@ -79,8 +107,8 @@ TEST(ProductDto, PricesWithTaxCarryTheFactorsRounding) {
 }
 
 TEST(ProductForms, AnswerTheirOwnIdCodeTaxAndPrice) {
-    const Json joined{{"id", 1}, {"code", "other"}, {"tax_percentage", 10}, {"p.id", 7}, {"p.code", "4901"},
-                      {"p.tax_percentage", 8}, {"price", 120}};
+    const Json joined{{"id", 1},          {"code", "other"},       {"tax_percentage", 10}, {"p.id", 7},
+                      {"p.code", "4901"}, {"p.tax_percentage", 8}, {"price", 120}};
     const auto join = fromJson<JoinTableProductDto>(joined);
     EXPECT_EQ(join.id(), 7);
     EXPECT_EQ(join.code(), "4901");
@@ -143,8 +171,11 @@ TEST(ProductForms, SearchRowFromAnyProduct) {
 }
 
 TEST(ProductRecords, ContractRowAndCatalogueRecords) {
-    const Json row{{"created_time", "2024-05-01 10:00:00"}, {"new_price", 980.0}, {"product_code", "4901"},
-                   {"customer_code", "M1"}, {"name_full_size_14", "緑茶"}};
+    const Json row{{"created_time", "2024-05-01 10:00:00"},
+                   {"new_price", 980.0},
+                   {"product_code", "4901"},
+                   {"customer_code", "M1"},
+                   {"name_full_size_14", "緑茶"}};
     const auto contract = fromJson<ContractProductDto>(row);
     EXPECT_EQ(contract.newPrice(), 980);
     EXPECT_EQ(toJson(contract).dump(),

@@ -10,10 +10,14 @@
 namespace pos {
 namespace {
 
-const Json storedRow{{"product_code", "4901"},         {"created_strategy_user_code", "U1"},
-                     {"new_price", 980},               {"customer_code", "M1"},
-                     {"created_strategy_store_code", "S1"}, {"created_time", "2024-04-03 18:20:00.123"},
-                     {"id", "8c1d"},                   {"store_id", 4}};
+const Json storedRow{{"product_code", "4901"},
+                     {"created_strategy_user_code", "U1"},
+                     {"new_price", 980},
+                     {"customer_code", "M1"},
+                     {"created_strategy_store_code", "S1"},
+                     {"created_time", "2024-04-03 18:20:00.123"},
+                     {"id", "8c1d"},
+                     {"store_id", 4}};
 
 TEST(StrategyProductDto, AStoredPriceKeepsItsCreationTimeThroughReadCopyAndWrite) {
     const auto price = fromJson<StrategyProductDto>(storedRow);
@@ -33,10 +37,12 @@ TEST(StrategyProductDto, AStoredPriceKeepsItsCreationTimeThroughReadCopyAndWrite
 
 TEST(StrategyProductDto, ANewPriceTakesTheTimeItIsMade) {
     const auto now = DateTime::local(2024, 6, 1, 9, 30);
-    const auto fresh = StrategyProductDto::create(
-        {.createdStrategyStoreCodeRM = "", .createdStrategyUserCodeRM = "U1", .customerCodeRM = "M1",
-         .newPriceRM = 900, .productCodeRM = "4901"},
-        now);
+    const auto fresh = StrategyProductDto::create({.createdStrategyStoreCodeRM = "",
+                                                   .createdStrategyUserCodeRM = "U1",
+                                                   .customerCodeRM = "M1",
+                                                   .newPriceRM = 900,
+                                                   .productCodeRM = "4901"},
+                                                  now);
     EXPECT_EQ(fresh.createdTime(), now);
     EXPECT_EQ(fresh.count(), 0);
     EXPECT_EQ(fresh.uuid(), std::nullopt);
@@ -57,8 +63,11 @@ TEST(StrategyProductDto, RejectsRowsWithoutTheRequiredValues) {
 }
 
 TEST(MemberPriceRecords, KeysRowsAndCriteria) {
-    const ChangedPriceSetByMemberDto changedRow{.id = 1, .product = "緑茶", .discountAmount = 50,
-                                                .normalSellingPrice = 150, .salesPerson = "佐藤",
+    const ChangedPriceSetByMemberDto changedRow{.id = 1,
+                                                .product = "緑茶",
+                                                .discountAmount = 50,
+                                                .normalSellingPrice = 150,
+                                                .salesPerson = "佐藤",
                                                 .contractTime = "2024-05-01"};
     EXPECT_EQ(toJson(changedRow).dump(),
               R"({"id":1,"contractTime":"2024-05-01","discountAmount":50,"normalSellingPrice":150,)"
@@ -67,10 +76,14 @@ TEST(MemberPriceRecords, KeysRowsAndCriteria) {
               R"({"product":"緑茶","discountAmount":50,"normalSellingPrice":150,"salesPerson":"佐藤",)"
               R"("contractTime":"2024-05-01"})");
 
-    const ContractPriceSetByMemberDto contractRow{.id = 2, .memberName = "山田", .rank = Rank::normal,
+    const ContractPriceSetByMemberDto contractRow{.id = 2,
+                                                  .memberName = "山田",
+                                                  .rank = Rank::normal,
                                                   .product = "緑茶",
-                                                  .contractPrice = 120, .normalSellingPrice = 150,
-                                                  .salesPerson = "佐藤", .contractTime = "2024-05-01"};
+                                                  .contractPrice = 120,
+                                                  .normalSellingPrice = 150,
+                                                  .salesPerson = "佐藤",
+                                                  .contractTime = "2024-05-01"};
     EXPECT_EQ(toJson(contractRow).dump(),
               R"({"id":2,"contractPrice":120,"contractTime":"2024-05-01","memberName":"山田",)"
               R"("normalSellingPrice":150,"product":"緑茶","rank":"normal","salesPerson":"佐藤"})");

@@ -113,7 +113,8 @@ TEST(HttpClient, InterceptorsSeeRequestsInOrderAndMayResolveAnError) {
     const auto reply = client.get("gone");
 
     EXPECT_EQ(reply.json(), Json({{"cached", true}}));
-    EXPECT_EQ(trace, (std::vector<std::string>{"first.request", "second.request", "first.error 404", "second.error 404"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"first.request", "second.request", "first.error 404", "second.error 404"}));
     EXPECT_EQ(fake.requests().at(0).header("X-Seen-By"), "first");
 }
 
@@ -125,7 +126,8 @@ protected:
 
 TEST_F(HttpClientTls, VerifiesTheServerAgainstTheGivenAuthority) {
     test::FakeHttpServer fake(pki.serverCertFile, pki.serverKeyFile);
-    fake.on("GET", "/v1/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    fake.on("GET", "/v1/ping",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
     fake.start();
 
     HttpClient untrusting(optionsFor(fake.baseUrl("v1/")));
@@ -139,7 +141,8 @@ TEST_F(HttpClientTls, VerifiesTheServerAgainstTheGivenAuthority) {
 
 TEST_F(HttpClientTls, PresentsTheClientCertificateFromMemory) {
     test::FakeHttpServer fake(pki.serverCertFile, pki.serverKeyFile, pki.caFile);
-    fake.on("GET", "/v1/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    fake.on("GET", "/v1/ping",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
     fake.start();
 
     auto options = optionsFor(fake.baseUrl("v1/"));

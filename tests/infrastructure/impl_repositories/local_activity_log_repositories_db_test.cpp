@@ -42,8 +42,10 @@ ActivityLogUserLinksDto workOf(const std::string& logId, int64_t userId, DateTim
 class ActivityLogRepositoriesTest : public test::SalesDbTest {
 protected:
     Json logRow(const std::string& id) {
-        return committed("SELECT opening_time, closing_time, starting_cash, ending_cash, pos_id, login_time,"
-                         " store_id FROM activity_logs WHERE id = '" + id + "'")[0];
+        return committed(
+            "SELECT opening_time, closing_time, starting_cash, ending_cash, pos_id, login_time,"
+            " store_id FROM activity_logs WHERE id = '" +
+            id + "'")[0];
     }
 
     LocalActivityLogsRepositoryImpl logs{registry};
@@ -133,8 +135,10 @@ TEST_F(ActivityLogRepositoriesTest, OpenWorkingPeriodsAreThoseWithoutAnEnd) {
     for (const auto& l : open) userLinks.update(l.copyWith(DateTime::local(2024, 3, 1, 21)));
     EXPECT_TRUE(userLinks.getOpenDataByActivity(*log.uuidRM).empty());
     EXPECT_EQ(userLinks.getOpenDataByActivity(*other.uuidRM).size(), 1u);
-    const auto row = committed("SELECT user_id, start_working_time, end_working_time, store_id"
-                               " FROM activity_log_user_links WHERE id = '" + *first.uuidRM + "'")[0];
+    const auto row = committed(
+        "SELECT user_id, start_working_time, end_working_time, store_id"
+        " FROM activity_log_user_links WHERE id = '" +
+        *first.uuidRM + "'")[0];
     EXPECT_EQ(row["user_id"], 5);
     EXPECT_EQ(row["store_id"], 1);
     EXPECT_EQ(row["start_working_time"], "2024-03-01 09:00:00.000Z");
@@ -194,10 +198,10 @@ TEST_F(ActivityLogRepositoriesTest, WithdrawalIsStoredWithItsNewIdAndAbsentIdsAs
     EXPECT_EQ(first.noteRM, "両替");
     EXPECT_FALSE(first.activityLogUserLinkIdRM.has_value());
 
-    const auto rows = committed("SELECT count(*) AS n FROM withdrawal WHERE activity_log_user_link_id IS NULL"
-                                " AND activity_log_id IS NOT NULL");
+    const auto rows = committed(
+        "SELECT count(*) AS n FROM withdrawal WHERE activity_log_user_link_id IS NULL"
+        " AND activity_log_id IS NOT NULL");
     EXPECT_EQ(rows[0]["n"], 2);
-
 }
 
 TEST_F(ActivityLogRepositoriesTest, LinksWithoutTheirLogOrOrderAreRefusedAndStoreNothing) {
@@ -219,11 +223,8 @@ TEST_F(ActivityLogRepositoriesTest, RevenueStatisticIsReadByPersonAndPeriod) {
         std::optional<int64_t> revenue;
     };
     const std::vector<Case> cases = {
-        {RevenueType::all, 5, 120000},
-        {RevenueType::monthly, 5, 8000},
-        {RevenueType::all, 6, 500},
-        {RevenueType::monthly, 6, std::nullopt},
-        {RevenueType::all, 7, std::nullopt},
+        {RevenueType::all, 5, 120000},           {RevenueType::monthly, 5, 8000},     {RevenueType::all, 6, 500},
+        {RevenueType::monthly, 6, std::nullopt}, {RevenueType::all, 7, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(enumText(c.type)) + " of " + std::to_string(c.user));

@@ -58,7 +58,8 @@ protected:
     }
     std::vector<int64_t> statuses() {
         std::vector<int64_t> out;
-        for (const auto& r : committed("SELECT status FROM coupons ORDER BY id")) out.push_back(r["status"].get<int64_t>());
+        for (const auto& r : committed("SELECT status FROM coupons ORDER BY id"))
+            out.push_back(r["status"].get<int64_t>());
         return out;
     }
 
@@ -155,8 +156,8 @@ TEST_F(CouponRepositoriesTest, EmptyListsRunNoStatement) {
 }
 
 TEST_F(CouponRepositoriesTest, IssuedCouponsOfAnOrderComeWithTheirPolicyPicture) {
-    coupons.rawAddAll({coupon(1, kOrder), coupon(2, kOrder), coupon(3, kOrder), coupon(4, kOtherOrder),
-                       coupon(5, kOrder)});
+    coupons.rawAddAll(
+        {coupon(1, kOrder), coupon(2, kOrder), coupon(3, kOrder), coupon(4, kOtherOrder), coupon(5, kOrder)});
     sql("INSERT INTO files (id, url) VALUES (1, '/uploads/a.png'), (2, '/uploads/b.png'), (3, '/uploads/c.png'),"
         " (4, '/uploads/thumb.png')");
     sql("INSERT INTO coupons_coupon_policy_links (coupon_id, coupon_policy_id) VALUES (1, 10), (3, 30), (4, 40),"

@@ -94,7 +94,8 @@ TEST_F(HeldCartRepositoriesTest, RemovingAHeldCartRemovesItsRows) {
     const auto cart = held.insert(header(kPos));
     const auto kept = held.insert(header(kOtherPos));
     products.addAll({productRow(cart.id(), 101, 1), productRow(cart.id(), 102, 3), productRow(kept.id(), 101, 0)});
-    couponRows.insert({couponRow(cart.id(), "30000000000000001", 0, 1), couponRow(kept.id(), "30000000000000001", 1, 0)});
+    couponRows.insert(
+        {couponRow(cart.id(), "30000000000000001", 0, 1), couponRow(kept.id(), "30000000000000001", 1, 0)});
 
     held.remove(cart.id());
     EXPECT_EQ(count("reserved"), 1);
@@ -164,7 +165,8 @@ TEST_F(HeldCartRepositoriesTest, FailedProductRowsStoreNothingAndAreAddListReser
     };
     const std::vector<Case> cases = {
         {"no rows", {}},
-        {"a row of a held cart that does not exist", {productRow(cart.id(), 101, 0), productRow(cart.id() + 1, 102, 1)}},
+        {"a row of a held cart that does not exist",
+         {productRow(cart.id(), 101, 0), productRow(cart.id() + 1, 102, 1)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

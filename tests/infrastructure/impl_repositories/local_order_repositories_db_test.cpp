@@ -56,9 +56,7 @@ std::vector<std::string> codes(const std::vector<OrderDto>& orders) {
 class OrderRepositoriesTest : public test::SalesDbTest {
 protected:
     int64_t storedOrders() { return committed("SELECT count(*) AS n FROM orders")[0]["n"].get<int64_t>(); }
-    int64_t storedLines() {
-        return committed("SELECT count(*) AS n FROM order_product_links")[0]["n"].get<int64_t>();
-    }
+    int64_t storedLines() { return committed("SELECT count(*) AS n FROM order_product_links")[0]["n"].get<int64_t>(); }
 
     LocalOrderRepositoryImpl orders{registry};
     LocalOrderProductLinkRepositoryImpl lines{registry};
@@ -253,8 +251,11 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     const std::string id = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"add", [&] { orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first")); }},
-        {"range", [&] { orders.getByCustomerCodeWhereTimeRage("C1", DateTime::local(2024, 3, 2), 10, 0,
-                                                             DateTime::local(2024, 3, 1)); }},
+        {"range",
+         [&] {
+             orders.getByCustomerCodeWhereTimeRage("C1", DateTime::local(2024, 3, 2), 10, 0,
+                                                   DateTime::local(2024, 3, 1));
+         }},
         {"countToday", [&] { orders.countToday(); }},
         {"deleteById", [&] { orders.deleteById(id); }},
         {"getByOrderId", [&] { lines.getByOrderId(id); }},

@@ -25,10 +25,11 @@ protected:
     void price(const std::string& customer, const std::string& product, int64_t newPrice, const std::string& time,
                int64_t count = 0) {
         Statement s;
-        s.text = "INSERT INTO strategy_products (created_strategy_user_code, new_price, product_code, customer_code, "
-                 "created_strategy_store_code, created_time, count) VALUES ('100000000000001', " +
-                 s.bind(newPrice) + ", " + s.bind(product) + ", " + s.bind(customer) + ", 'S001', " +
-                 s.bind(time) + ", " + s.bind(count) + ")";
+        s.text =
+            "INSERT INTO strategy_products (created_strategy_user_code, new_price, product_code, customer_code, "
+            "created_strategy_store_code, created_time, count) VALUES ('100000000000001', " +
+            s.bind(newPrice) + ", " + s.bind(product) + ", " + s.bind(customer) + ", 'S001', " + s.bind(time) + ", " +
+            s.bind(count) + ")";
         store.registry.get<PostgresAccess>().query(s);
     }
 
@@ -151,11 +152,12 @@ class FlyerRepositoryTest : public ::testing::Test {
 protected:
     void flyer(int id, const std::string& templ, const std::string& start, const std::string& end) {
         Statement s;
-        s.text = "INSERT INTO flyers (id, name, start_of_release_date, end_of_release_date, start_of_use_date, "
-                 "end_of_use_date, description, flyer_template, flyer_type, code, status, applicable_product_codes, "
-                 "applicable_store_codes) VALUES (" +
-                 s.bind(id) + ", 'セール', '2024-01-01', '2024-12-31', " + s.bind(start) + ", " + s.bind(end) +
-                 ", '', " + s.bind(templ) + ", 'store', 'FLY', 'active', '[\"4901111111111\"]', '[\"S001\"]')";
+        s.text =
+            "INSERT INTO flyers (id, name, start_of_release_date, end_of_release_date, start_of_use_date, "
+            "end_of_use_date, description, flyer_template, flyer_type, code, status, applicable_product_codes, "
+            "applicable_store_codes) VALUES (" +
+            s.bind(id) + ", 'セール', '2024-01-01', '2024-12-31', " + s.bind(start) + ", " + s.bind(end) + ", '', " +
+            s.bind(templ) + ", 'store', 'FLY', 'active', '[\"4901111111111\"]', '[\"S001\"]')";
         store.registry.get<PostgresAccess>().query(s);
     }
 

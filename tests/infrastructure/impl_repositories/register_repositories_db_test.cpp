@@ -28,9 +28,10 @@ protected:
 
     Json row(const std::string& id) {
         Statement s;
-        s.text = "SELECT name, user_id, device_id, store_id, is_configured, exchange_money, "
-                 "to_char(store_opening_date, 'YYYY-MM-DD HH24:MI:SS') AS store_opening_date FROM pos WHERE id = " +
-                 s.bind(id) + "::uuid";
+        s.text =
+            "SELECT name, user_id, device_id, store_id, is_configured, exchange_money, "
+            "to_char(store_opening_date, 'YYYY-MM-DD HH24:MI:SS') AS store_opening_date FROM pos WHERE id = " +
+            s.bind(id) + "::uuid";
         return store.registry.get<PostgresAccess>().query(s).at(0);
     }
 

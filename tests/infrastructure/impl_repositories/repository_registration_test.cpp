@@ -43,8 +43,7 @@ TEST(RepositoryRegistration, BindsEveryInterfaceToItsImplementation) {
     EXPECT_EQ(typeid(registry.get<LocalCustomerRepository>(Kind::kEnterMoney)),
               typeid(LocalEnterMoneyCustomerRepositoryImpl));
     EXPECT_EQ(typeid(registry.get<LocalResourceRepository>()), typeid(LocalResourceRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<LocalReservedCouponLinkRepository>()),
-              typeid(LocalReservedCouponLinkRepositoryImpl));
+    EXPECT_EQ(typeid(registry.get<LocalReservedCouponLinkRepository>()), typeid(LocalReservedCouponLinkRepositoryImpl));
 }
 
 TEST(RepositoryRegistration, EnterMoneyFormsStandBesideThePlainOnes) {

@@ -21,7 +21,6 @@ public:
         prepareStoreDatabase(db, registry);
     }
 
-
     // Fixture rows; no outside text ever reaches these.
     void exec(const std::string& sql) const { db.exec(sql); }
     std::vector<Json> rows(const std::string& sql) { return registry.get<PostgresAccess>().query(sql); }

@@ -91,8 +91,7 @@ TEST_F(PostgresAccessTest, BoundValuesAreStoredExactlyAndNeverLogged) {
 
 TEST_F(PostgresAccessTest, UntypedParametersMeetTheColumnType) {
     access.query("CREATE TABLE typed (n int8, f bool, ts timestamp, u uuid)");
-    access.query("INSERT INTO typed VALUES ($1, $2, $3, $4)", {},
-                 {5000000000LL, true, "2024-01-02 03:04:05", nullptr});
+    access.query("INSERT INTO typed VALUES ($1, $2, $3, $4)", {}, {5000000000LL, true, "2024-01-02 03:04:05", nullptr});
     const auto rows = access.query("SELECT n, f, ts, u FROM typed");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["n"], 5000000000LL);
@@ -222,8 +221,7 @@ TEST_F(TransactionTest, AnyFailureRollsEveryStatementBack) {
              insert(1);
              try {
                  insert(1);
-             } catch (const DatabaseError&) {
-             }
+             } catch (const DatabaseError&) {}
          }},
         {"a nested transaction fails",
          [&] {

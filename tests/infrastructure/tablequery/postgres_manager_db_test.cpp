@@ -146,8 +146,8 @@ TEST_F(PostgresManagerTest, ReadAppliesTheCallersConditions) {
 TEST_F(PostgresManagerTest, UpdateSetsTheGivenColumnsOfOneRow) {
     const auto stored = table.insert({gadget("old", 1), gadget("other", 2)});
     const auto id = *stored[0].idRM;
-    EXPECT_TRUE(table.update(Json{{"name", "new"}, {"vendor_id", nullptr}, {"made_at", "2025-01-02 03:04:05"}}, id)
-                    .empty());
+    EXPECT_TRUE(
+        table.update(Json{{"name", "new"}, {"vendor_id", nullptr}, {"made_at", "2025-01-02 03:04:05"}}, id).empty());
     EXPECT_TRUE(table.update(Json{{"id", id}}, id).empty());
 
     Query q(table.columns());

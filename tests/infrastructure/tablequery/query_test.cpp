@@ -60,7 +60,10 @@ TEST(QueryCompile, TailTextsAndParameters) {
          [](Query& q) { q.where("a")->contains("50%_x"); },
          " WHERE a LIKE $1 ESCAPE '#'",
          {"%#50%_x%"}},
-        {"equals null is bound, not IS NULL", [](Query& q) { q.where("a")->equals(nullptr); }, " WHERE a = $1", {nullptr}},
+        {"equals null is bound, not IS NULL",
+         [](Query& q) { q.where("a")->equals(nullptr); },
+         " WHERE a = $1",
+         {nullptr}},
         {"isNull wins over a later equals",
          [](Query& q) { q.where("a")->isNull().equals("x"); },
          " WHERE a IS NULL",
@@ -131,7 +134,8 @@ TEST(QueryCompileRead, FieldLists) {
     EXPECT_EQ(q.compileRead(std::vector<std::string>{}, table), "select 1 from public.\"products\"");
     EXPECT_EQ(q.compileRead(std::vector<std::string>{"id", "1", "(select 2)"}, table),
               "select \"id\",1,(select 2) from public.\"products\"");
-    EXPECT_EQ(q.compileRead(std::vector<std::string>{"a\",\"b"}, table), "select \"a\"\",\"\"b\" from public.\"products\"");
+    EXPECT_EQ(q.compileRead(std::vector<std::string>{"a\",\"b"}, table),
+              "select \"a\"\",\"\"b\" from public.\"products\"");
     q.limit = 1;
     EXPECT_EQ(q.compileRead(std::nullopt, table), "select * from public.\"products\" LIMIT 1");
 }
@@ -144,8 +148,7 @@ TEST(QueryCompileInsert, RowsColumnsNullsAndLists) {
     const auto statement = Query::compileInsert(rows, {"name", "note", "codes"}, tableReference("t"));
     ASSERT_TRUE(statement);
     EXPECT_EQ(statement->text, "INSERT INTO public.\"t\" (name, note, codes) VALUES ($1, NULL, $2), ($3, $4, $5)");
-    EXPECT_EQ(statement->params,
-              (std::vector<Json>{"O'Brien", Json::array({"a", "b"}), "二番", "x", Json::array()}));
+    EXPECT_EQ(statement->params, (std::vector<Json>{"O'Brien", Json::array({"a", "b"}), "二番", "x", Json::array()}));
     EXPECT_EQ(parameterText(statement->params[1]), "[\"a\",\"b\"]");
 
     EXPECT_FALSE(Query::compileInsert({}, {"name"}, tableReference("t")));
@@ -178,8 +181,13 @@ TEST(QueryIdentifiers, OnlyPlainColumnNamesReachTheText) {
 
 TEST(ParameterText, LiteralFormsTheServerReads) {
     const std::vector<std::pair<Json, std::string>> cases = {
-        {"text", "text"}, {true, "true"}, {false, "false"}, {-42, "-42"},
-        {9007199254740993LL, "9007199254740993"}, {1.5, "1.5"}, {Json::array({1, 2}), "[1,2]"},
+        {"text", "text"},
+        {true, "true"},
+        {false, "false"},
+        {-42, "-42"},
+        {9007199254740993LL, "9007199254740993"},
+        {1.5, "1.5"},
+        {Json::array({1, 2}), "[1,2]"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(parameterText(value), text) << value.dump();
 }
@@ -187,8 +195,10 @@ TEST(ParameterText, LiteralFormsTheServerReads) {
 TEST(ColumnDefinition, TypesLengthsKeysAndNullability) {
     const std::vector<std::pair<Column, std::string>> cases = {
         {Column{true, "vendor_id", 8, ColumnType::int_, IndexType::none}, "vendor_id int8"},
-        {Column{false, "username", 255, ColumnType::varchar, IndexType::unique}, "username varchar (255) UNIQUE NOT NULL"},
-        {Column{false, "id", std::nullopt, ColumnType::serial, IndexType::primaryKey}, "id serial PRIMARY KEY NOT NULL"},
+        {Column{false, "username", 255, ColumnType::varchar, IndexType::unique},
+         "username varchar (255) UNIQUE NOT NULL"},
+        {Column{false, "id", std::nullopt, ColumnType::serial, IndexType::primaryKey},
+         "id serial PRIMARY KEY NOT NULL"},
         {Column{true, "id", std::nullopt, ColumnType::uuid, IndexType::primaryKey},
          "id uuid DEFAULT gen_random_uuid() PRIMARY KEY"},
         {Column{true, "pos_id", std::nullopt, ColumnType::uuid, IndexType::none}, "pos_id uuid"},

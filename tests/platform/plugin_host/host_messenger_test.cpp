@@ -65,8 +65,7 @@ TEST_F(HostMessengerTest, WithoutAHandlerAtDeliveryTheAnswerIsEmpty) {
     };
     const Case cases[] = {
         {"never set", [] {}},
-        {"removed after sending",
-         [&] { messenger->setHandler("ch", nullptr, nullptr, &owner); }},
+        {"removed after sending", [&] { messenger->setHandler("ch", nullptr, nullptr, &owner); }},
         {"owner's handlers removed after sending", [&] { messenger->removeHandlersOf(&owner); }},
     };
     for (const auto& c : cases) {

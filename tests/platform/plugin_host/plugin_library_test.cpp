@@ -1,8 +1,8 @@
 #include "platform/plugin_host/plugin_library.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 
 #include <gtest/gtest.h>
