@@ -2,11 +2,11 @@
 // rates, staff discounts and negotiated prices.
 #include <benchmark/benchmark.h>
 
+#include "domain/dtos/changed_price_cart_item_dto.h"
+#include "domain/dtos/coupon_cart_item_dto.h"
+#include "domain/dtos/strategy_cart_item_dto.h"
 #include "domain/pricing/cart_item_price.h"
 #include "domain/pricing/re_match_id.h"
-#include "infrastructure/dtos/changed_price_cart_item_dto.h"
-#include "infrastructure/dtos/coupon_cart_item_dto.h"
-#include "infrastructure/dtos/strategy_cart_item_dto.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ void run(PGconn* conn, const std::string& sql) {
 }
 
 std::string sqlFile(const std::string& name) {
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path();
+    const auto root = std::filesystem::path(POS_SOURCE_DIR);
     std::ifstream in(root / "scripts" / "sql" / name);
     std::stringstream text;
     text << in.rdbuf();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "application/local_service.h"
+#include "domain/dtos/vault_env_dto.h"
 #include "domain/repositories/api_vault_repository.h"
 #include "infrastructure/auth/oauth2_manager.h"
-#include "infrastructure/dtos/vault_env_dto.h"
 
 namespace pos {
 

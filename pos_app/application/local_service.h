@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "domain/core/json.h"
-#include "infrastructure/dtos/authentication_dto.h"
-#include "infrastructure/dtos/vault_authentication_dto.h"
-#include "infrastructure/dtos/vault_env_dto.h"
+#include "domain/dtos/authentication_dto.h"
+#include "domain/dtos/vault_authentication_dto.h"
+#include "domain/dtos/vault_env_dto.h"
 #include "platform/preferences_store.h"
 
 namespace pos {

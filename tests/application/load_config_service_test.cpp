@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "application/api_initializer.h"
 #include "application/local_service.h"
 #include "infrastructure/config/dot_env.h"
 #include "infrastructure/http/store_server_client.h"
 #include "platform/service_registry.h"
+#include "startup/api_initializer.h"
 #include "support/fake_http_server.h"
 #include "support/temp_folder.h"
 #include "support/test_pki.h"

@@ -10,7 +10,8 @@
 namespace pos::test {
 
 std::string storeSqlFile(const std::string& name) {
-    const auto root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    // The checkout, given by the build (a compiler cache may rewrite __FILE__).
+    const auto root = std::filesystem::path(POS_SOURCE_DIR);
     std::ifstream in(root / "scripts" / "sql" / name);
     std::stringstream text;
     text << in.rdbuf();

@@ -3,11 +3,11 @@
 #include <unordered_map>
 
 #include "domain/core/domain_log.h"
+#include "domain/dtos/discount_dto.h"
+#include "domain/dtos/product_dto.h"
+#include "domain/dtos/strategy_product_dto.h"
 #include "domain/entities/coupon_cart_item.h"
 #include "domain/pricing/money_rounding.h"
-#include "infrastructure/dtos/discount_dto.h"
-#include "infrastructure/dtos/product_dto.h"
-#include "infrastructure/dtos/strategy_product_dto.h"
 
 namespace pos {
 

@@ -1,7 +1,7 @@
 #include "domain/pricing/sort_coupons.h"
 
+#include "domain/dtos/strategy_product_dto.h"
 #include "domain/pricing/money_rounding.h"
-#include "infrastructure/dtos/strategy_product_dto.h"
 
 namespace pos {
 

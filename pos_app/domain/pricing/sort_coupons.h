@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "domain/dtos/coupon_dto.h"
 #include "domain/entities/cart_item_entity.h"
-#include "infrastructure/dtos/coupon_dto.h"
 
 namespace pos {
 

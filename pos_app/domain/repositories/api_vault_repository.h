@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "infrastructure/dtos/vault_authentication_dto.h"
+#include "domain/dtos/vault_authentication_dto.h"
 
 namespace pos {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "domain/dtos/category_dto.h"
 #include "domain/repositories/product_exceptions.h"
-#include "infrastructure/dtos/category_dto.h"
 
 namespace pos {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/dtos/contract_price_set_by_member_dto.h"
+#include "domain/dtos/contract_price_set_by_member_query.h"
 #include "domain/repositories/table_handler_mixin.h"
-#include "infrastructure/dtos/contract_price_set_by_member_dto.h"
-#include "infrastructure/dtos/contract_price_set_by_member_query.h"
 
 namespace pos {
 

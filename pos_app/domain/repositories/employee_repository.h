@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "infrastructure/dtos/employee_dto.h"
+#include "domain/dtos/employee_dto.h"
 
 namespace pos {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/dtos/event_dto.h"
+#include "domain/dtos/event_query.h"
 #include "domain/repositories/table_handler_mixin.h"
-#include "infrastructure/dtos/event_dto.h"
-#include "infrastructure/dtos/event_query.h"
 
 namespace pos {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "domain/core/date_time.h"
-#include "infrastructure/dtos/flyer_dto.h"
+#include "domain/dtos/flyer_dto.h"
 
 namespace pos {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/dtos/activity_log_order_links_dto.h"
-#include "infrastructure/dtos/order_dto.h"
+#include "domain/dtos/activity_log_order_links_dto.h"
+#include "domain/dtos/order_dto.h"
 
 namespace pos {
 

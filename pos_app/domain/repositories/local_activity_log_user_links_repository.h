@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/dtos/activity_log_user_links_dto.h"
+#include "domain/dtos/activity_log_user_links_dto.h"
 
 namespace pos {
 

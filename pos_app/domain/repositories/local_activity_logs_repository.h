@@ -5,7 +5,7 @@
 #include <string>
 
 #include "domain/core/date_time.h"
-#include "infrastructure/dtos/activity_logs_dto.h"
+#include "domain/dtos/activity_logs_dto.h"
 
 namespace pos {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "infrastructure/dtos/authentication_dto.h"
+#include "domain/dtos/authentication_dto.h"
 
 namespace pos {
 

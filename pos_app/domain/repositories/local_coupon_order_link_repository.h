@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/dtos/coupon_order_link_dto.h"
+#include "domain/dtos/coupon_order_link_dto.h"
 
 namespace pos {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "domain/dtos/customer_dto.h"
+#include "domain/dtos/enter_money_customer_dto.h"
 #include "domain/repositories/customer_exceptions.h"
-#include "infrastructure/dtos/customer_dto.h"
-#include "infrastructure/dtos/enter_money_customer_dto.h"
 
 namespace pos {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/dtos/order_product_link_dto.h"
+#include "domain/dtos/order_product_link_dto.h"
 
 namespace pos {
 

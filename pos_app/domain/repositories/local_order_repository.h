@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "domain/core/date_time.h"
-#include "infrastructure/dtos/order_dto.h"
+#include "domain/dtos/order_dto.h"
 
 namespace pos {
 

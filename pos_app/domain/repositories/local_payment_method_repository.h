@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "infrastructure/dtos/payment_method_dto.h"
+#include "domain/dtos/payment_method_dto.h"
 
 namespace pos {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/dtos/peripheral_dto.h"
-#include "infrastructure/dtos/pos_peripheral_link_dto.h"
+#include "domain/dtos/peripheral_dto.h"
+#include "domain/dtos/pos_peripheral_link_dto.h"
 
 namespace pos {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/dtos/pos_dto.h"
 #include "domain/repositories/not_found_pos_by_id.h"
-#include "infrastructure/dtos/pos_dto.h"
 
 namespace pos {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "domain/core/basic_query.h"
+#include "domain/dtos/product_dto.h"
+#include "domain/dtos/search_product_dto.h"
 #include "domain/repositories/product_exceptions.h"
 #include "domain/repositories/table_handler_mixin.h"
-#include "infrastructure/dtos/product_dto.h"
-#include "infrastructure/dtos/search_product_dto.h"
 
 namespace pos {
 

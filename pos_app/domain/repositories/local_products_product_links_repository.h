@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "infrastructure/dtos/products_product_links_dto.h"
+#include "domain/dtos/products_product_links_dto.h"
 
 namespace pos {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "domain/core/json.h"
-#include "infrastructure/dtos/reserved_coupon_link_dto.h"
+#include "domain/dtos/reserved_coupon_link_dto.h"
 
 namespace pos {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "infrastructure/dtos/reserved_dto.h"
+#include "domain/dtos/reserved_dto.h"
 
 namespace pos {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "infrastructure/dtos/revenue_stat_dto.h"
-#include "infrastructure/dtos/revenue_type.h"
+#include "domain/dtos/revenue_stat_dto.h"
+#include "domain/dtos/revenue_type.h"
 
 namespace pos {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "domain/core/basic_query.h"
+#include "domain/dtos/customer_dto.h"
+#include "domain/dtos/enter_money_customer_dto.h"
 #include "domain/repositories/customer_exceptions.h"
 #include "domain/repositories/table_handler_mixin.h"
-#include "infrastructure/dtos/customer_dto.h"
-#include "infrastructure/dtos/enter_money_customer_dto.h"
 
 namespace pos {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/dtos/store_dto.h"
+#include "domain/dtos/store_dto.h"
 
 namespace pos {
 

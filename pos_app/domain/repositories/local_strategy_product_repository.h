@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/dtos/contract_product_dto.h"
-#include "infrastructure/dtos/strategy_product_dto.h"
+#include "domain/dtos/contract_product_dto.h"
+#include "domain/dtos/strategy_product_dto.h"
 
 namespace pos {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "domain/core/user_exceptions.h"
-#include "infrastructure/dtos/user_dto.h"
+#include "domain/dtos/user_dto.h"
 
 namespace pos {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infrastructure/dtos/withdrawal_dto.h"
+#include "domain/dtos/withdrawal_dto.h"
 
 namespace pos {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "domain/dtos/pos_info_dto.h"
+#include "domain/dtos/pos_info_query.h"
 #include "domain/repositories/table_handler_mixin.h"
-#include "infrastructure/dtos/pos_info_dto.h"
-#include "infrastructure/dtos/pos_info_query.h"
 
 namespace pos {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "infrastructure/dtos/rank_dto.h"
+#include "domain/dtos/rank_dto.h"
 
 namespace pos {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/dtos/request_make_coupon_dto.h"
-#include "infrastructure/dtos/response_coupon_dto.h"
-#include "infrastructure/dtos/response_used_coupon_dto.h"
+#include "domain/dtos/request_make_coupon_dto.h"
+#include "domain/dtos/response_coupon_dto.h"
+#include "domain/dtos/response_used_coupon_dto.h"
 
 namespace pos {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "domain/dtos/report_dto.h"
+#include "domain/dtos/sale_report_query.h"
 #include "domain/repositories/table_handler_mixin.h"
-#include "infrastructure/dtos/report_dto.h"
-#include "infrastructure/dtos/sale_report_query.h"
 
 namespace pos {
 

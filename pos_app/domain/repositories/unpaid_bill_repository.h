@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/dtos/unpaid_bill_dto.h"
+#include "domain/dtos/unpaid_bill_query.h"
 #include "domain/repositories/table_handler_mixin.h"
-#include "infrastructure/dtos/unpaid_bill_dto.h"
-#include "infrastructure/dtos/unpaid_bill_query.h"
 
 namespace pos {
 

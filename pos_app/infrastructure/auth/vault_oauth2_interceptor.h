@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "domain/dtos/vault_authentication_dto.h"
 #include "infrastructure/auth/oauth2_interceptor.h"
-#include "infrastructure/dtos/vault_authentication_dto.h"
 
 namespace pos {
 

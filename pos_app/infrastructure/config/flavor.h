@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "domain/dtos/vault_env_dto.h"
 #include "infrastructure/config/dot_env.h"
-#include "infrastructure/dtos/vault_env_dto.h"
 
 namespace pos {
 

@@ -1,7 +1,7 @@
 #include "infrastructure/data_sources/api_config_data_source.h"
 
+#include "domain/dtos/vault_env_dto.h"
 #include "infrastructure/auth/vault_oauth2_interceptor.h"
-#include "infrastructure/dtos/vault_env_dto.h"
 
 namespace pos {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "domain/core/json.h"
-#include "infrastructure/dtos/vault_authentication_dto.h"
+#include "domain/dtos/vault_authentication_dto.h"
 #include "infrastructure/http/http_client.h"
 
 namespace pos {

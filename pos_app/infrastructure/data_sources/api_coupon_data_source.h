@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "domain/core/json.h"
-#include "infrastructure/dtos/request_make_coupon_dto.h"
+#include "domain/dtos/request_make_coupon_dto.h"
 #include "infrastructure/http/http_client.h"
 
 namespace pos {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/dtos/changed_price_set_by_member_dto.h"
 #include "infrastructure/data_sources/base_mock.h"
-#include "infrastructure/dtos/changed_price_set_by_member_dto.h"
 
 namespace pos {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/dtos/event_dto.h"
 #include "infrastructure/data_sources/base_mock.h"
-#include "infrastructure/dtos/event_dto.h"
 
 namespace pos {
 

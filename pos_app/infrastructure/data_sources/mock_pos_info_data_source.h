@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/dtos/pos_info_dto.h"
 #include "infrastructure/data_sources/base_mock.h"
-#include "infrastructure/dtos/pos_info_dto.h"
 
 namespace pos {
 

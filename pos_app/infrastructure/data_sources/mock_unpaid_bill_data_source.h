@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "domain/dtos/unpaid_bill_dto.h"
 #include "infrastructure/data_sources/base_mock.h"
-#include "infrastructure/dtos/unpaid_bill_dto.h"
 
 namespace pos {
 

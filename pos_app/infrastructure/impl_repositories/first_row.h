@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "infrastructure/tablequery/state_error.h"
+#include "domain/core/state_error.h"
 
 namespace pos {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "infrastructure/dtos/coupon_code_converter.h"
+#include "domain/dtos/coupon_code_converter.h"
 #include "infrastructure/impl_repositories/first_row.h"
 #include "platform/debug_log.h"
 

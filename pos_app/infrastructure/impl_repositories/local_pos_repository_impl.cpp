@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "domain/core/record_errors.h"
-#include "infrastructure/tablequery/state_error.h"
+#include "domain/core/state_error.h"
 #include "platform/debug_log.h"
 
 namespace pos {

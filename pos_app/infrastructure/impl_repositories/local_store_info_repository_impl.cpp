@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "infrastructure/tablequery/state_error.h"
+#include "domain/core/state_error.h"
 #include "platform/debug_log.h"
 
 namespace pos {

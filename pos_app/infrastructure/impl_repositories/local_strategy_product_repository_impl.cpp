@@ -1,7 +1,7 @@
 #include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
 
+#include "domain/core/state_error.h"
 #include "infrastructure/impl_repositories/bound_list.h"
-#include "infrastructure/tablequery/state_error.h"
 #include "platform/debug_log.h"
 
 namespace pos {

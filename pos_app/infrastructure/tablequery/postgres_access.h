@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "domain/core/database_error.h"
 #include "domain/core/json.h"
-#include "infrastructure/tablequery/database_error.h"
 #include "infrastructure/tablequery/statement.h"
 
 struct pg_conn;

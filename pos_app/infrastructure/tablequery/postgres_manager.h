@@ -9,9 +9,9 @@
 
 #include "domain/core/json.h"
 #include "domain/core/record.h"
+#include "domain/core/state_error.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "infrastructure/tablequery/query.h"
-#include "infrastructure/tablequery/state_error.h"
 #include "infrastructure/tablequery/table_declaration.h"
 #include "platform/debug_log.h"
 #include "platform/service_registry.h"

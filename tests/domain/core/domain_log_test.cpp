@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/dtos/text_to_list_string_converter.h"
 #include "domain/pricing/cart_fixtures.h"
 #include "domain/pricing/cart_item_price.h"
-#include "infrastructure/dtos/text_to_list_string_converter.h"
 
 namespace pos {
 namespace {

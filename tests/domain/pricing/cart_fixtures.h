@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "infrastructure/dtos/cart_item_dto.h"
-#include "infrastructure/dtos/changed_price_cart_item_dto.h"
-#include "infrastructure/dtos/coupon_cart_item_dto.h"
-#include "infrastructure/dtos/strategy_cart_item_dto.h"
+#include "domain/dtos/cart_item_dto.h"
+#include "domain/dtos/changed_price_cart_item_dto.h"
+#include "domain/dtos/coupon_cart_item_dto.h"
+#include "domain/dtos/strategy_cart_item_dto.h"
 
 // Small builders for carts in tests: a cart is written top to bottom as the
 // register shows it, and `numbered` gives each row its position as id.

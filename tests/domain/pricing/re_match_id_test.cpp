@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/dtos/order_detail_coupon_cart_item_dto.h"
 #include "domain/pricing/cart_fixtures.h"
-#include "infrastructure/dtos/order_detail_coupon_cart_item_dto.h"
 
 namespace pos {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "infrastructure/dtos/authentication_dto.h"
+#include "domain/dtos/authentication_dto.h"
 #include "support/fake_http_server.h"
 
 namespace pos {

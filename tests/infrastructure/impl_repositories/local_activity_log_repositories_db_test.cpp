@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/core/database_error.h"
 #include "infrastructure/impl_repositories/local_activity_log_order_links_repository_impl.h"
 #include "infrastructure/impl_repositories/local_activity_log_user_links_repository_impl.h"
 #include "infrastructure/impl_repositories/local_activity_logs_repository_impl.h"
@@ -13,7 +14,6 @@
 #include "infrastructure/impl_repositories/local_revenue_stat_repository_impl.h"
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
-#include "infrastructure/tablequery/database_error.h"
 
 namespace pos {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/core/database_error.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
-#include "infrastructure/tablequery/database_error.h"
 #include "support/log_capture.h"
 
 namespace pos {

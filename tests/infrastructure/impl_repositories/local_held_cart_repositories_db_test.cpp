@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/core/database_error.h"
+#include "domain/core/state_error.h"
 #include "domain/repositories/add_list_reserved_product_link_exception.h"
 #include "infrastructure/impl_repositories/local_reserved_coupon_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
-#include "infrastructure/tablequery/database_error.h"
-#include "infrastructure/tablequery/state_error.h"
 #include "support/log_capture.h"
 
 namespace pos {

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/core/database_error.h"
 #include "domain/repositories/add_list_order_product_link_exception.h"
 #include "domain/repositories/not_found_by_order_uuid.h"
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
-#include "infrastructure/tablequery/database_error.h"
 
 namespace pos {
 namespace {

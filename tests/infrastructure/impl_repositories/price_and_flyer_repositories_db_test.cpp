@@ -2,9 +2,9 @@
 // member's cart with them.
 #include <gtest/gtest.h>
 
+#include "domain/core/state_error.h"
 #include "infrastructure/impl_repositories/flyer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
-#include "infrastructure/tablequery/state_error.h"
 #include "store_database.h"
 
 namespace pos {

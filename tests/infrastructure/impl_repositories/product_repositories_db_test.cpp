@@ -2,12 +2,12 @@
 // search and the receipt's images get back.
 #include <gtest/gtest.h>
 
+#include "domain/core/database_error.h"
 #include "domain/core/not_implemented_error.h"
 #include "infrastructure/impl_repositories/category_repository_impl.h"
 #include "infrastructure/impl_repositories/local_files_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_products_product_links_repository_impl.h"
-#include "infrastructure/tablequery/database_error.h"
 #include "store_database.h"
 
 namespace pos {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "domain/core/record_errors.h"
+#include "domain/core/state_error.h"
 #include "generated/s.h"
 #include "infrastructure/impl_repositories/local_payment_method_repository_impl.h"
 #include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
 #include "infrastructure/impl_repositories/local_pos_repository_impl.h"
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
-#include "infrastructure/tablequery/state_error.h"
 #include "store_database.h"
 
 namespace pos {

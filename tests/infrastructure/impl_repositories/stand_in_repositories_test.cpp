@@ -6,8 +6,8 @@
 
 #include "../../support/log_capture.h"
 #include "domain/core/not_implemented_error.h"
-#include "infrastructure/dtos/cart_item_dto.h"
-#include "infrastructure/dtos/changed_price_cart_item_dto.h"
+#include "domain/dtos/cart_item_dto.h"
+#include "domain/dtos/changed_price_cart_item_dto.h"
 #include "infrastructure/impl_repositories/cart_repository_impl.h"
 #include "infrastructure/impl_repositories/employee_repository_impl.h"
 #include "infrastructure/impl_repositories/local_auth_repository_impl.h"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "domain/dtos/order_dto.h"
+
+namespace pos {
+
+// The register's sales since the opening, as the closing page shows them.
+// Amounts are whole yen; the payment kinds that the register cannot take yet
+// stay 0.
+struct CloseStoreProcessingDto {
+    int64_t startingCash = 0;
+    int64_t revenueExcludingTax = 0;
+    int64_t totalRevenue = 0;
+    int64_t flyerDiscount = 0;
+    int64_t couponDiscount = 0;
+    int64_t saleDiscount = 0;
+    int64_t totalTax = 0;
+    int64_t cashAmount = 0;
+    int64_t pointAmount = 0;
+    int64_t qrCodeAmount = 0;
+    int64_t electronicMoneyAmount = 0;
+    int64_t creditCardAmount = 0;
+    int64_t debitAmount = 0;
+    int64_t giftCertificateAmount = 0;
+    int64_t cashCount = 0;
+    int64_t pointCount = 0;
+    int64_t qrCodeCount = 0;
+    int64_t electronicMoneyCount = 0;
+    int64_t creditCardCount = 0;
+    int64_t debitCount = 0;
+    int64_t giftCertificateCount = 0;
+
+    // The payment method id of cash.
+    static constexpr int64_t kCashPaymentMethodId = 1;
+
+    // The summary of the orders linked to a log that started with `startingCash`.
+    static CloseStoreProcessingDto summarise(std::optional<int64_t> startingCash, const std::vector<OrderDto>& orders);
+
+    // The cash that should be in the till.
+    int64_t expectedCash() const { return startingCash + cashAmount; }
+
+    bool operator==(const CloseStoreProcessingDto&) const = default;
+};
+
+}  // namespace pos

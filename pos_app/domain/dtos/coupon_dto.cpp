@@ -1,0 +1,81 @@
+#include "domain/dtos/coupon_dto.h"
+
+#include <cmath>
+
+#include "domain/core/domain_log.h"
+#include "domain/core/null_value_error.h"
+#include "domain/dtos/response_coupon_dto.h"
+
+namespace pos {
+
+std::optional<int64_t> CouponDto::percentage() const {
+    if (couponTypeRM != CouponType::percentage) return std::nullopt;
+    return static_cast<int64_t>(std::trunc(discountAmountRM));
+}
+
+std::optional<double> CouponDto::amount() const {
+    if (couponTypeRM != CouponType::amount) return std::nullopt;
+    return discountAmountRM;
+}
+
+double CouponDto::floatPercentage() const {
+    const auto p = percentage();
+    if (!p) throw NullValueError("null value: coupon " + codeRM + " has no percentage");
+    return (100 - static_cast<double>(*p)) / 100;
+}
+
+DateTimeRange CouponDto::usageTimeRange() const {
+    if (!useFromDateRM || !useToDateRM) throw NullValueError("null value: coupon " + codeRM + " lacks a use date");
+    return DateTimeRange{*useFromDateRM, *useToDateRM};
+}
+
+DateTimeRange CouponDto::validTimeRange(const DateTime& now) const {
+    return DateTimeRange{validFromDateRM.value_or(now), validToDateRM.value_or(now)};
+}
+
+void CouponDto::setImageUrl(std::string url) {
+    domainLog("--- setImageUrl ---");
+    urlImage = std::move(url);
+}
+
+std::string CouponDto::toString() const {
+    return "CouponDto{id: " + std::to_string(idRM) + ", code: " + codeRM + ", name: " + nameRM +
+           ", couponType: " + enumName(couponTypeRM) +
+           ", discountAmount: " + NullableNumericPostgresConverter::decimalText(discountAmountRM) + "}";
+}
+
+CouponDto CouponDto::fromResponse(const ResponseCouponDto& issued) {
+    if (!issued.discountType)
+        throw NullValueError("null value: issued coupon " + issued.barcode + " has no discount type");
+    const auto asReal = [](const std::optional<int64_t>& v) {
+        return v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt;
+    };
+    CouponDto coupon;
+    coupon.idRM = issued.id;
+    coupon.codeRM = issued.barcode;
+    coupon.nameRM = issued.name.value_or("");
+    coupon.subNameRM = "";
+    coupon.couponTypeRM = *issued.discountType;
+    coupon.discountAmountRM = static_cast<double>(issued.discountAmount.value_or(issued.discountPercent.value_or(0)));
+    coupon.maxDiscountAmountRM = static_cast<double>(issued.maxAmountDiscount.value_or(0));
+    coupon.releaseConditionRM = issued.releaseCondition.value_or(CouponReleaseCondition::unconditional);
+    coupon.amountConditionRM = asReal(issued.amountInvoiceCondition);
+    coupon.useFromDateRM = issued.validFromDate;
+    coupon.validFromDateRM = issued.validFromDate;
+    coupon.useToDateRM = issued.validToDate;
+    coupon.validToDateRM = issued.validToDate;
+    coupon.isMultipleUseRM = issued.isMultipleUse.value_or(false);
+    coupon.contentRM = issued.content;
+    coupon.statusRM = issued.status;
+    coupon.customerIdRM = issued.customerId.value_or("");
+    coupon.invoiceIdRM = issued.invoiceId.value_or("");
+    coupon.dayOfWeekRM = issued.dayOfWeekUsed;
+    coupon.applicableProductsRM = issued.applicableProducts.value_or(std::vector<std::string>{});
+    coupon.storeCodes = issued.applicableStores.value_or(std::vector<std::string>{});
+    coupon.urlImage = std::nullopt;
+    coupon.remoteImageUrlRM = std::nullopt;
+    coupon.isMultipleProductRM = false;
+    return coupon;
+}
+
+}  // namespace pos

@@ -1,0 +1,105 @@
+#include "startup/api_initializer.h"
+
+#include <exception>
+
+#include "application/load_config_service.h"
+#include "application/local_service.h"
+#include "domain/dtos/authentication_dto.h"
+#include "infrastructure/auth/oauth2_interceptor.h"
+#include "infrastructure/auth/oauth2_manager.h"
+#include "infrastructure/auth/vault_oauth2_interceptor.h"
+#include "infrastructure/config/dot_env.h"
+#include "infrastructure/data_sources/api_config_data_source.h"
+#include "infrastructure/http/log_interceptor.h"
+#include "infrastructure/http/store_server_client.h"
+#include "infrastructure/http/tls_identity.h"
+#include "infrastructure/impl_repositories/api_vault_repository_impl.h"
+#include "platform/debug_log.h"
+#include "platform/service_registry.h"
+
+namespace pos {
+namespace {
+
+HttpClientOptions optionsFor(const std::string& baseUrl, const StartupSettings& settings) {
+    HttpClientOptions options;
+    options.baseUrl = baseUrl;
+    options.connectTimeout = settings.httpConnectTimeout;
+    options.timeout = settings.httpTimeout;
+    options.caFile = settings.caFile;
+    return options;
+}
+
+// A token holder persists every change without making its caller wait on
+// the store; a failed save is logged, as nobody waits for it.
+template <typename Token>
+typename Oauth2Manager<Token>::OnChange persistWith(std::shared_ptr<LocalService> local,
+                                                    void (LocalService::*save)(const std::optional<Token>&)) {
+    return [local, save](const std::optional<Token>& token) {
+        try {
+            ((*local).*save)(token);
+        } catch (const std::exception& e) {
+            debugLog()->error("saving a login to the preferences store failed: {}", e.what());
+        }
+    };
+}
+
+}  // namespace
+
+void ApiInitializer::initializeVault() {
+    auto local = registry_.getShared<LocalService>();
+
+    auto vaultClient = std::make_shared<HttpClient>(optionsFor(settings_.vaultUrl, settings_));
+    vaultClient->addInterceptor(std::make_shared<LogInterceptor>(LogInterceptor::Detail::summary));
+
+    auto vaultTokens = std::make_shared<Oauth2Manager<VaultAuthenticationDto>>(
+        local->getVaultAuthenticationDto(), persistWith<VaultAuthenticationDto>(local, &LocalService::saveVaultAuth));
+    registry_.registerInstance(vaultTokens);
+
+    auto reloginClient = std::make_shared<HttpClient>(optionsFor(settings_.vaultUrl, settings_));
+    vaultClient->addInterceptor(
+        std::make_shared<VaultOauth2Interceptor>(vaultClient, reloginClient, &VaultOauth2Interceptor::readLogin,
+                                                 vaultTokens, settings_.vaultUsername, settings_.vaultPassword));
+    registry_.registerInstance(vaultClient);
+
+    LoadConfigService loader(settings_.vaultUsername, settings_.vaultPassword,
+                             std::make_shared<ApiVaultRepositoryImpl>(ApiConfigDataSource(vaultClient)));
+    loader.run(*local, *vaultTokens, registry_);
+}
+
+void ApiInitializer::initializeApiClient(const Flavor& flavor) {
+    auto local = registry_.getShared<LocalService>();
+    apiClient_ = std::make_shared<HttpClient>(optionsFor(flavor.baseUrl, settings_));
+    apiClient_->addInterceptor(std::make_shared<LogInterceptor>(LogInterceptor::Detail::full));
+
+    auto loginTokens = std::make_shared<Oauth2Manager<AuthenticationDto>>(
+        local->getAuthenticationDto(), persistWith<AuthenticationDto>(local, &LocalService::saveAuth));
+    registry_.registerInstance(loginTokens);
+
+    auto refreshClient = std::make_shared<HttpClient>(optionsFor(flavor.baseUrl, settings_));
+    apiClient_->addInterceptor(std::make_shared<Oauth2Interceptor<AuthenticationDto>>(
+        apiClient_, refreshClient, [](const Json& reply) { return fromJson<AuthenticationDto>(reply); }, "",
+        loginTokens, "refreshToken"));
+}
+
+Flavor ApiInitializer::initializeApi() {
+    initializeVault();
+
+    const DotEnv dotEnv = DotEnv::load(settings_.envFile);
+    const Flavor flavor = Flavor::of(dotEnv, registry_.get<VaultEnvEntity>());
+    registry_.registerInstance(std::make_shared<Flavor>(flavor));
+
+    initializeApiClient(flavor);
+
+    auto identity = std::make_shared<TlsIdentity>();
+    identity->certificateChain = bytesFromListText(dotEnv.get("CLIENT_CERT"));
+    identity->privateKey = bytesFromListText(dotEnv.get("CLIENT_KEY"));
+    if (!identity->empty()) TlsIdentity::installProcessDefault(identity);
+
+    debugLog()->debug("Connection config {} -- {} -- {} -- {} -- {} -- {}", flavor.baseUrl, flavor.databaseHost,
+                      flavor.databaseName, flavor.databasePort, flavor.databaseUsername, flavor.sslRequired);
+
+    StoreServerClient::initialize(registry_, flavor, settings_);
+    return flavor;
+}
+
+}  // namespace pos
