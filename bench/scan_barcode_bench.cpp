@@ -147,7 +147,8 @@ public:
             " SELECT n, 1 + n % 2 FROM generate_series(1, " +
             std::to_string(kStaff) +
             ") n;"
-            "ANALYZE");
+            "ANALYZE products; ANALYZE products_manufacturer_links; ANALYZE customers; ANALYZE customers_rank_links;"
+            "ANALYZE up_users; ANALYZE up_users_role_links");
         bare_->prepare("product", kProductStatement);
         bare_->prepare("member", kMemberStatement);
         bare_->prepare("staff", kStaffStatement);
