@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services_db_fixture.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -77,6 +78,16 @@ TEST_F(ScanBarcodeServiceTest, CodesThatFindNothingFailWithTheirKindsException) 
     EXPECT_THROW(scans().detectBarCode("29999999999999999999"), NotFoundCustomerByBarcodeException);
     EXPECT_THROW(scans().detectBarCode("49999999"), NotFoundProductException);
     EXPECT_THROW(scans().detectBarCode("4900000000028"), NotFoundProductException) << "deleted";
+}
+
+TEST_F(ScanBarcodeServiceTest, StaffCardsNeverReachTheLog) {
+    test::LogCapture log;
+    scans().detectBarCode("100000000000003");
+    EXPECT_THROW(scans().detectBarCode("100000000000099"), NotFoundUserByBarCodeException);
+    const auto text = log.text();
+    EXPECT_NE(text.find("up_users"), std::string::npos) << "the lookups are logged";
+    EXPECT_EQ(text.find("100000000000003"), std::string::npos);
+    EXPECT_EQ(text.find("100000000000099"), std::string::npos);
 }
 
 }  // namespace
