@@ -10,11 +10,9 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -27,6 +25,7 @@
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "lookup_comparison.h"
 
 namespace {
 
@@ -182,38 +181,14 @@ ScanDatabase& database() {
     return db;
 }
 
-// Codes spread over the whole table, the same sequence for both sides.
-std::vector<std::string> sampleCodes(int64_t rows, std::string (*code)(int64_t)) {
-    std::mt19937_64 random(42);
-    std::uniform_int_distribution<int64_t> pick(1, rows);
-    std::vector<std::string> codes;
-    for (int i = 0; i < 1024; ++i) codes.push_back(code(pick(random)));
-    return codes;
-}
-
 void compare(benchmark::State& state, int64_t rows, std::string (*code)(int64_t), const char* bareStatement) {
     auto& db = database();
-    const auto codes = sampleCodes(rows, code);
-    size_t i = 0;
-    const auto scanStart = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        auto record = db.scans->detectBarCode(codes[i++ % codes.size()]);
-        benchmark::DoNotOptimize(record);
-    }
-    const std::chrono::duration<double, std::micro> scan = std::chrono::steady_clock::now() - scanStart;
-
-    const auto iterations = state.iterations();
-    const auto bareStart = std::chrono::steady_clock::now();
-    for (int64_t n = 0; n < iterations; ++n) {
-        if (db.bare().lookup(bareStatement, codes[n % codes.size()]) != 1) throw std::runtime_error("no row");
-    }
-    const std::chrono::duration<double, std::micro> bare = std::chrono::steady_clock::now() - bareStart;
-
-    const double scanMean = scan.count() / static_cast<double>(iterations);
-    const double bareMean = bare.count() / static_cast<double>(iterations);
-    state.counters["scan_us"] = scanMean;
-    state.counters["bare_us"] = bareMean;
-    state.counters["ratio"] = scanMean / bareMean;
+    pos::bench::compareWithBare(
+        state, pos::bench::sampleCodes(rows, code), "scan",
+        [&](const std::string& scanned) { return db.scans->detectBarCode(scanned).index(); },
+        [&](const std::string& scanned) {
+            if (db.bare().lookup(bareStatement, scanned) != 1) throw std::runtime_error("no row");
+        });
 }
 
 void BM_ScanProductCode13(benchmark::State& state) { compare(state, kProducts, productCode, "product"); }
