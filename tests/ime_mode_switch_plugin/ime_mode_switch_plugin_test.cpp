@@ -1,7 +1,6 @@
 #include "ime_mode_switch_plugin.h"
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
