@@ -45,9 +45,10 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
     const QRectF circle(QPointF((width() - side) / 2.0, (height() - side) / 2.0), QSizeF(side, side));
     const QRectF arc = circle.adjusted(strokeWidth_ / 2, strokeWidth_ / 2, -strokeWidth_ / 2, -strokeWidth_ / 2);
     painter.setPen(QPen(color_, strokeWidth_, Qt::SolidLine, Qt::FlatCap));
-    // The arc grows and shrinks while it turns.
-    const int phase = step_ % stepsPerTurn;
-    const int sweep = 30 + 240 * (phase < stepsPerTurn / 2 ? phase : stepsPerTurn - phase) / (stepsPerTurn / 2);
+    // The arc grows and shrinks while it turns, between a sixth and three quarters of the circle.
+    const int phase = (step_ + stepsPerTurn / 4) % stepsPerTurn;
+    const int half = stepsPerTurn / 2;
+    const int sweep = 60 + 210 * (phase < half ? phase : stepsPerTurn - phase) / half;
     const int start = 90 - step_ * 360 / stepsPerTurn;
     painter.drawArc(arc, start * 16, -sweep * 16);
 }

@@ -6,6 +6,8 @@ StyledLabel::StyledLabel(const QString& text, const TextStyle& style, const QCol
     : QLabel(text, parent) {
     setTextStyle(style, fallbackColor);
     setTextFormat(Qt::PlainText);
+    // Inside a button a label would take the button's text role; it keeps its own colour.
+    setForegroundRole(QPalette::WindowText);
 }
 
 void StyledLabel::setTextStyle(const TextStyle& style, const QColor& fallbackColor) {
@@ -13,7 +15,6 @@ void StyledLabel::setTextStyle(const TextStyle& style, const QColor& fallbackCol
     setFont(style.font());
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, style.colorOr(fallbackColor));
-    palette.setColor(QPalette::Text, style.colorOr(fallbackColor));
     setPalette(palette);
 }
 

@@ -46,6 +46,7 @@ ErrorDialog::ErrorDialog(QWidget* context, const QString& errorText, RetryAction
     QVBoxLayout* layout = panelLayout();
     layout->addWidget(new DialogHeaderWidget(QString::fromStdString(s.error()), false));
     layout->addWidget(body, 1);
+    panel()->setCornerRadius(24);  // as round as the header's top corners
     const QSize host = hostSize();
     panel()->setFixedSize(host.width() / 2, host.height() / 3);
 }

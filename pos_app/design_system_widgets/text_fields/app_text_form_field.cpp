@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/text_fields/input_box.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "ime_mode_switch/ime_mode_switch.h"
@@ -22,30 +22,6 @@ namespace {
 
 constexpr int errorIndent = 16;
 constexpr int errorGap = 5;
-
-// The white input box with the theme's outline: the error colour while the field holds an error.
-class FieldBox : public QWidget {
-public:
-    explicit FieldBox(QWidget* parent = nullptr) : QWidget(parent) {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    }
-    void setError(bool error) {
-        error_ = error;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const InputDecorationThemeData& input = AppTheme::current().inputDecoration;
-        QPainter painter(this);
-        painter.fillRect(rect(), isEnabled() ? QColor(Qt::white) : QColor(0xF5, 0xF5, 0xF5));
-        painter.setPen(QPen(error_ ? input.errorBorder : input.border, 1));
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-
-private:
-    bool error_ = false;
-};
 
 int utf8Offset(const QString& text, int position) { return static_cast<int>(text.left(position).toUtf8().size()); }
 
@@ -67,7 +43,7 @@ AppTextFormField::AppTextFormField(AppTextFormFieldParams params, QWidget* paren
     value_ = controller_->text();
     connect(controller_, &TextEditingController::textChanged, this, &AppTextFormField::controllerChanged);
 
-    box_ = new FieldBox;
+    box_ = new InputBox;
     buildEditor();
     setEditorText(controller_->text());
 
@@ -92,6 +68,7 @@ AppTextFormField::AppTextFormField(AppTextFormFieldParams params, QWidget* paren
     column->setSpacing(0);
     column->addLayout(row);
     column->addWidget(errorLabel_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setEnabled(params_.enabled);
 }
 
@@ -269,7 +246,7 @@ void AppTextFormField::showError(const std::optional<QString>& error) {
     error_ = error;
     errorLabel_->setText(error.value_or(QString()));
     errorLabel_->setVisible(error.has_value());
-    static_cast<FieldBox*>(box_)->setError(error.has_value());
+    box_->setError(error.has_value());
 }
 
 void AppTextFormField::askForKatakana() {

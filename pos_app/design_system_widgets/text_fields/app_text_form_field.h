@@ -17,6 +17,10 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace pos {
+class InputBox;
+}
+
+namespace pos {
 
 // Applied to every edit: from the value before the edit and the edited value,
 // the value the input takes.
@@ -102,7 +106,7 @@ private:
     bool autoFocusDone_ = false;
     bool syncing_ = false;
     QString lastEditorText_;
-    QWidget* box_ = nullptr;
+    InputBox* box_ = nullptr;
     QLineEdit* lineEdit_ = nullptr;
     QPlainTextEdit* textEdit_ = nullptr;
     QLabel* errorLabel_ = nullptr;

@@ -61,7 +61,8 @@ SearchBox::SearchBox(std::function<void(const QString&)> onChanged, std::functio
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(field_, 1);
-    layout->addWidget(button_, 0, Qt::AlignTop);
+    layout->addWidget(button_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 IgnoreFocusWidget::IgnoreFocusWidget(QWidget* child, QWidget* parent) : QWidget(parent) {

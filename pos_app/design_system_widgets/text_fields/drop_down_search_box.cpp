@@ -11,6 +11,7 @@
 
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/text_fields/input_box.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -36,11 +37,7 @@ DropDownSearchBoxBase::DropDownSearchBoxBase(const QString& title, const QString
     const TextStyles styles = TextStyles::textStyles(theme);
     auto* titleLabel = new StyledLabel(title, styles.titleMedium.withColor(theme.colorScheme.primary));
 
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("dropDownField"));
-    box->setStyleSheet(QStringLiteral("QWidget#dropDownField { background: white; border: 1px solid %1; }")
-                           .arg(theme.inputDecoration.border.name()));
-    box->setAttribute(Qt::WA_StyledBackground);
+    auto* box = new InputBox;
     box->installEventFilter(this);
     field_ = new QLabel;
     field_->setFont(styles.titleMedium.font());
@@ -58,6 +55,7 @@ DropDownSearchBoxBase::DropDownSearchBoxBase(const QString& title, const QString
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(titleLabel, 1);
     layout->addWidget(box, 4);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     popup_ = new QWidget(this, Qt::Popup);
     popupSearch_ = new QLineEdit;

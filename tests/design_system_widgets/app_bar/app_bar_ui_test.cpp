@@ -136,6 +136,13 @@ TEST_F(AppBarTest, TheBarShowsReturnBesideTheArrowOnlyWithATitleAndNeverTheTitle
     nameRequests.back()("渋谷店");
     stage.show();
     EXPECT_EQ(bar->height(), 56);
+    // "Return" is drawn in white on the black back button, not in the button's text colour.
+    const QImage back = bar->findChild<BaseButton*>()->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < back.height(); ++y) {
+        for (int x = 32; x < back.width(); ++x) white += back.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    }
+    EXPECT_GT(white, 20);
     EXPECT_EQ(bar->color(), QColor::fromRgba(0xFF4FAAAF));
     test::savePng(bar, QStringLiteral("app_bar"));
 }
