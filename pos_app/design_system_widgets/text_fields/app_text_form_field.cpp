@@ -92,7 +92,9 @@ void AppTextFormField::buildEditor() {
     palette.setColor(QPalette::Text, textStyle.colorOr(Qt::black));
     palette.setColor(QPalette::PlaceholderText, hintStyle.colorOr(QColor::fromRgba(0x66000000)));
     palette.setColor(QPalette::Base, Qt::transparent);
-    const QString plain = QStringLiteral("border: none; background: transparent; padding: 0px;");
+    // The application's style sheet styles bare line edits; this one draws inside the field's own box.
+    const QString plain = QStringLiteral("border: none; background: transparent; padding: 0px; color: %1;")
+                              .arg(textStyle.colorOr(Qt::black).name(QColor::HexArgb));
     if (params_.maxLines == 1) {
         lineEdit_ = new QLineEdit;
         lineEdit_->setFrame(false);
