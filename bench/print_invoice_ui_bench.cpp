@@ -3,10 +3,8 @@
 // of it that are not drawing.
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <cstdlib>
 
@@ -50,18 +48,11 @@ Cart storedCart() {
     return rows;
 }
 
+// A coupon policy's picture: any PNG of a few kilobytes serves.
 std::string picture() {
-    QImage image(216, 194, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QRectF(40, 30, 136, 134));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
+    QFile file(QStringLiteral(":/assets/images/invoice_logo.png"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll().toStdString();
 }
 
 ReceiptData receipt() {
