@@ -24,14 +24,14 @@ public:
         const std::vector<std::string> codes = {"A", "B", "C", "D", "E", "F"};
         for (size_t i = 0; i < codes.size(); ++i) products_.push_back(item(codes[i], pick(50, 6000), i % 2 ? 8 : 10));
         for (int i = 0; i < 14; ++i) {
-            CouponSpec spec{"c" + std::to_string(i)};
-            spec.type = pick(0, 1) ? CouponType::percentage : CouponType::amount;
-            spec.value = spec.type == CouponType::percentage ? pick(1, 60) : pick(10, 3000);
+            CouponTerms terms{"c" + std::to_string(i)};
+            terms.type = pick(0, 1) ? CouponType::percentage : CouponType::amount;
+            terms.value = terms.type == CouponType::percentage ? pick(1, 60) : pick(10, 3000);
             for (const auto& code : codes) {
-                if (pick(0, 2) == 0) spec.products.push_back(code);
+                if (pick(0, 2) == 0) terms.products.push_back(code);
             }
-            spec.multipleUse = pick(0, 4) != 0;
-            auto coupon = *makeCoupon(spec);
+            terms.multipleUse = pick(0, 4) != 0;
+            auto coupon = *makeCoupon(terms);
             coupons_->byCode[coupon.codeRM] = coupon;
         }
     }

@@ -34,7 +34,7 @@ inline std::shared_ptr<const ProductDto> item(const std::string& code, int64_t p
     return p;
 }
 
-struct CouponSpec {
+struct CouponTerms {
     std::string code;
     CouponType type = CouponType::amount;
     double value = 0;
@@ -42,15 +42,15 @@ struct CouponSpec {
     bool multipleUse = true;
 };
 
-inline std::shared_ptr<const CouponDto> makeCoupon(const CouponSpec& spec) {
+inline std::shared_ptr<const CouponDto> makeCoupon(const CouponTerms& terms) {
     auto c = std::make_shared<CouponDto>();
-    c->idRM = idOf(spec.code);
-    c->codeRM = spec.code;
-    c->nameRM = "クーポン" + spec.code;
-    c->couponTypeRM = spec.type;
-    c->discountAmountRM = spec.value;
-    c->applicableProductsRM = spec.products;
-    c->isMultipleUseRM = spec.multipleUse;
+    c->idRM = idOf(terms.code);
+    c->codeRM = terms.code;
+    c->nameRM = "クーポン" + terms.code;
+    c->couponTypeRM = terms.type;
+    c->discountAmountRM = terms.value;
+    c->applicableProductsRM = terms.products;
+    c->isMultipleUseRM = terms.multipleUse;
     c->storeCodes = {"S001"};
     return c;
 }
