@@ -33,3 +33,10 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The input-method plug-in built for Windows, its tests run under Wine.
+WINDOWS_BUILD_DIR ?= build-windows
+.PHONY: windows-check
+windows-check:
+	@bash scripts/setup windows
+	@JOBS=$(JOBS) bash scripts/windows-check $(WINDOWS_BUILD_DIR)
