@@ -109,7 +109,7 @@ void AuthCubit::login(const std::string& code, bool isOpening, bool verifyRole, 
         });
 }
 
-AuthCubit::LogoutResult AuthCubit::logoutSteps(const WorkerServices& s) {
+AuthCubit::LogoutResult AuthCubit::logoutSteps(const Services& s) {
     try {
         const auto row = s.registers->getCurrent();
         if (!row) {

@@ -28,8 +28,9 @@ namespace pos {
 // UI loop when the steps come back.
 class AuthCubit : public StateHolder<AuthState> {
 public:
+    // What the store worker's jobs use. No holder of the UI among them, so a
+    // job is never the last owner of one (nor of the worker itself).
     struct Services {
-        std::shared_ptr<AuthNavigationCubit> navigation;
         std::shared_ptr<AuthService> auth;
         std::shared_ptr<UserService> users;
         std::shared_ptr<PosService> registers;
@@ -42,11 +43,10 @@ public:
     using Failed = std::function<void(std::exception_ptr)>;
     using LoggedIn = std::function<void(std::optional<UserDto>)>;
 
-    AuthCubit(Services services, BackgroundCalls calls)
+    AuthCubit(std::shared_ptr<AuthNavigationCubit> navigation, Services services, BackgroundCalls calls)
         : StateHolder(AuthState::unAuthorized()),
-          navigation_(std::move(services.navigation)),
-          work_{std::move(services.auth),  std::move(services.users),       std::move(services.registers),
-                std::move(services.local), std::move(services.loginTokens), std::move(services.heldCarts)},
+          navigation_(std::move(navigation)),
+          work_(std::move(services)),
           calls_(std::move(calls)) {}
 
     // Start-up: makes sure the register has its row, then resumes a saved
@@ -90,23 +90,12 @@ private:
     };
     struct StartResult;
 
-    // What the worker's jobs use. Never a holder of the UI, so that a job is
-    // never the last owner of one (nor of the worker itself).
-    struct WorkerServices {
-        std::shared_ptr<AuthService> auth;
-        std::shared_ptr<UserService> users;
-        std::shared_ptr<PosService> registers;
-        std::shared_ptr<LocalService> local;
-        std::shared_ptr<AuthService::LoginTokens> loginTokens;
-        std::shared_ptr<HeldCartDiscarder> heldCarts;
-    };
-
-    static LogoutResult logoutSteps(const WorkerServices& s);
+    static LogoutResult logoutSteps(const Services& s);
     void leaveLogin(const LogoutResult& result);
     void announceFailure();
 
     std::shared_ptr<AuthNavigationCubit> navigation_;
-    WorkerServices work_;
+    Services work_;
     BackgroundCalls calls_;
     Listeners<std::string> notices_;
 };

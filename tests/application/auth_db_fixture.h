@@ -67,9 +67,9 @@ protected:
 
     std::unique_ptr<AuthCubit> makeAuthCubit(std::shared_ptr<HeldCartDiscarder> discarder = nullptr) {
         return std::make_unique<AuthCubit>(
-            AuthCubit::Services{navigation, authService, registry.getShared<UserService>(),
-                                registry.getShared<PosService>(), local, loginTokens,
-                                discarder ? discarder : heldCarts},
+            navigation,
+            AuthCubit::Services{authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local,
+                                loginTokens, discarder ? discarder : heldCarts},
             calls());
     }
 
