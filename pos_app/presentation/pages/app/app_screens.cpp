@@ -4,6 +4,7 @@
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/main_menu/main_menu_page.h"
 #include "presentation/pages/main_menu/role_scanner.h"
+#include "presentation/pages/main_menu/store_information.h"
 
 namespace pos {
 

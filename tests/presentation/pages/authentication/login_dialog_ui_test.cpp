@@ -1,3 +1,4 @@
+#include "presentation/pages/authentication/barcode_text_field.h"
 #include "presentation/pages/authentication/login_dialog.h"
 
 #include <gtest/gtest.h>

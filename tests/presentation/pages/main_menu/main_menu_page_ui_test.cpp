@@ -21,6 +21,7 @@
 #include "presentation/navigator/placeholder_page.h"
 #include "presentation/navigator/route_names.h"
 #include "presentation/pages/app/app_screens.h"
+#include "presentation/pages/authentication/barcode_text_field.h"
 #include "presentation/pages/authentication/login_dialog.h"
 #include "presentation/pages/main_menu/option_button.h"
 #include "presentation/pages/shell_ui_fixture.h"

@@ -1,4 +1,5 @@
 #include "presentation/pages/main_menu/role_scanner.h"
+#include "presentation/pages/main_menu/store_information.h"
 
 #include <gtest/gtest.h>
 
