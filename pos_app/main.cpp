@@ -67,6 +67,7 @@ int main(int argc, char* argv[]) {
         program.networkWorker(), &app);
     updates.start();
 
+    program.registry().registerInstance<pos::Dispatcher>(std::make_shared<pos::QtDispatcher>(&app));
     program.registry().registerLazySingleton<pos::ConnectivityMonitor>([&app](pos::ServiceRegistry&) {
         return std::make_shared<pos::LinuxConnectivityMonitor>(std::make_shared<pos::QtDispatcher>(&app));
     });

@@ -4,6 +4,8 @@
 #include <future>
 #include <stdexcept>
 
+#include "application/auth_cubit.h"
+#include "application/auth_navigation_cubit.h"
 #include "infrastructure/connection/connection_cubit.h"
 #include "startup/startup_sequence.h"
 
@@ -48,6 +50,10 @@ void Program::start(std::shared_ptr<Dispatcher> dispatcher, Done done) {
                    });
 }
 
-void Program::createAppWideStateHolders() { registry_.get<ConnectionCubit>(); }
+void Program::createAppWideStateHolders() {
+    registry_.get<AuthCubit>();
+    registry_.get<AuthNavigationCubit>();
+    registry_.get<ConnectionCubit>();
+}
 
 }  // namespace pos

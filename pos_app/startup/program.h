@@ -44,8 +44,9 @@ public:
     void start(std::shared_ptr<Dispatcher> dispatcher, Done done);
 
     // Makes the app-wide state holders, on the UI thread once start-up has
-    // succeeded, so that every screen finds them made: ConnectionCubit (and
-    // AuthCubit before AuthNavigationCubit, once they are registered).
+    // succeeded, so that every screen finds them made: AuthCubit (which makes
+    // the one AuthNavigationCubit it shares), AuthNavigationCubit and
+    // ConnectionCubit.
     void createAppWideStateHolders();
 
 private:

@@ -3,8 +3,13 @@
 #include <memory>
 #include <type_traits>
 
+#include "application/auth_cubit.h"
+#include "application/auth_navigation_cubit.h"
+#include "application/auth_service.h"
+#include "application/background_calls.h"
 #include "application/payment/cart_service_registration.h"
 #include "application/peripheral_service.h"
+#include "application/repository_held_cart_discarder.h"
 #include "application/sales_register_service.h"
 #include "application/service_registration.h"
 #include "application/windows_handler_service.h"
@@ -70,8 +75,10 @@
 #include "infrastructure/impl_repositories/supplier_repository_impl.h"
 #include "platform/connectivity_monitor.h"
 #include "platform/cups_print_server.h"
+#include "platform/dispatcher.h"
 #include "platform/hidapi_usb_hid_enumerator.h"
 #include "platform/sleeper.h"
+#include "platform/store_worker.h"
 
 namespace pos {
 namespace {
@@ -168,15 +175,20 @@ void StartupRegistrations::platform(R& registry) {
 
 // One line per service, in the order the register lists them. Still to come,
 // each one more line here when its service lands: CheckOutService,
-// AuthService, ClosedStoreProcessService, CheckOutHistoryService,
-// ReservedService, RevenueStatService, OrderDetailService,
-// CouponProcessCheckOutService, RollbackOrderService, WithdrawalService,
-// AuthNavigationCubit and AuthCubit, and the receipt's ReceiptDataSource
-// over OrderDetailService and StoreService.
+// ClosedStoreProcessService, CheckOutHistoryService, ReservedService,
+// RevenueStatService, OrderDetailService, CouponProcessCheckOutService,
+// RollbackOrderService, WithdrawalService, and the receipt's
+// ReceiptDataSource over OrderDetailService and StoreService.
 void StartupRegistrations::services(R& registry) {
     registry.registerLazySingleton<WindowsHandlerService>([](R&) { return std::make_shared<WindowsHandlerService>(); });
     registry.registerLazySingleton<ConnectionService>(
         [](R& r) { return std::make_shared<ConnectionService>(r.getShared<ConnectivityMonitor>()); });
+    registry.registerLazySingleton<AuthService>([](R& r) {
+        return std::make_shared<AuthService>(AuthService::Services{
+            r.getShared<LocalAuthRepository>(), r.getShared<LocalService>(), r.getShared<PosService>(),
+            r.getShared<UserService>(), r.getShared<ActivityLogsService>(), r.getShared<StoreService>(),
+            r.getShared<Oauth2Manager<AuthenticationDto>>()});
+    });
     registry.registerLazySingleton<SalesRegisterService>([](R& r) {
         // Its screens read these fakes; they are made with it.
         r.get<RegisteredSaleProductRepository>();
@@ -191,6 +203,24 @@ void StartupRegistrations::services(R& registry) {
     });
     ServiceRegistration::initialize(registry);
     CartServiceRegistration::initialize(registry);
+    registry.registerLazySingleton<HeldCartDiscarder>(
+        [](R& r) { return std::make_shared<RepositoryHeldCartDiscarder>(r.getShared<LocalReservedRepository>()); });
+
+    // The app-wide state holders: their database steps go to the store
+    // worker, their states come back through the UI loop's dispatcher.
+    registry.registerLazySingleton<AuthNavigationCubit>([](R& r) {
+        return std::make_shared<AuthNavigationCubit>(
+            r.getShared<PosService>(), r.getShared<LocalService>(),
+            BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
+    });
+    registry.registerLazySingleton<AuthCubit>([](R& r) {
+        return std::make_shared<AuthCubit>(
+            r.getShared<AuthNavigationCubit>(),
+            AuthCubit::Services{r.getShared<AuthService>(), r.getShared<UserService>(), r.getShared<PosService>(),
+                                r.getShared<LocalService>(), r.getShared<Oauth2Manager<AuthenticationDto>>(),
+                                r.getShared<HeldCartDiscarder>()},
+            BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
+    });
     registry.registerLazySingleton<ConnectionCubit>(
         [](R& r) { return std::make_shared<ConnectionCubit>(r.getShared<ConnectionService>()); });
 }

@@ -20,6 +20,8 @@ struct StartupRegistrations {
     static void platform(ServiceRegistry& registry);
 
     // The services and the app-wide state holders, after the tables exist.
+    // The state holders take the registered StoreWorker and Dispatcher (the
+    // UI loop's), which the caller registers.
     static void services(ServiceRegistry& registry);
 };
 

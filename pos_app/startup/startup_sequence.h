@@ -17,9 +17,11 @@ namespace pos {
 // and every service and app-wide state holder. It blocks on the vault and
 // the database, so it runs on a worker, never on the UI thread.
 //
-// The caller registers the connectivity monitor beforehand (its events go to
-// the UI thread); a registered DeviceInfo, Clock, print server or USB
-// enumerator is kept, so tests can give their own.
+// The caller registers beforehand what belongs to the UI loop: the
+// connectivity monitor (its events go there) and the Dispatcher of the UI
+// loop, with the StoreWorker the state holders hand their database steps to.
+// A registered DeviceInfo, Clock, print server or USB enumerator is kept, so
+// tests can give their own.
 class StartupSequence {
 public:
     StartupSequence(ServiceRegistry& registry, StartupSettings::Lookup lookup)

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "application/activity_logs_service.h"
+#include "application/auth_cubit.h"
+#include "application/auth_navigation_cubit.h"
+#include "application/auth_service.h"
 #include "application/contract_unit_price_service.h"
 #include "application/customer_service.h"
 #include "application/enter_money_customer_service.h"
 #include "application/find_negotiable_product_service.h"
 #include "application/find_store_service.h"
 #include "application/get_flyer_service.h"
+#include "application/held_cart_discarder.h"
 #include "application/local_service.h"
 #include "application/payment/apply_coupon_service.h"
 #include "application/payment/cart_items_service.h"
@@ -248,6 +252,10 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<CustomerService>("CustomerService", "enter_money"),
         entry<EnterMoneyCustomerService>("EnterMoneyCustomerService"),
         entry<FindNegotiableProductService>("FindNegotiableProductService"),
+        entry<AuthService>("AuthService"),
+        entry<HeldCartDiscarder>("HeldCartDiscarder"),
+        entry<AuthNavigationCubit>("AuthNavigationCubit"),
+        entry<AuthCubit>("AuthCubit"),
         entry<ConnectionCubit>("ConnectionCubit"),
     };
 }
@@ -270,11 +278,14 @@ protected:
 
     void startUp(ServiceRegistry& registry) {
         registry.registerInstance<ConnectivityMonitor>(std::make_shared<test::SteadyConnectivity>());
+        registry.registerInstance<Dispatcher>(std::make_shared<InlineDispatcher>());
+        registry.registerInstance(worker);
         StartupSequence(registry, deployment.lookup()).initializeDependencies();
     }
 
     test::TestDatabase db;
     RegisterDeployment deployment;
+    std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
 };
 
 TEST_F(StartupSequenceDbTest, RegistersEverythingLazilyEachMadeOnce) {
@@ -357,6 +368,7 @@ TEST_F(StartupSequenceDbTest, TheStartUpLogHoldsNoSecret) {
 TEST_F(StartupSequenceDbTest, TheProgramStartsUpOnItsStoreWorker) {
     Program program(deployment.lookup());
     program.registry().registerInstance<ConnectivityMonitor>(std::make_shared<test::SteadyConnectivity>());
+    program.registry().registerInstance<Dispatcher>(std::make_shared<InlineDispatcher>());
     std::promise<bool> ended;
     program.start(std::make_shared<InlineDispatcher>(), [&](std::optional<StartupFailure> failure) {
         EXPECT_FALSE(failure) << failure->what();
@@ -365,7 +377,10 @@ TEST_F(StartupSequenceDbTest, TheProgramStartsUpOnItsStoreWorker) {
     auto result = ended.get_future();
     ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_TRUE(result.get());
-    EXPECT_NO_THROW(program.registry().get<StoreService>());
+    program.createAppWideStateHolders();
+    EXPECT_TRUE(program.registry().isCreated<AuthCubit>());
+    EXPECT_TRUE(program.registry().isCreated<AuthNavigationCubit>());
+    EXPECT_TRUE(program.registry().isCreated<ConnectionCubit>());
     EXPECT_EQ(&program.registry().get<StoreWorker>(), program.storeWorker().get());
     EXPECT_THROW(program.start(std::make_shared<InlineDispatcher>(), [](auto) {}), std::logic_error);
 }
