@@ -1,24 +1,20 @@
 #include "startup/program.h"
 
 #include <chrono>
+#include <filesystem>
 #include <future>
-#include <map>
-#include <string>
 
 #include <gtest/gtest.h>
 
-#include "support/temp_folder.h"
+#include "startup/register_deployment.h"
 
 namespace pos {
 namespace {
 
 TEST(Program, AFailedStartUpIsReportedThroughTheDispatcher) {
-    test::TempFolder folder;
-    const std::map<std::string, std::string> settings = {{"POS_DEVICE_ID_FILE", (folder / "none").string()}};
-    Program program([&settings](const char* name) -> const char* {
-        const auto it = settings.find(name);
-        return it == settings.end() ? nullptr : it->second.c_str();
-    });
+    test::RegisterDeployment deployment;
+    std::filesystem::remove(deployment.folder / "machine-id");
+    Program program(deployment.lookup());
     std::promise<std::optional<StartupFailure>> ended;
     program.start(std::make_shared<InlineDispatcher>(),
                   [&ended](std::optional<StartupFailure> failure) { ended.set_value(std::move(failure)); });

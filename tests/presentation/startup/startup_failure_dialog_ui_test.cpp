@@ -2,14 +2,14 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <map>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "design_system_widgets/design_system_fixture.h"
 #include "platform/service_registry.h"
+#include "startup/register_deployment.h"
 #include "startup/startup_sequence.h"
-#include "support/temp_folder.h"
 
 namespace pos {
 namespace {
@@ -17,14 +17,12 @@ namespace {
 class StartupFailureDialogTest : public test::DesignSystemTest {};
 
 // The message of a real failure: a machine without its device id file.
-StartupFailure noDeviceId(const test::TempFolder& folder) {
-    const std::map<std::string, std::string> settings = {{"POS_DEVICE_ID_FILE", (folder / "machine-id").string()}};
+StartupFailure noDeviceId() {
+    test::RegisterDeployment deployment;
+    std::filesystem::remove(deployment.folder / "machine-id");
     ServiceRegistry registry;
     try {
-        StartupSequence(registry, [&settings](const char* name) -> const char* {
-            const auto it = settings.find(name);
-            return it == settings.end() ? nullptr : it->second.c_str();
-        }).initializeDependencies();
+        StartupSequence(registry, deployment.lookup()).initializeDependencies();
     } catch (const StartupFailure& failure) {
         return failure;
     }
@@ -32,8 +30,7 @@ StartupFailure noDeviceId(const test::TempFolder& folder) {
 }
 
 TEST_F(StartupFailureDialogTest, ShowsTheWholeMessageAndEndsTheProgramWhenClosed) {
-    test::TempFolder folder;
-    const StartupFailure failure = noDeviceId(folder);
+    const StartupFailure failure = noDeviceId();
     bool closed = false;
     QMessageBox* box = openStartupFailure(failure, [&closed] { closed = true; });
     QCoreApplication::processEvents();
