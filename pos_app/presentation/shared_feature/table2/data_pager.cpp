@@ -1,6 +1,7 @@
 #include "presentation/shared_feature/table2/data_pager.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -13,17 +14,29 @@ namespace pos {
 DataPager::DataPager(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(6);
-    rebuild();
+    // The items stay for the pager's life; a page change only relabels them.
+    auto addItem = [this](const QString& text, std::function<int()> target) {
+        auto* item = new PagerItem(text, false);
+        connect(item, &QAbstractButton::clicked, this, [this, target] { emit pageRequested(target()); });
+        layout_->addWidget(item);
+        return item;
+    };
+    previous_ = addItem(QStringLiteral("..."), [this] { return selected_ - 1; });
+    for (int slot = 0; slot < visibleItems; ++slot) {
+        numbers_.push_back(addItem(QString(), [this, slot] { return first_ + slot; }));
+    }
+    next_ = addItem(QStringLiteral("..."), [this] { return selected_ + 1; });
+    refresh();
 }
 
 void DataPager::setPageCount(int64_t count) {
     pageCount_ = std::max<int64_t>(count, 0);
-    rebuild();
+    refresh();
 }
 
 void DataPager::setSelectedPage(int page) {
     selected_ = page;
-    rebuild();
+    refresh();
 }
 
 std::vector<int> DataPager::visiblePages() const {
@@ -33,33 +46,35 @@ std::vector<int> DataPager::visiblePages() const {
 }
 
 std::vector<QAbstractButton*> DataPager::items() const {
-    std::vector<QAbstractButton*> out;
-    for (int i = 0; i < layout_->count(); ++i) {
-        if (auto* button = qobject_cast<QAbstractButton*>(layout_->itemAt(i)->widget())) out.push_back(button);
+    std::vector<QAbstractButton*> out{previous_};
+    for (PagerItem* number : numbers_) {
+        if (!number->isHidden()) out.push_back(number);
     }
+    out.push_back(next_);
     return out;
 }
 
-void DataPager::rebuild() {
+void DataPager::refresh() {
     // The window of numbers moves only as far as it must to show the selected page.
     const int lastFirst = static_cast<int>(std::max<int64_t>(pageCount_ - visibleItems, 0));
     if (selected_ < first_) first_ = selected_;
     if (selected_ >= first_ + visibleItems) first_ = selected_ - visibleItems + 1;
     first_ = std::clamp(first_, 0, lastFirst);
 
-    while (QLayoutItem* item = layout_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    previous_->setEnabled(selected_ > 0);
+    next_->setEnabled(selected_ + 1 < pageCount_);
+    for (int slot = 0; slot < visibleItems; ++slot) {
+        const int page = first_ + slot;
+        PagerItem* number = numbers_[static_cast<size_t>(slot)];
+        number->setHidden(page >= pageCount_);
+        number->setText(QString::number(page + 1));
+        number->setSelectedPage(page == selected_);
     }
-    auto addItem = [this](const QString& text, bool selected, bool enabled, int target) {
-        auto* item = new PagerItem(text, selected);
-        item->setEnabled(enabled);
-        connect(item, &QAbstractButton::clicked, this, [this, target] { emit pageRequested(target); });
-        layout_->addWidget(item);
-    };
-    addItem(QStringLiteral("..."), false, selected_ > 0, selected_ - 1);
-    for (int page : visiblePages()) addItem(QString::number(page + 1), page == selected_, true, page);
-    addItem(QStringLiteral("..."), false, selected_ + 1 < pageCount_, selected_ + 1);
+}
+
+void PagerItem::setSelectedPage(bool selected) {
+    selected_ = selected;
+    update();
 }
 
 PagerItem::PagerItem(const QString& text, bool selected, QWidget* parent)

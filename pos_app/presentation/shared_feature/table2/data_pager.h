@@ -10,6 +10,8 @@ class QHBoxLayout;
 
 namespace pos {
 
+class PagerItem;
+
 // The page numbers of a pager: at most four at a time, counted from 1 on
 // screen, between a previous-page and a next-page item drawn as "...". It
 // shows the selected page and asks for others; the table decides.
@@ -35,9 +37,12 @@ signals:
     void pageRequested(int page);
 
 private:
-    void rebuild();
+    void refresh();
 
     QHBoxLayout* layout_;
+    PagerItem* previous_ = nullptr;
+    std::vector<PagerItem*> numbers_;
+    PagerItem* next_ = nullptr;
     int64_t pageCount_ = 0;
     int selected_ = 0;
     int first_ = 0;  // the first page number on show
@@ -49,6 +54,7 @@ class PagerItem : public QAbstractButton {
 public:
     PagerItem(const QString& text, bool selected, QWidget* parent = nullptr);
     bool isSelectedPage() const { return selected_; }
+    void setSelectedPage(bool selected);
     QSize sizeHint() const override;
 
 protected:
