@@ -11,11 +11,9 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,6 +24,7 @@
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
+#include "lookup_comparison.h"
 
 namespace {
 
@@ -160,35 +159,14 @@ LookupDatabase& database() {
     return db;
 }
 
-// Codes spread over the whole table, the same sequence for both lookups.
-std::vector<std::string> sampleCodes(int64_t rows, std::string (*code)(int64_t)) {
-    std::mt19937_64 random(42);
-    std::uniform_int_distribution<int64_t> pick(1, rows);
-    std::vector<std::string> codes;
-    for (int i = 0; i < 1024; ++i) codes.push_back(code(pick(random)));
-    return codes;
-}
+using pos::bench::sampleCodes;
 
 template <typename RepositoryLookup>
 void compare(benchmark::State& state, const std::vector<std::string>& codes, const char* bareStatement,
              RepositoryLookup&& repositoryLookup) {
-    size_t i = 0;
-    const auto repositoryStart = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(repositoryLookup(codes[i++ % codes.size()]));
-    const std::chrono::duration<double, std::micro> repository = std::chrono::steady_clock::now() - repositoryStart;
-
-    const auto iterations = state.iterations();
-    const auto bareStart = std::chrono::steady_clock::now();
-    for (int64_t n = 0; n < iterations; ++n) {
-        if (database().bareLookup(bareStatement, codes[n % codes.size()]) != 1) throw std::runtime_error("no row");
-    }
-    const std::chrono::duration<double, std::micro> bare = std::chrono::steady_clock::now() - bareStart;
-
-    const double repositoryMean = repository.count() / static_cast<double>(iterations);
-    const double bareMean = bare.count() / static_cast<double>(iterations);
-    state.counters["repository_us"] = repositoryMean;
-    state.counters["bare_us"] = bareMean;
-    state.counters["ratio"] = repositoryMean / bareMean;
+    pos::bench::compareWithBare(state, codes, "repository", repositoryLookup, [&](const std::string& code) {
+        if (database().bareLookup(bareStatement, code) != 1) throw std::runtime_error("no row");
+    });
 }
 
 void BM_ProductByCode(benchmark::State& state) {

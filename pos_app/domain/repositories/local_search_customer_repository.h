@@ -17,8 +17,9 @@ namespace pos {
 // getCustomerByFilter.
 class LocalSearchCustomerRepository : public TableHandlerMixin<CustomerDto, BasicQuery> {
 public:
-    // Pages of 20 rows read, of which only the members with a rank link stay;
-    // the page size is not consulted.
+    // Pages of 20 rows read by id, of which only the members with a rank link
+    // stay; the page size is not consulted. The filter takes every character
+    // of the term literally.
     virtual std::vector<CustomerDto> getCustomer(int pageSize, int offset) = 0;
     virtual std::vector<CustomerDto> getCustomerByFilter(int pageSize, int offset, const std::string& term) = 0;
     // One entry per incomplete order, in row order.
