@@ -26,10 +26,10 @@ public:
     // The records become the records on display.
     virtual void update(std::vector<Row> rows) = 0;
 
-    virtual TableJob<int64_t> countRecords(const Query& query) const = 0;
+    [[nodiscard]] virtual TableJob<int64_t> countRecords(const Query& query) const = 0;
     // Paging: page 0; otherwise every record for the query.
-    virtual TableJob<std::vector<Row>> getFirstPage(const Query& query) const = 0;
-    virtual TableJob<std::vector<Row>> getPage(int page, const Query& query) const = 0;
+    [[nodiscard]] virtual TableJob<std::vector<Row>> getFirstPage(const Query& query) const = 0;
+    [[nodiscard]] virtual TableJob<std::vector<Row>> getPage(int page, const Query& query) const = 0;
 
     // The end of a page change: the fetched page becomes the records on
     // display. A manager that publishes its records publishes them in update.

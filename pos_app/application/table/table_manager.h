@@ -49,7 +49,7 @@ public:
     // Puts `row` in place of the first record with its id and answers the job
     // that stores it through the row source. std::out_of_range when no record
     // has that id: callers pass records taken from the table.
-    TableJob<void> updateElement(Row row) {
+    [[nodiscard]] TableJob<void> updateElement(Row row) {
         for (auto& held : data_) {
             if (tableRowId(held) == tableRowId(row)) {
                 held = row;

@@ -39,7 +39,7 @@ inline std::vector<Item> numberedItems(int count) {
 // it. Every call is recorded; a call named in `failing` throws a database error.
 class FakeItems final : public TableHandlerMixin<Item, BasicQuery> {
 public:
-    explicit FakeItems(std::vector<Item> items = {}) : items(std::move(items)) {}
+    explicit FakeItems(std::vector<Item> rows = {}) : items(std::move(rows)) {}
 
     std::vector<Item> items;
     std::vector<std::string> calls;
