@@ -17,7 +17,7 @@ DataPager::DataPager(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout
     // The items stay for the pager's life; a page change only relabels them.
     auto addItem = [this](const QString& text, std::function<int()> target) {
         auto* item = new PagerItem(text, false);
-        connect(item, &QAbstractButton::clicked, this, [this, target] { emit pageRequested(target()); });
+        connect(item, &QAbstractButton::clicked, this, [this, target] { Q_EMIT pageRequested(target()); });
         layout_->addWidget(item);
         return item;
     };

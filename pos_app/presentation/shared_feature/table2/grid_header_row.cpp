@@ -60,7 +60,7 @@ void GridHeaderRow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     for (size_t i = 0; i < cells_.size(); ++i) {
         if (columnArea(static_cast<int>(i)).contains(event->position().toPoint())) {
-            emit tapped(columns_[i].columnName);
+            Q_EMIT tapped(columns_[i].columnName);
             return;
         }
     }

@@ -25,7 +25,7 @@ GridTableView::GridTableView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrap(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value > 0 && value == verticalScrollBar()->maximum()) emit endReached();
+        if (value > 0 && value == verticalScrollBar()->maximum()) Q_EMIT endReached();
     });
 }
 
@@ -69,7 +69,7 @@ void GridTableView::wheelEvent(QWheelEvent* event) {
     const bool wasAtEnd = atEnd();
     QTableView::wheelEvent(event);
     // Trying to scroll past the last row also asks for more: a short list never scrolls.
-    if (wasAtEnd && event->angleDelta().y() < 0) emit endReached();
+    if (wasAtEnd && event->angleDelta().y() < 0) Q_EMIT endReached();
 }
 
 void GridTableView::keyPressEvent(QKeyEvent* event) {
@@ -78,7 +78,7 @@ void GridTableView::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
     const int key = event->key();
     // Moving down from the last row is the keyboard's way of scrolling past the end.
-    if (wasOnLastRow && (key == Qt::Key_Down || key == Qt::Key_PageDown || key == Qt::Key_End)) emit endReached();
+    if (wasOnLastRow && (key == Qt::Key_Down || key == Qt::Key_PageDown || key == Qt::Key_End)) Q_EMIT endReached();
 }
 
 }  // namespace pos
