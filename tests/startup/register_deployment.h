@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "infrastructure/data_sources/api_config_data_source.h"
 #include "loopback/vault_stand_in.h"
 #include "platform/connectivity_monitor.h"
+#include "platform/service_registry.h"
+#include "startup/startup_sequence.h"
 #include "support/fake_http_server.h"
 #include "support/temp_folder.h"
 #include "support/test_pki.h"
@@ -113,5 +116,16 @@ public:
     std::unique_ptr<loopback::VaultStandIn> vault;  // outlives the server that calls it
     std::unique_ptr<FakeHttpServer> vaultServer;
 };
+
+// Runs a start-up of `deployment` that must fail and answers how it ended.
+inline StartupFailure failedStartUp(const RegisterDeployment& deployment) {
+    ServiceRegistry registry;
+    try {
+        StartupSequence(registry, deployment.lookup()).initializeDependencies();
+    } catch (const StartupFailure& failure) {
+        return failure;
+    }
+    throw std::logic_error("start-up did not fail");
+}
 
 }  // namespace pos::test

@@ -20,17 +20,6 @@ namespace {
 using Kind = StartupFailure::Kind;
 using test::RegisterDeployment;
 
-// Runs a start-up and answers how it ended.
-StartupFailure startUp(const RegisterDeployment& deployment) {
-    ServiceRegistry registry;
-    try {
-        StartupSequence(registry, deployment.lookup()).initializeDependencies();
-    } catch (const StartupFailure& failure) {
-        return failure;
-    }
-    throw std::logic_error("start-up did not fail");
-}
-
 std::string dbPort() { return std::to_string(test::closedPort()); }
 
 struct Case {
@@ -120,7 +109,7 @@ TEST(StartupSequence, EachMissingPieceEndsStartUpWithItsMessage) {
         RegisterDeployment deployment;
         c.arrange(deployment);
         test::LogCapture log;
-        const StartupFailure failure = startUp(deployment);
+        const StartupFailure failure = test::failedStartUp(deployment);
         const std::string message = failure.what();
         EXPECT_EQ(failure.kind(), c.kind) << message;
         for (const auto& text : c.mentions) EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
@@ -140,7 +129,7 @@ TEST(StartupSequence, ReadsTheDeviceIdBeforeAskingTheVault) {
     RegisterDeployment deployment;
     deployment.startVault();
     std::filesystem::remove(deployment.folder / "machine-id");
-    EXPECT_EQ(startUp(deployment).kind(), Kind::deviceId);
+    EXPECT_EQ(test::failedStartUp(deployment).kind(), Kind::deviceId);
     EXPECT_TRUE(deployment.vaultServer->requests().empty());
     EXPECT_FALSE(std::filesystem::exists(deployment.folder / "prefs"));
 }

@@ -7,30 +7,17 @@
 #include <gtest/gtest.h>
 
 #include "design_system_widgets/design_system_fixture.h"
-#include "platform/service_registry.h"
 #include "startup/register_deployment.h"
-#include "startup/startup_sequence.h"
 
 namespace pos {
 namespace {
 
 class StartupFailureDialogTest : public test::DesignSystemTest {};
 
-// The message of a real failure: a machine without its device id file.
-StartupFailure noDeviceId() {
-    test::RegisterDeployment deployment;
-    std::filesystem::remove(deployment.folder / "machine-id");
-    ServiceRegistry registry;
-    try {
-        StartupSequence(registry, deployment.lookup()).initializeDependencies();
-    } catch (const StartupFailure& failure) {
-        return failure;
-    }
-    throw std::logic_error("started without a device id");
-}
-
 TEST_F(StartupFailureDialogTest, ShowsTheWholeMessageAndEndsTheProgramWhenClosed) {
-    const StartupFailure failure = noDeviceId();
+    test::RegisterDeployment deployment;  // a machine without its device id file
+    std::filesystem::remove(deployment.folder / "machine-id");
+    const StartupFailure failure = test::failedStartUp(deployment);
     bool closed = false;
     QMessageBox* box = openStartupFailure(failure, [&closed] { closed = true; });
     QCoreApplication::processEvents();
