@@ -13,6 +13,8 @@ class QObject;
 
 namespace pos {
 
+class ServiceRegistry;
+
 // What every screen below the application screen is given: the three
 // app-wide state holders and the services from which a screen makes its own
 // holders. The holders live as long as the program.
@@ -31,6 +33,10 @@ struct AppScope {
     // A login holder of a login dialog or page of its own; its login moves
     // the window as the app-wide one does.
     std::unique_ptr<AuthCubit> newAuthCubit(QObject* context) const;
+
+    // The holders and services start-up has registered; the holders are made
+    // here unless they already are.
+    static AppScope fromRegistry(ServiceRegistry& registry);
 };
 
 }  // namespace pos

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -12,15 +13,14 @@
 #include "presentation/navigator/shell_screens.h"
 #include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/app/app_startup.h"
+#include "presentation/pages/splash/splash_page.h"
 
-class QLabel;
 class QVBoxLayout;
 
 namespace pos {
 
 class NavigationSwitch;
 class OverlaySupportWrapper;
-class SplashPage;
 
 // The root of the window. It shows the splash page while the register starts,
 // then the content of the navigation state (the setup, or a section

@@ -38,6 +38,7 @@ LoginDialog::~LoginDialog() {
 LoginDialog* LoginDialog::open(QWidget* context, const AppScope& scope, int optionNumber,
                                std::function<void(bool)> done) {
     auto* dialog = new LoginDialog(context, scope, optionNumber);
+    debugLog()->info("login dialog: open for option {}", optionNumber);
     dialog->openWith([done = std::move(done)](ModalDialog::Result result) {
         if (done) done(result == 1);
     });

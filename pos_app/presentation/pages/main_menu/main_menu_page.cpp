@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "design_system_widgets/text_fields/common_text_field.h"
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
+#include "platform/debug_log.h"
 #include "presentation/navigator/navigator.h"
 #include "presentation/navigator/route_names.h"
 #include "presentation/pages/authentication/login_dialog.h"
@@ -85,9 +87,20 @@ MainMenuScreen::MainMenuScreen(const AppScope& scope, Grid grid, ShellScreens::W
 
 MainMenuScreen::~MainMenuScreen() { subscription_.cancel(); }
 
+bool MainMenuScreen::eventFilter(QObject* watched, QEvent* event) {
+    // How long the register takes to reach its menu is measured by this line.
+    if (watched == menu_ && event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        debugLog()->info("main menu: first frame");
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QWidget* MainMenuScreen::buildMenu() {
     const S& s = S::current();
     auto* menu = new QWidget;
+    menu_ = menu;
+    menu->installEventFilter(this);
     auto* column = new QVBoxLayout(menu);
     column->setContentsMargins(48, 24, 48, 24);
     column->setSpacing(0);

@@ -42,6 +42,9 @@ public:
     // What the body shows: 0 loading, 1 error, 2 the menu.
     int bodyIndex() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Opens the login dialog for `option` and, after a login, runs `then`.
     void loginThen(int option, std::function<void()> then, std::function<void()> otherwise = {});
@@ -61,6 +64,8 @@ private:
     QAbstractButton* reset_ = nullptr;
     QAbstractButton* logout_ = nullptr;
     Subscription subscription_;
+    QWidget* menu_ = nullptr;
+    bool painted_ = false;
 };
 
 // The menu after login (route "MainMenuPage").
