@@ -1,13 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include "domain/repositories/local_order_repository.h"
 #include "infrastructure/data_sources/local_data_sources.h"
+#include "platform/clock.h"
 
 namespace pos {
 
 class LocalOrderRepositoryImpl : public LocalOrderRepository {
 public:
-    explicit LocalOrderRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    // `clock` is the register's: its local day is the day whose orders are counted.
+    explicit LocalOrderRepositoryImpl(ServiceRegistry& registry,
+                                      std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>())
+        : dataSource_(registry), clock_(std::move(clock)) {}
 
     OrderDto add(const OrderDto& order) override;
     OrderDto getByUuid(const std::string& uuid) override;
@@ -19,6 +25,7 @@ public:
 
 private:
     LocalOrderDataSource dataSource_;
+    std::shared_ptr<const Clock> clock_;
 };
 
 }  // namespace pos
