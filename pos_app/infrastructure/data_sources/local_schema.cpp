@@ -113,6 +113,15 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::reservedCouponLinks());
     create(local_tables::orderFlyerLinks());
 
+    // Once per start rather than before every hold: these take exclusive
+    // locks, and a failing step inside a held cart's transaction would spoil
+    // it. Without them holding still works on what the tables have.
+    try {
+        prepareHeldCartTables();
+    } catch (const std::exception& e) {
+        debugLog()->error("held-cart table keys were not completed, start-up goes on: {}", e.what());
+    }
+
     // Ready-made data sources for the repositories that take them (the store
     // information repository reads through the stores one); a second run in
     // the same process keeps the first ones.

@@ -592,7 +592,7 @@ struct FailureCase {
     std::vector<const char*> notCreated;
 };
 
-TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnAndTheIndexesMayFailWithoutEndingStartUp) {
+TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWithoutEndingStartUp) {
     const std::vector<FailureCase> cases = {
         {"orders owned by another role",
          "CREATE TABLE orders (id uuid PRIMARY KEY, pos_id uuid)",
@@ -603,6 +603,11 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnAndTheIndexesMayFailWithoutEnding
          "CREATE TABLE coupons (id serial PRIMARY KEY, code varchar)",
          false,
          {"flyers"},
+         {}},
+        {"held coupon links owned by another role",
+         "CREATE TABLE reserved_coupon_links (id int, reserved_id int)",
+         false,
+         {"flyers", "order_flyer_links"},
          {}},
         {"products owned by another role",
          "CREATE TABLE products (id serial, code varchar)",
@@ -751,11 +756,10 @@ TEST(StartUpIndexes, EveryLookupOnTheRoadOfASaleIsIndexBacked) {
     }
 }
 
-TEST_F(LocalSchemaTest, HeldCartStepsRunTwiceAndCascadeFromTheHeldCart) {
+TEST_F(LocalSchemaTest, StartUpGivesHeldCartLinksTheirKeysAndCascadeOnEveryRun) {
     LocalSchema schema(registry);
     schema.initializeLocalDataSource();
-    schema.prepareHeldCartTables();
-    schema.prepareHeldCartTables();
+    schema.initializeLocalDataSource();
 
     const auto keys = access().query(
         "SELECT constraint_name FROM information_schema.table_constraints WHERE constraint_type = 'FOREIGN KEY' "

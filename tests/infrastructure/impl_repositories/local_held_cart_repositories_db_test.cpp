@@ -48,7 +48,6 @@ class HeldCartRepositoriesTest : public test::SalesDbTest {
 protected:
     void SetUp() override {
         SalesDbTest::SetUp();
-        LocalSchema(registry).prepareHeldCartTables();
         sql("INSERT INTO products (id, code, name_full_size_14, price, tax_percentage) VALUES"
             " (101, '4901234567894', 'お茶', 150, 8), (102, '49123456', '洗剤', 398, 10)");
         sql("INSERT INTO coupons (id, code, name, discount_amount, is_multiple_use, applicable_products,"
