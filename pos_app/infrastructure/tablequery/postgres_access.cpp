@@ -2,6 +2,11 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -113,50 +118,168 @@ std::string parameterText(const Json& value) {
     return value.dump();
 }
 
-PostgresAccess::PostgresAccess(const std::string& conninfo) { adopt(PQconnectdb(conninfo.c_str())); }
+namespace {
 
-PostgresAccess::PostgresAccess(const PostgresSettings& settings) {
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "sslmode", nullptr};
-    const char* values[] = {settings.host.c_str(),
-                            settings.port.c_str(),
-                            settings.database.c_str(),
-                            settings.user.c_str(),
-                            settings.password.c_str(),
-                            settings.requireTls ? "require" : "prefer",
-                            nullptr};
-    adopt(PQconnectdbParams(keys, values, 0));
+// Settings every connection gets unless its connection string says otherwise.
+void addLimits(const PostgresLimits& limits, std::vector<std::string>& keys, std::vector<std::string>& values) {
+    const auto seconds = [](std::chrono::seconds s) { return std::to_string(s.count()); };
+    const auto unanswered = std::chrono::duration_cast<std::chrono::milliseconds>(
+        limits.keepaliveIdle + limits.keepaliveInterval * limits.keepaliveCount);
+    const std::pair<const char*, std::string> settings[] = {
+        {"connect_timeout", seconds(limits.connectTimeout)},
+        {"keepalives", "1"},
+        {"keepalives_idle", seconds(limits.keepaliveIdle)},
+        {"keepalives_interval", seconds(limits.keepaliveInterval)},
+        {"keepalives_count", std::to_string(limits.keepaliveCount)},
+        // Data the server never acknowledges ends the connection as well.
+        {"tcp_user_timeout", std::to_string(unanswered.count())},
+        {"client_encoding", "UTF8"},
+    };
+    for (const auto& [key, value] : settings) {
+        keys.emplace_back(key);
+        values.push_back(value);
+    }
 }
 
-void PostgresAccess::adopt(pg_conn* conn) {
-    conn_ = conn;
+}  // namespace
+
+PostgresAccess::PostgresAccess(std::string conninfo, PostgresLimits limits) : limits_(limits) {
+    addLimits(limits_, connect_.keys, connect_.values);
+    // Expanded last, so the string's own settings win.
+    connect_.keys.emplace_back("dbname");
+    connect_.values.push_back(std::move(conninfo));
+    connect_.expandDatabase = true;
+    open();
+}
+
+PostgresAccess::PostgresAccess(const PostgresSettings& settings) : limits_(settings.limits) {
+    connect_.keys = {"host", "port", "dbname", "user", "password", "sslmode"};
+    connect_.values = {settings.host, settings.port,     settings.database,
+                       settings.user, settings.password, settings.requireTls ? "require" : "prefer"};
+    addLimits(limits_, connect_.keys, connect_.values);
+    open();
+}
+
+PostgresAccess::~PostgresAccess() { dropConnection(); }
+
+void PostgresAccess::open() {
+    std::vector<const char*> keys, values;
+    for (size_t i = 0; i < connect_.keys.size(); ++i) {
+        keys.push_back(connect_.keys[i].c_str());
+        values.push_back(connect_.values[i].c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectdbParams(keys.data(), values.data(), connect_.expandDatabase ? 1 : 0);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        const std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
-        if (conn_) PQfinish(conn_);
-        conn_ = nullptr;
+        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        dropConnection();
         throw DatabaseConnectError("cannot connect to the database: " + message);
     }
-    PQsetClientEncoding(conn_, "UTF8");
     // Server notices ("already exists, skipping") go to the debug log, not to standard error.
     PQsetNoticeProcessor(
         conn_, [](void*, const char* message) { debugLog()->debug("notice: {}", message); }, nullptr);
+    // Every wait below is bounded by poll(), never by a blocking read.
+    PQsetnonblocking(conn_, 1);
     try {
-        // The conversions above read ISO dates.
-        execute("SET DateStyle TO ISO");
-    } catch (...) {
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw;
+        // The conversions above read ISO dates; the server ends a statement
+        // that outlives the limit.
+        for (const std::string& setting :
+             {std::string("SET DateStyle TO ISO"),
+              "SET statement_timeout TO " + std::to_string(limits_.statementTimeout.count())}) {
+            Result result(exchange(setting, {}));
+            if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+                throw DatabaseError(conn_ ? PQerrorMessage(conn_) : "the connection was lost");
+            }
+        }
+    } catch (const DatabaseError& e) {
+        dropConnection();
+        throw DatabaseConnectError(std::string("cannot prepare the database session: ") + e.what());
     }
 }
 
-PostgresAccess::~PostgresAccess() {
+void PostgresAccess::dropConnection() {
     if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+}
+
+void PostgresAccess::ensureOpen() {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
+    dropConnection();
+    // Reopening inside a unit would run its later statements outside it.
+    if (inTransaction_) {
+        throw DatabaseConnectionLostError("the database connection was lost during a unit of work");
+    }
+    open();
+}
+
+bool PostgresAccess::awaitSocket(short events, std::chrono::steady_clock::time_point deadline) {
+    const int socket = PQsocket(conn_);
+    if (socket < 0) return true;  // libpq reports the broken connection itself
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd watched{socket, events, 0};
+        const int ready = poll(&watched, 1, static_cast<int>(std::min<int64_t>(left, 60'000)));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true;
+    }
+}
+
+void PostgresAccess::giveUp() {
+    dropConnection();
+    const auto waited = limits_.statementTimeout + limits_.answerGrace;
+    throw DatabaseTimeoutError("the database did not answer within " + std::to_string(waited.count()) +
+                               " ms; the connection was closed");
+}
+
+void PostgresAccess::awaitFlushed(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const int pending = PQflush(conn_);
+        if (pending <= 0) return;  // sent, or failed: the result tells which
+        if (!awaitSocket(POLLOUT | POLLIN, deadline)) giveUp();
+        PQconsumeInput(conn_);
+    }
+}
+
+pg_result* PostgresAccess::awaitResult(std::chrono::steady_clock::time_point deadline) {
+    while (PQisBusy(conn_)) {
+        if (!awaitSocket(POLLIN, deadline)) giveUp();
+        if (!PQconsumeInput(conn_)) break;  // the connection failed; PQgetResult reports it
+    }
+    return PQgetResult(conn_);
+}
+
+pg_result* PostgresAccess::exchange(const std::string& text, const std::vector<Json>& values) {
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+    texts.reserve(values.size());
+    for (const auto& v : values) texts.push_back(v.is_null() ? std::string() : parameterText(v));
+    for (size_t i = 0; i < values.size(); ++i) pointers.push_back(values[i].is_null() ? nullptr : texts[i].c_str());
+
+    const auto deadline = std::chrono::steady_clock::now() + limits_.statementTimeout + limits_.answerGrace;
+    if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(pointers.size()), nullptr, pointers.data(), nullptr,
+                           nullptr, 0)) {
+        return nullptr;
+    }
+    awaitFlushed(deadline);
+    // The statement's outcome: its first error, else its last result.
+    Result kept;
+    while (pg_result* next = awaitResult(deadline)) {
+        Result result(next);
+        const bool failed = PQresultStatus(next) == PGRES_FATAL_ERROR;
+        if (!kept || (failed && PQresultStatus(kept.get()) != PGRES_FATAL_ERROR)) kept = std::move(result);
+    }
+    return kept.release();
 }
 
 void PostgresAccess::fail(const std::string& text, const char* serverMessage, const char* sqlState) {
-    std::string message = serverMessage && *serverMessage ? serverMessage : PQerrorMessage(conn_);
+    std::string message = serverMessage && *serverMessage ? serverMessage : (conn_ ? PQerrorMessage(conn_) : "");
+    const std::string state = sqlState ? sqlState : "";
     // A data exception quotes the value that did not fit; keep its place, not the value.
-    if (sqlState && std::string_view(sqlState).substr(0, 2) == "22") {
+    if (state.substr(0, 2) == "22") {
         std::string masked;
         bool quoted = false;
         for (char c : message) {
@@ -170,23 +293,19 @@ void PostgresAccess::fail(const std::string& text, const char* serverMessage, co
         message = masked;
     }
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    if (PQstatus(conn_) == CONNECTION_BAD) {
-        throw DatabaseConnectionLostError("the database connection was lost: " + message, sqlState ? sqlState : "");
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
+        dropConnection();
+        throw DatabaseConnectionLostError("the database connection was lost: " + message, state);
     }
     // The statement text names the failing statement; it holds no values.
-    throw DatabaseError(message + " (statement: " + text + ")", sqlState ? sqlState : "");
+    if (state == "57014") throw DatabaseTimeoutError(message + " (statement: " + text + ")", state);
+    throw DatabaseError(message + " (statement: " + text + ")", state);
 }
 
 std::vector<Json> PostgresAccess::run(const std::string& text, const std::vector<Json>& values) {
-    std::vector<std::string> texts;
-    std::vector<const char*> pointers;
-    texts.reserve(values.size());
-    for (const auto& v : values) texts.push_back(v.is_null() ? std::string() : parameterText(v));
-    for (size_t i = 0; i < values.size(); ++i) pointers.push_back(values[i].is_null() ? nullptr : texts[i].c_str());
-
     std::lock_guard lock(mutex_);
-    Result result(PQexecParams(conn_, text.c_str(), static_cast<int>(pointers.size()), nullptr, pointers.data(),
-                               nullptr, nullptr, 0));
+    ensureOpen();
+    Result result(exchange(text, values));
     const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         // Only the primary message: the detail and context lines can quote the
@@ -224,19 +343,39 @@ void PostgresAccess::control(const char* text) {
     run(text, {});
 }
 
+void PostgresAccess::begin() {
+    ensureOpen();
+    control("BEGIN");
+    inTransaction_ = true;
+}
+
 void PostgresAccess::finish() {
+    if (!conn_) throw DatabaseConnectionLostError("the database connection was lost during a unit of work");
     // A statement that failed inside the work leaves the transaction aborted even
     // when the work went on; COMMIT would then quietly roll back.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
         throw DatabaseError("a statement of the transaction failed; nothing of it was stored");
     }
     inTransaction_ = false;
-    control("COMMIT");
+    try {
+        control("COMMIT");
+    } catch (const DatabaseError& e) {
+        if (conn_) throw;
+        throw DatabaseConnectionLostError(
+            std::string("the database connection was lost while a unit of work was committed; "
+                        "whether it was stored is unknown: ") +
+            e.what());
+    }
 }
 
 void PostgresAccess::abandon() {
     if (!inTransaction_) return;  // COMMIT itself failed: the server has already ended the transaction
     inTransaction_ = false;
+    // A lost session was rolled back by the server when it ended.
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        dropConnection();
+        return;
+    }
     try {
         control("ROLLBACK");
     } catch (const std::exception& e) {

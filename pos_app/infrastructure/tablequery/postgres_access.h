@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -11,8 +12,26 @@
 #include "infrastructure/tablequery/statement.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace pos {
+
+// How long the register waits on its database. A server that stops
+// answering costs at most one of these limits, never a hang.
+struct PostgresLimits {
+    // Opening the connection, the server's first answers included.
+    std::chrono::seconds connectTimeout{10};
+    // The server cancels a statement that runs longer.
+    std::chrono::milliseconds statementTimeout{30'000};
+    // Beyond the statement limit, how long the register waits for a server
+    // that has gone silent before it gives the connection up.
+    std::chrono::milliseconds answerGrace{5'000};
+    // TCP keepalives on the connection, so a peer that vanished is noticed
+    // even while no statement runs.
+    std::chrono::seconds keepaliveIdle{10};
+    std::chrono::seconds keepaliveInterval{5};
+    int keepaliveCount = 3;
+};
 
 // Where the register's database is. Each value travels to the client on its
 // own, so a password with blanks or quotes cannot change the other settings.
@@ -24,15 +43,21 @@ struct PostgresSettings {
     std::string password;
     // TLS required: the connection fails rather than going on in the clear.
     bool requireTls = false;
+    PostgresLimits limits;
 };
 
 // The process's one PostgreSQL connection. Statements run one at a time, every
 // value bound as a parameter of unfixed type so the server converts it as it
 // would a quoted literal. Rows come back as ordered maps keyed by column name.
+//
+// A connection that was lost is opened again at the next statement outside a
+// transaction; inside one, every later statement of the unit fails and the
+// unit fails whole.
 class PostgresAccess {
 public:
-    // Opens the connection; DatabaseConnectError when it cannot.
-    explicit PostgresAccess(const std::string& conninfo);
+    // Opens the connection; DatabaseConnectError when it cannot. The
+    // connection string's own settings win over the limits' defaults.
+    explicit PostgresAccess(std::string conninfo, PostgresLimits limits = {});
     explicit PostgresAccess(const PostgresSettings& settings);
     ~PostgresAccess();
     PostgresAccess(const PostgresAccess&) = delete;
@@ -56,8 +81,7 @@ public:
     auto transaction(Work&& work) -> std::invoke_result_t<Work> {
         std::lock_guard lock(mutex_);
         if (inTransaction_) return work();
-        control("BEGIN");
-        inTransaction_ = true;
+        begin();
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
                 work();
@@ -78,14 +102,32 @@ public:
         return inTransaction_;
     }
 
+    const PostgresLimits& limits() const { return limits_; }
+
 private:
-    void adopt(pg_conn* conn);
+    struct Connect {
+        std::vector<std::string> keys;
+        std::vector<std::string> values;
+        bool expandDatabase = false;
+    };
+
+    void open();
+    void ensureOpen();
+    void dropConnection();
     std::vector<Json> run(const std::string& text, const std::vector<Json>& values);
+    pg_result* exchange(const std::string& text, const std::vector<Json>& values);
+    pg_result* awaitResult(std::chrono::steady_clock::time_point deadline);
+    void awaitFlushed(std::chrono::steady_clock::time_point deadline);
+    bool awaitSocket(short events, std::chrono::steady_clock::time_point deadline);
+    [[noreturn]] void giveUp();
+    void begin();
     void control(const char* text);
     void finish();
     void abandon();
     [[noreturn]] void fail(const std::string& text, const char* serverMessage, const char* sqlState);
 
+    Connect connect_;
+    PostgresLimits limits_;
     pg_conn* conn_ = nullptr;
     mutable std::recursive_mutex mutex_;
     bool inTransaction_ = false;

@@ -201,7 +201,7 @@ TEST_F(HeldCartRepositoriesTest, CartHeldAsOneUnitIsStoredWholeOrNotAtAll) {
 
 TEST_F(HeldCartRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     const auto cart = held.insert(header(kPos));
-    loseConnection();
+    // Each call meets a connection that has just gone.
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"insert", [&] { held.insert(header(kPos)); }},
         {"get", [&] { held.get(kPos); }},
@@ -212,6 +212,7 @@ TEST_F(HeldCartRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
+        loseConnection();
         EXPECT_THROW(call(), DatabaseConnectionLostError);
     }
 }

@@ -328,7 +328,7 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     EXPECT_THROW(orders.add(noCashier), DatabaseError);
     EXPECT_EQ(storedOrders(), 0);
 
-    loseConnection();
+    // Each call meets a connection that has just gone.
     const std::string id = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"add", [&] { orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first")); }},
@@ -344,6 +344,7 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
+        loseConnection();
         EXPECT_THROW(call(), DatabaseConnectionLostError);
     }
 }
