@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -81,12 +82,22 @@ Json cellValue(const PGresult* result, int row, int column) {
         case kInt2:
         case kInt4:
         case kInt8:
-        case kOid:
-            return std::stoll(std::string(text));
+        case kOid: {
+            int64_t number = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error != std::errc() || end != text.data() + text.size()) return std::string(text);
+            return number;
+        }
         case kFloat4:
         case kFloat8: {
+            // No JSON number holds these; they stay the server's words.
             if (text == "NaN" || text == "Infinity" || text == "-Infinity") return std::string(text);
-            return std::stod(std::string(text));
+            // Read in the C locale's form whatever locale the process runs in:
+            // the server always writes a point.
+            double number = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error != std::errc() || end != text.data() + text.size()) return std::string(text);
+            return number;
         }
         case kBytea: {
             size_t length = 0;

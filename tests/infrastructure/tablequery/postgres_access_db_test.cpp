@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/decimal_comma_locale.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 #include "support/stalling_proxy.h"
@@ -60,6 +61,29 @@ TEST_F(PostgresAccessTest, RowValuesConvertedByColumnType) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0]["v"], c.expected);
     }
+}
+
+TEST_F(PostgresAccessTest, NumbersReadTheSameUnderADecimalCommaLocale) {
+    test::DecimalCommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << locale.reason();
+    ASSERT_EQ(std::strtod("1.5", nullptr), 1.0) << "the locale reads a point as the end of the number";
+
+    const std::vector<CellCase> cases = {
+        {"1.5::float8", 1.5},
+        {"'-0.125'::float4", -0.125},
+        {"'1e-7'::float8", 1e-7},
+        {"'12345.678'::float8", 12345.678},
+        {"'-9007199254740993'::int8", -9007199254740993LL},
+        {"'-12.50'::numeric", "-12.50"},
+        {"'Infinity'::float8", "Infinity"},
+        {"'NaN'::float4", "NaN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(access.query(std::string("SELECT ") + c.expression + " AS v").at(0)["v"], c.expected);
+    }
+    // A real sent as a parameter is read back unchanged too.
+    EXPECT_EQ(access.query("SELECT $1::float8 AS v", {}, {2.75}).at(0)["v"], 2.75);
 }
 
 TEST_F(PostgresAccessTest, RepeatedColumnNameKeepsItsPlaceAndTheLaterValue) {
