@@ -19,6 +19,7 @@ void LocalActivityLogsRepositoryImpl::update(std::optional<int64_t> endingCash, 
 }
 
 std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getByPosId(const std::string& posId) {
+    if (posId.empty()) return std::nullopt;  // no register has no log; "" is no uuid
     // The register's current log is the one opened last: a new one is opened
     // only once that one is closed.
     Statement statement;

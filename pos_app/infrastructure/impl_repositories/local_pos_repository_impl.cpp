@@ -21,6 +21,7 @@ std::optional<PosDto> LocalPosRepositoryImpl::getByDeviceId(const std::string& d
 }
 
 PosDto LocalPosRepositoryImpl::getById(const std::string& id) {
+    if (id.empty()) throw NotFoundPosById();
     std::vector<PosDto> rows;
     try {
         rows = readWhere("id", id);

@@ -58,6 +58,7 @@ protected:
 
 TEST_F(ActivityLogRepositoriesTest, RegistersCurrentLogIsTheOneOpenedLast) {
     EXPECT_FALSE(logs.getByPosId(kPos).has_value()) << "a register without logs";
+    EXPECT_FALSE(logs.getByPosId("").has_value()) << "no register";
 
     // Stored out of order: the later day first.
     const auto later = logs.insert(dayOf(kPos, DateTime::local(2024, 3, 2, 9)));

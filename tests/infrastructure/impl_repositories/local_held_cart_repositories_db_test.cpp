@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/core/database_error.h"
+#include "domain/core/missing_register_id_error.h"
 #include "domain/core/state_error.h"
 #include "domain/repositories/add_list_reserved_product_link_exception.h"
 #include "infrastructure/impl_repositories/local_reserved_coupon_link_repository_impl.h"
@@ -80,6 +81,17 @@ TEST_F(HeldCartRepositoriesTest, RegisterTakesUpItsNewestHeldCart) {
 
     held.remove(newer.id());
     EXPECT_EQ(held.get(kPos)->id(), older.id());
+}
+
+TEST_F(HeldCartRepositoriesTest, ACartWithoutItsRegisterIsNotHeldAndNoRegisterHasACart) {
+    held.insert(header(kPos));
+    for (const std::optional<std::string>& pos : {std::optional<std::string>(""), std::optional<std::string>()}) {
+        ReservedDto cart = header(kPos);
+        cart.posIdRM = pos;
+        EXPECT_THROW(held.insert(cart), MissingRegisterIdError);
+    }
+    EXPECT_EQ(count("reserved"), 1);
+    EXPECT_FALSE(held.get("").has_value());
 }
 
 TEST_F(HeldCartRepositoriesTest, HeaderThatWasNotStoredIsAFailure) {
