@@ -131,6 +131,33 @@ std::string parameterText(const Json& value) {
 
 namespace {
 
+// Statements the server plans: worth preparing once and running again by name.
+// Schema statements, transaction control and blocks run as they come.
+bool plannable(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n(");
+    if (first == std::string_view::npos) return false;
+    const auto word = text.substr(first, 6);
+    auto is = [&](std::string_view keyword) {
+        if (word.size() < keyword.size()) return false;
+        for (size_t i = 0; i < keyword.size(); ++i) {
+            if ((word[i] | 0x20) != keyword[i]) return false;
+        }
+        return true;
+    };
+    return is("select") || is("insert") || is("update") || is("delete") || is("with");
+}
+
+}  // namespace
+
+PostgresAccess::BoundValues::BoundValues(const std::vector<Json>& values) {
+    texts_.reserve(values.size());
+    pointers_.reserve(values.size());
+    for (const auto& v : values) texts_.push_back(v.is_null() ? std::string() : parameterText(v));
+    for (size_t i = 0; i < values.size(); ++i) pointers_.push_back(values[i].is_null() ? nullptr : texts_[i].c_str());
+}
+
+namespace {
+
 // Settings every connection gets unless its connection string says otherwise.
 void addLimits(const PostgresLimits& limits, std::vector<std::string>& keys, std::vector<std::string>& values) {
     const auto seconds = [](std::chrono::seconds s) { return std::to_string(s.count()); };
@@ -213,6 +240,9 @@ void PostgresAccess::open() {
 void PostgresAccess::dropConnection() {
     if (conn_) PQfinish(conn_);
     conn_ = nullptr;
+    // What was prepared lived in the session that ended.
+    preparedIndex_.clear();
+    preparedOrder_.clear();
 }
 
 void PostgresAccess::ensureOpen() {
@@ -263,18 +293,8 @@ pg_result* PostgresAccess::awaitResult(std::chrono::steady_clock::time_point dea
     return PQgetResult(conn_);
 }
 
-pg_result* PostgresAccess::exchange(const std::string& text, const std::vector<Json>& values) {
-    std::vector<std::string> texts;
-    std::vector<const char*> pointers;
-    texts.reserve(values.size());
-    for (const auto& v : values) texts.push_back(v.is_null() ? std::string() : parameterText(v));
-    for (size_t i = 0; i < values.size(); ++i) pointers.push_back(values[i].is_null() ? nullptr : texts[i].c_str());
-
-    const auto deadline = std::chrono::steady_clock::now() + limits_.statementTimeout + limits_.answerGrace;
-    if (!PQsendQueryParams(conn_, text.c_str(), static_cast<int>(pointers.size()), nullptr, pointers.data(), nullptr,
-                           nullptr, 0)) {
-        return nullptr;
-    }
+pg_result* PostgresAccess::outcome(bool sent, std::chrono::steady_clock::time_point deadline) {
+    if (!sent) return nullptr;  // the connection failed; its error message says why
     awaitFlushed(deadline);
     // The statement's outcome: its first error, else its last result.
     Result kept;
@@ -284,6 +304,83 @@ pg_result* PostgresAccess::exchange(const std::string& text, const std::vector<J
         if (!kept || (failed && PQresultStatus(kept.get()) != PGRES_FATAL_ERROR)) kept = std::move(result);
     }
     return kept.release();
+}
+
+std::chrono::steady_clock::time_point PostgresAccess::deadline() const {
+    return std::chrono::steady_clock::now() + limits_.statementTimeout + limits_.answerGrace;
+}
+
+pg_result* PostgresAccess::exchange(const std::string& text, const std::vector<Json>& values) {
+    const BoundValues bound(values);
+    const auto until = deadline();
+    return outcome(
+        PQsendQueryParams(conn_, text.c_str(), bound.count(), nullptr, bound.pointers(), nullptr, nullptr, 0) == 1,
+        until);
+}
+
+pg_result* PostgresAccess::exchangePrepared(const std::string& text, const std::vector<Json>& values) {
+    const BoundValues bound(values);
+    for (int attempt = 0;; ++attempt) {
+        const std::string* name = nullptr;
+        if (pg_result* refused = prepare(text, name)) return refused;
+        if (!name) return nullptr;
+        const auto until = deadline();
+        Result result(outcome(
+            PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.pointers(), nullptr, nullptr, 0) == 1,
+            until));
+        // The server dropped or can no longer use what it prepared (a table's
+        // columns changed under a "*"): prepare it again. Inside a unit the
+        // failure has already spoilt it, so only a statement on its own is retried.
+        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const bool stale = state && (std::string_view(state) == "0A000" || std::string_view(state) == "26000");
+        if (!stale || !conn_) return result.release();
+        debugLog()->debug("prepared again ({}): {}", state, text);
+        forget(text);
+        if (inTransaction_ || attempt > 0) return result.release();
+    }
+}
+
+pg_result* PostgresAccess::prepare(const std::string& text, const std::string*& name) {
+    name = nullptr;
+    if (const auto found = preparedIndex_.find(text); found != preparedIndex_.end()) {
+        preparedOrder_.splice(preparedOrder_.begin(), preparedOrder_, found->second);  // now the most recent
+        name = &found->second->name;
+        return nullptr;
+    }
+    evictPrepared();
+    if (!conn_) return nullptr;
+    std::string generated = "pos_" + std::to_string(++preparedCount_);
+    const auto until = deadline();
+    Result result(outcome(PQsendPrepare(conn_, generated.c_str(), text.c_str(), 0, nullptr) == 1, until));
+    if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) return result.release();
+    preparedOrder_.push_front(PreparedStatement{text, std::move(generated)});
+    preparedIndex_.emplace(preparedOrder_.front().text, preparedOrder_.begin());
+    name = &preparedOrder_.front().name;
+    return nullptr;
+}
+
+void PostgresAccess::forget(const std::string& text) {
+    const auto found = preparedIndex_.find(text);
+    if (found == preparedIndex_.end()) return;
+    const auto entry = found->second;
+    preparedIndex_.erase(found);
+    preparedOrder_.erase(entry);
+}
+
+void PostgresAccess::evictPrepared() {
+    // Only between units: a failing DEALLOCATE inside one would spoil it.
+    while (preparedOrder_.size() >= std::max<size_t>(limits_.preparedStatements, 1) &&
+           PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        const std::string name = preparedOrder_.back().name;
+        preparedIndex_.erase(preparedOrder_.back().text);
+        preparedOrder_.pop_back();
+        // The name is the program's own, never outside text.
+        Result result(exchange("DEALLOCATE " + name, {}));
+        if (!conn_) return;
+        if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+            debugLog()->warn("a prepared statement could not be dropped: {}", conn_ ? PQerrorMessage(conn_) : "");
+        }
+    }
 }
 
 void PostgresAccess::fail(const std::string& text, const char* serverMessage, const char* sqlState) {
@@ -316,7 +413,7 @@ void PostgresAccess::fail(const std::string& text, const char* serverMessage, co
 std::vector<Json> PostgresAccess::run(const std::string& text, const std::vector<Json>& values) {
     std::lock_guard lock(mutex_);
     ensureOpen();
-    Result result(exchange(text, values));
+    Result result(plannable(text) ? exchangePrepared(text, values) : exchange(text, values));
     const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         // Only the primary message: the detail and context lines can quote the

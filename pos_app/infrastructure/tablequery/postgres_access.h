@@ -1,9 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <list>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,6 +36,9 @@ struct PostgresLimits {
     std::chrono::seconds keepaliveIdle{10};
     std::chrono::seconds keepaliveInterval{5};
     int keepaliveCount = 3;
+    // Statements kept prepared on the connection; beyond it the least
+    // recently used is dropped.
+    std::size_t preparedStatements = 256;
 };
 
 // Where the register's database is. Each value travels to the client on its
@@ -49,6 +57,9 @@ struct PostgresSettings {
 // The process's one PostgreSQL connection. Statements run one at a time, every
 // value bound as a parameter of unfixed type so the server converts it as it
 // would a quoted literal. Rows come back as ordered maps keyed by column name.
+//
+// A statement that reads or writes rows is prepared on its first use and run
+// by name after that, so the server plans it once per connection.
 //
 // A connection that was lost is opened again at the next statement outside a
 // transaction; inside one, every later statement of the unit fails and the
@@ -111,11 +122,36 @@ private:
         bool expandDatabase = false;
     };
 
+    // The values of one statement as the client sends them: text, or none for NULL.
+    class BoundValues {
+    public:
+        explicit BoundValues(const std::vector<Json>& values);
+        int count() const { return static_cast<int>(pointers_.size()); }
+        const char* const* pointers() const { return pointers_.data(); }
+
+    private:
+        std::vector<std::string> texts_;
+        std::vector<const char*> pointers_;
+    };
+
+    struct PreparedStatement {
+        std::string text;
+        std::string name;
+    };
+
     void open();
     void ensureOpen();
     void dropConnection();
     std::vector<Json> run(const std::string& text, const std::vector<Json>& values);
+    std::chrono::steady_clock::time_point deadline() const;
+    pg_result* outcome(bool sent, std::chrono::steady_clock::time_point deadline);
     pg_result* exchange(const std::string& text, const std::vector<Json>& values);
+    pg_result* exchangePrepared(const std::string& text, const std::vector<Json>& values);
+    // Sets `name` to the name `text` is prepared under, preparing it now if
+    // need be; answers the server's refusal (owned by the caller) instead.
+    pg_result* prepare(const std::string& text, const std::string*& name);
+    void forget(const std::string& text);
+    void evictPrepared();
     pg_result* awaitResult(std::chrono::steady_clock::time_point deadline);
     void awaitFlushed(std::chrono::steady_clock::time_point deadline);
     bool awaitSocket(short events, std::chrono::steady_clock::time_point deadline);
@@ -131,6 +167,10 @@ private:
     pg_conn* conn_ = nullptr;
     mutable std::recursive_mutex mutex_;
     bool inTransaction_ = false;
+    // Most recently used first; the index points into the list.
+    std::list<PreparedStatement> preparedOrder_;
+    std::unordered_map<std::string_view, std::list<PreparedStatement>::iterator> preparedIndex_;
+    uint64_t preparedCount_ = 0;
 };
 
 // A value as PostgreSQL reads a bound parameter: text as is, numbers and

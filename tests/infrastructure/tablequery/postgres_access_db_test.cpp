@@ -297,6 +297,66 @@ TEST_F(PostgresAccessTest, TheServerEndsAStatementThatOutlivesItsLimit) {
     EXPECT_EQ(backendOf(limited), backend) << "the connection stays";
 }
 
+int64_t preparedOf(PostgresAccess& access, const std::string& text) {
+    return access.query("SELECT count(*) AS n FROM pg_prepared_statements WHERE statement = $1", {}, {text})
+        .at(0)["n"]
+        .get<int64_t>();
+}
+
+TEST_F(PostgresAccessTest, AStatementIsPreparedOnceAndRunByNameAfterwards) {
+    const std::string text = "SELECT $1::int + 1 AS v";
+    for (int n : {1, 41, -3}) EXPECT_EQ(access.query(text, {}, {n}).at(0)["v"], n + 1);
+    EXPECT_EQ(preparedOf(access, text), 1);
+    // Schema statements and transaction control run as they come.
+    access.execute("CREATE TABLE notes (id int)");
+    EXPECT_EQ(preparedOf(access, "CREATE TABLE notes (id int)"), 0);
+
+    // A new session prepares afresh: nothing of the old one is assumed.
+    terminate(backendOf(access));
+    EXPECT_THROW(access.query(text, {}, {1}), DatabaseConnectionLostError);
+    EXPECT_EQ(access.query(text, {}, {5}).at(0)["v"], 6);
+    EXPECT_EQ(preparedOf(access, text), 1);
+}
+
+TEST_F(PostgresAccessTest, PreparedStatementsAreBoundedLeastRecentlyUsedFirst) {
+    PostgresLimits limits;
+    limits.preparedStatements = 4;
+    PostgresAccess bounded(db.connectionString(), limits);
+    const auto statement = [](int n) { return "SELECT " + std::to_string(n) + " + $1::int AS v"; };
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(bounded.query(statement(n), {}, {1}).at(0)["v"], n + 1);
+    EXPECT_LE(bounded.query("SELECT count(*) AS n FROM pg_prepared_statements").at(0)["n"].get<int64_t>(), 4);
+    EXPECT_EQ(preparedOf(bounded, statement(0)), 0) << "the oldest went first";
+    EXPECT_EQ(bounded.query(statement(0), {}, {2}).at(0)["v"], 2) << "and is prepared again when it comes back";
+}
+
+TEST_F(PostgresAccessTest, APreparedStatementOutlivesAUnitThatFailed) {
+    access.query("CREATE TABLE sale_lines (id int PRIMARY KEY)");
+    const std::string insert = "INSERT INTO sale_lines VALUES ($1)";
+    EXPECT_THROW(access.transaction([&] {
+        access.query(insert, {}, {1});
+        access.query(insert, {}, {1});
+    }),
+                 DatabaseError);
+    access.query(insert, {}, {2});
+    EXPECT_EQ(access.query("SELECT id FROM sale_lines").size(), 1u);
+}
+
+TEST_F(PostgresAccessTest, AStarStatementFollowsColumnsAddedAfterItWasPrepared) {
+    access.query("CREATE TABLE products (id int)");
+    access.query("INSERT INTO products VALUES (1)");
+    const std::string read = "SELECT * FROM products WHERE id = $1";
+    EXPECT_EQ(access.query(read, {}, {1}).at(0).dump(), R"({"id":1})");
+
+    // The store server adds a column while the register runs.
+    PostgresAccess(db.connectionString()).execute("ALTER TABLE products ADD COLUMN price int DEFAULT 150");
+    EXPECT_EQ(access.query(read, {}, {1}).at(0).dump(), R"({"id":1,"price":150})");
+
+    // Inside a unit the changed statement fails the unit; on its own it runs again.
+    PostgresAccess(db.connectionString()).execute("ALTER TABLE products ADD COLUMN tax int DEFAULT 10");
+    EXPECT_THROW(access.transaction([&] { access.query(read, {}, {1}); }), DatabaseError);
+    EXPECT_EQ(access.query(read, {}, {1}).at(0).dump(), R"({"id":1,"price":150,"tax":10})");
+}
+
 class TransactionTest : public PostgresAccessTest {
 protected:
     void SetUp() override { access.query("CREATE TABLE sale_lines (id int PRIMARY KEY, note text)"); }
