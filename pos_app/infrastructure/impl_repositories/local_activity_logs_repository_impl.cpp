@@ -26,7 +26,7 @@ std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getByPosId(const
     statement.text = "select * from " + tableReference(dataSource_.tableName()) +
                      " where pos_id = " + statement.bind(posId) + " order by opening_time desc nulls last limit 1";
     debugLog()->debug("read: {}", statement.text);
-    return firstRowOrNone(dataSource_.deserializeList(dataSource_.access().query(statement)));
+    return firstRowOrNone(dataSource_.readStatement(statement));
 }
 
 void LocalActivityLogsRepositoryImpl::createDB() { dataSource_.create(); }

@@ -54,7 +54,7 @@ std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::peripheralsOf(
     for (const auto& link : links) ids.push_back(link.peripheralIdRM);
     Statement statement;
     statement.text = "SELECT * FROM peripheral WHERE id = ANY(" + boundList(statement, Json(ids), "bigint") + ")";
-    return peripherals_.deserializeList(peripherals_.access().query(statement));
+    return peripherals_.readStatement(statement);
 }
 
 std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getByPosId(const std::string& posId) {
@@ -84,7 +84,7 @@ std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getMatchDevices(const 
                       "::jsonb) AS d(vendor_id bigint, product_id bigint) "
                       "WHERE d.vendor_id = l.vendor_id AND d.product_id = l.product_id)";
     statement.text += " OR l.printer_id = ANY(" + boundList(statement, printers, "text") + "))";
-    const auto links = links_.deserializeList(links_.access().query(statement));
+    const auto links = links_.readStatement(statement);
     std::string listed;
     for (const auto& link : links) listed += link.posIdRM + " -- " + std::to_string(link.peripheralIdRM) + "; ";
     debugLog()->debug("posPeripheralLinks: {}", listed);

@@ -27,7 +27,7 @@ std::vector<StrategyProductDto> LocalStrategyProductRepositoryImpl::getListByCus
     statement.text += boundList(statement, Json(productCodes), "text");
     statement.text += ") AND customer_code = " + statement.bind(customerCode);
     statement.text += " ORDER BY product_code, created_time DESC";
-    return prices_.deserializeList(prices_.access().query(statement));
+    return prices_.readStatement(statement);
 }
 
 StrategyProductDto LocalStrategyProductRepositoryImpl::insert(const StrategyProductDto& price) {

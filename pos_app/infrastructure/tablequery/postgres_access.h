@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "domain/core/database_error.h"
 #include "domain/core/json.h"
+#include "infrastructure/tablequery/result_rows.h"
 #include "infrastructure/tablequery/statement.h"
 
 struct pg_conn;
@@ -82,6 +84,16 @@ public:
         return query(statement.text, returningFields, statement.params);
     }
 
+    // As query, but hands the result to `read` as it stands, for a reader
+    // that takes its values straight from the cells.
+    using RowsReader = std::function<void(const ResultRows&)>;
+    void visit(std::string text, const std::vector<Json>& substitutionValues, const RowsReader& read,
+               const std::vector<std::string>& returningFields = {});
+    void visit(const Statement& statement, const RowsReader& read,
+               const std::vector<std::string>& returningFields = {}) {
+        visit(statement.text, statement.params, read, returningFields);
+    }
+
     // Runs a schema statement without writing it to the log.
     void execute(const std::string& text);
 
@@ -142,7 +154,7 @@ private:
     void open();
     void ensureOpen();
     void dropConnection();
-    std::vector<Json> run(const std::string& text, const std::vector<Json>& values);
+    void run(const std::string& text, const std::vector<Json>& values, const RowsReader& read);
     std::chrono::steady_clock::time_point deadline() const;
     pg_result* outcome(bool sent, std::chrono::steady_clock::time_point deadline);
     pg_result* exchange(const std::string& text, const std::vector<Json>& values);
