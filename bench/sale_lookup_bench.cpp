@@ -38,6 +38,7 @@
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "infrastructure/tablequery/row_form.h"
 #include "platform/debug_log.h"
 
 namespace {
@@ -261,19 +262,29 @@ void compare(benchmark::State& state, Kind kind) {
     const BareLookup bare(db.conn(), statementOf(repository, codeOf(kind, 1)));
     const auto codes = sampleCodes(kind, rows);
 
-    // Interleaved, so both sides meet the same moments of a busy machine, and
-    // compared by their medians, which a lookup that lost its core does not move.
+    // Interleaved, taking turns at going first, so both sides meet the same
+    // moments of a busy machine; compared by their medians, which a lookup
+    // that lost its core does not move.
+    const auto timed = [](auto&& lookup) {
+        const auto start = Clock::now();
+        lookup();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    const auto repositoryOnce = [&](const std::string& code) { benchmark::DoNotOptimize(repository(code)); };
+    const auto bareOnce = [&](const std::string& code) {
+        if (bare(code) != 1) throw std::runtime_error("no row for " + code);
+    };
     std::vector<double> repositoryTimes, bareTimes;
     size_t i = 0;
     for (auto _ : state) {
-        const auto& code = codes[i++ % codes.size()];
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(repository(code));
-        const auto middle = Clock::now();
-        if (bare(code) != 1) throw std::runtime_error("no row for " + code);
-        const auto end = Clock::now();
-        repositoryTimes.push_back(std::chrono::duration<double, std::micro>(middle - start).count());
-        bareTimes.push_back(std::chrono::duration<double, std::micro>(end - middle).count());
+        const auto& code = codes[i % codes.size()];
+        if (i++ % 2 == 0) {
+            repositoryTimes.push_back(timed([&] { repositoryOnce(code); }));
+            bareTimes.push_back(timed([&] { bareOnce(code); }));
+        } else {
+            bareTimes.push_back(timed([&] { bareOnce(code); }));
+            repositoryTimes.push_back(timed([&] { repositoryOnce(code); }));
+        }
     }
     const double repositoryMedian = median(repositoryTimes), bareMedian = median(bareTimes);
     state.counters["repository_us"] = repositoryMedian;
@@ -292,6 +303,31 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ProductByCode)->Apply(sizes);
 BENCHMARK(BM_MemberByCard)->Apply(sizes);
 BENCHMARK(BM_StaffByCard)->Apply(sizes);
+
+// The client's share of a product lookup: its one row made into the record,
+// straight from the cells or through the row's map.
+void BM_ProductRowToRecord(benchmark::State& state) {
+    auto& db = database();
+    db.grow(product, 10'000);
+    pos::ServiceRegistry probe;
+    probe.registerInstance(std::make_shared<pos::PostgresAccess>(db.conninfo()));
+    const BareLookup bare(db.conn(), statementOf(repositoryLookup(product, probe), codeOf(product, 1)));
+    const std::string code = codeOf(product, 1);
+    const char* values[] = {code.c_str()};
+    PgResult result(PQexecPrepared(db.conn(), "bare", 1, values, nullptr, nullptr, 0));
+    if (PQntuples(result.get()) != 1) throw std::runtime_error("no product row");
+    const bool straight = state.range(0) == 1;
+    for (auto _ : state) {
+        const pos::ResultRows rows(result.get());
+        if (straight) {
+            benchmark::DoNotOptimize(pos::RowForm<pos::ProductDto>::fromRows(rows));
+        } else {
+            benchmark::DoNotOptimize(pos::fromJson<pos::ProductDto>(rows.map(0)));
+        }
+    }
+    state.SetLabel(straight ? "straight from the cells" : "through the row's map");
+}
+BENCHMARK(BM_ProductRowToRecord)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // What eight registers see when they scan at once.
 struct Spread {
