@@ -122,14 +122,7 @@ void LocalSchema::initializeLocalDataSource() {
         debugLog()->error("held-cart table keys were not completed, start-up goes on: {}", e.what());
     }
 
-    // Ready-made data sources for the repositories that take them (the store
-    // information repository reads through the stores one); a second run in
-    // the same process keeps the first ones.
-    if (registerReadyDataSources_) registerReadyDataSources_();
-    registerReady<LocalUserDataSource>();
-    registerReady<LocalStoreDataSource>();
-    registerReady<LocalPeripheralDataSource>();
-    registerReady<LocalProductDataSource>();
+    registerReadyDataSources();
 
     // Columns that later versions added.
     access().execute(
@@ -148,6 +141,17 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::flyers());
 
     createLookupIndexes();
+}
+
+void LocalSchema::registerReadyDataSources() {
+    // Ready-made data sources for the repositories that take them (the store
+    // information repository reads through the stores one); a second run in
+    // the same process keeps the first ones.
+    if (registerReadyDataSources_) registerReadyDataSources_();
+    registerReady<LocalUserDataSource>();
+    registerReady<LocalStoreDataSource>();
+    registerReady<LocalPeripheralDataSource>();
+    registerReady<LocalProductDataSource>();
 }
 
 void LocalSchema::removeTriggers() {

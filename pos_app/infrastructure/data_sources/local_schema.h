@@ -22,6 +22,11 @@ public:
     // Fails with the first failure of any step but the late orders column.
     void initializeLocalDataSource();
 
+    // The routine's registration step alone, for a database whose schema is
+    // already complete: the callback, then the four ready-made data sources
+    // not registered yet.
+    void registerReadyDataSources();
+
     void removeTriggers();
     // Never fails: the failure is logged.
     void alterTotalFlyerDiscountColumn();

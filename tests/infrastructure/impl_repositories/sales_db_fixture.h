@@ -9,7 +9,6 @@
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
-#include "support/store_sql.h"
 #include "support/test_database.h"
 
 namespace pos::test {
@@ -21,7 +20,7 @@ class SalesDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-        prepareStoreDatabase(db, registry);
+        LocalSchema(registry).registerReadyDataSources();
     }
 
     PostgresAccess& access() { return registry.get<PostgresAccess>(); }
@@ -42,7 +41,7 @@ protected:
                 "' AND pid <> pg_backend_pid()");
     }
 
-    TestDatabase db;
+    TestDatabase db{TestDatabase::Layout::store};
     ServiceRegistry registry;
 };
 
