@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench clean fuzz
 
 all: build
 
@@ -25,5 +25,18 @@ run: build
 bench: build
 	@bash scripts/bench $(BUILD_DIR)
 
+# The fuzz targets (fuzz/), built with clang into build-fuzz/; each runs FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/setup fuzz
+	@bash scripts/fuzz $(FUZZ_SECONDS) build-fuzz $(JOBS)
+
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The input-method plug-in built for Windows, its tests run under Wine.
+WINDOWS_BUILD_DIR ?= build-windows
+.PHONY: windows-check
+windows-check:
+	@bash scripts/setup windows
+	@JOBS=$(JOBS) bash scripts/windows-check $(WINDOWS_BUILD_DIR)

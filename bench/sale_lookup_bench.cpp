@@ -7,8 +7,9 @@
 // The store server's tables are created without indexes and the program's
 // own start-up adds the ones its lookups need. Each benchmark interleaves a
 // repository lookup and a bare one and reports the median time of each and
-// their ratio; repetitions give the median and the spread of those. The tables grow from 10,000 to
-// 1,000,000 rows across the arguments: index-backed lookups stay flat.
+// their ratio; repetitions give the median and the spread of those. The
+// tables grow from 10,000 to 1,000,000 rows across the arguments:
+// index-backed lookups stay flat.
 //
 // BM_ConcurrentScans runs eight client processes at once against the largest
 // tables, first through the repository, then bare, and reports lookups per
@@ -20,8 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -32,9 +31,10 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <spdlog/sinks/ostream_sink.h>
 
-#include "infrastructure/data_sources/local_schema.h"
+#include <spdlog/sinks/ostream_sink.h>
+#include "bench_database.h"
+
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
@@ -45,37 +45,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct PgConnDeleter {
-    void operator()(PGconn* c) const { PQfinish(c); }
-};
-using PgConn = std::unique_ptr<PGconn, PgConnDeleter>;
-struct PgResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
-
-PgConn connect(const std::string& conninfo) {
-    PgConn conn(PQconnectdb(conninfo.c_str()));
-    if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
-        throw std::runtime_error(std::string("cannot reach the bench server (run `make bench`): ") +
-                                 (conn ? PQerrorMessage(conn.get()) : "out of memory"));
-    }
-    return conn;
-}
-
-void run(PGconn* conn, const std::string& sql) {
-    PgResult r(PQexec(conn, sql.c_str()));
-    const auto status = PQresultStatus(r.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn));
-}
-
-std::string sqlFile(const std::string& name) {
-    std::ifstream in(std::filesystem::path(POS_SOURCE_DIR) / "scripts" / "sql" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().empty()) throw std::runtime_error("cannot read scripts/sql/" + name);
-    return text.str();
-}
+using pos::bench::connect;
+using pos::bench::PgConn;
+using pos::bench::PgConnDeleter;
+using pos::bench::PgResult;
+using pos::bench::run;
 
 std::string padded(const char* prefix, int width, int64_t n) {
     const std::string digits = std::to_string(n);
@@ -163,74 +137,51 @@ private:
     PGconn* conn_;
 };
 
-// The bench database: the store server's tables, the register's start-up,
-// then rows grown on demand.
+// The bench database (the store server's tables without indexes, the
+// register's start-up), with members and staff grown on demand beside the products.
 class LookupDatabase {
 public:
-    LookupDatabase() : name_("sale_lookup_bench_" + std::to_string(getpid())), admin_(connect("dbname=postgres")) {
-        run(admin_.get(), "DROP DATABASE IF EXISTS " + name_);
-        run(admin_.get(), "CREATE DATABASE " + name_);
-        conn_ = connect(conninfo());
-        run(conn_.get(), sqlFile("store_server_tables.sql"));
-        registry.registerInstance(std::make_shared<pos::PostgresAccess>(conninfo()));
-        pos::LocalSchema(registry).initializeLocalDataSource();
-        run(conn_.get(),
-            "INSERT INTO manufacturers (id, name) SELECT n, 'メーカー' || n FROM generate_series(1, 100) n;"
+    LookupDatabase() : db_("sale_lookup_bench") {
+        run(db_.conn(),
             "INSERT INTO ranks (id, discount_value, key, name) VALUES (1, 0, 1, 'ワカバ'), (2, 3, 2, 'ヒマワリ');"
             "INSERT INTO up_roles (id, name, type) VALUES (1, 'Cashier', 'cashier'), (2, 'Manager', 'manager')");
     }
 
-    ~LookupDatabase() {
-        conn_.reset();
-        registry.reset();
-        PgResult r(PQexec(admin_.get(), ("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str()));
-    }
-
-    std::string conninfo() const { return "dbname=" + name_; }
-    PGconn* conn() const { return conn_.get(); }
+    std::string conninfo() const { return "dbname=" + db_.name(); }
+    PGconn* conn() const { return db_.conn(); }
+    pos::ServiceRegistry& registry() { return db_.registry; }
 
     void grow(Kind kind, int64_t rows) {
-        static const std::vector<std::vector<const char*>> statements = {
-            {"INSERT INTO products (id, code, name_full_size_14, name_full_size_25, unit_type, price, tax_percentage) "
-             "SELECT n, '49' || lpad(n::text, 11, '0'), '商品' || n, '商品 ' || n, 'ko', 100 + n % 900, "
-             "CASE WHEN n % 2 = 0 THEN 8 ELSE 10 END FROM generate_series($1::bigint, $2::bigint) n",
-             "INSERT INTO products_manufacturer_links (product_id, manufacturer_id) "
-             "SELECT n, 1 + n % 100 FROM generate_series($1::bigint, $2::bigint) n",
-             "ANALYZE products; ANALYZE products_manufacturer_links"},
-            {"INSERT INTO customers (id, code, name, phone, rank, point) "
-             "SELECT n, 'M' || lpad(n::text, 12, '0'), '会員' || n, '090' || lpad(n::text, 8, '0'), 1, n % 1000 "
-             "FROM generate_series($1::bigint, $2::bigint) n",
-             "INSERT INTO customers_rank_links (customer_id, rank_id) "
-             "SELECT n, 1 + n % 2 FROM generate_series($1::bigint, $2::bigint) n",
-             "ANALYZE customers; ANALYZE customers_rank_links"},
-            {"INSERT INTO up_users (id, username, name, user_code, confirmed, blocked) "
-             "SELECT n, 'staff' || n, '店員' || n, '1' || lpad(n::text, 14, '0'), true, false "
-             "FROM generate_series($1::bigint, $2::bigint) n",
-             "INSERT INTO up_users_role_links (user_id, role_id) "
-             "SELECT n, 1 + n % 2 FROM generate_series($1::bigint, $2::bigint) n",
-             "ANALYZE up_users; ANALYZE up_users_role_links"},
-        };
-        if (rows <= grown_[kind]) return;
-        for (const char* statement : statements[kind]) {
-            if (std::string_view(statement).rfind("ANALYZE", 0) == 0) {
-                run(conn_.get(), statement);
-                continue;
-            }
-            const std::string from = std::to_string(grown_[kind] + 1), to = std::to_string(rows);
-            const char* values[] = {from.c_str(), to.c_str()};
-            PgResult r(PQexecParams(conn_.get(), statement, 2, nullptr, values, nullptr, nullptr, 0));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(conn_.get()));
+        if (kind == product) {
+            db_.growProducts(rows);
+            return;
         }
-        grown_[kind] = rows;
+        static const std::vector<const char*> members = {
+            "INSERT INTO customers (id, code, name, phone, rank, point) "
+            "SELECT n, 'M' || lpad(n::text, 12, '0'), '会員' || n, '090' || lpad(n::text, 8, '0'), 1, n % 1000 "
+            "FROM generate_series($1::bigint, $2::bigint) n",
+            "INSERT INTO customers_rank_links (customer_id, rank_id) "
+            "SELECT n, 1 + n % 2 FROM generate_series($1::bigint, $2::bigint) n"};
+        static const std::vector<const char*> staffMembers = {
+            "INSERT INTO up_users (id, username, name, user_code, confirmed, blocked) "
+            "SELECT n, 'staff' || n, '店員' || n, '1' || lpad(n::text, 14, '0'), true, false "
+            "FROM generate_series($1::bigint, $2::bigint) n",
+            "INSERT INTO up_users_role_links (user_id, role_id) "
+            "SELECT n, 1 + n % 2 FROM generate_series($1::bigint, $2::bigint) n"};
+        auto& grown = kind == member ? members_ : staff_;
+        if (rows <= grown) return;
+        for (const char* statement : kind == member ? members : staffMembers) {
+            pos::bench::runOverRange(db_.conn(), statement, grown + 1, rows);
+        }
+        run(db_.conn(), kind == member ? "ANALYZE customers; ANALYZE customers_rank_links"
+                                       : "ANALYZE up_users; ANALYZE up_users_role_links");
+        grown = rows;
     }
 
-    pos::ServiceRegistry registry;
-
 private:
-    std::string name_;
-    PgConn admin_;
-    PgConn conn_;
-    int64_t grown_[3] = {0, 0, 0};
+    pos::bench::BenchDatabase db_;
+    int64_t members_ = 0;
+    int64_t staff_ = 0;
 };
 
 LookupDatabase& database() {
@@ -258,7 +209,7 @@ void compare(benchmark::State& state, Kind kind) {
     auto& db = database();
     const int64_t rows = state.range(0);
     db.grow(kind, rows);
-    const Lookup repository = repositoryLookup(kind, db.registry);
+    const Lookup repository = repositoryLookup(kind, db.registry());
     const BareLookup bare(db.conn(), statementOf(repository, codeOf(kind, 1)));
     const auto codes = sampleCodes(kind, rows);
 

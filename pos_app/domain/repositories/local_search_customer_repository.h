@@ -18,9 +18,10 @@ namespace pos {
 // getCustomerByFilter.
 class LocalSearchCustomerRepository : public TableHandlerMixin<CustomerDto, BasicQuery> {
 public:
-    // Pages of 20 rows read, of which only the members with a rank link stay;
-    // the page size is not consulted. The plain form answers CustomerDto
-    // records, the "enter_money" form EnterMoneyCustomerDto records.
+    // Pages of 20 rows read by id, of which only the members with a rank link
+    // stay; the page size is not consulted. The filter takes every character
+    // of the term literally. The plain form answers CustomerDto records, the
+    // "enter_money" form EnterMoneyCustomerDto records.
     virtual std::vector<CustomerEntity> getCustomer(int pageSize, int offset) = 0;
     virtual std::vector<CustomerEntity> getCustomerByFilter(int pageSize, int offset, const std::string& term) = 0;
     // One entry per incomplete order, in row order.

@@ -22,8 +22,19 @@ struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+struct BodySink {
+    std::string body;
+    std::size_t cap = 0;  // 0: none
+    bool overflowed = false;
+};
+
 size_t collectBody(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+    auto* sink = static_cast<BodySink*>(out);
+    if (sink->cap > 0 && sink->body.size() + size * count > sink->cap) {
+        sink->overflowed = true;
+        return 0;  // libcurl ends the transfer
+    }
+    sink->body.append(data, size * count);
     return size * count;
 }
 
@@ -120,7 +131,8 @@ HttpResponse HttpClient::perform(HttpRequest& request) const {
     headerList.reset(curl_slist_append(headerList.release(), "Expect:"));
 
     const std::string body = request.body ? request.body->dump() : std::string();
-    std::string replyBody;
+    BodySink replyBody;
+    replyBody.cap = options_.maxBodyBytes;
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {0};
 
@@ -168,13 +180,19 @@ HttpResponse HttpClient::perform(HttpRequest& request) const {
     }
 
     const CURLcode code = curl_easy_perform(h);
+    if (replyBody.overflowed) {
+        throw HttpError(HttpError::Kind::badBody,
+                        request.method + " " + request.url + " answered more than " +
+                            std::to_string(options_.maxBodyBytes) + " bytes",
+                        request);
+    }
     if (code != CURLE_OK) {
         const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
         const auto kind = code == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::timeout : HttpError::Kind::connection;
         throw HttpError(kind, request.method + " " + request.url + " failed: " + detail, request);
     }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-    response.body = std::move(replyBody);
+    response.body = std::move(replyBody.body);
     if (response.status < 200 || response.status > 299) {
         throw HttpError(HttpError::Kind::badResponse,
                         request.method + " " + request.url + " answered status " + std::to_string(response.status),

@@ -20,6 +20,9 @@ struct HttpClientOptions {
     // Every request is bounded: a server that never answers ends in a timeout error.
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds timeout{30'000};
+    // The most bytes of a reply body read; a longer body fails the request
+    // (HttpError::Kind::badBody). 0 reads any length.
+    std::size_t maxBodyBytes = 0;
     // Extra certificate authorities (PEM file) besides the system's; certificates are always verified.
     std::string caFile;
     // The client certificate to present; the process default when none is given.

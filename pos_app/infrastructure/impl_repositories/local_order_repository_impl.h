@@ -10,10 +10,10 @@ namespace pos {
 
 class LocalOrderRepositoryImpl : public LocalOrderRepository {
 public:
-    // `clock` is the register's: its local day is the day whose orders are counted.
-    explicit LocalOrderRepositoryImpl(ServiceRegistry& registry,
-                                      std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>())
-        : dataSource_(registry), clock_(std::move(clock)) {}
+    // `clock` is the register's: its local day is the day whose orders are
+    // counted. Without one, the registry's Clock, else the system's.
+    explicit LocalOrderRepositoryImpl(ServiceRegistry& registry, std::shared_ptr<const Clock> clock = nullptr)
+        : dataSource_(registry), clock_(clock ? std::move(clock) : registeredClock(registry)) {}
 
     OrderDto add(const OrderDto& order) override;
     OrderDto getByUuid(const std::string& uuid) override;
@@ -24,6 +24,11 @@ public:
     void createDB() override;
 
 private:
+    static std::shared_ptr<const Clock> registeredClock(ServiceRegistry& registry) {
+        if (registry.isRegistered<Clock>()) return registry.getShared<Clock>();
+        return std::make_shared<SystemClock>();
+    }
+
     LocalOrderDataSource dataSource_;
     std::shared_ptr<const Clock> clock_;
 };

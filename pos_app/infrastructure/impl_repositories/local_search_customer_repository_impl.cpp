@@ -24,6 +24,7 @@ std::vector<CustomerEntity> LocalEnterMoneySearchCustomerRepositoryImpl::readCus
 
 std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomer(int, int offset) {
     Query query = customerQuery();
+    query.orderBy("id");
     query.limit = kPageRows;
     query.offset = offset;
     return withRanks(readCustomers(query));
@@ -32,13 +33,14 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomer(int, 
 std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
                                                                                    const std::string& term) {
     Query query = customerQuery();
-    query.require("phone").contains(term);
+    query.require("phone").containsLiteral(term);
     query.orWhere();
-    query.require("name").contains(term);
+    query.require("name").containsLiteral(term);
     query.orWhere();
-    query.require("code").contains(term);
+    query.require("code").containsLiteral(term);
     query.orWhere();
-    query.require("name_kana").contains(term);
+    query.require("name_kana").containsLiteral(term);
+    query.orderBy("id");
     query.limit = kPageRows;
     query.offset = offset;
     return withRanks(readCustomers(query));

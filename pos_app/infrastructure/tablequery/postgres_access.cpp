@@ -29,6 +29,15 @@ std::string parameterText(const Json& value) {
     return value.dump();
 }
 
+void refuseNulInTextParameters(const std::vector<Json>& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].is_string() && values[i].get_ref<const std::string&>().find('\0') != std::string::npos) {
+            throw DatabaseError("parameter $" + std::to_string(i + 1) + " holds a NUL character, which a text cannot",
+                                "22021");
+        }
+    }
+}
+
 namespace {
 
 // Statements the server plans: worth preparing once and running again by name.
@@ -311,6 +320,7 @@ void PostgresAccess::fail(const std::string& text, const char* serverMessage, co
 }
 
 void PostgresAccess::run(const std::string& text, const std::vector<Json>& values, const RowsReader& read) {
+    refuseNulInTextParameters(values);
     std::lock_guard lock(mutex_);
     ensureOpen();
     Result result(plannable(text) ? exchangePrepared(text, values) : exchange(text, values));

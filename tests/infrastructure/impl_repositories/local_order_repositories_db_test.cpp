@@ -187,7 +187,9 @@ TEST_F(OrderRepositoriesTest, SalesJustAfterMidnightGetConsecutiveCodesOnAServer
     utcRegister.registerInstance(std::make_shared<PostgresAccess>(utcConnection()));
     auto& access = utcRegister.get<PostgresAccess>();
     ASSERT_EQ(access.query("SELECT current_setting('TimeZone') AS zone")[0]["zone"], "UTC");
-    LocalOrderRepositoryImpl utcOrders{utcRegister, clock};
+    // The register's clock as start-up registers it.
+    utcRegister.registerInstance<Clock>(clock);
+    LocalOrderRepositoryImpl utcOrders{utcRegister};
 
     EXPECT_EQ(storeSale(access, utcOrders, *clock), "20240402000001");
     EXPECT_EQ(storeSale(access, utcOrders, *clock), "20240402000002");

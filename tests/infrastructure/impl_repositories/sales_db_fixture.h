@@ -9,6 +9,7 @@
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
+#include "support/store_sql.h"
 #include "support/test_database.h"
 
 namespace pos::test {
