@@ -14,7 +14,7 @@ VaultAuthenticationDto LoadConfigService::loadEnvConfig() {
 Json LoadConfigService::getSecretKey() { return repository_->getSecretKey(); }
 
 VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
-                                                 Oauth2Manager<VaultAuthenticationDto>& vaultTokens) {
+                                                 TokenHolder<VaultAuthenticationDto>& vaultTokens) {
     // A refused vault re-login drops the vault login, which empties the whole
     // preferences store; the cached copy must survive that, since a vault
     // that does not answer leaves it unchanged.
@@ -40,7 +40,7 @@ VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
     return local.readSecretFile();
 }
 
-void LoadConfigService::run(LocalService& local, Oauth2Manager<VaultAuthenticationDto>& vaultTokens,
+void LoadConfigService::run(LocalService& local, TokenHolder<VaultAuthenticationDto>& vaultTokens,
                             ServiceRegistry& registry) {
     registry.registerInstance<VaultEnvEntity>(std::make_shared<VaultEnvEntity>(loadConfiguration(local, vaultTokens)));
 }

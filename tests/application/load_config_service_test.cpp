@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "application/local_service.h"
+#include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/config/dot_env.h"
 #include "infrastructure/http/store_server_client.h"
 #include "platform/service_registry.h"
