@@ -86,7 +86,7 @@ TEST_P(EveryInputMode, LoadsItsLayoutSetsItsModesAndAnswersSuccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ImeModeSwitchPlugin, EveryInputMode, ::testing::ValuesIn(modeCases),
-                         [](const auto& info) { return std::string(info.param.method); });
+                         [](const auto& test) { return std::string(test.param.method); });
 
 struct FailureCase {
     const char* name;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     "Failed to activate German IME\n",
                     {"load 00000407 flags 1", "activate 4242 flags 0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ImeModeSwitchPlugin, InputMethodFailuresAfterTheLayoutDoNotFailTheSwitch) {
     PluginCall run;
