@@ -21,7 +21,10 @@ VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
     std::optional<VaultEnvDto> cachedBefore;
     try {
         cachedBefore = local.readSecretFile();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        // Usual at the first start; only the vault can answer then.
+        debugLog()->debug("no cached configuration before the vault is asked ({})", e.what());
+    }
     try {
         const VaultAuthenticationDto login = loadEnvConfig();
         local.saveVaultAuth(login);
@@ -33,8 +36,10 @@ VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
     }
     try {
         return local.readSecretFile();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Without any cached copy start-up ends with this failure; its handler logs it.
         if (!cachedBefore) throw;
+        debugLog()->warn("the cached configuration was lost while the vault was tried ({}); restoring it", e.what());
     }
     local.writeSecretFile(toJson(*cachedBefore));
     return local.readSecretFile();

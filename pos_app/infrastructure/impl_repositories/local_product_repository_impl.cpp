@@ -52,13 +52,16 @@ ProductDto LocalProductRepositoryImpl::findOne(const std::string& column, const 
     return fromJson<ProductDto>(rows.front());
 }
 
+// getByCode, getPageByCodeAndNegotiable and getProductBackImage trace a
+// failure on the debug level as it passes through; the code that handles it
+// logs it as the error, once.
 ProductDto LocalProductRepositoryImpl::getByCode(const std::string& code) {
     try {
         return findOne("code", code);
     } catch (const NotFoundProductException&) {
         throw;
     } catch (const std::exception& e) {
-        debugLog()->error("getByCode failed: {}", e.what());
+        debugLog()->debug("getByCode failed: {}", e.what());
         throw;
     }
 }
@@ -90,7 +93,7 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getPageByCodeAndNegotiable(c
     try {
         return livePage("code", text, offset);
     } catch (const std::exception& e) {
-        debugLog()->error("getPageByCodeAndNegotiable failed: {}", e.what());
+        debugLog()->debug("getPageByCodeAndNegotiable failed: {}", e.what());
         throw;
     }
 }
@@ -131,6 +134,7 @@ std::vector<SearchProductDto> LocalProductRepositoryImpl::getPageByNameFullSize2
     return searchPage("name_full_size_25", text, limit, offset);
 }
 
+// The name is the one the product screens call; the image is the front one.
 std::string LocalProductRepositoryImpl::getProductBackImage(int64_t productId) {
     debugLog()->debug("getProductBackImage {}", productId);
     Statement statement;
@@ -151,7 +155,7 @@ std::string LocalProductRepositoryImpl::getProductBackImage(int64_t productId) {
     } catch (const NotFoundProductBackImageException&) {
         throw;
     } catch (const std::exception& e) {
-        debugLog()->error("getProductBackImage failed: {}", e.what());
+        debugLog()->debug("getProductBackImage failed: {}", e.what());
         throw;
     }
 }

@@ -13,8 +13,9 @@ std::vector<ReservedProductLinkDto> LocalReservedProductLinkRepositoryImpl::addA
     try {
         return dataSource_.insert(links);
     } catch (const std::exception& e) {
+        // Callers catch the rows' own kind; the database's failure stays inside it as the cause.
         debugLog()->debug("addAll: {}", e.what());
-        throw AddListReservedProductLinkException();
+        std::throw_with_nested(AddListReservedProductLinkException());
     }
 }
 
