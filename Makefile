@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench check check-thread clean
 
 all: build
 
@@ -25,5 +25,20 @@ run: build
 bench: build
 	@bash scripts/bench $(BUILD_DIR)
 
+# `make check`: the unit and database tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in their own folder; `make check-thread` the
+# same with ThreadSanitizer.
+SANITIZED_TESTS = -DCMAKE_BUILD_TYPE=Debug -DPOS_BUILD_BENCH=OFF -DPOS_TEST_PROGRAMS="unit;db"
+
+check: setup
+	@cmake -S . -B build-asan -G Ninja $(SANITIZED_TESTS) -DPOS_SANITIZE_ADDRESS=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target unit_tests db_tests
+	@bash scripts/check build-asan
+
+check-thread: setup
+	@cmake -S . -B build-tsan -G Ninja $(SANITIZED_TESTS) -DPOS_SANITIZE_THREAD=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target unit_tests db_tests
+	@bash scripts/check build-tsan
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-tsan

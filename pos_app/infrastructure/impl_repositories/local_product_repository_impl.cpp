@@ -134,7 +134,6 @@ std::vector<SearchProductDto> LocalProductRepositoryImpl::getPageByNameFullSize2
     return searchPage("name_full_size_25", text, limit, offset);
 }
 
-// The name is the one the product screens call; the image is the front one.
 std::string LocalProductRepositoryImpl::getProductBackImage(int64_t productId) {
     debugLog()->debug("getProductBackImage {}", productId);
     Statement statement;
