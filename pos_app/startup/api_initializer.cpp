@@ -32,7 +32,7 @@ HttpClientOptions optionsFor(const std::string& baseUrl, const StartupSettings& 
 // A token holder persists every change without making its caller wait on
 // the store; a failed save is logged, as nobody waits for it.
 template <typename Token>
-typename Oauth2Manager<Token>::OnChange persistWith(std::shared_ptr<LocalService> local,
+typename Oauth2Manager<Token>::OnChange persistWith(const std::shared_ptr<LocalService>& local,
                                                     void (LocalService::*save)(const std::optional<Token>&)) {
     return [local, save](const std::optional<Token>& token) {
         try {
@@ -85,7 +85,7 @@ Flavor ApiInitializer::initializeApi() {
     initializeVault();
 
     const DotEnv dotEnv = DotEnv::load(settings_.envFile);
-    const Flavor flavor = Flavor::of(dotEnv, registry_.get<VaultEnvEntity>());
+    Flavor flavor = Flavor::of(dotEnv, registry_.get<VaultEnvEntity>());
     registry_.registerInstance(std::make_shared<Flavor>(flavor));
 
     initializeApiClient(flavor);

@@ -43,7 +43,7 @@ std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(
     return withRanks(readCustomers(query));
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::withRanks(std::vector<CustomerDto> customers) {
+std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::withRanks(const std::vector<CustomerDto>& customers) {
     if (customers.empty()) return {};
     std::vector<int64_t> ids;
     ids.reserve(customers.size());

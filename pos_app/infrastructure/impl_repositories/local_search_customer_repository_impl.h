@@ -31,7 +31,7 @@ protected:
 
 private:
     // Sets each member's rank to its link's rank id and keeps the ranked ones.
-    std::vector<CustomerDto> withRanks(std::vector<CustomerDto> customers);
+    std::vector<CustomerDto> withRanks(const std::vector<CustomerDto>& customers);
     PostgresAccess& access() { return customers_.access(); }
 
     LocalCustomerDataSource customers_;
