@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench check check-thread clean
+.PHONY: all setup configure build test run bench check check-thread clean fuzz
 
 all: build
 
@@ -40,5 +40,19 @@ check-thread: setup
 	@cmake --build build-tsan -j $(JOBS) --target unit_tests db_tests
 	@bash scripts/check build-tsan
 
+
+# The fuzz targets (fuzz/), built with clang into build-fuzz/; each runs FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/setup fuzz
+	@bash scripts/fuzz $(FUZZ_SECONDS) build-fuzz $(JOBS)
+
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-tsan
+
+# The input-method plug-in built for Windows, its tests run under Wine.
+WINDOWS_BUILD_DIR ?= build-windows
+.PHONY: windows-check
+windows-check:
+	@bash scripts/setup windows
+	@JOBS=$(JOBS) bash scripts/windows-check $(WINDOWS_BUILD_DIR)

@@ -25,9 +25,9 @@ TEST(MessageCatalogsTest, CatalogsHoldTheirKeysOnce) {
         std::span<const MessageEntry> entries;
         size_t keys;
     };
-    const Case cases[] = {{"en", MessageCatalogs::english(), 358},
-                          {"ja", MessageCatalogs::japanese(), 294},
-                          {"vi", MessageCatalogs::vietnamese(), 254}};
+    const Case cases[] = {{"en", MessageCatalogs::english(), 359},
+                          {"ja", MessageCatalogs::japanese(), 295},
+                          {"vi", MessageCatalogs::vietnamese(), 255}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.entries.size(), c.keys) << c.locale;
         EXPECT_EQ(MessageLookup(c.locale, c.entries).messages().size(), c.entries.size())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ime_api.h"
+#include "ime_mode_switch_plugin/input_mode_cases.h"
 
 namespace ime_mode_switch {
 
@@ -16,8 +17,8 @@ public:
     WindowHandle window = 0x100;
     InputContext context = 0x200;
     bool readFails = false;
-    std::uint32_t currentConversion = 0x19;
-    std::uint32_t currentSentence = 0x8;
+    std::uint32_t currentConversion = conversionBefore;
+    std::uint32_t currentSentence = sentenceBefore;
 
     std::vector<std::string> calls;
 

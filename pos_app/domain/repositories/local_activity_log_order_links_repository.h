@@ -13,6 +13,7 @@ class LocalActivityLogOrderLinksRepository {
 public:
     virtual ~LocalActivityLogOrderLinksRepository() = default;
 
+    // One link per log and order: a link already stored is answered as it is.
     virtual ActivityLogOrderLinksDto insert(const ActivityLogOrderLinksDto& link) = 0;
     virtual std::vector<ActivityLogOrderLinksDto> getByActivity(const std::string& activityLogId) = 0;
     // The stored order once per link that names it; empty when no log names it.

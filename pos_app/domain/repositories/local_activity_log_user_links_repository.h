@@ -15,7 +15,9 @@ public:
     virtual ActivityLogUserLinksDto insert(const ActivityLogUserLinksDto& link) = 0;
     // Rewrites every value of the link with the link's id.
     virtual void update(const ActivityLogUserLinksDto& link) = 0;
-    // The periods of the log that have no end time yet.
+    // The periods of the log that have no end time yet, oldest start first
+    // (a period without a start counts as the newest), ties by id: the last
+    // one is the newest.
     virtual std::vector<ActivityLogUserLinksDto> getOpenDataByActivity(const std::string& activityLogId) = 0;
     virtual void createDB() = 0;
 };

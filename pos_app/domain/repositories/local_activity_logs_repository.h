@@ -21,8 +21,8 @@ public:
     virtual void update(std::optional<int64_t> endingCash, const std::string& id,
                         std::optional<DateTime> closingTime = std::nullopt,
                         std::optional<DateTime> loginTime = std::nullopt) = 0;
-    // The register's most recently opened log, closed or not; none when the
-    // register has no log.
+    // The register's most recently opened log, closed or not (of two opened
+    // at the same time, the higher id); none when the register has no log.
     virtual std::optional<ActivityLogsDto> getByPosId(const std::string& posId) = 0;
     virtual void createDB() = 0;
 };

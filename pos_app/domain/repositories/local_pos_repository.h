@@ -23,7 +23,12 @@ struct PosUpdate {
 class LocalPosRepository {
 public:
     virtual ~LocalPosRepository() = default;
+    // Of several rows with the device id, always the same one: the lowest id.
     virtual std::optional<PosDto> getByDeviceId(const std::string& deviceId) = 0;
+    // Holds a lock keyed by the device id until the running transaction ends,
+    // so two starts of one machine cannot both find no row and insert one
+    // each. StateError outside a transaction, where the lock would not last.
+    virtual void lockDevice(const std::string& deviceId) = 0;
     // NotFoundPosById when the row is missing or cannot be read.
     virtual PosDto getById(const std::string& id) = 0;
     virtual std::vector<PosDto> getAll(int64_t storeId) = 0;

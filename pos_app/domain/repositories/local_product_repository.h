@@ -21,12 +21,16 @@ public:
     virtual ProductDto getById(int64_t id) = 0;
     virtual std::vector<ProductDto> getAllByIds(const std::vector<int64_t>& ids) = 0;
 
-    // Pages of at most 5 products by code; the page size is not consulted.
+    // Pages of at most 5 products by code, then id, whose column contains the
+    // text (case-sensitive, every character literally); the page size is not
+    // consulted.
     virtual std::vector<ProductDto> getPageByCodeAndNegotiable(const std::string& text, int pageSize, int offset) = 0;
     virtual std::vector<ProductDto> getPageByNameFullSize25AndNegotiable(const std::string& text, int pageSize,
                                                                          int offset) = 0;
 
-    // Search rows with their unit text and front image, one statement per page.
+    // Search rows with their unit text and front image, one statement per page:
+    // the column contains the text ignoring case, every character literally;
+    // by code, then id.
     virtual std::vector<SearchProductDto> getPageByCodeJoinToFindUnitAndImageUrl(const std::string& text, int limit,
                                                                                  int offset) = 0;
     virtual std::vector<SearchProductDto> getPageByNameFullSize25JoinToFindUnitAndImageUrl(const std::string& text,

@@ -21,7 +21,6 @@ public:
     // "p.code" the product's. A product deleted since drops out.
     virtual std::vector<Json> findOnJoinReservedAndProductByReservedId(int64_t reservedId) = 0;
     virtual void createDb() = 0;
-    virtual void addConstraintToReservedTable() = 0;
 };
 
 }  // namespace pos

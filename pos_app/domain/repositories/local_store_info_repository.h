@@ -17,9 +17,10 @@ public:
     // StateError "No element" without a row.
     virtual StoreDto getCurrentById(int64_t id) = 0;
     virtual std::optional<StoreDto> getById(int64_t id) = 0;
-    // Pages of at most 20 stores; the code is matched upper-cased.
+    // Pages of at most 20 stores by id; the code is matched upper-cased and
+    // every character of the keyword literally.
     virtual std::vector<StoreDto> getByKeyword(const std::string& keyword, int offset) = 0;
-    // Pages of at most 20 stores; the page size is not consulted.
+    // Pages of at most 20 stores by id; the page size is not consulted.
     virtual std::vector<StoreDto> getPage(int offset, int pageSize) = 0;
 };
 

@@ -9,7 +9,8 @@
 
 namespace pos {
 
-// Prices negotiated for a member and a product; the newest one counts.
+// Prices negotiated for a member and a product; the newest one counts, and of
+// two made at the same moment the one with the higher id.
 class LocalStrategyProductRepository {
 public:
     virtual ~LocalStrategyProductRepository() = default;

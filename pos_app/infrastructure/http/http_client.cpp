@@ -7,6 +7,8 @@
 
 #include <curl/curl.h>
 
+#include "infrastructure/http/secure_address.h"
+
 namespace pos {
 namespace {
 
@@ -22,8 +24,19 @@ struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+struct BodySink {
+    std::string body;
+    std::size_t cap = 0;  // 0: none
+    bool overflowed = false;
+};
+
 size_t collectBody(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+    auto* sink = static_cast<BodySink*>(out);
+    if (sink->cap > 0 && sink->body.size() + size * count > sink->cap) {
+        sink->overflowed = true;
+        return 0;  // libcurl ends the transfer
+    }
+    sink->body.append(data, size * count);
     return size * count;
 }
 
@@ -49,7 +62,10 @@ bool startsWithScheme(const std::string& path) {
 
 }  // namespace
 
-HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) { initCurlOnce(); }
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
+    initCurlOnce();
+    if (!options_.secureAddressSetting.empty()) requireSecureAddress(options_.baseUrl, options_.secureAddressSetting);
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
     interceptors_.push_back(std::move(interceptor));
@@ -84,6 +100,8 @@ HttpResponse HttpClient::send(HttpRequest request) {
     request.url = urlFor(request.path);
 
     for (const auto& interceptor : interceptors_) interceptor->onRequest(request);
+    // Checked on the final address: a request may name a whole address of its own.
+    if (!options_.secureAddressSetting.empty()) requireSecureAddress(request.url, options_.secureAddressSetting);
 
     try {
         HttpResponse response = perform(request);
@@ -115,7 +133,8 @@ HttpResponse HttpClient::perform(HttpRequest& request) const {
     headerList.reset(curl_slist_append(headerList.release(), "Expect:"));
 
     const std::string body = request.body ? request.body->dump() : std::string();
-    std::string replyBody;
+    BodySink replyBody;
+    replyBody.cap = options_.maxBodyBytes;
     HttpResponse response;
     char errorText[CURL_ERROR_SIZE] = {0};
 
@@ -163,13 +182,19 @@ HttpResponse HttpClient::perform(HttpRequest& request) const {
     }
 
     const CURLcode code = curl_easy_perform(h);
+    if (replyBody.overflowed) {
+        throw HttpError(HttpError::Kind::badBody,
+                        request.method + " " + request.url + " answered more than " +
+                            std::to_string(options_.maxBodyBytes) + " bytes",
+                        request);
+    }
     if (code != CURLE_OK) {
         const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
         const auto kind = code == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::timeout : HttpError::Kind::connection;
         throw HttpError(kind, request.method + " " + request.url + " failed: " + detail, request);
     }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-    response.body = std::move(replyBody);
+    response.body = std::move(replyBody.body);
     if (response.status < 200 || response.status > 299) {
         throw HttpError(HttpError::Kind::badResponse,
                         request.method + " " + request.url + " answered status " + std::to_string(response.status),

@@ -12,7 +12,25 @@ ActivityLogOrderLinksDto LocalActivityLogOrderLinksRepositoryImpl::insert(const 
     if (link.activityLogIdRM.empty() || link.orderIdRM.empty()) {
         throw std::invalid_argument("an order link needs its activity log and its order");
     }
-    return firstRow(dataSource_.insert({link}, true));
+    // A sale is linked once per log: linking it again (a retry after a lost
+    // answer) answers the link already stored, so no report counts it twice.
+    const std::string table = tableReference(dataSource_.tableName());
+    Statement statement;
+    const std::string log = statement.bind(link.activityLogIdRM) + "::uuid";
+    const std::string order = statement.bind(link.orderIdRM) + "::uuid";
+    statement.text = "INSERT INTO " + table + " (activity_log_id, order_id, store_id) SELECT " + log + ", " + order +
+                     ", " + statement.bind(link.storeIdRM ? Json(*link.storeIdRM) : Json(nullptr)) +
+                     "::int WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE activity_log_id = " + log +
+                     " AND order_id = " + order + ")";
+    debugLog()->debug("insert: {}", statement.text);
+    auto stored = dataSource_.readStatement(statement, fields<ActivityLogOrderLinksDto>());
+    if (!stored.empty()) return stored.front();
+
+    Statement existing;
+    existing.text = "select * from " + table + " where activity_log_id = " + existing.bind(link.activityLogIdRM) +
+                    "::uuid and order_id = " + existing.bind(link.orderIdRM) + "::uuid order by id limit 1";
+    debugLog()->debug("read: {}", existing.text);
+    return firstRow(dataSource_.readStatement(existing));
 }
 
 std::vector<ActivityLogOrderLinksDto> LocalActivityLogOrderLinksRepositoryImpl::getByActivity(

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "infrastructure/impl_repositories/first_row.h"
+#include "platform/debug_log.h"
 
 namespace pos {
 
@@ -18,10 +19,12 @@ void LocalActivityLogUserLinksRepositoryImpl::update(const ActivityLogUserLinksD
 
 std::vector<ActivityLogUserLinksDto> LocalActivityLogUserLinksRepositoryImpl::getOpenDataByActivity(
     const std::string& activityLogId) {
-    Query query(dataSource_.columns());
-    query.require("activity_log_id").equals(activityLogId);
-    query.require("end_working_time").isNull();
-    return dataSource_.read(query);
+    Statement statement;
+    statement.text = "select * from " + tableReference(dataSource_.tableName()) +
+                     " where activity_log_id = " + statement.bind(activityLogId) +
+                     " and end_working_time is null order by start_working_time asc nulls last, id asc";
+    debugLog()->debug("read: {}", statement.text);
+    return dataSource_.readStatement(statement);
 }
 
 void LocalActivityLogUserLinksRepositoryImpl::createDB() { dataSource_.create(); }

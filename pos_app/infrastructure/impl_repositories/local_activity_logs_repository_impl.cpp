@@ -19,13 +19,16 @@ void LocalActivityLogsRepositoryImpl::update(std::optional<int64_t> endingCash, 
 }
 
 std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getByPosId(const std::string& posId) {
+    if (posId.empty()) return std::nullopt;  // no register has no log; "" is no uuid
     // The register's current log is the one opened last: a new one is opened
-    // only once that one is closed.
+    // only once that one is closed. Two opened at the same moment are told
+    // apart by id, so the same one is always current.
     Statement statement;
     statement.text = "select * from " + tableReference(dataSource_.tableName()) +
-                     " where pos_id = " + statement.bind(posId) + " order by opening_time desc nulls last limit 1";
+                     " where pos_id = " + statement.bind(posId) +
+                     " order by opening_time desc nulls last, id desc limit 1";
     debugLog()->debug("read: {}", statement.text);
-    return firstRowOrNone(dataSource_.deserializeList(dataSource_.access().query(statement)));
+    return firstRowOrNone(dataSource_.readStatement(statement));
 }
 
 void LocalActivityLogsRepositoryImpl::createDB() { dataSource_.create(); }

@@ -8,9 +8,18 @@
 
 namespace pos {
 
+namespace {
+
+// The advisory-lock space of the one-row-per-device check; the second key is
+// the device id's hash.
+constexpr int64_t kDeviceLock = 0x504f5344;  // "POSD"
+
+}  // namespace
+
 std::vector<PosDto> LocalPosRepositoryImpl::readWhere(const std::string& column, const Json& value) {
     Query query(registers_.columns());
     query.require(column).equals(value);
+    query.orderBy("id");
     return registers_.read(query);
 }
 
@@ -20,7 +29,14 @@ std::optional<PosDto> LocalPosRepositoryImpl::getByDeviceId(const std::string& d
     return rows.front();
 }
 
+void LocalPosRepositoryImpl::lockDevice(const std::string& deviceId) {
+    auto& access = registers_.access();
+    if (!access.inTransaction()) throw StateError("the device lock needs a running transaction");
+    access.query("SELECT pg_advisory_xact_lock($1, hashtext($2))", {}, {Json(kDeviceLock), Json(deviceId)});
+}
+
 PosDto LocalPosRepositoryImpl::getById(const std::string& id) {
+    if (id.empty()) throw NotFoundPosById();
     std::vector<PosDto> rows;
     try {
         rows = readWhere("id", id);

@@ -10,6 +10,7 @@ public:
     explicit LocalPosRepositoryImpl(ServiceRegistry& registry) : registers_(registry) {}
 
     std::optional<PosDto> getByDeviceId(const std::string& deviceId) override;
+    void lockDevice(const std::string& deviceId) override;
     PosDto getById(const std::string& id) override;
     std::vector<PosDto> getAll(int64_t storeId) override;
     PosDto insertPos(const PosDto& pos) override;

@@ -47,9 +47,9 @@ ProductDto LocalProductRepositoryImpl::findOne(const std::string& column, const 
     Statement statement;
     statement.text = std::string(kProductWithManufacturer) + requireColumnName(column) + " = ";
     statement.text += statement.bind(value);
-    const auto rows = products_.access().query(statement);
-    if (rows.empty()) throw NotFoundProductException();
-    return fromJson<ProductDto>(rows.front());
+    auto products = products_.readStatement(statement);
+    if (products.empty()) throw NotFoundProductException();
+    return std::move(products.front());
 }
 
 // getByCode, getPageByCodeAndNegotiable and getProductBackImage trace a
@@ -73,18 +73,19 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getAllByIds(const std::vecto
     Statement statement;
     statement.text = "SELECT * FROM products WHERE deleted_at IS NULL AND id = ANY(";
     statement.text += boundList(statement, Json(ids), "bigint") + ")";
-    return products_.deserializeList(products_.access().query(statement));
+    return products_.readStatement(statement);
 }
 
 std::vector<ProductDto> LocalProductRepositoryImpl::livePage(const std::string& column, const std::string& text,
                                                              int offset) {
-    Query query(products_.columns());
-    query.require(column).contains(text);
-    query.require("deleted_at").isNull();
-    query.orderBy("code");
-    query.limit = 5;
-    query.offset = offset;
-    return products_.read(query);
+    // Codes repeat in the master, so the id decides between equal codes and a
+    // page never repeats or skips a product.
+    Statement statement;
+    statement.text = "select * from " + tableReference(products_.tableName()) + " where " + requireColumnName(column) +
+                     " LIKE " + statement.bind(WhereBuilder::literalContainsPattern(text)) + WhereBuilder::kLikeEscape +
+                     " and deleted_at IS NULL ORDER BY code ASC, id ASC LIMIT 5 OFFSET " + statement.bind(offset);
+    debugLog()->debug("read: {}", statement.text);
+    return products_.readStatement(statement);
 }
 
 std::vector<ProductDto> LocalProductRepositoryImpl::getPageByCodeAndNegotiable(const std::string& text, int,
@@ -106,16 +107,18 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getPageByNameFullSize25AndNe
 std::vector<SearchProductDto> LocalProductRepositoryImpl::searchPage(const std::string& column, const std::string& text,
                                                                      int limit, int offset) {
     Statement statement;
+    // One front image per product, so a product with two is still one row of
+    // the page; the typed text is matched literally.
     statement.text =
         "SELECT f.url, r.value AS unit, p.id, p.code, p.name_full_size_25, p.price, p.quantity FROM products p "
         "INNER JOIN resources r ON r.key = p.unit_type "
-        "LEFT JOIN files_related_morphs frm ON frm.related_id = p.id "
-        "AND frm.related_type = 'api::product.product' AND frm.field = 'frontImage' "
-        "LEFT JOIN files f ON f.id = frm.file_id "
+        "LEFT JOIN LATERAL (SELECT fi.url FROM files_related_morphs frm JOIN files fi ON fi.id = frm.file_id "
+        "WHERE frm.related_id = p.id AND frm.related_type = 'api::product.product' AND frm.field = 'frontImage' "
+        "ORDER BY frm.id LIMIT 1) f ON true "
         "WHERE p." +
         requireColumnName(column) + " ILIKE ";
-    statement.text += statement.bind("%" + text + "%");
-    statement.text += " AND p.deleted_at IS NULL ORDER BY p.code ASC LIMIT " + statement.bind(limit);
+    statement.text += statement.bind(WhereBuilder::literalContainsPattern(text)) + WhereBuilder::kLikeEscape;
+    statement.text += " AND p.deleted_at IS NULL ORDER BY p.code ASC, p.id ASC LIMIT " + statement.bind(limit);
     statement.text += " OFFSET " + statement.bind(offset);
     std::vector<SearchProductDto> result;
     for (const auto& row : products_.access().query(statement)) {
@@ -163,6 +166,8 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getPaginationData(const Pagi
                                                                       const std::optional<BasicQuery>&) {
     Query query(products_.columns());
     query.require("deleted_at").isNull();
+    // By the key, so that pages neither repeat nor skip a product.
+    query.orderBy("id");
     query.limit = page.pageSize;
     query.offset = page.pageSize * page.page;
     return products_.read(query);

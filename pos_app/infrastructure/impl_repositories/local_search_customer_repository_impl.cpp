@@ -12,42 +12,45 @@ namespace {
 constexpr int kPageRows = 20;
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::readCustomers(const Query& query) {
-    return customers_.read(query);
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::readCustomers(const Query& query) {
+    const auto read = customers_.read(query);
+    return {read.begin(), read.end()};
 }
 
-std::vector<CustomerDto> LocalEnterMoneySearchCustomerRepositoryImpl::readCustomers(const Query& query) {
+std::vector<CustomerEntity> LocalEnterMoneySearchCustomerRepositoryImpl::readCustomers(const Query& query) {
     const auto read = LocalEnterMoneyCustomerDataSource(registry_).read(query);
     return {read.begin(), read.end()};
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomer(int, int offset) {
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomer(int, int offset) {
     Query query = customerQuery();
+    query.orderBy("id");
     query.limit = kPageRows;
     query.offset = offset;
     return withRanks(readCustomers(query));
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
-                                                                                const std::string& term) {
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
+                                                                                   const std::string& term) {
     Query query = customerQuery();
-    query.require("phone").contains(term);
+    query.require("phone").containsLiteral(term);
     query.orWhere();
-    query.require("name").contains(term);
+    query.require("name").containsLiteral(term);
     query.orWhere();
-    query.require("code").contains(term);
+    query.require("code").containsLiteral(term);
     query.orWhere();
-    query.require("name_kana").contains(term);
+    query.require("name_kana").containsLiteral(term);
+    query.orderBy("id");
     query.limit = kPageRows;
     query.offset = offset;
     return withRanks(readCustomers(query));
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::withRanks(const std::vector<CustomerDto>& customers) {
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::withRanks(const std::vector<CustomerEntity>& customers) {
     if (customers.empty()) return {};
     std::vector<int64_t> ids;
     ids.reserve(customers.size());
-    for (const auto& customer : customers) ids.push_back(customer.id());
+    for (const auto& customer : customers) ids.push_back(customerOf(customer).id());
     debugLog()->debug("--- _queryCustomerIds ---");
     // A member with several links takes the rank of its first link.
     Statement statement;
@@ -59,11 +62,18 @@ std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::withRanks(const std:
         const auto& rank = row["rank_id"];
         rankOf[row["id"].get<int64_t>()] = rank.is_number_integer() ? std::optional(rank.get<int64_t>()) : std::nullopt;
     }
-    std::vector<CustomerDto> ranked;
+    std::vector<CustomerEntity> ranked;
     for (const auto& customer : customers) {
-        CustomerDto copy = customer.copyWith();
-        copy.rankRM = rankOf[customer.id()];
-        if (copy.rankRM.value_or(0) > 0) ranked.push_back(std::move(copy));
+        const auto rank = rankOf[customerOf(customer).id()];
+        if (rank.value_or(0) <= 0) continue;
+        // The copy keeps the member's record kind.
+        ranked.push_back(std::visit(
+            [&](const auto& member) -> CustomerEntity {
+                auto copy = member.copyWith();
+                copy.rankRM = rank;
+                return copy;
+            },
+            customer));
     }
     return ranked;
 }

@@ -30,11 +30,12 @@ std::vector<StoreDto> LocalStoreInfoRepositoryImpl::getByKeyword(const std::stri
     std::string upper = keyword;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     Query query(stores().columns());
-    query.require("store_code").contains(upper);
+    query.require("store_code").containsLiteral(upper);
     query.orWhere();
-    query.require("name").contains(keyword);
+    query.require("name").containsLiteral(keyword);
     query.orWhere();
-    query.require("name_kana").contains(keyword);
+    query.require("name_kana").containsLiteral(keyword);
+    query.orderBy("id");
     query.limit = kPageRows;
     query.offset = offset;
     auto rows = stores().read(query);
@@ -47,6 +48,7 @@ std::vector<StoreDto> LocalStoreInfoRepositoryImpl::getByKeyword(const std::stri
 std::vector<StoreDto> LocalStoreInfoRepositoryImpl::getPage(int offset, int) {
     debugLog()->debug("getPage");
     Query query(stores().columns());
+    query.orderBy("id");
     query.limit = kPageRows;
     query.offset = offset;
     return stores().read(query);

@@ -9,12 +9,14 @@ namespace pos {
 std::optional<StrategyProductDto> LocalStrategyProductRepositoryImpl::getLatestByProductCodeAndCustomerCode(
     const std::string& customerCode, const std::string& productCode) {
     debugLog()->debug("---- getLatestByProductCodeAndCustomerCode ----");
-    Query query(prices_.columns());
-    query.require("product_code").equals(productCode);
-    query.require("customer_code").equals(customerCode);
-    query.orderBy("created_time", true);
-    query.limit = 1;
-    auto rows = prices_.read(query);
+    // Of two prices made at the same moment, the higher id: always the same one.
+    Statement statement;
+    statement.text = "select * from " + tableReference(prices_.tableName()) +
+                     " where product_code = " + statement.bind(productCode) +
+                     " and customer_code = " + statement.bind(customerCode) +
+                     " order by created_time desc, id desc limit 1";
+    debugLog()->debug("read: {}", statement.text);
+    auto rows = prices_.readStatement(statement);
     if (rows.empty()) return std::nullopt;
     return rows.front();
 }
@@ -26,8 +28,8 @@ std::vector<StrategyProductDto> LocalStrategyProductRepositoryImpl::getListByCus
     statement.text = "SELECT DISTINCT ON (product_code) * FROM strategy_products WHERE product_code = ANY(";
     statement.text += boundList(statement, Json(productCodes), "text");
     statement.text += ") AND customer_code = " + statement.bind(customerCode);
-    statement.text += " ORDER BY product_code, created_time DESC";
-    return prices_.deserializeList(prices_.access().query(statement));
+    statement.text += " ORDER BY product_code, created_time DESC, id DESC";
+    return prices_.readStatement(statement);
 }
 
 StrategyProductDto LocalStrategyProductRepositoryImpl::insert(const StrategyProductDto& price) {
@@ -61,8 +63,8 @@ std::vector<ContractProductDto> LocalStrategyProductRepositoryImpl::getListStrat
         "WHERE sp.created_time IS NOT NULL AND sp.customer_code = ";
     statement.text += statement.bind(customerCode);
     statement.text +=
-        " ORDER BY sp.product_code, sp.created_time DESC) AS newest "
-        "ORDER BY created_time DESC LIMIT 15 OFFSET " +
+        " ORDER BY sp.product_code, sp.created_time DESC, sp.id DESC) AS newest "
+        "ORDER BY created_time DESC, product_code ASC LIMIT 15 OFFSET " +
         statement.bind(offset);
     std::vector<ContractProductDto> result;
     for (const auto& row : prices_.access().query(statement)) result.push_back(fromJson<ContractProductDto>(row));

@@ -14,6 +14,7 @@
 #include "infrastructure/impl_repositories/local_resource_repository_impl.h"
 #include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
+#include "infrastructure/impl_repositories/postgres_transaction_runner.h"
 #include "infrastructure/impl_repositories/rank_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
 
@@ -47,6 +48,7 @@ void RepositoryRegistration::initialize(ServiceRegistry& registry) {
     registry.registerLazySingleton<LocalResourceRepository>(
         [](ServiceRegistry&) { return std::make_shared<LocalResourceRepositoryImpl>(); });
     bind<LocalReservedCouponLinkRepository, LocalReservedCouponLinkRepositoryImpl>(registry);
+    bind<TransactionRunner, PostgresTransactionRunner>(registry);
 }
 
 }  // namespace pos

@@ -18,6 +18,23 @@ WhereBuilder& WhereBuilder::contains(const std::string& text) {
     return *this;
 }
 
+WhereBuilder& WhereBuilder::containsLiteral(const std::string& text) {
+    operator_ = "LIKE";
+    value_ = literalContainsPattern(text);
+    escapeHash_ = true;
+    active_ = true;
+    return *this;
+}
+
+std::string WhereBuilder::literalContainsPattern(const std::string& text) {
+    std::string pattern = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '#') pattern += '#';
+        pattern += c;
+    }
+    return pattern + "%";
+}
+
 WhereBuilder& WhereBuilder::isNull() {
     raw_ = Raw{{"IS NULL"}, {}};
     active_ = true;
@@ -39,7 +56,7 @@ void WhereBuilder::compile(Statement& out) const {
         return;
     }
     out.text += operator_ + " " + out.bind(value_);
-    if (escapeHash_) out.text += " ESCAPE '#'";
+    if (escapeHash_) out.text += kLikeEscape;
 }
 
 }  // namespace pos

@@ -25,6 +25,9 @@ public:
 
     WhereBuilder& equals(Json value);
     WhereBuilder& contains(const std::string& text);
+    // LIKE with every character of the text taken literally: a typed "%" or
+    // "_" matches only itself.
+    WhereBuilder& containsLiteral(const std::string& text);
     WhereBuilder& isNull();
 
     template <typename T>
@@ -36,6 +39,11 @@ public:
             return *this;
         }
     }
+
+    // "%<text>%" with the text's LIKE wildcards and the escape character "#"
+    // escaped by "#", for a statement that names `kLikeEscape` after it.
+    static std::string literalContainsPattern(const std::string& text);
+    static constexpr const char* kLikeEscape = " ESCAPE '#'";
 
     // Appends the condition to `out`, its values bound in text order.
     void compile(Statement& out) const;

@@ -116,22 +116,21 @@ TEST_F(ProductRepositoryTest, SearchPagesHoldFiveLiveProductsOrderedByCode) {
     EXPECT_TRUE(products.getPageByCodeAndNegotiable("no such code", 5, 0).empty());
 }
 
-TEST_F(ProductRepositoryTest, JoinSearchNeedsAUnitAndListsEveryFrontImage) {
+TEST_F(ProductRepositoryTest, JoinSearchNeedsAUnitAndListsEachProductOnce) {
     const auto rows = products.getPageByCodeJoinToFindUnitAndImageUrl("490", 10, 0);
     std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> seen;
     for (const auto& r : rows) seen.emplace_back(r.code(), r.countUnitRM.value_or("?"), r.imageUrlRM);
-    std::sort(seen.begin(), seen.end());
-    // Product 4's unit has no resources row; product 1 has two front images;
-    // product 2's only image is not a front image; product 3 is deleted.
+    // Product 4's unit has no resources row; product 1 has two front images and
+    // is one row of the page with the first of them; product 2's only image is
+    // not a front image; product 3 is deleted.
     const decltype(seen) expected = {{"4901111111111", "本", "/img/tea-front.png"},
-                                     {"4901111111111", "本", "/img/tea-side.png"},
                                      {"4902222222222", "個", std::nullopt}};
     EXPECT_EQ(seen, expected);
 
     // Case does not matter, and limit and offset page through the rows.
-    const auto byName = products.getPageByNameFullSize25JoinToFindUnitAndImageUrl("お茶", 1, 1);
+    const auto byName = products.getPageByNameFullSize25JoinToFindUnitAndImageUrl(" ", 1, 1);
     ASSERT_EQ(byName.size(), 1u);
-    EXPECT_EQ(byName[0].code(), "4901111111111");
+    EXPECT_EQ(byName[0].code(), "4902222222222");
     store.exec("UPDATE products SET unit_type = 'hon' WHERE id = 4");
     EXPECT_EQ(products.getPageByNameFullSize25JoinToFindUnitAndImageUrl("green TEA", 10, 0).size(), 1u);
 }
@@ -159,6 +158,19 @@ TEST_F(ProductRepositoryTest, PagedTableReadsLivePagesAndServesNothingElse) {
     EXPECT_THROW(products.getAllByQuery(BasicQuery()), NotImplementedError);
     EXPECT_THROW(products.add(ProductDto{}), NotImplementedError);
     EXPECT_THROW(products.update(ProductDto{}), NotImplementedError);
+}
+
+TEST_F(ProductRepositoryTest, PagedTableReadsGoInIdOrderWhereverTheRowsLie) {
+    // Rows written in another order, and a changed row that moves to the end of the table's storage.
+    store.exec(
+        "INSERT INTO products (id, code, price, tax_percentage) "
+        "SELECT 20 - n, 'Q' || n, 100, 10 FROM generate_series(1, 9) n;"
+        "UPDATE products SET price = 130 WHERE id = 1");
+    std::vector<int64_t> ids;
+    for (int page = 0; page < 3; ++page) {
+        for (const auto& p : products.getPaginationData(Pagination{page, 5}, std::nullopt)) ids.push_back(p.id());
+    }
+    EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
 }
 
 TEST_F(ProductRepositoryTest, ImagesAndLogosAnswerByPosition) {

@@ -17,6 +17,7 @@
 #include "infrastructure/impl_repositories/local_resource_repository_impl.h"
 #include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
+#include "infrastructure/impl_repositories/postgres_transaction_runner.h"
 #include "infrastructure/impl_repositories/rank_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
 
@@ -44,6 +45,7 @@ TEST(RepositoryRegistration, BindsEveryInterfaceToItsImplementation) {
               typeid(LocalEnterMoneyCustomerRepositoryImpl));
     EXPECT_EQ(typeid(registry.get<LocalResourceRepository>()), typeid(LocalResourceRepositoryImpl));
     EXPECT_EQ(typeid(registry.get<LocalReservedCouponLinkRepository>()), typeid(LocalReservedCouponLinkRepositoryImpl));
+    EXPECT_EQ(typeid(registry.get<TransactionRunner>()), typeid(PostgresTransactionRunner));
 }
 
 TEST(RepositoryRegistration, EnterMoneyFormsStandBesideThePlainOnes) {

@@ -1,0 +1,203 @@
+// The scan a cashier feels on every item: ScanBarcodeService.detectBarCode
+// for a 13-digit product code, a 20-character member code and a 15-character
+// staff code, on a table of 1,000,000 products, each beside the bare prepared
+// libpq statement that reads the same row the same way (the repository's own
+// statement text, prepared once). Run by `make bench`, which starts the server
+// and exports PG*; the program makes its own database and drops it at exit.
+//
+// Counters: scan_us and bare_us are the mean times of one lookup in
+// microseconds, ratio is scan_us / bare_us.
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "application/scan_barcode_service.h"
+#include "infrastructure/data_sources/local_schema.h"
+#include "infrastructure/impl_repositories/local_customer_repository_impl.h"
+#include "infrastructure/impl_repositories/local_product_repository_impl.h"
+#include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "lookup_comparison.h"
+
+namespace {
+
+constexpr int64_t kProducts = 1'000'000;
+constexpr int64_t kMembers = 100'000;
+constexpr int64_t kStaff = 1'000;
+
+// The repositories' statements, word for word, so the bare side reads the
+// same joins.
+constexpr const char* kProductStatement =
+    "SELECT p.*, m.name AS name_manufacturer FROM products p "
+    "LEFT JOIN products_manufacturer_links pml ON pml.product_id = p.id "
+    "LEFT JOIN manufacturers m ON m.id = pml.manufacturer_id "
+    "WHERE p.deleted_at IS NULL AND p.code = $1";
+constexpr const char* kMemberStatement =
+    "SELECT c.*, r.id AS id_rank FROM customers c "
+    "LEFT JOIN customers_rank_links crl ON crl.customer_id = c.id "
+    "LEFT JOIN ranks r ON r.id = crl.rank_id "
+    "WHERE c.code = $1 AND r.id IS NOT NULL";
+constexpr const char* kStaffStatement =
+    "SELECT u.*, r.type AS role_type FROM up_users u "
+    "LEFT JOIN up_users_role_links url ON url.user_id = u.id "
+    "LEFT JOIN up_roles r ON r.id = url.role_id "
+    "WHERE u.user_code = $1";
+
+std::string productCode(int64_t n) {
+    return "49" + std::string(11 - std::to_string(n).size(), '0') + std::to_string(n);
+}
+std::string memberCode(int64_t n) { return "2" + std::string(19 - std::to_string(n).size(), '0') + std::to_string(n); }
+std::string staffCode(int64_t n) { return "1" + std::string(14 - std::to_string(n).size(), '0') + std::to_string(n); }
+
+struct PgConnDeleter {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+struct PgResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
+
+// One libpq connection: the set-up's SQL scripts and the bare lookups.
+class Connection {
+public:
+    explicit Connection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
+        if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK) {
+            throw std::runtime_error(std::string("cannot reach the bench server (run `make bench`): ") +
+                                     (conn_ ? PQerrorMessage(conn_.get()) : "out of memory"));
+        }
+    }
+
+    void script(const std::string& sql) { check(PgResult(PQexec(conn_.get(), sql.c_str()))); }
+    void prepare(const char* name, const char* text) {
+        check(PgResult(PQprepare(conn_.get(), name, text, 1, nullptr)));
+    }
+    // The prepared statement's rows, nothing converted.
+    int lookup(const char* name, const std::string& code) {
+        const char* values[] = {code.c_str()};
+        PgResult r(PQexecPrepared(conn_.get(), name, 1, values, nullptr, nullptr, 0));
+        check(r);
+        return PQntuples(r.get());
+    }
+
+private:
+    void check(const PgResult& r) {
+        const auto status = PQresultStatus(r.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw std::runtime_error(PQerrorMessage(conn_.get()));
+    }
+    std::unique_ptr<PGconn, PgConnDeleter> conn_;
+};
+
+std::string sqlFile(const std::string& name) {
+    std::ifstream in(std::filesystem::path(POS_SOURCE_DIR) / "scripts" / "sql" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().empty()) throw std::runtime_error("cannot read scripts/sql/" + name);
+    return text.str();
+}
+
+// A store database of its own: the store server's tables, the register's
+// schema from its start-up, and the rows the scans read.
+class ScanDatabase {
+public:
+    ScanDatabase() : name_("scan_barcode_bench_" + std::to_string(getpid())), admin_("dbname=postgres") {
+        admin_.script("DROP DATABASE IF EXISTS " + name_);
+        admin_.script("CREATE DATABASE " + name_);
+        bare_ = std::make_unique<Connection>("dbname=" + name_);
+        bare_->script(sqlFile("store_server_tables.sql"));
+        registry.registerInstance(std::make_shared<pos::PostgresAccess>("dbname=" + name_));
+        pos::LocalSchema(registry).initializeLocalDataSource();
+        bare_->script(
+            "INSERT INTO manufacturers (id, name) SELECT n, 'メーカー' || n FROM generate_series(1, 100) n;"
+            "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, unit_type, price, tax_percentage)"
+            " SELECT n, '49' || lpad(n::text, 11, '0'), '商品' || n, '商品 ' || n, 'item', 100 + n % 900,"
+            " CASE WHEN n % 2 = 0 THEN 8 ELSE 10 END FROM generate_series(1, " +
+            std::to_string(kProducts) +
+            ") n;"
+            "INSERT INTO products_manufacturer_links (product_id, manufacturer_id)"
+            " SELECT n, 1 + n % 100 FROM generate_series(1, " +
+            std::to_string(kProducts) +
+            ") n;"
+            "INSERT INTO ranks (id, discount_value, key, name) VALUES (1, 0, 1, 'レギュラー'), (2, 3, 2, 'シルバー');"
+            "INSERT INTO customers (id, code, name, phone, point)"
+            " SELECT n, '2' || lpad(n::text, 19, '0'), '会員' || n, '090' || lpad(n::text, 8, '0'), n % 1000"
+            " FROM generate_series(1, " +
+            std::to_string(kMembers) +
+            ") n;"
+            "INSERT INTO customers_rank_links (customer_id, rank_id)"
+            " SELECT n, 1 + n % 2 FROM generate_series(1, " +
+            std::to_string(kMembers) +
+            ") n;"
+            "INSERT INTO up_roles (id, type) VALUES (1, 'cashier'), (2, 'ROLE3');"
+            "INSERT INTO up_users (id, username, name, user_code)"
+            " SELECT n, 'staff' || n, '販売員' || n, '1' || lpad(n::text, 14, '0')"
+            " FROM generate_series(1, " +
+            std::to_string(kStaff) +
+            ") n;"
+            "INSERT INTO up_users_role_links (user_id, role_id)"
+            " SELECT n, 1 + n % 2 FROM generate_series(1, " +
+            std::to_string(kStaff) +
+            ") n;"
+            "ANALYZE products; ANALYZE products_manufacturer_links; ANALYZE customers; ANALYZE customers_rank_links;"
+            "ANALYZE up_users; ANALYZE up_users_role_links");
+        bare_->prepare("product", kProductStatement);
+        bare_->prepare("member", kMemberStatement);
+        bare_->prepare("staff", kStaffStatement);
+        scans = std::make_unique<pos::ScanBarcodeService>(std::make_shared<pos::LocalCustomerRepositoryImpl>(registry),
+                                                          std::make_shared<pos::LocalUserRepositoryImpl>(registry),
+                                                          std::make_shared<pos::LocalProductRepositoryImpl>(registry));
+    }
+
+    ~ScanDatabase() {
+        scans.reset();
+        bare_.reset();
+        registry.reset();
+        try {
+            admin_.script("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+        } catch (const std::exception&) {}
+    }
+
+    Connection& bare() { return *bare_; }
+
+    pos::ServiceRegistry registry;
+    std::unique_ptr<pos::ScanBarcodeService> scans;
+
+private:
+    std::string name_;
+    Connection admin_;
+    std::unique_ptr<Connection> bare_;
+};
+
+ScanDatabase& database() {
+    static ScanDatabase db;
+    return db;
+}
+
+void compare(benchmark::State& state, int64_t rows, std::string (*code)(int64_t), const char* bareStatement) {
+    auto& db = database();
+    pos::bench::compareWithBare(
+        state, pos::bench::sampleCodes(rows, code), "scan",
+        [&](const std::string& scanned) { return db.scans->detectBarCode(scanned).index(); },
+        [&](const std::string& scanned) {
+            if (db.bare().lookup(bareStatement, scanned) != 1) throw std::runtime_error("no row");
+        });
+}
+
+void BM_ScanProductCode13(benchmark::State& state) { compare(state, kProducts, productCode, "product"); }
+BENCHMARK(BM_ScanProductCode13)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanMemberCode20(benchmark::State& state) { compare(state, kMembers, memberCode, "member"); }
+BENCHMARK(BM_ScanMemberCode20)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanStaffCode15(benchmark::State& state) { compare(state, kStaff, staffCode, "staff"); }
+BENCHMARK(BM_ScanStaffCode15)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace pos {
+
+// The pictures the controls draw, built into the program and looked up by their
+// asset path ("assets/icons/ic_back.svg").
+class AppAssets {
+public:
+    static constexpr const char* icBack = "assets/icons/ic_back.svg";
+    static constexpr const char* icConfigStore = "assets/icons/ic_config_store.svg";
+    static constexpr const char* icClose = "assets/icons/ic_close.svg";
+    static constexpr const char* icArrowDown = "assets/icons/ic_arrow_down.svg";
+    static constexpr const char* logo = "assets/images/logo.svg";
+    static constexpr const char* imgNotImage = "assets/images/img_not_image.png";
+
+    // The SVG source of an icon; empty for an unknown path.
+    static QByteArray svg(const QString& path);
+
+    // An SVG asset drawn at `size` (device-independent pixels) for the given
+    // device pixel ratio; tinted in `tint` when it is valid. Null for an unknown path.
+    static QPixmap svgPixmap(const QString& path, QSize size, const QColor& tint = QColor(), qreal pixelRatio = 1);
+
+    // A raster asset (the missing-picture image); null for an unknown path.
+    static QPixmap pixmap(const QString& path);
+};
+
+}  // namespace pos

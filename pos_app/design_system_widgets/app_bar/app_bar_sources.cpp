@@ -1,0 +1,32 @@
+#include "design_system_widgets/app_bar/app_bar_sources.h"
+
+#include <exception>
+
+#include "domain/repositories/local_store_info_repository.h"
+#include "platform/debug_log.h"
+#include "platform/store_worker.h"
+#include "utils/qt_dispatcher.h"
+
+namespace pos {
+
+AppBarSources& AppBarSources::app() {
+    static AppBarSources sources;
+    return sources;
+}
+
+AppBarSources::StoreNameLoader AppBarSources::fromRepository(std::shared_ptr<StoreWorker> worker,
+                                                             std::shared_ptr<LocalStoreInfoRepository> repository) {
+    return [worker = std::move(worker), repository = std::move(repository)](QObject* context, NameCallback done) {
+        worker->submit([repository] { return repository->getCurrent().nameRM.value_or(std::string()); },
+                       std::make_shared<QtDispatcher>(context), [done](std::string name) { done(std::move(name)); },
+                       [](std::exception_ptr error) {
+                           try {
+                               std::rethrow_exception(error);
+                           } catch (const std::exception& e) {
+                               debugLog()->warn("current store not read for the app bar: {}", e.what());
+                           }
+                       });
+    };
+}
+
+}  // namespace pos

@@ -1,0 +1,75 @@
+#include "design_system_widgets/dialogs/base_dialog.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/styled_label.h"
+#include "generated/s.h"
+#include "utils/theme/app_theme.h"
+#include "utils/theme/theme_colors.h"
+
+namespace pos {
+namespace {
+
+// The title bar: a 70-pixel band in the primary colour with corners rounded by 32.
+class BaseDialogTitle : public QWidget {
+public:
+    explicit BaseDialogTitle(const QString& title) : title_(title) { setFixedHeight(70); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ThemeData& theme = AppTheme::current();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.colorScheme.primary);
+        painter.drawRoundedRect(QRectF(rect()), 32, 32);
+        const TextStyle style =
+            TextStyles::textStyles(theme).bodyMedium.withColor(Qt::white).withWeight(700).withSize(40);
+        painter.setFont(style.font());
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, title_);
+    }
+
+private:
+    QString title_;
+};
+
+}  // namespace
+
+BaseDialog::BaseDialog(QWidget* context, const QString& message, qreal horizontalPadding, std::optional<int> result)
+    : ModalDialog(context) {
+    const ThemeData& theme = AppTheme::current();
+    const TextStyles styles = TextStyles::textStyles(theme);
+    const S& s = S::current();
+
+    auto* body = new StyledLabel(message, styles.bodyMedium);
+    body->setAlignment(Qt::AlignCenter);
+    body->setWordWrap(true);
+    const int padding = qRound(horizontalPadding);
+    body->setContentsMargins(padding, 32, padding, 32);
+
+    CustomButtonParams close;
+    close.label = QString::fromStdString(s.close());
+    close.enabled = true;
+    close.backgroundColor = ThemeColors::colors(theme).button;
+    close.textStyle = FontWeights::bold(styles.bodyLarge);
+    close.onPressed = [this, result] { finish(result); };
+    closeButton_ = new CustomButton(std::move(close));
+
+    QVBoxLayout* layout = panelLayout();
+    layout->addWidget(new BaseDialogTitle(QString::fromStdString(s.dialog_title())));
+    layout->addWidget(body);
+    layout->addWidget(closeButton_, 0, Qt::AlignHCenter);
+    layout->addSpacing(32);
+
+    // As wide as the message needs with its padding, within the window less 40 on each side.
+    const qreal room = hostSize().width() - 80;
+    const qreal textWidth = QFontMetricsF(styles.bodyMedium.font()).horizontalAdvance(message) + 2;
+    const int width = qRound(std::clamp(textWidth + 2 * horizontalPadding, 280.0, std::max(280.0, room)));
+    panel()->setFixedWidth(width);
+}
+
+}  // namespace pos

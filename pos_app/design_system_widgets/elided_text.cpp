@@ -1,0 +1,35 @@
+#include "design_system_widgets/elided_text.h"
+
+#include <QPainter>
+
+#include "design_system_widgets/box_painting.h"
+
+namespace pos {
+
+ElidedText::ElidedText(const QString& text, const TextStyle& style, int maxLines, Qt::Alignment alignment,
+                       QWidget* parent)
+    : QWidget(parent), text_(text), style_(style), maxLines_(maxLines), alignment_(alignment) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ElidedText::setText(const QString& text) {
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+QSize ElidedText::sizeHint() const {
+    return BoxPainting::elidedTextSize(text_, style_.font(), maxLines_, 400).toSize() + QSize(1, 1);
+}
+
+int ElidedText::heightForWidth(int width) const {
+    return qRound(BoxPainting::elidedTextSize(text_, style_.font(), maxLines_, width).height()) + 1;
+}
+
+void ElidedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(style_.colorOr(Qt::black));
+    BoxPainting::elidedText(painter, QRectF(rect()), text_, style_.font(), maxLines_, alignment_);
+}
+
+}  // namespace pos

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include "utils/theme/text_style.h"
+
+namespace pos {
+
+// A text of at most `maxLines` wrapped lines; the last one ends in an ellipsis
+// when the text does not fit.
+class ElidedText : public QWidget {
+    Q_OBJECT
+public:
+    ElidedText(const QString& text, const TextStyle& style, int maxLines, Qt::Alignment alignment,
+               QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    TextStyle style_;
+    int maxLines_;
+    Qt::Alignment alignment_;
+};
+
+}  // namespace pos

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "domain/utils/scan_code_reader.h"
+
+class QKeyEvent;
+
+namespace pos {
+
+// The key of a Qt key event as the scan area reads it. Left and right Alt are
+// told apart by the platform's native key data; without it Alt counts as left.
+ScanKey scanKeyOf(const QKeyEvent& event);
+
+// The part of a screen in which scanning is allowed. While it or a control
+// inside it holds the focus it reads every key-down (without consuming it: the
+// focused control still gets the key) and hands each code ended by Enter or Left
+// Alt to `onScan`. It asks for English input while it holds the focus and for
+// half-width katakana when the focus leaves it.
+class ScanAreaWidget : public QWidget {
+    Q_OBJECT
+public:
+    using OnScan = std::function<void(const QString& code)>;
+
+    ScanAreaWidget(OnScan onScan, QWidget* child, QWidget* parent = nullptr);
+    ~ScanAreaWidget() override;
+
+    QWidget* child() const { return child_; }
+    QString pendingText() const { return QString::fromStdString(reader_.pending()); }
+    // True while the area or a control inside it holds the keyboard focus.
+    bool holdsFocus() const;
+    // Gives the keyboard focus back to the area (dialogs do it when they close).
+    void requestFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void watchTree(QObject* object);
+    void focusChanged();
+    void readKey(const QKeyEvent& event);
+
+    OnScan onScan_;
+    QWidget* child_;
+    ScanCodeReader reader_;
+    bool hadFocus_ = false;
+    bool hadPrimaryFocus_ = false;
+    bool focusAsked_ = false;
+};
+
+}  // namespace pos

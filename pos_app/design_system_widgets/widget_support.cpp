@@ -1,0 +1,23 @@
+#include "design_system_widgets/widget_support.h"
+
+#include <QWidget>
+
+#include "design_system_widgets/dialogs/modal_dialog.h"
+
+namespace pos {
+
+bool popNearestRoute(QWidget* from) {
+    for (QWidget* widget = from; widget; widget = widget->parentWidget()) {
+        if (auto* dialog = qobject_cast<ModalDialog*>(widget)) return dialog->dismissByUser();
+        if (auto* navigator = dynamic_cast<PoppableNavigator*>(widget)) {
+            if (navigator->maybePop()) return true;
+        }
+    }
+    return false;
+}
+
+void requestAutofocus(QWidget* widget) {
+    if (!widget->window()->focusWidget()) widget->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace pos

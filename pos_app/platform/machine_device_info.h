@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/device_info.h"
+
+namespace pos {
+
+// The machine has no usable device id; the register cannot tell its own row.
+class DeviceIdError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The device id read once from a file (the machine id, 32 hex digits) and the
+// host name as the product id. The file is a setting, so one machine can act
+// as several registers in tests:
+//   POS_DEVICE_ID_FILE   default /etc/machine-id
+class MachineDeviceInfo : public DeviceInfo {
+public:
+    static constexpr const char* kDefaultDeviceIdFile = "/etc/machine-id";
+    static constexpr std::size_t kMaxLength = 50;  // the width of the register's id columns
+
+    // Reads the file now. DeviceIdError naming the file when it is missing,
+    // unreadable or blank, or holds more than 50 characters or anything but
+    // printable ASCII once trimmed.
+    explicit MachineDeviceInfo(const std::filesystem::path& deviceIdFile);
+
+    using Lookup = std::function<const char*(const char*)>;
+    static std::filesystem::path deviceIdFile(const Lookup& lookup);
+    static MachineDeviceInfo fromEnvironment();
+
+    std::string deviceId() const override { return deviceId_; }
+    std::string productId() const override { return productId_; }
+
+private:
+    std::string deviceId_;
+    std::string productId_;
+};
+
+}  // namespace pos

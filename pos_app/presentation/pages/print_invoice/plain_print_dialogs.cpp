@@ -1,0 +1,76 @@
+#include "presentation/pages/print_invoice/plain_print_dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "generated/s.h"
+
+namespace pos {
+namespace {
+
+// A wait dialog that neither Escape nor the window's close button removes.
+class WaitDialog final : public QDialog {
+public:
+    WaitDialog(QWidget* parent, const QString& text) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
+        setObjectName(QStringLiteral("printWaitDialog"));
+        setModal(true);
+        auto* column = new QVBoxLayout(this);
+        auto* spinner = new QProgressBar(this);
+        spinner->setRange(0, 0);  // busy: no amount, only motion
+        spinner->setTextVisible(false);
+        column->addWidget(spinner);
+        column->addSpacing(16);
+        auto* label = new QLabel(text, this);
+        label->setObjectName(QStringLiteral("printWaitText"));
+        column->addWidget(label);
+    }
+
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+}  // namespace
+
+std::string PlainPrintDialogs::serverMessage() {
+    return S::current().print_invoice_fail() + "\n" + S::current().err_com_007();
+}
+
+void PlainPrintDialogs::showDialogLoading(QWidget* context, bool isPrinting) {
+    hideDialog(context);
+    const S& s = S::current();
+    auto* dialog =
+        new WaitDialog(context, QString::fromStdString(isPrinting ? s.printing_invoice() : s.getting_data()));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    waits_[context] = dialog;
+    dialog->open();
+}
+
+void PlainPrintDialogs::hideDialog(QWidget* context) {
+    const auto it = waits_.find(context);
+    if (it == waits_.end()) return;
+    if (QDialog* dialog = it->second) {
+        dialog->hide();
+        dialog->deleteLater();
+    }
+    waits_.erase(it);
+}
+
+void PlainPrintDialogs::showErrorDialog(QWidget* context, bool isServer, const std::string& message) {
+    const S& s = S::current();
+    auto* box = new QMessageBox(context);
+    box->setObjectName(QStringLiteral("printErrorDialog"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QString::fromStdString(s.error()));
+    box->setText(QString::fromStdString(isServer ? serverMessage() : message));
+    box->addButton(QString::fromStdString(s.close()), QMessageBox::RejectRole);
+    box->open();
+}
+
+}  // namespace pos

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "application/receipt_data_source.h"
+#include "domain/dtos/order_dto.h"
+#include "infrastructure/http/coupon_picture_client.h"
+#include "platform/clock.h"
+#include "platform/print_server.h"
+#include "platform/store_worker.h"
+#include "presentation/pages/print_invoice/print_dialogs.h"
+
+class QWidget;
+
+namespace pos {
+
+// How one print ended.
+enum class PrintResult {
+    noOrder,                // nothing to print, nothing shown
+    printed,                // the printer has the job
+    printedWithoutCoupons,  // printed, but the issued coupons could not be read (the cashier is told)
+    failed,                 // an error dialog says why
+};
+
+struct PrintInvoiceServices {
+    std::shared_ptr<ReceiptDataSource> data;
+    std::shared_ptr<PrintServer> printServer;
+    std::shared_ptr<CouponPictureClient> pictures;
+    // The program's workers, kept until it ends: they must outlive every print.
+    std::shared_ptr<StoreWorker> dataWorker;   // the database reads
+    std::shared_ptr<StoreWorker> printWorker;  // pictures, the PDF and the print server
+    std::shared_ptr<PrintDialogs> dialogs;
+    std::shared_ptr<Clock> clock;
+};
+
+// Prints the receipt of a stored sale: reads the sale back, draws the PDF and
+// sends it as one job to the default printer, else the first one listed.
+// Every slow step runs on a worker; the UI thread only opens and closes the
+// dialogs. A failure is shown in an error dialog and never undoes the sale.
+// Each call keeps its own receipt, so a reprint that overlaps a sale's print
+// never mixes the two.
+class PrintInvoiceManagement {
+public:
+    explicit PrintInvoiceManagement(PrintInvoiceServices services) : services_(std::move(services)) {}
+
+    // Never throws. `done` runs on the UI thread once the printer has the job
+    // or a dialog tells why not; it is dropped with `context`.
+    void printInvoice(QWidget* context, const std::optional<OrderDto>& order,
+                      std::function<void(PrintResult)> done = {}) const;
+
+private:
+    PrintInvoiceServices services_;
+};
+
+}  // namespace pos

@@ -1,0 +1,169 @@
+#include "design_system_widgets/app_bar/app_bar_content.h"
+
+#include <chrono>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QLabel>
+#include <QTest>
+
+#include "design_system_widgets/app_bar/app_bar_sources.h"
+#include "design_system_widgets/app_bar/default_trailing.h"
+#include "design_system_widgets/buttons/base_button.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/design_system_fixture.h"
+#include "design_system_widgets/navigator_stub.h"
+#include "domain/repositories/local_store_info_repository.h"
+#include "platform/store_worker.h"
+#include "utils/qt_dispatcher.h"
+
+namespace pos {
+namespace {
+
+using namespace std::chrono_literals;
+
+// 2024-03-04 09:05:30 in Tokyo, a Monday.
+const TimePoint mondayMorning = std::chrono::sys_days{std::chrono::March / 4 / 2024} + 0h + 5min + 30s;
+
+class AppBarTest : public test::DesignSystemTest {
+protected:
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(mondayMorning);
+    std::vector<AppBarSources::NameCallback> nameRequests;
+
+    AppBarSources sources() {
+        AppBarSources s;
+        s.clock = clock;
+        s.storeName = [this](QObject*, AppBarSources::NameCallback done) { nameRequests.push_back(std::move(done)); };
+        return s;
+    }
+};
+
+TEST_F(AppBarTest, TheClockShowsTheInjectedTimeWithTheJapaneseWeekdayAndTicksEverySecond) {
+    test::Stage stage(QSize(400, 60));
+    auto* trailing = new DefaultTrailing(stage.window(), sources());
+    stage.show();
+    EXPECT_EQ(trailing->clockLine(), "2024/03/04 (月) 09:05");
+
+    clock->advance(30s);
+    EXPECT_EQ(trailing->clockLine(), "2024/03/04 (月) 09:05") << "only a tick reads the clock";
+    EXPECT_TRUE(trailing->ticker().isActive());
+    EXPECT_EQ(trailing->ticker().interval(), 1000);
+    trailing->refreshClock();
+    EXPECT_EQ(trailing->clockLine(), "2024/03/04 (月) 09:06");
+
+    clock->advance(15h);  // past midnight: Tuesday
+    trailing->refreshClock();
+    EXPECT_EQ(trailing->clockLine(), "2024/03/05 (火) 00:06");
+
+    trailing->hide();
+    EXPECT_FALSE(trailing->ticker().isActive()) << "the clock stops while the bar is not shown";
+}
+
+TEST_F(AppBarTest, TheStoreLineShowsTheCurrentStoresNameOnceItArrives) {
+    DefaultTrailing trailing(nullptr, sources());
+    ASSERT_EQ(nameRequests.size(), 1u) << "asked once when built";
+    EXPECT_EQ(trailing.storeLine(), "");
+    nameRequests[0]("渋谷店");
+    EXPECT_EQ(trailing.storeLine(), "渋谷店");
+
+    DefaultTrailing unnamed(nullptr, sources());
+    nameRequests[1]("");
+    EXPECT_EQ(unnamed.storeLine(), "");
+
+    AppBarSources noName;
+    noName.clock = clock;
+    EXPECT_EQ(DefaultTrailing(nullptr, noName).storeLine(), "");
+}
+
+class StoreRepositoryStub : public LocalStoreInfoRepository {
+public:
+    std::optional<std::string> name;
+    bool fail = false;
+    StoreDto getCurrent() override {
+        if (fail) throw std::runtime_error("database gone");
+        StoreDto store;
+        store.nameRM = name;
+        return store;
+    }
+    StoreDto getCurrentById(int64_t) override { return {}; }
+    std::optional<StoreDto> getById(int64_t) override { return std::nullopt; }
+    std::vector<StoreDto> getByKeyword(const std::string&, int) override { return {}; }
+    std::vector<StoreDto> getPage(int, int) override { return {}; }
+};
+
+TEST_F(AppBarTest, TheStoreNameIsReadOnTheWorkerAndAFailureLeavesItEmpty) {
+    auto worker = std::make_shared<StoreWorker>();
+    auto repository = std::make_shared<StoreRepositoryStub>();
+    repository->name = "新宿店";
+    AppBarSources s;
+    s.clock = clock;
+    s.storeName = AppBarSources::fromRepository(worker, repository);
+    DefaultTrailing named(nullptr, s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named.storeLine() == "新宿店"; }, 5000));
+
+    repository->fail = true;
+    DefaultTrailing failed(nullptr, s);
+    bool drained = false;
+    worker->submit([] {}, std::make_shared<QtDispatcher>(&failed), [&] { drained = true; }, [](std::exception_ptr) {});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drained; }, 5000));
+    EXPECT_EQ(failed.storeLine(), "");
+}
+
+TEST_F(AppBarTest, TheBarShowsReturnBesideTheArrowOnlyWithATitleAndNeverTheTitle) {
+    const QString title = QStringLiteral("出金");
+    AppBarContent untitled(
+        test::make<AppBarContent::Params>([&](AppBarContent::Params& p) { p.trailing = new QWidget; }));
+    EXPECT_EQ(untitled.homeTitle(), "");
+    AppBarContent titled(test::make<AppBarContent::Params>([&](AppBarContent::Params& p) {
+        p.title = title;
+        p.trailing = new QWidget;
+    }));
+    EXPECT_EQ(titled.homeTitle(), "戻る");
+    for (const QLabel* label : titled.findChildren<QLabel*>()) EXPECT_NE(label->text(), title);
+
+    auto* action = new CustomButton(test::make<CustomButtonParams>([&](CustomButtonParams& p) {
+        p.label = QStringLiteral("保留");
+        p.padding = QMargins(8, 4, 8, 4);
+    }));
+    test::Stage stage(QSize(1024, TovixAppBar::defaultHeight));
+    auto* bar = new TovixAppBar(new AppBarContent(test::make<AppBarContent::Params>([&](AppBarContent::Params& p) {
+                                    p.title = title;
+                                    p.actions = {action};
+                                    p.trailing = new DefaultTrailing(nullptr, sources());
+                                })),
+                                std::nullopt, std::nullopt, stage.window());
+    bar->setGeometry(0, 0, 1024, TovixAppBar::defaultHeight);
+    nameRequests.back()("渋谷店");
+    stage.show();
+    EXPECT_EQ(bar->height(), 56);
+    // "Return" is drawn in white on the black back button, not in the button's text colour.
+    const QImage back = bar->findChild<BaseButton*>()->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < back.height(); ++y) {
+        for (int x = 32; x < back.width(); ++x) white += back.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(bar->color(), QColor::fromRgba(0xFF4FAAAF));
+    test::savePng(bar, QStringLiteral("app_bar"));
+}
+
+TEST_F(AppBarTest, TheBackButtonPopsTheNearestNavigatorAndTakesTheFirstFocus) {
+    test::Stage stage(QSize(800, 200));
+    auto* content = new AppBarContent(test::make<AppBarContent::Params>([&](AppBarContent::Params& p) {
+        p.title = QStringLiteral("x");
+        p.trailing = new QWidget;
+    }));
+    auto* navigator = new test::NavigatorStub(new TovixAppBar(content), stage.window());
+    navigator->setGeometry(0, 0, 800, 56);
+    stage.show();
+    EXPECT_TRUE(content->backButton()->hasFocus()) << "the back button takes the focus when nothing else has it";
+    QTest::mouseClick(content->backButton(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(navigator->pops, 1);
+    auto* arrow = content->findChild<HomeIcon*>();
+    ASSERT_NE(arrow, nullptr);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    EXPECT_EQ(navigator->pops, 2) << "the arrow pops once, not also through the button around it";
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
+#include "generated/locale.h"
+#include "generated/s.h"
+#include "ime_mode_switch/ime_mode_switch_platform.h"
+#include "utils/theme/app_theme.h"
+
+namespace pos::test {
+
+// Records the input modes asked for; answers each later, on the loop, with
+// success or (when told) with the plug-in's failure.
+class RecordingImeSwitch final : public ImeModeSwitchPlatform {
+public:
+    std::vector<LanguageIme> modes;
+    bool fail = false;
+
+    void setLanguageIme(LanguageIme mode, ImeSwitchCallback done) override {
+        modes.push_back(mode);
+        ImeSwitchResult result;
+        if (fail) {
+            result.failure = ImeSwitchFailure{ImeSwitchFailure::Kind::pluginError, "IME Setup Failure",
+                                              "Failed to setup language IME"};
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [done = std::move(done), result] {
+                if (done) done(result);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+// The register's theme and Japanese texts, and a recorded input-method channel.
+class DesignSystemTest : public ::testing::Test {
+protected:
+    std::shared_ptr<RecordingImeSwitch> ime = std::make_shared<RecordingImeSwitch>();
+
+    void SetUp() override {
+        AppTheme::apply(*qApp);
+        S::load(Locale{"ja", std::nullopt, std::nullopt});
+        ImeModeSwitchPlatform::setInstance(ime);
+    }
+    void TearDown() override {
+        ImeModeSwitchPlatform::setInstance(nullptr);
+        QCoreApplication::processEvents();
+    }
+};
+
+// A parameter record with some members set: make<Params>([](Params& p) { p.maxLines = 1; }).
+template <typename Params, typename Fill>
+Params make(Fill fill) {
+    Params params;
+    fill(params);
+    return params;
+}
+
+// Where the rendered controls go for a reviewer to look at: build/tests/png/.
+inline QString pngFolder() {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/png");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// Renders `widget` (laid out at its current size) to png/NAME.png; returns the picture.
+inline QPixmap savePng(QWidget* widget, const QString& name) {
+    QCoreApplication::processEvents();
+    const QPixmap picture = widget->grab();
+    EXPECT_TRUE(picture.save(pngFolder() + QStringLiteral("/") + name + QStringLiteral(".png"))) << name.toStdString();
+    return picture;
+}
+
+// Renders a dialog as the cashier sees it: the window below, the barrier, the panel.
+inline QPixmap saveOverPng(QWidget* window, QWidget* dialog, const QString& name) {
+    QCoreApplication::processEvents();
+    QPixmap picture = window->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, dialog->grab());
+    }
+    EXPECT_TRUE(picture.save(pngFolder() + QStringLiteral("/") + name + QStringLiteral(".png"))) << name.toStdString();
+    return picture;
+}
+
+// A widget on a plain background of `size`, shown (offscreen), for rendering and typing.
+class Stage {
+public:
+    explicit Stage(QSize size = QSize(800, 600)) : window_(std::make_unique<QWidget>()) {
+        window_->resize(size);
+        window_->setAutoFillBackground(true);
+    }
+    QWidget* window() const { return window_.get(); }
+    void show() {
+        window_->show();
+        window_->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+private:
+    std::unique_ptr<QWidget> window_;
+};
+
+}  // namespace pos::test

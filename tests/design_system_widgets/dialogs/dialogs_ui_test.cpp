@@ -1,0 +1,273 @@
+#include <optional>
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/design_system_fixture.h"
+#include "design_system_widgets/dialogs/app_dialog_loading.h"
+#include "design_system_widgets/dialogs/base_dialog.h"
+#include "design_system_widgets/dialogs/confirm_dialog.h"
+#include "design_system_widgets/dialogs/custom_dialog.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
+#include "design_system_widgets/dialogs/dialog_header_widget.h"
+#include "design_system_widgets/dialogs/error_dialog.h"
+#include "design_system_widgets/dialogs/placeholders.h"
+#include "design_system_widgets/styled_label.h"
+#include "utils/theme/theme_colors.h"
+
+namespace pos {
+namespace {
+
+// How a dialog ended: not yet, with no result, or with a result.
+struct Ending {
+    bool ended = false;
+    std::optional<int> result;
+};
+
+class DialogsTest : public test::DesignSystemTest {
+protected:
+    test::Stage stage{QSize(1624, 824)};
+    QLineEdit* field = nullptr;
+
+    void SetUp() override {
+        test::DesignSystemTest::SetUp();
+        auto* layout = new QVBoxLayout(stage.window());
+        field = new QLineEdit(QStringLiteral("レジ"));
+        layout->addWidget(field);
+        layout->addStretch();
+        stage.show();
+    }
+
+    static std::function<void(std::optional<int>)> recordInto(Ending& ending) {
+        return [&ending](std::optional<int> result) {
+            ending.ended = true;
+            ending.result = result;
+        };
+    }
+
+    static void click(QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+        QCoreApplication::processEvents();
+    }
+
+    static void tapBarrier(ModalDialog* dialog) {
+        QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QCoreApplication::processEvents();
+    }
+
+    static void pressEscape(ModalDialog* dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(DialogsTest, BaseDialogEndsWithItsResultOnCloseAndWithNoneOnTheBarrier) {
+    struct Case {
+        std::optional<int> result;
+        bool byBarrier;
+        Ending expected;
+    };
+    const Case cases[] = {
+        {3, false, {true, 3}},
+        {3, true, {true, std::nullopt}},
+        {std::nullopt, false, {true, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        Ending ending;
+        auto* dialog = new BaseDialog(field, QStringLiteral("保存しました"), 200, c.result);
+        dialog->openWith(recordInto(ending));
+        QCoreApplication::processEvents();
+        if (c.byBarrier) {
+            tapBarrier(dialog);
+        } else {
+            click(dialog->closeButton());
+        }
+        EXPECT_EQ(ending.ended, c.expected.ended);
+        EXPECT_EQ(ending.result, c.expected.result);
+    }
+
+    auto* shown = new BaseDialog(field, QStringLiteral("在庫の確認が完了しました"), 200, 3);
+    shown->openWith();
+    EXPECT_EQ(shown->closeButton()->params().label, "いいえ");
+    test::saveOverPng(stage.window(), shown, QStringLiteral("base_dialog"));
+    shown->finish(std::nullopt);
+}
+
+TEST_F(DialogsTest, ConfirmDialogRunsOnConfirmAndClosesOnlyOnReturn) {
+    int confirmed = 0;
+    Ending ending;
+    auto* dialog = new ConfirmDialog(
+        field, {QStringLiteral("カートを削除しますか？"), [&] { ++confirmed; }, std::nullopt, std::nullopt});
+    dialog->openWith(recordInto(ending));
+    EXPECT_EQ(dialog->buttons()->returnButton()->params().label, "戻る");
+    EXPECT_EQ(dialog->buttons()->confirmButton()->params().label, "次へ");
+    test::saveOverPng(stage.window(), dialog, QStringLiteral("confirm_dialog"));
+
+    click(dialog->buttons()->confirmButton());
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_FALSE(ending.ended) << "confirming leaves closing to onConfirm";
+    click(dialog->buttons()->returnButton());
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.result, std::nullopt);
+
+    // An owner that closes from onConfirm answers true.
+    Ending confirmedEnding;
+    ConfirmDialog* closing = nullptr;
+    closing = new ConfirmDialog(
+        field, {QStringLiteral("削除"), [&] { closing->finish(1); }, QStringLiteral("いいえ"), QStringLiteral("はい")});
+    closing->openWith(recordInto(confirmedEnding));
+    EXPECT_EQ(closing->buttons()->confirmButton()->params().label, "はい");
+    click(closing->buttons()->confirmButton());
+    EXPECT_EQ(confirmedEnding.result, 1);
+}
+
+TEST_F(DialogsTest, CustomDialogSizesItsBodyFromTheWindowAndLeavesClosingToItsOwner) {
+    int returned = 0;
+    int continued = 0;
+    auto* content =
+        new StyledLabel(QStringLiteral("価格を変更してください"), *AppTheme::current().textTheme.titleLarge);
+    auto* dialog = new CustomDialog(
+        field, QStringLiteral("価格変更"), content, [&] { ++returned; }, [&] { ++continued; });
+    dialog->openWith();
+    // From the window height 824: 824 / 1.5 x 1.6 x 1.4 wide and 824 / 1.5 high.
+    EXPECT_EQ(dialog->body()->size(), QSize(qRound(824 / 1.5 * 1.6 * 1.4), qRound(824 / 1.5)));
+    test::saveOverPng(stage.window(), dialog, QStringLiteral("custom_dialog"));
+    click(dialog->buttons()->returnButton());
+    click(dialog->buttons()->confirmButton());
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(continued, 1);
+    EXPECT_FALSE(dialog->hasEnded());
+    dialog->finish(std::nullopt);
+}
+
+TEST_F(DialogsTest, ErrorDialogShowsEachFailedRetryAndClosesOnSuccess) {
+    int attempts = 0;
+    ErrorDialog::RetryDone pending;
+    Ending ending;
+    auto* dialog =
+        new ErrorDialog(field, QStringLiteral("設定を読み込めませんでした"), [&](ErrorDialog::RetryDone done) {
+            ++attempts;
+            pending = std::move(done);
+        });
+    dialog->openWith(recordInto(ending));
+    EXPECT_EQ(dialog->panel()->size(), QSize(1624 / 2, 824 / 3));
+    test::saveOverPng(stage.window(), dialog, QStringLiteral("error_dialog"));
+
+    for (const QString& failure : {QStringLiteral("接続できません"), QStringLiteral("タイムアウト")}) {
+        dialog->retry();
+        EXPECT_EQ(dialog->status(), ErrorDialogStatus::loading);
+        QCoreApplication::processEvents();  // the retry runs on the next turn of the loop
+        // While it runs: a second press, Escape and the barrier change nothing.
+        dialog->retry();
+        pressEscape(dialog);
+        tapBarrier(dialog);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ending.ended);
+        if (dialog->status() == ErrorDialogStatus::loading && failure == QStringLiteral("タイムアウト")) {
+            test::saveOverPng(stage.window(), dialog, QStringLiteral("error_dialog_loading"));
+        }
+        ASSERT_TRUE(pending);
+        std::exchange(pending, {})(failure);
+        EXPECT_EQ(dialog->status(), ErrorDialogStatus::idle);
+        EXPECT_EQ(dialog->errorText(), failure);
+    }
+    EXPECT_EQ(attempts, 2);
+    EXPECT_FALSE(ending.ended);
+
+    dialog->retry();
+    QCoreApplication::processEvents();
+    std::exchange(pending, {})(std::nullopt);
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.result, std::nullopt);
+    EXPECT_EQ(errorDialogStatusText(ErrorDialogStatus::loading), "ErrorDialogStatus.loading");
+}
+
+TEST_F(DialogsTest, AnErrorDialogClosedDuringItsRetryHearsNothingLater) {
+    ErrorDialog::RetryDone pending;
+    QPointer<ErrorDialog> dialog = new ErrorDialog(field, QStringLiteral("エラー"),
+                                                   [&](ErrorDialog::RetryDone done) { pending = std::move(done); });
+    dialog->openWith();
+    dialog->retry();
+    QCoreApplication::processEvents();
+    dialog->finish(std::nullopt);  // ended by its owner
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    ASSERT_TRUE(pending);
+    pending(QStringLiteral("late"));  // must not touch the deleted dialog
+}
+
+TEST_F(DialogsTest, TheLoadingDialogIsOneAtATimeAndCannotBeDismissed) {
+    field->setFocus();
+    AppDialogLoading::show(field);
+    QPointer<ModalDialog> first = AppDialogLoading::dialog();
+    AppDialogLoading::show(field);
+    EXPECT_EQ(AppDialogLoading::dialog(), first.data()) << "a second show opens nothing";
+    ASSERT_TRUE(first);
+    test::saveOverPng(stage.window(), first, QStringLiteral("app_dialog_loading"));
+
+    pressEscape(first);
+    tapBarrier(first);
+    EXPECT_TRUE(AppDialogLoading::isShown());
+
+    AppDialogLoading::hide(field);
+    EXPECT_FALSE(AppDialogLoading::isShown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stage.window()->focusWidget(), nullptr) << "no field of the screen keeps the focus";
+
+    AppDialogLoading::hide(field);  // nothing shown: nothing happens
+    EXPECT_FALSE(AppDialogLoading::isShown());
+}
+
+TEST_F(DialogsTest, HidingTheLoadingDialogClosesOnlyItAndItsFlagFollowsItsEnd) {
+    AppDialogLoading::show(field);
+    Ending onTop;
+    auto* notice = new BaseDialog(field, QStringLiteral("お知らせ"), 100);
+    notice->openWith(recordInto(onTop));
+    AppDialogLoading::hide(field);
+    EXPECT_FALSE(AppDialogLoading::isShown());
+    EXPECT_FALSE(onTop.ended) << "the dialog on top stays";
+    notice->finish(std::nullopt);
+
+    // However the loading dialog ends, the flag goes with it, and the next show opens one again.
+    AppDialogLoading::show(field);
+    AppDialogLoading::dialog()->finish(std::nullopt);
+    EXPECT_FALSE(AppDialogLoading::isShown());
+    AppDialogLoading::show(field);
+    EXPECT_TRUE(AppDialogLoading::isShown());
+    AppDialogLoading::hide(field);
+}
+
+TEST_F(DialogsTest, TheHeaderCloseIconEndsTheDialogWithNoResult) {
+    Ending ending;
+    auto* dialog = new ModalDialog(field);
+    auto* header = new DialogHeaderWidget(QStringLiteral("閉店処理"), true);
+    dialog->panel()->setFixedWidth(600);
+    dialog->panel()->layout()->addWidget(header);
+    dialog->openWith(recordInto(ending));
+    test::savePng(header, QStringLiteral("dialog_header_widget"));
+    ASSERT_NE(header->closeIcon(), nullptr);
+    EXPECT_EQ(DialogHeaderWidget(QStringLiteral("x"), false).closeIcon(), nullptr);
+    click(header->closeIcon());
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.result, std::nullopt);
+}
+
+TEST_F(DialogsTest, PlaceholdersRender) {
+    test::Stage placeholders(QSize(900, 300));
+    auto* layout = new QHBoxLayout(placeholders.window());
+    layout->addWidget(new AppErrorWidget(QStringLiteral("データが見つかりません")));
+    layout->addWidget(new AppLoadingWidget);
+    layout->addWidget(new CountingRecordLoadingIndicator);
+    layout->addWidget(new LoadingIndicator);
+    placeholders.show();
+    test::savePng(placeholders.window(), QStringLiteral("placeholders"));
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,161 @@
+#include "design_system_widgets/scan_area/scan_area_widget.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "design_system_widgets/design_system_fixture.h"
+#include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "support/log_capture.h"
+
+namespace pos {
+namespace {
+
+class ScanAreaWidgetTest : public test::DesignSystemTest {
+protected:
+    test::Stage stage;
+    QStringList codes;
+    QLineEdit* outside = nullptr;
+    QLineEdit* inside = nullptr;
+
+    // A window with a field outside the area and a field inside it.
+    ScanAreaWidget* buildArea(bool withOnScan = true) {
+        auto* content = new QWidget;
+        auto* contentLayout = new QVBoxLayout(content);
+        contentLayout->addWidget(
+            new StyledLabel(QStringLiteral("スキャンしてください"), *AppTheme::current().textTheme.titleLarge));
+        inside = new QLineEdit;
+        contentLayout->addWidget(inside);
+        ScanAreaWidget::OnScan onScan;
+        if (withOnScan) onScan = [this](const QString& code) { codes << code; };
+        auto* area = new ScanAreaWidget(onScan, content);
+        outside = new QLineEdit;
+        auto* layout = new QVBoxLayout(stage.window());
+        layout->addWidget(outside);
+        layout->addWidget(area, 1);
+        stage.show();
+        return area;
+    }
+
+    static void typeWithShift(QWidget* target, const QString& text) {
+        for (const QChar c : text) {
+            if (c.isUpper()) {
+                QTest::keyPress(target, Qt::Key_Shift, Qt::ShiftModifier);
+                QTest::keyClick(target, static_cast<Qt::Key>(c.unicode()), Qt::ShiftModifier);
+                QTest::keyRelease(target, Qt::Key_Shift, Qt::NoModifier);
+            } else {
+                QTest::keyClick(target, static_cast<Qt::Key>(c.toUpper().unicode()), Qt::NoModifier);
+            }
+        }
+    }
+};
+
+TEST_F(ScanAreaWidgetTest, RealKeyEventsBecomeCodesEndedByEnterOrLeftAlt) {
+    ScanAreaWidget* area = buildArea();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->holdsFocus(); }, 2000)) << "the area takes the focus when shown";
+    QWidget* target = QApplication::focusWidget();
+
+    QTest::keyClicks(target, QStringLiteral("4901"));
+    QTest::keyClick(target, Qt::Key_Return);
+    typeWithShift(target, QStringLiteral("CP2024x"));
+    QTest::keyClick(target, Qt::Key_Alt);
+    QTest::keyClicks(target, QStringLiteral("12"));
+    QTest::keyClick(target, Qt::Key_Backspace);
+    QTest::keyClick(target, Qt::Key_3);
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's Enter does not end a code
+    QTest::keyClick(target, Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Return);
+
+    EXPECT_EQ(codes, (QStringList{"4901", "CP2024X", "123Numpad EnterNumpad 5", ""}));
+    EXPECT_EQ(area->pendingText(), "");
+    test::savePng(stage.window(), QStringLiteral("scan_area"));
+}
+
+TEST_F(ScanAreaWidgetTest, AFieldInsideTheAreaStillGetsWhatIsTypedIntoIt) {
+    buildArea();
+    inside->setFocus();
+    QTest::keyClicks(inside, QStringLiteral("ab12"));
+    EXPECT_EQ(inside->text(), "ab12") << "the area consumed a key";
+    QTest::keyClick(inside, Qt::Key_Return);
+    EXPECT_EQ(codes, (QStringList{"AB12"}));
+
+    // Keys typed outside the area are not read.
+    outside->setFocus();
+    QTest::keyClicks(outside, QStringLiteral("77"));
+    QTest::keyClick(outside, Qt::Key_Return);
+    EXPECT_EQ(codes, (QStringList{"AB12"}));
+    EXPECT_EQ(outside->text(), "77");
+}
+
+TEST_F(ScanAreaWidgetTest, WithoutOnScanEachEndingKeyOnlyClearsThePendingText) {
+    ScanAreaWidget* area = buildArea(false);
+    area->requestFocus();
+    QTest::keyClicks(area, QStringLiteral("99"));
+    EXPECT_EQ(area->pendingText(), "99");
+    QTest::keyClick(area, Qt::Key_Return);
+    EXPECT_EQ(area->pendingText(), "");
+    EXPECT_TRUE(codes.isEmpty());
+}
+
+TEST_F(ScanAreaWidgetTest, AskedInputModesFollowTheFocusWithTheAreasRequestLast) {
+    ScanAreaWidget* area = buildArea();
+    ASSERT_FALSE(ime->modes.empty());
+    EXPECT_EQ(ime->modes.front(), LanguageIme::englishIme) << "asked when the area is created";
+
+    // A text field inside the area asks for katakana; the area's English request follows it.
+    auto* field =
+        new AppTextFormField(test::make<AppTextFormFieldParams>([&](AppTextFormFieldParams& p) { p.maxLines = 1; }));
+    area->child()->layout()->addWidget(field);
+    QCoreApplication::processEvents();
+    ime->modes.clear();
+    field->editor()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ime->modes,
+              (std::vector<LanguageIme>{LanguageIme::japaneseHalfWidthKatakanaIme, LanguageIme::englishIme}));
+
+    ime->modes.clear();
+    outside->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ime->modes, (std::vector<LanguageIme>{LanguageIme::japaneseHalfWidthKatakanaIme}));
+
+    // A tap on the area's own space brings the focus back.
+    ime->modes.clear();
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(area->width() / 2, area->height() - 5));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area->holdsFocus());
+    EXPECT_EQ(ime->modes, (std::vector<LanguageIme>{LanguageIme::englishIme}));
+}
+
+TEST_F(ScanAreaWidgetTest, AFailedInputModeSwitchIsLoggedAndScanningGoesOn) {
+    test::LogCapture log;
+    ime->fail = true;
+    ScanAreaWidget* area = buildArea();
+    area->requestFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(area, QStringLiteral("42"));
+    QTest::keyClick(area, Qt::Key_Return);
+    EXPECT_EQ(codes, (QStringList{"42"}));
+    outside->setFocus();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    EXPECT_NE(log.text().find("setLanguageIme IME Setup Failure: Failed to setup language IME"), std::string::npos)
+        << log.text();
+    EXPECT_NE(log.text().find("setLanguageIme: IME Setup Failure"), std::string::npos) << log.text();
+}
+
+TEST_F(ScanAreaWidgetTest, RemovingTheAreaDropsItsPendingText) {
+    ScanAreaWidget* area = buildArea();
+    area->requestFocus();
+    QTest::keyClicks(area, QStringLiteral("123"));
+    delete area;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(codes.isEmpty());
+}
+
+}  // namespace
+}  // namespace pos

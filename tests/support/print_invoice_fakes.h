@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <atomic>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "domain/core/state_error.h"
+#include "presentation/pages/print_invoice/print_invoice_management.h"
+#include "support/receipt_fixture.h"
+
+namespace pos::test {
+
+// The sale-history and store services, in memory.
+class FakeReceiptData final : public ReceiptDataSource {
+public:
+    std::map<std::string, Cart> carts;
+    std::map<std::string, std::vector<CouponDto>> coupons;
+    std::map<int64_t, StoreDto> stores;
+    bool rowsFail = false;
+    bool couponsFail = false;
+
+    Cart getListCartItemByOrderId(const std::string& uuid) override {
+        if (rowsFail) throw std::runtime_error("the database went away");
+        return carts.count(uuid) ? carts.at(uuid) : Cart{};
+    }
+    std::vector<CouponDto> getCouponsReceivedByOrder(const std::string& uuid) override {
+        if (couponsFail) throw std::runtime_error("the coupons table cannot be read");
+        return coupons.count(uuid) ? coupons.at(uuid) : std::vector<CouponDto>{};
+    }
+    StoreDto getCurrentById(int64_t id) override {
+        if (!stores.count(id)) throw StateError("No element");
+        return stores.at(id);
+    }
+};
+
+class FakePictures final : public CouponPictureClient {
+public:
+    std::optional<std::string> fetch(const CouponDto& coupon) const override {
+        ++fetches;
+        return coupon.code() == "12345678901234567" ? std::optional(couponPicture()) : std::nullopt;
+    }
+    mutable std::atomic<int> fetches{0};
+};
+
+// Prints each order and runs the event loop until every print has ended (or
+// 30 seconds have passed, which fails the caller's expectations).
+inline std::vector<PrintResult> printAndWait(const PrintInvoiceManagement& printing, QWidget* screen,
+                                             const std::vector<std::optional<OrderDto>>& orders) {
+    std::vector<PrintResult> results;
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (const auto& order : orders) {
+        printing.printInvoice(screen, order, [&](PrintResult r) {
+            results.push_back(r);
+            if (results.size() == orders.size()) loop.quit();
+        });
+    }
+    if (results.size() < orders.size()) {
+        guard.start(30'000);
+        loop.exec();
+    }
+    return results;
+}
+
+}  // namespace pos::test
