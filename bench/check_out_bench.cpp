@@ -8,14 +8,10 @@
 //
 // Counters: sale_us and bare_us are the mean times of one sale in
 // microseconds, ratio is sale_us / bare_us.
-#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +22,7 @@
 #include "application/pos_service.h"
 #include "application/sale_service_registration.h"
 #include "application/service_registration.h"
+#include "bench_connection.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/pricing/re_match_id.h"
@@ -45,52 +42,8 @@ namespace {
 constexpr int kLines = 20;
 constexpr int kCoupons = 3;
 
-struct PgConnDeleter {
-    void operator()(PGconn* c) const { PQfinish(c); }
-};
-struct PgResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
-
-class Connection {
-public:
-    explicit Connection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
-        if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK) {
-            throw std::runtime_error(std::string("cannot reach the bench server (run `make bench`): ") +
-                                     (conn_ ? PQerrorMessage(conn_.get()) : "out of memory"));
-        }
-    }
-    void script(const std::string& sql) { check(PgResult(PQexec(conn_.get(), sql.c_str()))); }
-    void prepare(const char* name, const std::string& text) {
-        check(PgResult(PQprepare(conn_.get(), name, text.c_str(), 0, nullptr)));
-    }
-    // The first cell of the first row, if any.
-    std::string run(const char* name, const std::vector<std::string>& values) {
-        std::vector<const char*> pointers;
-        for (const auto& v : values) pointers.push_back(v.c_str());
-        PgResult r(
-            PQexecPrepared(conn_.get(), name, static_cast<int>(pointers.size()), pointers.data(), nullptr, nullptr, 0));
-        check(r);
-        return PQntuples(r.get()) > 0 ? PQgetvalue(r.get(), 0, 0) : "";
-    }
-
-private:
-    void check(const PgResult& r) {
-        const auto status = PQresultStatus(r.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw std::runtime_error(PQerrorMessage(conn_.get()));
-    }
-    std::unique_ptr<PGconn, PgConnDeleter> conn_;
-};
-
-std::string sqlFile(const std::string& name) {
-    std::ifstream in(std::filesystem::path(POS_SOURCE_DIR) / "scripts" / "sql" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().empty()) throw std::runtime_error("cannot read scripts/sql/" + name);
-    return text.str();
-}
+using pos::bench::Connection;
+using pos::bench::sqlFile;
 
 class BenchDevice : public pos::DeviceInfo {
 public:
@@ -170,16 +123,15 @@ public:
     // The same writes as a sale, by hand.
     void bareSale() {
         auto& c = *bare_;
-        c.run("begin", {});
-        c.run("lock", {"1330795602", "20240301"});
-        c.run("count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00"});
-        c.run("points", {"41", "7"});
-        const auto id = c.run("order", {"2024-03-01 09:00:00"});
-        std::vector<std::string> lineValues{id};
-        c.run("lines", lineValues);
-        c.run("links", {id});
-        c.run("used", {couponList_});
-        c.run("commit", {});
+        c.execute("begin", {});
+        c.execute("lock", {"1330795602", "20240301"});
+        c.execute("count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00"});
+        c.execute("points", {"41", "7"});
+        const std::string id = PQgetvalue(c.execute("order", {"2024-03-01 09:00:00"}).get(), 0, 0);
+        c.execute("lines", {id});
+        c.execute("links", {id});
+        c.execute("used", {couponList_});
+        c.execute("commit", {});
     }
 
     pos::ServiceRegistry registry;
@@ -209,7 +161,7 @@ private:
         auto& c = *bare_;
         c.prepare("begin", "BEGIN");
         c.prepare("commit", "COMMIT");
-        c.prepare("lock", "SELECT pg_advisory_xact_lock($1::bigint, $2::int)");
+        c.prepare("lock", "SELECT pg_advisory_xact_lock($1::int, $2::int)");
         c.prepare("count",
                   "SELECT count(*) FROM orders WHERE order_time >= $1::timestamp AND order_time < $2::timestamp");
         c.prepare("points", "UPDATE customers SET point = COALESCE(point, 0) + $1::int WHERE id = $2 RETURNING point");
