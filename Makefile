@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench clean fuzz
 
 all: build
 
@@ -24,6 +24,12 @@ run: build
 
 bench: build
 	@bash scripts/bench $(BUILD_DIR)
+
+# The fuzz targets (fuzz/), built with clang into build-fuzz/; each runs FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/setup fuzz
+	@bash scripts/fuzz $(FUZZ_SECONDS) build-fuzz $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

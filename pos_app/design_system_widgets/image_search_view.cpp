@@ -83,7 +83,7 @@ void ImageSearchView::setStatus(Status status) {
     spinner_->setVisible(status == Status::loading);
     if (status == Status::failed) image_ = AppAssets::pixmap(AppAssets::imgNotImage).toImage();
     update();
-    emit statusChanged(status);
+    Q_EMIT statusChanged(status);
 }
 
 void ImageSearchView::resizeEvent(QResizeEvent*) {

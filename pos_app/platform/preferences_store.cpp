@@ -97,9 +97,12 @@ std::vector<unsigned char> unbase64(const std::string& text) {
     const int n =
         EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) throw PreferencesError("a stored value is damaged");
-    size_t size = static_cast<size_t>(n);
-    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --size;  // DecodeBlock keeps the padding bytes
-    out.resize(size);
+    // DecodeBlock keeps the padding bytes; valid base64 ends in at most two "=".
+    size_t padding = 0;
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    const size_t size = static_cast<size_t>(n);
+    if (padding > 2 || padding > size) throw PreferencesError("a stored value is damaged");
+    out.resize(size - padding);
     return out;
 }
 

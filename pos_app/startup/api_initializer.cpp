@@ -91,8 +91,8 @@ Flavor ApiInitializer::initializeApi() {
     initializeApiClient(flavor);
 
     auto identity = std::make_shared<TlsIdentity>();
-    identity->certificateChain = bytesFromListText(dotEnv.get("CLIENT_CERT"));
-    identity->privateKey = bytesFromListText(dotEnv.get("CLIENT_KEY"));
+    identity->certificateChain = bytesFromListText("CLIENT_CERT", dotEnv.get("CLIENT_CERT"));
+    identity->privateKey = bytesFromListText("CLIENT_KEY", dotEnv.get("CLIENT_KEY"));
     if (!identity->empty()) TlsIdentity::installProcessDefault(identity);
 
     debugLog()->debug("Connection config {} -- {} -- {} -- {} -- {} -- {}", flavor.baseUrl, flavor.databaseHost,

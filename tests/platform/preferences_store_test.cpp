@@ -100,6 +100,36 @@ TEST(PreferencesStore, AValueThatWasTamperedWithOrMovedDoesNotOpen) {
     }
 }
 
+TEST(PreferencesStore, EveryMalformedSealedValueGivesTheStoresOwnError) {
+    // Hand-written values of the sealed form that no seal made: each must fail
+    // as PreferencesError, never as a standard-library error.
+    const char* values[] = {"v1:====",
+                            "v1:===",
+                            "v1:=",
+                            "v1:",
+                            "v1:A===",
+                            "v1:AA==",
+                            "v1:AAA=",
+                            "v1:AAAA",
+                            "v1:****",
+                            "v1:AAAAA",
+                            "v1:A=AA",
+                            "v1:==AA",
+                            "v2:AAAA",
+                            "",
+                            "v1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==",
+                            "v1:\xff\xfe\xfd\xfc"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        test::TempFolder folder;
+        { PreferencesStore store(folder.path()); }
+        std::ofstream(folder / "preferences.json")
+            << nlohmann::json{{"env_key", value}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        PreferencesStore reopened(folder.path());
+        EXPECT_THROW(reopened.getString("env_key"), PreferencesError);
+    }
+}
+
 TEST(PreferencesStore, AnotherKeyFileCannotOpenTheValues) {
     test::TempFolder folder;
     {

@@ -81,7 +81,7 @@ void ModalDialog::finish(Result result) {
     result_ = result;
     done(result ? QDialog::Accepted : QDialog::Rejected);
     OnResult onResult = std::move(onResult_);
-    emit ended();
+    Q_EMIT ended();
     if (onResult) onResult(result);
     if (deleteWhenEnded_) deleteLater();
 }

@@ -7,7 +7,7 @@ TextEditingController::TextEditingController(const QString& text, QObject* paren
 void TextEditingController::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
-    emit textChanged(text_);
+    Q_EMIT textChanged(text_);
 }
 
 }  // namespace pos

@@ -1,6 +1,7 @@
 #include "domain/core/date_time.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
@@ -98,12 +99,10 @@ std::chrono::system_clock::time_point DateTime::toTimePoint() const {
         std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::microseconds(micros_)));
 }
 
-DateTime DateTime::fromParts(const Parts& p, bool utc) {
-    const int64_t subsecond = int64_t{p.millisecond} * 1000 + p.microsecond;
+std::optional<int64_t> DateTime::secondsOf(const Parts& p, bool utc) {
     if (utc) {
         const int64_t days = daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day));
-        const int64_t seconds = days * 86400 + int64_t{p.hour} * 3600 + int64_t{p.minute} * 60 + p.second;
-        return DateTime(seconds * kMicrosPerSecond + subsecond, true);
+        return days * 86400 + int64_t{p.hour} * 3600 + int64_t{p.minute} * 60 + p.second;
     }
     std::tm tm{};
     tm.tm_year = p.year - 1900;
@@ -113,8 +112,16 @@ DateTime DateTime::fromParts(const Parts& p, bool utc) {
     tm.tm_min = p.minute;
     tm.tm_sec = p.second;
     tm.tm_isdst = -1;
+    errno = 0;
     const std::time_t seconds = std::mktime(&tm);
-    return DateTime(static_cast<int64_t>(seconds) * kMicrosPerSecond + subsecond, false);
+    // -1 is also one second before 1970 in UTC; only errno tells a failure.
+    if (seconds == -1 && errno != 0) return std::nullopt;
+    return static_cast<int64_t>(seconds);
+}
+
+DateTime DateTime::fromParts(const Parts& p, bool utc) {
+    const int64_t subsecond = int64_t{p.millisecond} * 1000 + p.microsecond;
+    return DateTime(secondsOf(p, utc).value_or(-1) * kMicrosPerSecond + subsecond, utc);
 }
 
 DateTime DateTime::local(int year, int month, int day, int hour, int minute, int second, int millisecond,
@@ -200,7 +207,8 @@ DateTime DateTime::parse(std::string_view text) {
             }
         }
         if (!s.atEnd()) {
-            s.take(' ');
+            // A blank may stand before the zone only: "10:00 Z", never "10:00 ".
+            const bool blank = s.take(' ');
             if (s.take('Z') || s.take('z')) {
                 utc = true;
             } else if (s.peek() == '+' || s.peek() == '-') {
@@ -214,6 +222,8 @@ DateTime DateTime::parse(std::string_view text) {
                 if (oh > 23 || om > 59) fail(text);
                 utc = true;
                 offsetSeconds = offsetSign * (int64_t{oh} * 3600 + int64_t{om} * 60);
+            } else if (blank) {
+                fail(text);
             }
             if (!s.atEnd()) fail(text);
         }
@@ -223,9 +233,16 @@ DateTime DateTime::parse(std::string_view text) {
         p.minute > 59 || p.second > 59) {
         fail(text);
     }
-    DateTime result = fromParts(p, utc);
-    result.micros_ += extraMicros - offsetSeconds * kMicrosPerSecond;
-    return result;
+    // Six-digit years reach past what microseconds in an int64_t can count
+    // (about 292,000 years either side of 1970): such a date does not read.
+    const auto seconds = secondsOf(p, utc);
+    int64_t micros = 0;
+    if (!seconds || __builtin_sub_overflow(*seconds, offsetSeconds, &micros) ||
+        __builtin_mul_overflow(micros, kMicrosPerSecond, &micros) ||
+        __builtin_add_overflow(micros, extraMicros, &micros)) {
+        fail(text);
+    }
+    return DateTime(micros, utc);
 }
 
 std::optional<DateTime> DateTime::tryParse(std::string_view text) {

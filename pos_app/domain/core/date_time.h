@@ -30,7 +30,8 @@ public:
 
     // Reads "yyyy-MM-dd", optionally followed by "T" or a space and a time
     // "HH[:mm[:ss[.fraction]]]", optionally followed by "Z" or an offset
-    // "+HH", "+HH:mm" or "+HHmm". Throws RecordFormatError when it does not read.
+    // "+HH", "+HH:mm" or "+HHmm". Throws RecordFormatError when it does not read,
+    // also for a moment outside what the microsecond count can hold.
     static DateTime parse(std::string_view text);
     static std::optional<DateTime> tryParse(std::string_view text);
 
@@ -56,6 +57,9 @@ public:
 private:
     DateTime(int64_t micros, bool utc) : micros_(micros), utc_(utc) {}
     static DateTime fromParts(const Parts& p, bool utc);
+    // Seconds since 1970 of a wall-clock time, or none when the C library
+    // cannot place it.
+    static std::optional<int64_t> secondsOf(const Parts& p, bool utc);
 
     int64_t micros_ = 0;
     bool utc_ = false;

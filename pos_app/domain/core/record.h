@@ -63,6 +63,8 @@ R fromJson(const Json& map) {
         auto it = map.find(key);
         record.*(f.member) = f.codec.read(it == map.end() ? null : *it, key);
     });
+    // A record whose values constrain one another checks them once all are read.
+    if constexpr (requires { record.checkRead(); }) record.checkRead();
     return record;
 }
 

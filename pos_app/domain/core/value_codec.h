@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "domain/core/date_time.h"
@@ -32,6 +33,10 @@ inline std::string kindOf(const Json& v) { return v.type_name(); }
                           kindOf(v));
 }
 
+[[noreturn]] inline void outOfRange(std::string_view key) {
+    throw RecordTypeError("type error: \"" + std::string(key) + "\" holds a number out of range");
+}
+
 template <typename T>
 concept HasColumns = requires {
     T::columns();
@@ -41,17 +46,28 @@ concept HasColumns = requires {
 
 template <typename T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ValueCodec<T> {
-    // A real is truncated toward zero, as the stored forms count whole yen and ids.
+    // A real is truncated toward zero, as the stored forms count whole yen and
+    // ids. A number the member cannot hold fails rather than wrapping.
     T read(const Json& v, std::string_view key) const {
-        if (v.is_number_integer()) return static_cast<T>(v.get<int64_t>());
-        if (v.is_number_unsigned()) return static_cast<T>(v.get<uint64_t>());
+        if (v.is_number_unsigned()) {
+            const uint64_t u = v.get<uint64_t>();
+            if (!std::in_range<T>(u)) detail::outOfRange(key);
+            return static_cast<T>(u);
+        }
+        if (v.is_number_integer()) {
+            const int64_t i = v.get<int64_t>();
+            if (!std::in_range<T>(i)) detail::outOfRange(key);
+            return static_cast<T>(i);
+        }
         if (v.is_number_float()) {
-            const double d = v.get<double>();
-            if (!std::isfinite(d) || std::trunc(d) < static_cast<double>(std::numeric_limits<T>::min()) ||
-                std::trunc(d) > static_cast<double>(std::numeric_limits<T>::max())) {
-                throw RecordTypeError("type error: \"" + std::string(key) + "\" holds a number out of range");
-            }
-            return static_cast<T>(std::trunc(d));
+            // The bounds are powers of two, so both are exact doubles: -2^63 fits
+            // an int64_t, 2^63 does not.
+            constexpr int bits = std::numeric_limits<T>::digits;
+            const double upper = std::ldexp(1.0, bits);
+            const double lower = std::is_signed_v<T> ? -upper : 0.0;
+            const double d = std::trunc(v.get<double>());
+            if (!std::isfinite(d) || d < lower || d >= upper) detail::outOfRange(key);
+            return static_cast<T>(d);
         }
         detail::typeError(key, "an integer", v);
     }

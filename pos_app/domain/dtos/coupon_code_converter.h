@@ -6,6 +6,7 @@
 
 #include "domain/core/json.h"
 #include "domain/core/record_errors.h"
+#include "domain/core/value_codec.h"
 #include "domain/dtos/coupon_enums.h"
 
 namespace pos {
@@ -61,7 +62,7 @@ template <typename E>
 struct StoredCodeConverter {
     E read(const Json& v, std::string_view key) const {
         if (!v.is_number_integer() && !v.is_number_unsigned()) coupon_codes::missingCode(key, v);
-        return coupon_codes::lookUp<E>(v.get<int64_t>());
+        return coupon_codes::lookUp<E>(ValueCodec<int64_t>{}.read(v, key));
     }
     Json write(const E& value) const { return enumCode(value); }
 };

@@ -4,6 +4,7 @@
 
 #include "domain/core/domain_log.h"
 #include "domain/core/null_value_error.h"
+#include "domain/dtos/coupon_face_value.h"
 #include "domain/dtos/response_coupon_dto.h"
 
 namespace pos {
@@ -44,6 +45,8 @@ std::string CouponDto::toString() const {
            ", discountAmount: " + NullableNumericPostgresConverter::decimalText(discountAmountRM) + "}";
 }
 
+void CouponDto::checkRead() const { checkCouponFaceValue(couponTypeRM, discountAmountRM, codeRM); }
+
 CouponDto CouponDto::fromResponse(const ResponseCouponDto& issued) {
     if (!issued.discountType)
         throw NullValueError("null value: issued coupon " + issued.barcode + " has no discount type");
@@ -75,6 +78,7 @@ CouponDto CouponDto::fromResponse(const ResponseCouponDto& issued) {
     coupon.urlImage = std::nullopt;
     coupon.remoteImageUrlRM = std::nullopt;
     coupon.isMultipleProductRM = false;
+    coupon.checkRead();
     return coupon;
 }
 

@@ -77,6 +77,9 @@ struct CouponDto {
 
     std::string toString() const;
 
+    // Refuses a face value the pricing rules cannot apply (RecordArgumentError).
+    void checkRead() const;
+
     // The register's record of a coupon the store server issued: its use
     // dates are its validity dates, a face value absent as an amount is read
     // as a percent, then 0. An issued coupon without a discount type fails

@@ -8,6 +8,7 @@
 
 #include "domain/core/record.h"
 #include "domain/dtos/coupon_code_converter.h"
+#include "domain/dtos/coupon_face_value.h"
 #include "domain/dtos/nullable_numeric_postgres_converter.h"
 #include "domain/dtos/text_to_list_string_converter.h"
 
@@ -39,6 +40,9 @@ struct CouponOrderLinkDto {
     CouponType couponType() const { return couponTypeRM; }
     double discountAmount() const { return discountAmountRM; }
     const std::optional<int64_t>& couponValue() const { return couponValueRM; }
+
+    // Refuses a face value the pricing rules cannot apply (RecordArgumentError).
+    void checkRead() const { checkCouponFaceValue(couponTypeRM, discountAmountRM, couponCodeRM); }
 
     static constexpr auto columns() {
         return std::tuple{

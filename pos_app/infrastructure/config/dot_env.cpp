@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/debug_log.h"
 
@@ -26,7 +27,8 @@ DotEnv DotEnv::load(const std::string& path) {
 
 DotEnv DotEnv::parse(const std::string& text) {
     std::map<std::string, std::string> values;
-    std::istringstream lines(text);
+    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.rfind(byteOrderMark, 0) == 0 ? text.substr(byteOrderMark.size()) : text);
     std::string line;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -47,7 +49,7 @@ const std::string& DotEnv::get(const std::string& key) const {
     return it->second;
 }
 
-std::vector<unsigned char> bytesFromListText(const std::string& text) {
+std::vector<unsigned char> bytesFromListText(const std::string& setting, const std::string& text) {
     std::string list;
     for (const char c : text) {
         if (c != '[' && c != ']') list += c;
@@ -63,7 +65,15 @@ std::vector<unsigned char> bytesFromListText(const std::string& text) {
         chunk = a == std::string::npos ? std::string() : chunk.substr(a, b - a + 1);
         long value = 0;
         const auto [end, error] = std::from_chars(chunk.data(), chunk.data() + chunk.size(), value);
-        if (error != std::errc() || end != chunk.data() + chunk.size()) value = 0;
+        const bool whole = end == chunk.data() + chunk.size();
+        // The message names the place, not the number: the list may be a private key.
+        const bool outOfRange =
+            error == std::errc::result_out_of_range || (error == std::errc() && (value < 0 || value > 255));
+        if (whole && outOfRange) {
+            throw DotEnvError("the .env value " + setting + " holds a number outside 0 to 255 at place " +
+                              std::to_string(bytes.size() + 1));
+        }
+        if (error != std::errc() || !whole) value = 0;
         bytes.push_back(static_cast<unsigned char>(value));
         if (comma == std::string::npos) break;
         start = comma + 1;

@@ -14,6 +14,7 @@ public:
 
 // The deployment's `.env` file: lines of KEY=VALUE. Blank lines and lines
 // starting with "#" are skipped; values are kept as written (quotes included).
+// A UTF-8 byte-order mark that some editors write first is skipped.
 class DotEnv {
 public:
     DotEnv() = default;
@@ -33,7 +34,8 @@ private:
 
 // The bytes of a certificate or key written as "[45,45,66,...]": brackets
 // dropped, chunks split at ",", each read as a decimal integer, 0 when a chunk
-// is not one.
-std::vector<unsigned char> bytesFromListText(const std::string& text);
+// is not one. A number outside 0 to 255 fails with DotEnvError naming
+// `setting`, the key the text came from; it never wraps into another byte.
+std::vector<unsigned char> bytesFromListText(const std::string& setting, const std::string& text);
 
 }  // namespace pos

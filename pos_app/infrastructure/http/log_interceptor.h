@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "infrastructure/http/http_interceptor.h"
@@ -25,7 +26,13 @@ public:
     void onResponse(const HttpRequest& request, HttpResponse& response) override;
     std::optional<HttpResponse> onError(const HttpError& error) override;
 
+    // The most of a body that one log line shows.
+    static constexpr std::size_t kLoggedBodyBytes = 8 * 1024;
+
     static std::string maskedHeaders(const HttpHeaders& headers);
+    // The body as compact JSON with its secrets masked, nesting past
+    // kJsonDepthLimit replaced and the text cut after kLoggedBodyBytes;
+    // a body that is not JSON shows only its size.
     static std::string maskedBody(const std::string& body);
     static bool isSecretHeader(const std::string& name);
 

@@ -5,6 +5,9 @@
 namespace pos {
 
 std::string urlEscape(std::string_view text) {
+    // "." and ".." as a whole segment are path steps that the HTTP client
+    // resolves ("login/.." would become the folder above): escaped, they stay a name.
+    if (text == "." || text == "..") return text.size() == 1 ? "%2E" : "%2E%2E";
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());

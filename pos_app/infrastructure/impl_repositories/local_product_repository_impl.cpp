@@ -163,6 +163,8 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getPaginationData(const Pagi
                                                                       const std::optional<BasicQuery>&) {
     Query query(products_.columns());
     query.require("deleted_at").isNull();
+    // By the key, so that pages neither repeat nor skip a product.
+    query.orderBy("id");
     query.limit = page.pageSize;
     query.offset = page.pageSize * page.page;
     return products_.read(query);

@@ -21,7 +21,7 @@ public:
                                                                                    int offset) override;
     std::string getProductBackImage(int64_t productId) override;
 
-    // Live products page by page, unordered; the query is not consulted.
+    // Live products page by page in id order; the query is not consulted.
     std::vector<ProductDto> getPaginationData(const Pagination& page, const std::optional<BasicQuery>& query) override;
     std::vector<ProductDto> getAllByQuery(const BasicQuery& query) override;
     // Always 0.

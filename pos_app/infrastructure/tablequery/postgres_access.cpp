@@ -113,6 +113,15 @@ std::string parameterText(const Json& value) {
     return value.dump();
 }
 
+void refuseNulInTextParameters(const std::vector<Json>& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].is_string() && values[i].get_ref<const std::string&>().find('\0') != std::string::npos) {
+            throw DatabaseError("parameter $" + std::to_string(i + 1) + " holds a NUL character, which a text cannot",
+                                "22021");
+        }
+    }
+}
+
 PostgresAccess::PostgresAccess(const std::string& conninfo) { adopt(PQconnectdb(conninfo.c_str())); }
 
 PostgresAccess::PostgresAccess(const PostgresSettings& settings) {
@@ -178,6 +187,7 @@ void PostgresAccess::fail(const std::string& text, const char* serverMessage, co
 }
 
 std::vector<Json> PostgresAccess::run(const std::string& text, const std::vector<Json>& values) {
+    refuseNulInTextParameters(values);
     std::vector<std::string> texts;
     std::vector<const char*> pointers;
     texts.reserve(values.size());

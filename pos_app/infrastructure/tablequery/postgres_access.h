@@ -95,4 +95,9 @@ private:
 // booleans in their literal form, lists and maps as JSON text.
 std::string parameterText(const Json& value);
 
+// Parameters travel as C strings, so a text holding NUL would be cut there
+// ("AB\0ZZ" would look up "AB"), and PostgreSQL text cannot hold NUL anyway.
+// Fails with DatabaseError (SQL state 22021) naming the parameter's place.
+void refuseNulInTextParameters(const std::vector<Json>& values);
+
 }  // namespace pos

@@ -235,11 +235,11 @@ TEST_F(AppTextFormFieldTest, TestInputShortcutsExistOnlyInDevelopmentAndTypeThei
     test::savePng(login, QStringLiteral("app_text_form_field_shortcuts"));
     auto* user = login->findChild<QLabel*>(AppTextFormField::fakeScanUser);
     ASSERT_NE(user, nullptr);
-    emit user->linkActivated(QStringLiteral("#"));
+    Q_EMIT user->linkActivated(QStringLiteral("#"));
     EXPECT_EQ(login->value(), "123456789012345");
     EXPECT_EQ(controller.text(), "123456789012345");
     EXPECT_EQ(changed, 0) << "a shortcut is no edit";
-    emit login->findChild<QLabel*>(AppTextFormField::fakeScanProduct)->linkActivated(QStringLiteral("#"));
+    Q_EMIT login->findChild<QLabel*>(AppTextFormField::fakeScanProduct)->linkActivated(QStringLiteral("#"));
     EXPECT_EQ(controller.text(), "49012345");
 }
 

@@ -1,5 +1,7 @@
 #include "domain/core/date_time.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "domain/core/record_errors.h"
@@ -67,6 +69,40 @@ TEST(DateTime, RejectsUnreadableTexts) {
         SCOPED_TRACE(text);
         EXPECT_THROW(DateTime::parse(text), RecordFormatError);
         EXPECT_FALSE(DateTime::tryParse(text).has_value());
+    }
+}
+
+TEST(DateTime, ReadsOnlyMomentsTheMicrosecondCountCanHold) {
+    // The last microsecond an int64_t counts from 1970, and far years inside it.
+    const char* fit[] = {"+294247-01-10T04:00:54.775807Z", "-290000-01-01T00:00:00.000Z", "+100000-06-15T12:00:00.000"};
+    for (const char* text : fit) {
+        SCOPED_TRACE(text);
+        const DateTime value = DateTime::parse(text);
+        EXPECT_EQ(value.toIso8601String(), text);
+        EXPECT_EQ(DateTime::parse(value.toIso8601String()), value);
+    }
+    EXPECT_EQ(DateTime::parse("+294247-01-10T04:00:54.775807Z").microsecondsSinceEpoch(),
+              std::numeric_limits<int64_t>::max());
+
+    const char* beyond[] = {"+294247-01-10T04:00:54.775808Z",
+                            "+294247-01-10T04:00:55Z",
+                            "+300000-01-01",
+                            "+300000-01-01T00:00:00Z",
+                            "-300000-01-01",
+                            "+999999-12-31T23:59:59.999999Z",
+                            "+294247-01-10T04:00:54.775807-01:00"};
+    for (const char* text : beyond) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(DateTime::parse(text), RecordFormatError);
+    }
+}
+
+TEST(DateTime, ABlankStandsOnlyBeforeAZone) {
+    EXPECT_EQ(DateTime::parse("2024-03-01 12:00:00 Z"), DateTime::parse("2024-03-01T12:00:00Z"));
+    EXPECT_EQ(DateTime::parse("2024-03-01 21:00:00 +09:00"), DateTime::parse("2024-03-01T12:00:00Z"));
+    for (const char* text : {"2024-03-01T12:00:00 ", "2024-03-01 12:00 ", "2024-03-01T12 ", "2024-03-01 "}) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        EXPECT_THROW(DateTime::parse(text), RecordFormatError);
     }
 }
 

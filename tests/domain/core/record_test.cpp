@@ -1,5 +1,6 @@
 #include "domain/core/record.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -104,6 +105,49 @@ TEST(Record, FailsWithTheNamedErrorKind) {
             EXPECT_NE(std::string(e.what()).find("\"BITCOIN\""), std::string::npos);
             EXPECT_NE(std::string(e.what()).find("CASH, CREDIT_CARD"), std::string::npos);
         }
+    }
+}
+
+TEST(Record, WholeNumbersOutsideTheirTypeFailNamingTheKey) {
+    // The JSON reader keeps integers above int64_t as unsigned and reals as
+    // doubles; neither may wrap into a different amount.
+    struct Case {
+        const char* name;
+        Json value;
+        std::optional<int64_t> read;  // none: the read must fail
+    };
+    const Case cases[] = {
+        {"largest int64_t", Json(std::numeric_limits<int64_t>::max()), std::numeric_limits<int64_t>::max()},
+        {"smallest int64_t", Json(std::numeric_limits<int64_t>::min()), std::numeric_limits<int64_t>::min()},
+        {"-2^63 as a real", Json(-9223372036854775808.0), std::numeric_limits<int64_t>::min()},
+        {"largest real below 2^63", Json(9223372036854774784.0), 9223372036854774784},
+        {"2^63 as an integer", Json(uint64_t{9223372036854775808u}), std::nullopt},
+        {"largest uint64_t", Json(std::numeric_limits<uint64_t>::max()), std::nullopt},
+        {"uint64_t near its top", Json(uint64_t{18446744073709551000u}), std::nullopt},
+        {"2^63 as a real", Json(9223372036854775808.0), std::nullopt},
+        {"real below -2^63", Json(-9223372036854777856.0), std::nullopt},
+        {"1e300", Json(1e300), std::nullopt},
+        {"-1e300", Json(-1e300), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json map{{"code", "A"}, {"id", c.value}};
+        if (c.read) {
+            EXPECT_EQ(fromJson<SampleDto>(map).idRM, c.read);
+            continue;
+        }
+        try {
+            const auto r = fromJson<SampleDto>(map);
+            ADD_FAILURE() << "read as " << r.idRM.value_or(0);
+        } catch (const RecordReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"id\""), std::string::npos) << e.what();
+        }
+    }
+
+    // A narrower member has its own limits.
+    EXPECT_EQ(fromJson<CountedDto>(Json{{"code", "A"}, {"count", 2147483647}}).countRM, 2147483647);
+    for (const Json& tooBig : {Json(2147483648), Json(-2147483649), Json(2147483648.0)}) {
+        EXPECT_THROW(fromJson<CountedDto>(Json{{"code", "A"}, {"count", tooBig}}), RecordReadError) << tooBig;
     }
 }
 

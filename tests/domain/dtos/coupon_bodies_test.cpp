@@ -39,6 +39,14 @@ Json issuedCoupon() {
                 {"name", "15% off"}};
 }
 
+Json issuedWithFaceValue(const char* discountType, Json discountAmount, Json discountPercent) {
+    Json issued = issuedCoupon();
+    issued["discountType"] = discountType;
+    issued["discountAmount"] = std::move(discountAmount);
+    issued["discountPercent"] = std::move(discountPercent);
+    return issued;
+}
+
 TEST(ResponseCouponDto, ReadsAnIssuedCouponByTheServerNames) {
     const auto coupon = fromJson<ResponseCouponDto>(issuedCoupon());
     EXPECT_EQ(coupon.id, 77);
@@ -172,20 +180,19 @@ TEST(CouponDtoFromResponse, CarriesTheIssuedCouponIntoTheRegistersRecord) {
 TEST(CouponDtoFromResponse, AbsentValuesTakeTheirDefaults) {
     struct Case {
         const char* name;
+        const char* discountType;
         Json discountAmount, discountPercent;
         double faceValue;
     };
     const Case cases[] = {
-        {"percent only", nullptr, 15, 15.0},
-        {"neither", nullptr, nullptr, 0.0},
-        {"both: the amount wins", 200, 15, 200.0},
-        {"amount only", 300, nullptr, 300.0},
+        {"percent only", "percentage", nullptr, 15, 15.0},
+        {"neither", "percentage", nullptr, nullptr, 0.0},
+        {"both: the amount wins", "amount", 200, 15, 200.0},
+        {"amount only", "amount", 300, nullptr, 300.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Json issued = issuedCoupon();
-        issued["discountAmount"] = c.discountAmount;
-        issued["discountPercent"] = c.discountPercent;
+        const Json issued = issuedWithFaceValue(c.discountType, c.discountAmount, c.discountPercent);
         EXPECT_EQ(CouponDto::fromResponse(fromJson<ResponseCouponDto>(issued)).discountAmountRM, c.faceValue);
     }
 
@@ -212,6 +219,25 @@ TEST(CouponDtoFromResponse, AnIssuedCouponWithoutDiscountTypeIsRefused) {
     issued["discountType"] = nullptr;
     const auto read = fromJson<ResponseCouponDto>(issued);
     EXPECT_THROW(CouponDto::fromResponse(read), NullValueError);
+}
+
+TEST(CouponDtoFromResponse, AnIssuedCouponWhoseFaceValueCannotApplyIsRefused) {
+    struct Case {
+        const char* name;
+        const char* discountType;
+        Json discountAmount, discountPercent;
+    };
+    const Case cases[] = {
+        {"percent above 100", "percentage", nullptr, 1000},
+        {"negative percent", "percentage", nullptr, -5},
+        {"amount read as a percent", "percentage", 300, nullptr},
+        {"negative amount", "amount", -150, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json issued = issuedWithFaceValue(c.discountType, c.discountAmount, c.discountPercent);
+        EXPECT_THROW(CouponDto::fromResponse(fromJson<ResponseCouponDto>(issued)), RecordArgumentError);
+    }
 }
 
 TEST(ResponseUsedCouponDto, AllThreeKeysAreRequired) {

@@ -1,5 +1,7 @@
 #include "domain/dtos/coupon_dto.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "domain/core/null_value_error.h"
@@ -89,7 +91,7 @@ TEST(CouponDto, ReadsEachConvertedColumn) {
          [](const CouponDto& c) { EXPECT_EQ(c.releaseConditionRM, std::nullopt); }},
         {"numeric column that is not a number", with(couponRow(), "max_discount_amount", "abc"),
          [](const CouponDto& c) { EXPECT_EQ(c.maxDiscountAmountRM, std::nullopt); }},
-        {"whole amount", with(couponRow(), "discount_amount", "155"),
+        {"whole amount", with(with(couponRow(), "coupon_type", 2), "discount_amount", "155"),
          [](const CouponDto& c) {
              EXPECT_EQ(c.discountAmount(), 155.0);
              EXPECT_EQ(toJson(c)["discount_amount"], "155");
@@ -152,6 +154,44 @@ TEST(CouponDto, RejectsRowsThatDoNotRead) {
         } catch (const RecordArgumentError& e) {
             EXPECT_EQ(c.kind, argument);
             EXPECT_NE(std::string(e.what()).find("supported"), std::string::npos);
+        }
+    }
+}
+
+TEST(CouponDto, AFaceValueThePricingCannotApplyIsRefused) {
+    // Read from a `coupons` row and from a stored coupon use alike.
+    struct Case {
+        int typeCode;
+        const char* discountAmount;
+        bool applies;
+    };
+    const Case cases[] = {
+        {1, "0", true},       {1, "12.5", true},    {1, "100", true},    {1, "100.5", false}, {1, "-1", false},
+        {1, "1e300", false},  {1, "-1e300", false}, {2, "0", true},      {2, "150", true},    {2, "9.2e18", true},
+        {2, "9.3e18", false}, {2, "-150", false},   {2, "1e300", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typeCode) + " " + c.discountAmount);
+        const Json row = with(with(couponRow(), "coupon_type", c.typeCode), "discount_amount", c.discountAmount);
+        const Json link{{"coupon_code", "C1"},
+                        {"cart_index", 0},
+                        {"coupon_type", c.typeCode},
+                        {"discount_amount", c.discountAmount},
+                        {"name", "n"},
+                        {"sub_name", "s"}};
+        if (c.applies) {
+            EXPECT_NO_THROW(fromJson<CouponDto>(row));
+            EXPECT_NO_THROW(fromJson<CouponOrderLinkDto>(link));
+            continue;
+        }
+        for (const auto& read : std::vector<std::function<void()>>{[&] { fromJson<CouponDto>(row); },
+                                                                   [&] { fromJson<CouponOrderLinkDto>(link); }}) {
+            try {
+                read();
+                ADD_FAILURE() << "a coupon that cannot be applied was read";
+            } catch (const RecordArgumentError& e) {
+                EXPECT_NE(std::string(e.what()).find("discount_amount"), std::string::npos) << e.what();
+            }
         }
     }
 }

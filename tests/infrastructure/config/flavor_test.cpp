@@ -108,7 +108,7 @@ TEST(DotEnv, ByteListsReadAsBytes) {
         {"", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(bytesFromListText(c.text), c.bytes) << c.text;
+        EXPECT_EQ(bytesFromListText("CLIENT_CERT", c.text), c.bytes) << c.text;
     }
 }
 

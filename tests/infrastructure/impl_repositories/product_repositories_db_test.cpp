@@ -160,6 +160,19 @@ TEST_F(ProductRepositoryTest, PagedTableReadsLivePagesAndServesNothingElse) {
     EXPECT_THROW(products.update(ProductDto{}), NotImplementedError);
 }
 
+TEST_F(ProductRepositoryTest, PagedTableReadsGoInIdOrderWhereverTheRowsLie) {
+    // Rows written in another order, and a changed row that moves to the end of the table's storage.
+    store.exec(
+        "INSERT INTO products (id, code, price, tax_percentage) "
+        "SELECT 20 - n, 'Q' || n, 100, 10 FROM generate_series(1, 9) n;"
+        "UPDATE products SET price = 130 WHERE id = 1");
+    std::vector<int64_t> ids;
+    for (int page = 0; page < 3; ++page) {
+        for (const auto& p : products.getPaginationData(Pagination{page, 5}, std::nullopt)) ids.push_back(p.id());
+    }
+    EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+}
+
 TEST_F(ProductRepositoryTest, ImagesAndLogosAnswerByPosition) {
     LocalFilesRepositoryImpl files(store.registry);
     using Urls = std::vector<std::optional<std::string>>;

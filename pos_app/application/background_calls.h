@@ -1,0 +1,74 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "platform/dispatcher.h"
+#include "platform/store_worker.h"
+
+namespace pos {
+
+// How a state holder reaches the database: its service calls run on the store
+// worker, one at a time in the order given, and their results come back
+// through the dispatcher (the UI loop). A result that arrives after its owner
+// was destroyed is dropped.
+class BackgroundCalls {
+public:
+    BackgroundCalls(std::shared_ptr<StoreWorker> worker, std::shared_ptr<Dispatcher> dispatcher)
+        : worker_(std::move(worker)), dispatcher_(std::move(dispatcher)), alive_(std::make_shared<char>()) {}
+    BackgroundCalls(BackgroundCalls&&) = default;
+    BackgroundCalls& operator=(BackgroundCalls&&) = default;
+    BackgroundCalls(const BackgroundCalls&) = delete;
+    BackgroundCalls& operator=(const BackgroundCalls&) = delete;
+
+    // `work` on the worker, then `onValue(result)` or `onError(exception)`
+    // through the dispatcher. The callbacks travel to the dispatcher with the
+    // result, so they are released there, never on the worker: whatever they
+    // hold is never let go by the worker's thread.
+    template <typename Work, typename OnValue>
+    void run(Work work, OnValue onValue, std::function<void(std::exception_ptr)> onError) {
+        using Result = std::invoke_result_t<Work>;
+        struct Callbacks {
+            std::weak_ptr<char> alive;
+            OnValue onValue;
+            std::function<void(std::exception_ptr)> onError;
+        };
+        auto callbacks = std::make_shared<Callbacks>(Callbacks{alive_, std::move(onValue), std::move(onError)});
+        worker_->post([work = std::move(work), dispatcher = dispatcher_, callbacks = std::move(callbacks)]() mutable {
+            std::exception_ptr error;
+            std::shared_ptr<Result> result;
+            try {
+                if constexpr (std::is_void_v<Result>) {
+                    work();
+                } else {
+                    result = std::make_shared<Result>(work());
+                }
+            } catch (...) {
+                error = std::current_exception();
+            }
+            dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() {
+                if (callbacks->alive.expired()) return;
+                if (error) {
+                    if (callbacks->onError) callbacks->onError(error);
+                } else if constexpr (std::is_void_v<Result>) {
+                    callbacks->onValue();
+                } else {
+                    callbacks->onValue(std::move(*result));
+                }
+            });
+        });
+    }
+
+    // `work` on the worker with no answer; a failure is logged by the worker.
+    void post(std::function<void()> work) { worker_->post(std::move(work)); }
+
+private:
+    std::shared_ptr<StoreWorker> worker_;
+    std::shared_ptr<Dispatcher> dispatcher_;
+    std::shared_ptr<char> alive_;
+};
+
+}  // namespace pos

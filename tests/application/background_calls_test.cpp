@@ -1,0 +1,114 @@
+#include "application/background_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_loop.h"
+
+namespace pos {
+namespace {
+
+class BackgroundCallsTest : public ::testing::Test {
+protected:
+    std::shared_ptr<test::TestLoop> loop = std::make_shared<test::TestLoop>();
+    std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
+};
+
+TEST_F(BackgroundCallsTest, WorkRunsOnTheWorkerAndItsOutcomeComesBackThroughTheLoopInOrder) {
+    BackgroundCalls calls(worker, loop);
+    std::vector<std::string> seen;
+    const auto testThread = std::this_thread::get_id();
+    calls.run([&] { return worker->onWorkerThread() ? 1 : 0; },
+              [&](int onWorker) {
+                  EXPECT_EQ(std::this_thread::get_id(), testThread);
+                  seen.push_back("value " + std::to_string(onWorker));
+              },
+              nullptr);
+    calls.run([]() -> int { throw std::runtime_error("refused"); }, [&](int) { seen.push_back("value"); },
+              [&](std::exception_ptr error) {
+                  try {
+                      std::rethrow_exception(error);
+                  } catch (const std::runtime_error& e) {
+                      seen.push_back(std::string("error ") + e.what());
+                  }
+              });
+    calls.run([] {}, [&] { seen.push_back("done"); }, nullptr);
+    EXPECT_TRUE(seen.empty()) << "nothing comes back before the loop runs";
+    ASSERT_TRUE(loop->settle(*worker));
+    EXPECT_EQ(seen, (std::vector<std::string>{"value 1", "error refused", "done"}));
+}
+
+// Hands each callback to the test thread and holds the worker until the test
+// thread has run it and let it go: whatever the worker still holds afterwards
+// is released on the worker.
+class HandOverDispatcher final : public Dispatcher {
+public:
+    void dispatch(std::function<void()> callback) override {
+        std::unique_lock lock(mutex_);
+        pending_ = std::move(callback);
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !pending_; });
+    }
+    void runOne() {
+        std::function<void()> callback;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return static_cast<bool>(pending_); });
+            callback = std::move(pending_);
+            pending_ = nullptr;
+        }
+        callback();
+        callback = nullptr;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<void()> pending_;
+};
+
+TEST_F(BackgroundCallsTest, CallbacksAreReleasedOnTheLoopNeverOnTheWorker) {
+    // Records on which thread the callbacks' captures were let go.
+    struct Witness {
+        explicit Witness(std::thread::id* where) : releasedOn(where) {}
+        ~Witness() { *releasedOn = std::this_thread::get_id(); }
+        std::thread::id* releasedOn;
+    };
+    auto handOver = std::make_shared<HandOverDispatcher>();
+    std::thread::id releasedOn;
+    int value = 0;
+    {
+        BackgroundCalls calls(worker, handOver);
+        auto witness = std::make_shared<Witness>(&releasedOn);
+        calls.run([] { return 7; }, [witness, &value](int v) { value = v; }, nullptr);
+    }
+    BackgroundCalls later(worker, handOver);
+    bool done = false;
+    later.run([] {}, [&done] { done = true; }, nullptr);
+    handOver->runOne();
+    handOver->runOne();
+    EXPECT_EQ(value, 0) << "its owner is gone: dropped";
+    EXPECT_EQ(releasedOn, std::this_thread::get_id());
+}
+
+TEST_F(BackgroundCallsTest, AnOutcomeForAnOwnerThatIsGoneIsDropped) {
+    bool called = false;
+    {
+        BackgroundCalls calls(worker, loop);
+        calls.run([] { return 1; }, [&called](int) { called = true; }, nullptr);
+    }
+    ASSERT_TRUE(loop->settle(*worker));
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace pos

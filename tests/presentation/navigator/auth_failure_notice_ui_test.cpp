@@ -1,0 +1,91 @@
+#include "presentation/navigator/auth_failure_notice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include <QLabel>
+#include <QTest>
+
+#include "design_system_widgets/design_system_fixture.h"
+#include "design_system_widgets/dialogs/base_dialog.h"
+#include "domain/core/database_error.h"
+#include "generated/s.h"
+#include "platform/preferences_store.h"
+#include "support/temp_folder.h"
+#include "utils/qt_dispatcher.h"
+
+namespace pos {
+namespace {
+
+// A register whose database has gone away.
+class UnreachableRegisters final : public LocalPosRepository {
+public:
+    std::optional<PosDto> getByDeviceId(const std::string&) override { fail(); }
+    void lockDevice(const std::string&) override { fail(); }
+    PosDto getById(const std::string&) override { fail(); }
+    std::vector<PosDto> getAll(int64_t) override { fail(); }
+    PosDto insertPos(const PosDto&) override { fail(); }
+    void update(const std::string&, const PosUpdate&) override { fail(); }
+    void clean(const std::string&) override { fail(); }
+
+private:
+    [[noreturn]] static void fail() { throw DatabaseConnectionLostError("the database connection was lost"); }
+};
+
+class ThisMachine final : public DeviceInfo {
+public:
+    std::string deviceId() const override { return "machine-a"; }
+    std::string productId() const override { return {}; }
+};
+
+class NoHeldCarts final : public HeldCartDiscarder {
+public:
+    bool discardNewest(const std::string&) override { return false; }
+};
+
+class AuthFailureNoticeTest : public test::DesignSystemTest {
+protected:
+    test::TempFolder folder;
+    test::Stage stage{QSize(1624, 824)};
+    std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
+    std::shared_ptr<PosService> registers = std::make_shared<PosService>(std::make_shared<UnreachableRegisters>(),
+                                                                         std::make_shared<ThisMachine>(), nullptr);
+    std::shared_ptr<LocalService> local =
+        std::make_shared<LocalService>(std::make_shared<PreferencesStore>(folder.path()));
+    std::shared_ptr<AuthService::LoginTokens> tokens = std::make_shared<AuthService::LoginTokens>(
+        AuthenticationDto{"700000000000001", "700000000000001"},
+        [local = local](const std::optional<AuthenticationDto>& login) { local->saveAuth(login); });
+    BackgroundCalls calls() { return BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())); }
+    std::shared_ptr<AuthNavigationCubit> navigation = std::make_shared<AuthNavigationCubit>(registers, local, calls());
+    AuthCubit auth{navigation,
+                   AuthCubit::Services{nullptr, nullptr, registers, local, tokens, std::make_shared<NoHeldCarts>()},
+                   calls()};
+};
+
+TEST_F(AuthFailureNoticeTest, ALogoutThatCouldNotReachTheDatabaseIsShownOverTheWindow) {
+    S::load(Locale{"ja", std::nullopt, std::nullopt});
+    new AuthFailureNotice(auth, stage.window());
+    stage.show();
+    navigation->show(AuthNavigationState::authorized);
+    local->saveAuth(tokens->current());
+
+    bool done = false;
+    auth.logout([&] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+
+    auto* dialog = stage.window()->findChild<BaseDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    bool shown = false;
+    for (auto* label : dialog->findChildren<QLabel*>()) shown |= label->text() == "エラーが発生しました";
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(navigation->state(), AuthNavigationState::unAuthorized) << "the window left the login all the same";
+    EXPECT_FALSE(local->isAuthorized());
+    test::saveOverPng(stage.window(), dialog, "auth_logout_failure_notice");
+    dialog->finish(std::nullopt);
+}
+
+}  // namespace
+}  // namespace pos
