@@ -75,6 +75,14 @@ public:
         return entries_.count(Key{typeid(T), name}) > 0;
     }
 
+    // Whether the instance exists: registered ready-made, or looked up once.
+    template <typename T>
+    bool isCreated(const std::string& name = {}) const {
+        std::lock_guard lock(mutex_);
+        const auto it = entries_.find(Key{typeid(T), name});
+        return it != entries_.end() && it->second.instance != nullptr;
+    }
+
     // Drops every instance, newest first, and forgets every registration.
     void reset();
 

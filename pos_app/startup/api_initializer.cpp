@@ -83,7 +83,10 @@ void ApiInitializer::initializeApiClient(const Flavor& flavor) {
 
 Flavor ApiInitializer::initializeApi() {
     initializeVault();
+    return initializeEnvironment();
+}
 
+Flavor ApiInitializer::initializeEnvironment() {
     const DotEnv dotEnv = DotEnv::load(settings_.envFile);
     const Flavor flavor = Flavor::of(dotEnv, registry_.get<VaultEnvEntity>());
     registry_.registerInstance(std::make_shared<Flavor>(flavor));

@@ -28,6 +28,11 @@ public:
     // registered, and so is the configuration (VaultEnvEntity).
     void initializeVault();
 
+    // The steps after it: the `.env` file and the active environment's
+    // settings (registered as Flavor), the API client, the client
+    // certificate and the store-server client.
+    Flavor initializeEnvironment();
+
     // The API client carrying the login token interceptor (registered nowhere).
     std::shared_ptr<HttpClient> apiClient() const { return apiClient_; }
 

@@ -47,8 +47,12 @@ TEST(ServiceRegistry, CreatesLazilyOnceAndPerInstanceName) {
     registry.registerLazySingleton<Service>([&](ServiceRegistry&) { return std::make_shared<Service>(log, "named"); },
                                             "enter_money");
     EXPECT_EQ(made, 0) << "registration must not create";
+    EXPECT_FALSE(registry.isCreated<Service>());
 
     Service& first = registry.get<Service>();
+    EXPECT_TRUE(registry.isCreated<Service>());
+    EXPECT_FALSE(registry.isCreated<Service>("enter_money")) << "each name is made at its own first lookup";
+    EXPECT_FALSE(registry.isCreated<A>()) << "not registered";
     Service& second = registry.get<Service>();
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(made, 1);

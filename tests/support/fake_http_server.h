@@ -1,73 +1,14 @@
 #pragma once
 
-#include <httplib.h>
-
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
+#include "loopback/loopback_server.h"
 
 namespace pos::test {
 
-// What a fake server received.
-struct SeenRequest {
-    std::string method;
-    std::string target;  // as sent, still escaped
-    httplib::Headers headers;
-    std::string body;
-
-    std::string header(const std::string& name) const {
-        const auto it = headers.find(name);
-        return it == headers.end() ? std::string("<absent>") : it->second;
-    }
-};
-
-// A cpp-httplib server on 127.0.0.1 and a free port, plain or with TLS. Add
-// handlers with `on` before `start()`; each request they receive is recorded.
-class FakeHttpServer {
-public:
-    FakeHttpServer();
-    // TLS with the given PEM files; with a client CA, a client certificate is required.
-    FakeHttpServer(const std::string& certFile, const std::string& keyFile, const std::string& clientCaFile = {});
-    ~FakeHttpServer();
-    FakeHttpServer(const FakeHttpServer&) = delete;
-    FakeHttpServer& operator=(const FakeHttpServer&) = delete;
-
-    // `method` is "GET" or "POST"; `pattern` is a path regular expression.
-    void on(const std::string& method, const std::string& pattern, httplib::Server::Handler handler);
-    void start();
-    void stop();
-
-    // "http://127.0.0.1:port/" (or https) followed by `prefix`.
-    std::string baseUrl(const std::string& prefix = "") const;
-    int port() const { return port_; }
-    std::vector<SeenRequest> requests() const;
-    size_t count(const std::string& target) const;
-
-private:
-    std::unique_ptr<httplib::Server> server_;
-    bool tls_ = false;
-    int port_ = 0;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::vector<SeenRequest> seen_;
-};
-
-// A port on 127.0.0.1 that accepts connections and never answers.
-class SilentPort {
-public:
-    SilentPort();
-    ~SilentPort();
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// A port on 127.0.0.1 where nothing listens.
-int closedPort();
+// The tests' fake vault and store servers are loopback servers with the
+// handlers each test gives them.
+using FakeHttpServer = loopback::LoopbackServer;
+using loopback::closedPort;
+using loopback::SeenRequest;
+using loopback::SilentPort;
 
 }  // namespace pos::test

@@ -1,6 +1,9 @@
-#include "support/test_pki.h"
+#include "loopback/loopback_pki.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -10,7 +13,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-namespace pos::test {
+namespace pos::loopback {
 namespace {
 
 struct KeyDeleter {
@@ -26,7 +29,7 @@ using Key = std::unique_ptr<EVP_PKEY, KeyDeleter>;
 using Cert = std::unique_ptr<X509, CertDeleter>;
 
 void check(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string("test PKI: ") + what);
+    if (!ok) throw std::runtime_error(std::string("loopback PKI: ") + what);
 }
 
 Key newKey() {
@@ -45,12 +48,12 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-Cert newCert(EVP_PKEY* key, const char* commonName, X509* issuer, long serial) {
+Cert newCert(EVP_PKEY* key, const char* commonName, X509* issuer, long serial, std::chrono::seconds validFor) {
     Cert cert(X509_new());
     X509_set_version(cert.get(), 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
     X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), static_cast<long>(validFor.count()));
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
@@ -82,30 +85,36 @@ std::string pemOf(EVP_PKEY* key) {
     return std::string(data, static_cast<size_t>(n));
 }
 
+// Written readable by its owner alone: the keys are secrets, and nothing here
+// needs to be read by another account.
 std::string writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(fd >= 0, "cannot create a file");
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    check(written, "cannot write a file");
     return path.string();
 }
 
 }  // namespace
 
-TestPki TestPki::make(const std::filesystem::path& folder) {
+LoopbackPki LoopbackPki::make(const std::filesystem::path& folder, std::chrono::seconds validFor) {
     Key caKey = newKey();
-    Cert ca = newCert(caKey.get(), "POS test CA", nullptr, 1);
+    Cert ca = newCert(caKey.get(), "POS loopback CA", nullptr, 1, validFor);
     sign(ca.get(), caKey.get());
 
     Key serverKey = newKey();
-    Cert server = newCert(serverKey.get(), "127.0.0.1", ca.get(), 2);
+    Cert server = newCert(serverKey.get(), "127.0.0.1", ca.get(), 2, validFor);
     addExtension(server.get(), ca.get(), NID_subject_alt_name, "IP:127.0.0.1");
     addExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
     sign(server.get(), caKey.get());
 
     Key clientKey = newKey();
-    Cert client = newCert(clientKey.get(), "register", ca.get(), 3);
+    Cert client = newCert(clientKey.get(), "register", ca.get(), 3, validFor);
     addExtension(client.get(), ca.get(), NID_ext_key_usage, "clientAuth");
     sign(client.get(), caKey.get());
 
-    TestPki pki;
+    LoopbackPki pki;
     pki.caCertPem = pemOf(ca.get());
     pki.serverCertPem = pemOf(server.get());
     pki.serverKeyPem = pemOf(serverKey.get());
@@ -114,7 +123,9 @@ TestPki TestPki::make(const std::filesystem::path& folder) {
     pki.caFile = writeFile(folder / "ca.pem", pki.caCertPem);
     pki.serverCertFile = writeFile(folder / "server.pem", pki.serverCertPem);
     pki.serverKeyFile = writeFile(folder / "server.key", pki.serverKeyPem);
+    pki.clientCertFile = writeFile(folder / "client.pem", pki.clientCertPem);
+    pki.clientKeyFile = writeFile(folder / "client.key", pki.clientKeyPem);
     return pki;
 }
 
-}  // namespace pos::test
+}  // namespace pos::loopback

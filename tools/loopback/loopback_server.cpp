@@ -1,4 +1,4 @@
-#include "support/fake_http_server.h"
+#include "loopback/loopback_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,22 +8,22 @@
 #include <chrono>
 #include <stdexcept>
 
-namespace pos::test {
+namespace pos::loopback {
 
-FakeHttpServer::FakeHttpServer() : server_(std::make_unique<httplib::Server>()) {}
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {}
 
-FakeHttpServer::FakeHttpServer(const std::string& certFile, const std::string& keyFile, const std::string& clientCaFile)
+LoopbackServer::LoopbackServer(const std::string& certFile, const std::string& keyFile, const std::string& clientCaFile)
     : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str(),
                                                    clientCaFile.empty() ? nullptr : clientCaFile.c_str())),
       tls_(true) {
-    if (!server_->is_valid()) throw std::runtime_error("the TLS fake server could not load its certificate");
+    if (!server_->is_valid()) throw std::runtime_error("the TLS loopback server could not load its certificate");
 }
 
-FakeHttpServer::~FakeHttpServer() { stop(); }
+LoopbackServer::~LoopbackServer() { stop(); }
 
-void FakeHttpServer::on(const std::string& method, const std::string& pattern, httplib::Server::Handler handler) {
+void LoopbackServer::on(const std::string& method, const std::string& pattern, httplib::Server::Handler handler) {
     auto recording = [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
-        {
+        if (recording_) {
             std::lock_guard lock(mutex_);
             seen_.push_back(SeenRequest{req.method, req.target, req.headers, req.body});
         }
@@ -36,11 +36,11 @@ void FakeHttpServer::on(const std::string& method, const std::string& pattern, h
     }
 }
 
-void FakeHttpServer::start() {
+void LoopbackServer::start() {
     server_->set_read_timeout(5, 0);
     server_->set_write_timeout(5, 0);
     port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("the fake server could not bind 127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("the loopback server could not bind 127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) {
@@ -48,23 +48,23 @@ void FakeHttpServer::start() {
     }
 }
 
-void FakeHttpServer::stop() {
+void LoopbackServer::stop() {
     if (thread_.joinable()) {
         server_->stop();
         thread_.join();
     }
 }
 
-std::string FakeHttpServer::baseUrl(const std::string& prefix) const {
+std::string LoopbackServer::baseUrl(const std::string& prefix) const {
     return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/" + prefix;
 }
 
-std::vector<SeenRequest> FakeHttpServer::requests() const {
+std::vector<SeenRequest> LoopbackServer::requests() const {
     std::lock_guard lock(mutex_);
     return seen_;
 }
 
-size_t FakeHttpServer::count(const std::string& target) const {
+size_t LoopbackServer::count(const std::string& target) const {
     std::lock_guard lock(mutex_);
     size_t n = 0;
     for (const auto& r : seen_) n += r.target == target ? 1 : 0;
@@ -110,4 +110,4 @@ int closedPort() {
     return port;
 }
 
-}  // namespace pos::test
+}  // namespace pos::loopback

@@ -1,0 +1,44 @@
+#include "presentation/startup/screen_registrations.h"
+
+#include <memory>
+
+#include "application/receipt_data_source.h"
+#include "design_system_widgets/app_bar/app_bar_sources.h"
+#include "design_system_widgets/text_fields/test_input_codes.h"
+#include "domain/repositories/local_store_info_repository.h"
+#include "infrastructure/config/flavor.h"
+#include "infrastructure/http/coupon_picture_client.h"
+#include "platform/clock.h"
+#include "platform/print_server.h"
+#include "platform/store_worker.h"
+#include "presentation/pages/print_invoice/plain_print_dialogs.h"
+#include "presentation/pages/print_invoice/print_invoice_management.h"
+#include "startup/program.h"
+
+namespace pos {
+
+void ScreenRegistrations::initialize(ServiceRegistry& registry) {
+    registry.registerLazySingleton<PrintInvoiceManagement>([](ServiceRegistry& r) {
+        PrintInvoiceServices services;
+        services.data = r.getShared<ReceiptDataSource>();
+        services.printServer = r.getShared<PrintServer>();
+        services.pictures = std::make_shared<CouponPictureClient>();
+        services.dataWorker = r.getShared<StoreWorker>();
+        services.printWorker = r.getShared<StoreWorker>(Program::kPrintWorker);
+        services.dialogs = std::make_shared<PlainPrintDialogs>();
+        services.clock = r.getShared<Clock>();
+        return std::make_shared<PrintInvoiceManagement>(std::move(services));
+    });
+}
+
+void ScreenRegistrations::installControlSources(ServiceRegistry& registry, const ProgramSettings& settings) {
+    AppBarSources& bar = AppBarSources::app();
+    bar.clock = registry.getShared<Clock>();
+    bar.storeName = AppBarSources::fromRepository(registry.getShared<StoreWorker>(),
+                                                  registry.getShared<LocalStoreInfoRepository>());
+    TestInputCodes::active() = TestInputCodes::forEnvironment(
+        registry.get<Flavor>().env,
+        TestInputCodes{settings.testCustomerCode, settings.testStaffCode, settings.testProductCode});
+}
+
+}  // namespace pos

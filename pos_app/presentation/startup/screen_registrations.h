@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/service_registry.h"
+#include "startup/program_settings.h"
+
+namespace pos {
+
+// What start-up registers and installs for the screens, once the services
+// below them are registered.
+struct ScreenRegistrations {
+    // PrintInvoiceManagement, lazily: it reads a sale through the registered
+    // ReceiptDataSource on the store worker, and fetches pictures, draws and
+    // prints on the print worker, with the plain print dialogs.
+    static void initialize(ServiceRegistry& registry);
+
+    // The sources every shared control reads: the app bar's clock and the
+    // current store's name, and, in the development environment only, the
+    // codes of the text fields' test-input shortcuts.
+    static void installControlSources(ServiceRegistry& registry, const ProgramSettings& settings);
+};
+
+}  // namespace pos

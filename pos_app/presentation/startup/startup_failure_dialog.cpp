@@ -1,0 +1,24 @@
+#include "presentation/startup/startup_failure_dialog.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+namespace pos {
+
+QMessageBox* openStartupFailure(const StartupFailure& failure, std::function<void()> closed) {
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("TOVIX"),
+                                QStringLiteral("レジを起動できませんでした。"), QMessageBox::Close);
+    box->setInformativeText(QString::fromStdString(failure.what()));
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->button(QMessageBox::Close)->setText(QStringLiteral("閉じる"));
+    // Wide enough that paths and setting names stay on one line where they can.
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 640px; }"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)](int) {
+        if (closed) closed();
+    });
+    box->open();
+    return box;
+}
+
+}  // namespace pos

@@ -1,0 +1,59 @@
+#include "startup/program.h"
+
+#include <exception>
+#include <future>
+#include <stdexcept>
+
+#include "application/auth_cubit.h"
+#include "application/auth_navigation_cubit.h"
+#include "infrastructure/connection/connection_cubit.h"
+#include "startup/startup_sequence.h"
+
+namespace pos {
+namespace {
+
+// Waits until every job queued on `worker` so far has run.
+void drain(StoreWorker& worker) {
+    if (worker.onWorkerThread()) return;
+    std::promise<void> reached;
+    auto done = reached.get_future();
+    worker.post([&reached] { reached.set_value(); });
+    done.wait();
+}
+
+}  // namespace
+
+Program::Program(StartupSettings::Lookup lookup) : lookup_(std::move(lookup)) {
+    registry_.registerInstance(store_);
+    registry_.registerInstance(network_, kNetworkWorker);
+    registry_.registerInstance(print_, kPrintWorker);
+}
+
+Program::~Program() {
+    for (auto* worker : {store_.get(), network_.get(), print_.get()}) drain(*worker);
+    registry_.reset();
+}
+
+void Program::start(std::shared_ptr<Dispatcher> dispatcher, Done done) {
+    if (started_) throw std::logic_error("start-up runs once");
+    started_ = true;
+    store_->submit([this] { StartupSequence(registry_, lookup_).initializeDependencies(); }, std::move(dispatcher),
+                   [done] { done(std::nullopt); },
+                   [done](std::exception_ptr error) {
+                       try {
+                           std::rethrow_exception(error);
+                       } catch (const StartupFailure& failure) {
+                           done(failure);
+                       } catch (...) {
+                           done(StartupFailure(StartupFailure::Kind::other, "The register cannot start."));
+                       }
+                   });
+}
+
+void Program::createAppWideStateHolders() {
+    registry_.get<AuthCubit>();
+    registry_.get<AuthNavigationCubit>();
+    registry_.get<ConnectionCubit>();
+}
+
+}  // namespace pos

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "infrastructure/config/startup_settings.h"
+#include "platform/dispatcher.h"
+#include "platform/service_registry.h"
+#include "platform/store_worker.h"
+#include "startup/startup_failure.h"
+
+namespace pos {
+
+// The process's service registry and its workers, from start-up to exit.
+// The workers are registered too: the store worker (no name) runs every
+// database statement, the network worker the update checks, the print
+// worker the receipts' pictures, PDFs and print jobs.
+//
+// On destruction it first lets every worker finish what is queued, while
+// every service still exists, and only then drops the services, newest
+// first.
+class Program {
+public:
+    static constexpr const char* kNetworkWorker = "network";
+    static constexpr const char* kPrintWorker = "print";
+
+    explicit Program(StartupSettings::Lookup lookup);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    ServiceRegistry& registry() { return registry_; }
+    std::shared_ptr<StoreWorker> storeWorker() const { return store_; }
+    std::shared_ptr<StoreWorker> networkWorker() const { return network_; }
+    std::shared_ptr<StoreWorker> printWorker() const { return print_; }
+
+    // What a screen waiting for start-up is told: nothing once every service
+    // is registered, else why start-up ended.
+    using Done = std::function<void(std::optional<StartupFailure> failure)>;
+
+    // Runs the start-up sequence on the store worker, once, and hands its
+    // end to `done` through `dispatcher`. The UI thread never waits for it.
+    void start(std::shared_ptr<Dispatcher> dispatcher, Done done);
+
+    // Makes the app-wide state holders, on the UI thread once start-up has
+    // succeeded, so that every screen finds them made: AuthCubit (which makes
+    // the one AuthNavigationCubit it shares), AuthNavigationCubit and
+    // ConnectionCubit.
+    void createAppWideStateHolders();
+
+private:
+    ServiceRegistry registry_;
+    StartupSettings::Lookup lookup_;
+    std::shared_ptr<StoreWorker> store_ = std::make_shared<StoreWorker>();
+    std::shared_ptr<StoreWorker> network_ = std::make_shared<StoreWorker>();
+    std::shared_ptr<StoreWorker> print_ = std::make_shared<StoreWorker>();
+    bool started_ = false;
+};
+
+}  // namespace pos

@@ -1,0 +1,229 @@
+#include "startup/startup_registrations.h"
+
+#include <memory>
+#include <type_traits>
+
+#include "application/auth_cubit.h"
+#include "application/auth_navigation_cubit.h"
+#include "application/auth_service.h"
+#include "application/background_calls.h"
+#include "application/payment/cart_service_registration.h"
+#include "application/peripheral_service.h"
+#include "application/repository_held_cart_discarder.h"
+#include "application/sale_service_registration.h"
+#include "application/sales_register_service.h"
+#include "application/service_registration.h"
+#include "application/windows_handler_service.h"
+#include "domain/repositories/mock_comment_repository.h"
+#include "domain/repositories/mock_history_repository.h"
+#include "domain/repositories/product_detail_repository.h"
+#include "domain/repositories/registered_sale_product_repository.h"
+#include "infrastructure/connection/connection_cubit.h"
+#include "infrastructure/connection/connection_service.h"
+#include "infrastructure/data_sources/api_config_data_source.h"
+#include "infrastructure/impl_repositories/api_auth_repository_impl.h"
+#include "infrastructure/impl_repositories/api_contract_repository_impl.h"
+#include "infrastructure/impl_repositories/api_vault_repository_impl.h"
+#include "infrastructure/impl_repositories/cart_repository_impl.h"
+#include "infrastructure/impl_repositories/category_repository_impl.h"
+#include "infrastructure/impl_repositories/close_process_repository_impl.h"
+#include "infrastructure/impl_repositories/customer_repository_impl.h"
+#include "infrastructure/impl_repositories/employee_repository_impl.h"
+#include "infrastructure/impl_repositories/local_activity_log_order_links_repository_impl.h"
+#include "infrastructure/impl_repositories/local_activity_log_user_links_repository_impl.h"
+#include "infrastructure/impl_repositories/local_activity_logs_repository_impl.h"
+#include "infrastructure/impl_repositories/local_auth_repository_impl.h"
+#include "infrastructure/impl_repositories/local_contract_repository_impl.h"
+#include "infrastructure/impl_repositories/local_customer_point_history_customer_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_customer_point_history_repository_impl.h"
+#include "infrastructure/impl_repositories/local_customer_repository_impl.h"
+#include "infrastructure/impl_repositories/local_files_repository_impl.h"
+#include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_order_repository_impl.h"
+#include "infrastructure/impl_repositories/local_payment_method_repository_impl.h"
+#include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
+#include "infrastructure/impl_repositories/local_product_repository_impl.h"
+#include "infrastructure/impl_repositories/local_products_product_links_repository_impl.h"
+#include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
+#include "infrastructure/impl_repositories/local_revenue_stat_repository_impl.h"
+#include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
+#include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
+#include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_auth_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_changed_price_set_by_member_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_check_out_history_impl.h"
+#include "infrastructure/impl_repositories/mock_comment_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_contract_price_set_by_member_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_contract_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_event_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_history_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_pos_info_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_pos_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_product_detail_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_unpaid_bill_repository_impl.h"
+#include "infrastructure/impl_repositories/mock_user_repository_impl.h"
+#include "infrastructure/impl_repositories/notification_repository_impl.h"
+#include "infrastructure/impl_repositories/printer_repository_impl.h"
+#include "infrastructure/impl_repositories/product_refund_repository_impl.h"
+#include "infrastructure/impl_repositories/receipt_repository_impl.h"
+#include "infrastructure/impl_repositories/register_sale_product_repository_impl.h"
+#include "infrastructure/impl_repositories/remote_order_repository_impl.h"
+#include "infrastructure/impl_repositories/report_repository_impl.h"
+#include "infrastructure/impl_repositories/repository_registration.h"
+#include "infrastructure/impl_repositories/roles_repository_impl.h"
+#include "infrastructure/impl_repositories/supplier_repository_impl.h"
+#include "platform/connectivity_monitor.h"
+#include "platform/cups_print_server.h"
+#include "platform/dispatcher.h"
+#include "platform/hidapi_usb_hid_enumerator.h"
+#include "platform/sleeper.h"
+#include "platform/store_worker.h"
+
+namespace pos {
+namespace {
+
+using R = ServiceRegistry;
+
+// Impl is made with the registry when its data sources look the connection
+// up there, else with nothing.
+template <typename Interface, typename Impl>
+void bind(R& registry, const std::string& name = {}) {
+    registry.registerLazySingleton<Interface>(
+        [](R& r) {
+            if constexpr (std::is_constructible_v<Impl, R&>) {
+                return std::make_shared<Impl>(r);
+            } else {
+                return std::make_shared<Impl>();
+            }
+        },
+        name);
+}
+
+template <typename T, typename Make>
+void keepOrRegister(R& registry, Make make) {
+    if (!registry.isRegistered<T>()) registry.registerLazySingleton<T>(make);
+}
+
+}  // namespace
+
+void StartupRegistrations::repositories(R& registry) {
+    registry.registerLazySingleton<ApiVaultRepository>(
+        [](R& r) { return std::make_shared<ApiVaultRepositoryImpl>(ApiConfigDataSource(r.getShared<HttpClient>())); });
+    bind<ApiAuthRepository, ApiAuthRepositoryImpl>(registry);
+    bind<LocalAuthRepository, LocalAuthRepositoryImpl>(registry);
+    bind<MockAuthRepository, MockAuthRepositoryImpl>(registry);
+    bind<LocalUserRepository, LocalUserRepositoryImpl>(registry);
+    bind<LocalProductsProductLinksRepository, LocalProductsProductLinksRepositoryImpl>(registry);
+    bind<ReportRepository, ReportRepositoryImpl>(registry);
+    bind<SupplierRepository, SupplierRepositoryImpl>(registry);
+    bind<EmployeeRepository, EmployeeRepositoryImpl>(registry);
+    bind<ReceiptRepository, ReceiptRepositoryImpl>(registry);
+    bind<ProductReturnRepository, ProductRefundRepositoryImpl>(registry);
+    bind<MockPosRepository, MockPosRepositoryImpl>(registry);
+    bind<MockContractRepository, MockContractRepositoryImpl>(registry);
+    bind<ApiContractRepository, ApiContractRepositoryImpl>(registry);
+    bind<LocalContractRepository, LocalContractRepositoryImpl>(registry);
+
+    RepositoryRegistration::initialize(registry);
+
+    bind<NotificationRepository, NotificationRepositoryImpl>(registry);
+    bind<RegisteredSaleProductRepository, RegisterSaleProductRepositoryImpl>(registry);
+    bind<MockCommentRepository, MockCommentRepositoryImpl>(registry);
+    bind<ProductDetailRepository, MockProductDetailRepositoryImpl>(registry);
+    bind<MockHistoryRepository, MockHistoryRepositoryImpl>(registry);
+    bind<MockPosInfoRepository, MockPosInfoRepositoryImpl>(registry);
+    bind<MockContractPriceSetByMemberRepository, MockContractPriceSetByMemberRepositoryImpl>(registry);
+    bind<MockChangedPriceSetByMemberRepository, MockChangedPriceSetByMemberRepositoryImpl>(registry);
+    bind<MockUnpaidBillRepository, MockUnpaidBillRepositoryImpl>(registry);
+    bind<MockEventRepository, MockEventRepositoryImpl>(registry);
+    bind<MockUserRepository, MockUserRepositoryImpl>(registry);
+    bind<CloseProcessRepository, CloseProcessRepositoryImpl>(registry);
+    bind<CartRepository, CartRepositoryImpl>(registry);
+    bind<CheckOutHistoryRepository, MockCheckOutHistoryImpl>(registry);
+    bind<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
+    bind<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
+    bind<RemoteOrderRepository, RemoteOrderRepositoryImpl>(registry);
+    bind<LocalProductRepository, LocalProductRepositoryImpl>(registry);
+    bind<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
+    bind<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
+    bind<LocalPeripheralRepository, LocalPeripheralRepositoryImpl>(registry);
+    bind<LocalStoreInfoRepository, LocalStoreInfoRepositoryImpl>(registry);
+    bind<LocalFilesRepository, LocalFilesRepositoryImpl>(registry);
+    bind<LocalActivityLogsRepository, LocalActivityLogsRepositoryImpl>(registry);
+    bind<LocalReservedRepository, LocalReservedRepositoryImpl>(registry);
+    bind<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
+    bind<CustomerRepository, CustomerRepositoryImpl>(registry);
+    bind<LocalSearchCustomerRepository, LocalSearchCustomerRepositoryImpl>(registry);
+    bind<CategoryRepository, CategoryRepositoryImpl>(registry);
+    bind<PrinterRepository, PrinterRepositoryImpl>(registry);
+    bind<LocalCustomerRepository, LocalCustomerRepositoryImpl>(registry);
+    bind<RolesRepository, RolesRepositoryImpl>(registry);
+    bind<LocalCustomerPointHistoryCustomerLinkRepository, LocalCustomerPointHistoryCustomerLinkRepositoryImpl>(
+        registry);
+    bind<LocalCustomerPointHistoryRepository, LocalCustomerPointHistoryRepositoryImpl>(registry);
+    bind<LocalActivityLogOrderLinksRepository, LocalActivityLogOrderLinksRepositoryImpl>(registry);
+    bind<LocalActivityLogUserLinksRepository, LocalActivityLogUserLinksRepositoryImpl>(registry);
+    bind<LocalWithdrawalRepository, LocalWithdrawalRepositoryImpl>(registry);
+}
+
+void StartupRegistrations::platform(R& registry) {
+    keepOrRegister<PrintServer>(registry, [](R&) { return std::make_shared<CupsPrintServer>(); });
+    keepOrRegister<UsbHidEnumerator>(registry, [](R&) { return std::make_shared<HidapiUsbHidEnumerator>(); });
+    keepOrRegister<Sleeper>(registry, [](R&) { return std::make_shared<ThreadSleeper>(); });
+}
+
+// One line per service, in the order the register lists them; the services
+// of a sale's end (check-out, coupon check and issue, rollback, sale history,
+// revenue statistics, held carts and the receipt's ReceiptDataSource) come
+// together. Still to come, each one more line here when its service lands:
+// ClosedStoreProcessService, WithdrawalService.
+void StartupRegistrations::services(R& registry) {
+    registry.registerLazySingleton<WindowsHandlerService>([](R&) { return std::make_shared<WindowsHandlerService>(); });
+    registry.registerLazySingleton<ConnectionService>(
+        [](R& r) { return std::make_shared<ConnectionService>(r.getShared<ConnectivityMonitor>()); });
+    registry.registerLazySingleton<AuthService>([](R& r) {
+        return std::make_shared<AuthService>(AuthService::Services{
+            r.getShared<LocalAuthRepository>(), r.getShared<LocalService>(), r.getShared<PosService>(),
+            r.getShared<UserService>(), r.getShared<ActivityLogsService>(), r.getShared<StoreService>(),
+            r.getShared<Oauth2Manager<AuthenticationDto>>()});
+    });
+    registry.registerLazySingleton<SalesRegisterService>([](R& r) {
+        // Its screens read these fakes; they are made with it.
+        r.get<RegisteredSaleProductRepository>();
+        r.get<MockCommentRepository>();
+        r.get<ProductDetailRepository>();
+        r.get<MockHistoryRepository>();
+        return std::make_shared<SalesRegisterService>();
+    });
+    registry.registerLazySingleton<PeripheralService>([](R& r) {
+        return std::make_shared<PeripheralService>(r.getShared<LocalPeripheralRepository>(), r.getShared<PrintServer>(),
+                                                   r.getShared<UsbHidEnumerator>(), r.getShared<Sleeper>());
+    });
+    ServiceRegistration::initialize(registry);
+    CartServiceRegistration::initialize(registry);
+    SaleServiceRegistration::initialize(registry);
+    registry.registerLazySingleton<HeldCartDiscarder>(
+        [](R& r) { return std::make_shared<RepositoryHeldCartDiscarder>(r.getShared<LocalReservedRepository>()); });
+
+    // The app-wide state holders: their database steps go to the store
+    // worker, their states come back through the UI loop's dispatcher.
+    registry.registerLazySingleton<AuthNavigationCubit>([](R& r) {
+        return std::make_shared<AuthNavigationCubit>(
+            r.getShared<PosService>(), r.getShared<LocalService>(),
+            BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
+    });
+    registry.registerLazySingleton<AuthCubit>([](R& r) {
+        return std::make_shared<AuthCubit>(
+            r.getShared<AuthNavigationCubit>(),
+            AuthCubit::Services{r.getShared<AuthService>(), r.getShared<UserService>(), r.getShared<PosService>(),
+                                r.getShared<LocalService>(), r.getShared<Oauth2Manager<AuthenticationDto>>(),
+                                r.getShared<HeldCartDiscarder>()},
+            BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
+    });
+    registry.registerLazySingleton<ConnectionCubit>(
+        [](R& r) { return std::make_shared<ConnectionCubit>(r.getShared<ConnectionService>()); });
+}
+
+}  // namespace pos

@@ -1,0 +1,191 @@
+#include "startup/startup_sequence.h"
+
+#include <exception>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+
+#include "application/local_service.h"
+#include "infrastructure/config/dot_env.h"
+#include "infrastructure/data_sources/local_schema.h"
+#include "infrastructure/tablequery/postgres_access.h"
+#include "platform/debug_log.h"
+#include "platform/machine_device_info.h"
+#include "platform/preferences_store.h"
+#include "startup/api_initializer.h"
+#include "startup/startup_registrations.h"
+
+namespace pos {
+namespace {
+
+using Kind = StartupFailure::Kind;
+
+// Every occurrence of each secret replaced, so that no failure text ever
+// shows one, whatever a library put into its message. A secret of a
+// character or three would blot out ordinary words and hides in none.
+std::string redacted(std::string text, std::initializer_list<const std::string*> secrets) {
+    for (const std::string* secret : secrets) {
+        if (secret->size() < 4) continue;
+        for (auto at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at + 3)) {
+            text.replace(at, secret->size(), "***");
+        }
+    }
+    return text;
+}
+
+// The database keys of the `.env` file that the active environment reads.
+std::string databaseKeys(const Flavor& flavor) {
+    const std::string p = flavor.env == "prod" || flavor.env == "staging" ? "PROD_" : "";
+    return p + "DATABASE_HOST, " + p + "DATABASE_PORT, " + p + "DATABASE_NAME, " + p + "DATABASE_USERNAME, " + p +
+           "DATABASE_PASSWORD, " + p + "SSL_REQUIRED";
+}
+
+std::string databaseTarget(const Flavor& flavor) {
+    return "\"" + flavor.databaseName + "\" at " + flavor.databaseHost + ":" +
+           std::to_string(flavor.databasePortNumber()) + " as \"" + flavor.databaseUsername + "\"";
+}
+
+}  // namespace
+
+void StartupSequence::initializeDependencies() {
+    try {
+        run();
+    } catch (const StartupFailure& failure) {
+        debugLog()->error("start-up ended: {}", failure.what());
+        throw;
+    } catch (const std::exception& e) {
+        const StartupFailure failure(
+            Kind::other, std::string("レジを起動できません。\n\nThe register cannot start: ") + e.what() + ".");
+        debugLog()->error("start-up ended: {}", failure.what());
+        throw failure;
+    }
+}
+
+void StartupSequence::run() {
+    registerMachine();
+    try {
+        settings_ = StartupSettings::fromEnvironment(lookup_);
+    } catch (const std::exception& e) {
+        throw StartupFailure(Kind::settings, std::string("レジの設定を読めません。設定を確認してください。\n\n") +
+                                                 "The register's settings cannot be read: " + e.what() + ".");
+    }
+    openPreferences();
+    initializeApi();
+    StartupRegistrations::repositories(registry_);
+    createTables();
+    StartupRegistrations::platform(registry_);
+    StartupRegistrations::services(registry_);
+    debugLog()->info("start-up complete: every service is registered");
+}
+
+void StartupSequence::registerMachine() {
+    if (registry_.isRegistered<DeviceInfo>()) return;
+    try {
+        registry_.registerInstance<DeviceInfo>(
+            std::make_shared<MachineDeviceInfo>(MachineDeviceInfo::deviceIdFile(lookup_)));
+    } catch (const DeviceIdError& e) {
+        throw StartupFailure(Kind::deviceId,
+                             std::string("このレジの端末IDを読めません。\n") +
+                                 "設定 POS_DEVICE_ID_FILE に端末IDのファイルを指定してください（既定: " +
+                                 MachineDeviceInfo::kDefaultDeviceIdFile + "）。\n\nNo device id: " + e.what() +
+                                 ". Point POS_DEVICE_ID_FILE at a file holding this register's device id (default " +
+                                 MachineDeviceInfo::kDefaultDeviceIdFile + ").");
+    }
+}
+
+void StartupSequence::openPreferences() {
+    std::shared_ptr<PreferencesStore> store;
+    try {
+        store = std::make_shared<PreferencesStore>(settings_.preferencesFolder);
+    } catch (const std::exception& e) {
+        throw StartupFailure(Kind::preferences, "設定の保存場所を開けません: " + settings_.preferencesFolder +
+                                                    "\n設定 POS_PREFERENCES_DIR を確認してください。\n\n" +
+                                                    "The preferences store cannot be opened in " +
+                                                    settings_.preferencesFolder + ": " + e.what() +
+                                                    ". Check POS_PREFERENCES_DIR and the folder's owner.");
+    }
+    registry_.registerInstance(store);
+    registry_.registerLazySingleton<LocalService>(
+        [](ServiceRegistry& r) { return std::make_shared<LocalService>(r.getShared<PreferencesStore>()); });
+}
+
+void StartupSequence::initializeApi() {
+    ApiInitializer api(registry_, settings_);
+    try {
+        api.initializeVault();
+    } catch (const std::exception& e) {
+        throw StartupFailure(
+            Kind::configuration,
+            redacted("設定を取得できません。設定保管庫（" + settings_.vaultUrl +
+                         "）から読めず、前回の起動時の設定も残っていません。\n"
+                         "設定 POS_VAULT_URL、POS_VAULT_USERNAME、POS_VAULT_PASSWORD_FILE、POS_CA_FILE "
+                         "を確認してください。\n\nNo configuration: the configuration vault at " +
+                         settings_.vaultUrl + " did not give it, and no copy is kept from an earlier start (" +
+                         e.what() +
+                         "). Check POS_VAULT_URL, POS_VAULT_USERNAME, POS_VAULT_PASSWORD_FILE (or POS_VAULT_PASSWORD) "
+                         "and POS_CA_FILE; the debug log says why the vault failed.",
+                     {&settings_.vaultPassword}));
+    }
+
+    Flavor flavor;
+    try {
+        flavor = api.initializeEnvironment();
+    } catch (const DotEnvError& e) {
+        if (!std::filesystem::exists(settings_.envFile)) {
+            throw StartupFailure(Kind::envFile, ".env ファイルがありません: " + settings_.envFile +
+                                                    "\n設定 POS_ENV_FILE にこのレジの .env ファイルを指定してください。"
+                                                    "\n\nNo .env file at " +
+                                                    settings_.envFile +
+                                                    ". Set POS_ENV_FILE to this register's .env file "
+                                                    "(pos_app/assets/env.example lists its keys).");
+        }
+        throw StartupFailure(Kind::envFile, ".env ファイルを使えません: " + settings_.envFile +
+                                                "\nファイルの内容を確認してください。\n\nThe .env file " +
+                                                settings_.envFile + " cannot be used: " + e.what() +
+                                                ". Fix the file (pos_app/assets/env.example lists its keys) "
+                                                "or point POS_ENV_FILE at another.");
+    } catch (const std::exception& e) {
+        throw StartupFailure(
+            Kind::configuration,
+            redacted(std::string("設定が正しくありません。\n\nThe configuration cannot be used: ") + e.what() + ".",
+                     {&settings_.vaultPassword}));
+    }
+    openDatabase(flavor);
+}
+
+void StartupSequence::openDatabase(const Flavor& flavor) {
+    PostgresSettings database;
+    database.host = flavor.databaseHost;
+    database.port = std::to_string(flavor.databasePortNumber());
+    database.database = flavor.databaseName;
+    database.user = flavor.databaseUsername;
+    database.password = flavor.databasePassword;
+    database.requireTls = flavor.sslRequired;
+    try {
+        registry_.registerInstance(std::make_shared<PostgresAccess>(database));
+    } catch (const std::exception& e) {
+        throw StartupFailure(
+            Kind::database, redacted("データベースに接続できません: " + databaseTarget(flavor) + "\n.env ファイル " +
+                                         settings_.envFile + " の " + databaseKeys(flavor) +
+                                         " を確認してください。\n\nThe database cannot be opened: " +
+                                         databaseTarget(flavor) + " (" + e.what() + "). Check " + databaseKeys(flavor) +
+                                         " in " + settings_.envFile + " and that the database server is running.",
+                                     {&flavor.databasePassword, &flavor.apiToken, &settings_.vaultPassword}));
+    }
+}
+
+void StartupSequence::createTables() {
+    try {
+        LocalSchema(registry_).initializeLocalDataSource();
+    } catch (const std::exception& e) {
+        const auto& flavor = registry_.get<Flavor>();
+        throw StartupFailure(Kind::database,
+                             redacted("データベースの表を準備できません: " + databaseTarget(flavor) +
+                                          "\n\nThe register's tables cannot be created or brought up to date in " +
+                                          databaseTarget(flavor) + ": " + e.what() +
+                                          ". The database account needs the right to create tables.",
+                                      {&flavor.databasePassword}));
+    }
+}
+
+}  // namespace pos

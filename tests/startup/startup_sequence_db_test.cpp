@@ -1,0 +1,405 @@
+#include "startup/startup_sequence.h"
+
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "application/activity_logs_service.h"
+#include "application/auth_cubit.h"
+#include "application/auth_navigation_cubit.h"
+#include "application/auth_service.h"
+#include "application/check_out_history_service.h"
+#include "application/contract_unit_price_service.h"
+#include "application/customer_service.h"
+#include "application/enter_money_customer_service.h"
+#include "application/find_negotiable_product_service.h"
+#include "application/find_store_service.h"
+#include "application/get_flyer_service.h"
+#include "application/held_cart_discarder.h"
+#include "application/local_service.h"
+#include "application/order_detail_service.h"
+#include "application/payment/apply_coupon_service.h"
+#include "application/payment/cart_items_service.h"
+#include "application/payment/check_out_service.h"
+#include "application/payment/coupon_process_check_out_service.h"
+#include "application/payment/coupon_service.h"
+#include "application/payment/rollback_order_service.h"
+#include "application/peripheral_service.h"
+#include "application/pos_service.h"
+#include "application/product_service.h"
+#include "application/rank_service.h"
+#include "application/receipt_data_source.h"
+#include "application/reserved_service.h"
+#include "application/revenue_stat_service.h"
+#include "application/sales_register_service.h"
+#include "application/scan_barcode_service.h"
+#include "application/store_service.h"
+#include "application/strategy_product_service.h"
+#include "application/user_service.h"
+#include "application/windows_handler_service.h"
+#include "domain/dtos/authentication_dto.h"
+#include "domain/dtos/vault_authentication_dto.h"
+#include "domain/repositories/api_auth_repository.h"
+#include "domain/repositories/api_contract_repository.h"
+#include "domain/repositories/api_pos_repository.h"
+#include "domain/repositories/api_vault_repository.h"
+#include "domain/repositories/cart_repository.h"
+#include "domain/repositories/category_repository.h"
+#include "domain/repositories/check_out_history_repository.h"
+#include "domain/repositories/close_process_repository.h"
+#include "domain/repositories/customer_repository.h"
+#include "domain/repositories/employee_repository.h"
+#include "domain/repositories/flyer_repository.h"
+#include "domain/repositories/local_activity_log_order_links_repository.h"
+#include "domain/repositories/local_activity_log_user_links_repository.h"
+#include "domain/repositories/local_activity_logs_repository.h"
+#include "domain/repositories/local_auth_repository.h"
+#include "domain/repositories/local_contract_repository.h"
+#include "domain/repositories/local_coupon_order_link_repository.h"
+#include "domain/repositories/local_coupon_repository.h"
+#include "domain/repositories/local_customer_point_history_customer_link_repository.h"
+#include "domain/repositories/local_customer_point_history_repository.h"
+#include "domain/repositories/local_customer_repository.h"
+#include "domain/repositories/local_files_repository.h"
+#include "domain/repositories/local_order_product_link_repository.h"
+#include "domain/repositories/local_order_repository.h"
+#include "domain/repositories/local_payment_method_repository.h"
+#include "domain/repositories/local_peripheral_repository.h"
+#include "domain/repositories/local_pos_repository.h"
+#include "domain/repositories/local_product_repository.h"
+#include "domain/repositories/local_products_product_links_repository.h"
+#include "domain/repositories/local_reserved_coupon_link_repository.h"
+#include "domain/repositories/local_reserved_product_link_repository.h"
+#include "domain/repositories/local_reserved_repository.h"
+#include "domain/repositories/local_resource_repository.h"
+#include "domain/repositories/local_revenue_stat_repository.h"
+#include "domain/repositories/local_search_customer_repository.h"
+#include "domain/repositories/local_store_info_repository.h"
+#include "domain/repositories/local_strategy_product_repository.h"
+#include "domain/repositories/local_user_repository.h"
+#include "domain/repositories/local_withdrawal_repository.h"
+#include "domain/repositories/mock_auth_repository.h"
+#include "domain/repositories/mock_changed_price_set_by_member_repository.h"
+#include "domain/repositories/mock_comment_repository.h"
+#include "domain/repositories/mock_contract_price_set_by_member_repository.h"
+#include "domain/repositories/mock_contract_repository.h"
+#include "domain/repositories/mock_event_repository.h"
+#include "domain/repositories/mock_history_repository.h"
+#include "domain/repositories/mock_pos_info_repository.h"
+#include "domain/repositories/mock_pos_repository.h"
+#include "domain/repositories/mock_unpaid_bill_repository.h"
+#include "domain/repositories/mock_user_repository.h"
+#include "domain/repositories/notification_repository.h"
+#include "domain/repositories/printer_repository.h"
+#include "domain/repositories/product_detail_repository.h"
+#include "domain/repositories/product_return_repository.h"
+#include "domain/repositories/rank_repository.h"
+#include "domain/repositories/receipt_repository.h"
+#include "domain/repositories/registered_sale_product_repository.h"
+#include "domain/repositories/remote_coupon_repository.h"
+#include "domain/repositories/remote_order_repository.h"
+#include "domain/repositories/report_repository.h"
+#include "domain/repositories/roles_repository.h"
+#include "domain/repositories/supplier_repository.h"
+#include "domain/repositories/transaction_runner.h"
+#include "infrastructure/auth/oauth2_manager.h"
+#include "infrastructure/connection/connection_cubit.h"
+#include "infrastructure/connection/connection_service.h"
+#include "infrastructure/data_sources/local_data_sources.h"
+#include "infrastructure/data_sources/unread_data_sources.h"
+#include "infrastructure/http/store_server_client.h"
+#include "infrastructure/tablequery/postgres_access.h"
+#include "platform/clock.h"
+#include "platform/device_info.h"
+#include "platform/preferences_store.h"
+#include "platform/print_server.h"
+#include "platform/sleeper.h"
+#include "platform/usb_hid_enumerator.h"
+#include "startup/program.h"
+#include "startup/register_deployment.h"
+#include "support/log_capture.h"
+#include "support/store_sql.h"
+#include "support/test_database.h"
+
+namespace pos {
+namespace {
+
+using test::RegisterDeployment;
+
+struct Registration {
+    std::string name;
+    std::function<bool(ServiceRegistry&)> created;
+    std::function<const void*(ServiceRegistry&)> lookUp;
+};
+
+template <typename T>
+Registration entry(const std::string& name, const std::string& instance = {}) {
+    return Registration{name + (instance.empty() ? "" : " \"" + instance + "\""),
+                        [instance](ServiceRegistry& r) { return r.isCreated<T>(instance); },
+                        [instance](ServiceRegistry& r) -> const void* { return &r.get<T>(instance); }};
+}
+
+// What start-up itself makes: the configuration, the clients, the one
+// connection and the ready data sources of the tables.
+std::vector<Registration> madeAtStartUp() {
+    return {
+        entry<DeviceInfo>("DeviceInfo"),
+        entry<Clock>("Clock"),
+        entry<PreferencesStore>("PreferencesStore"),
+        entry<LocalService>("LocalService"),
+        entry<Oauth2Manager<VaultAuthenticationDto>>("Oauth2Manager<VaultAuthenticationDto>"),
+        entry<HttpClient>("HttpClient (vault)"),
+        entry<VaultEnvEntity>("VaultEnvEntity"),
+        entry<Flavor>("Flavor"),
+        entry<Oauth2Manager<AuthenticationDto>>("Oauth2Manager<AuthenticationDto>"),
+        entry<HttpClient>("HttpClient", StoreServerClient::kInstanceName),
+        entry<PostgresAccess>("PostgresAccess"),
+        entry<LocalUserDataSource>("LocalUserDataSource"),
+        entry<LocalStoreDataSource>("LocalStoreDataSource"),
+        entry<LocalPeripheralDataSource>("LocalPeripheralDataSource"),
+        entry<LocalProductDataSource>("LocalProductDataSource"),
+    };
+}
+
+// Everything else, made at its first lookup: every repository and fake, the
+// platform pieces the services take, the services and the state holders.
+std::vector<Registration> madeWhenLookedUp() {
+    return {
+        entry<ApiVaultRepository>("ApiVaultRepository"),
+        entry<ApiAuthRepository>("ApiAuthRepository"),
+        entry<LocalAuthRepository>("LocalAuthRepository"),
+        entry<MockAuthRepository>("MockAuthRepository"),
+        entry<LocalUserRepository>("LocalUserRepository"),
+        entry<LocalProductsProductLinksRepository>("LocalProductsProductLinksRepository"),
+        entry<ReportRepository>("ReportRepository"),
+        entry<SupplierRepository>("SupplierRepository"),
+        entry<EmployeeRepository>("EmployeeRepository"),
+        entry<ReceiptRepository>("ReceiptRepository"),
+        entry<ProductReturnRepository>("ProductReturnRepository"),
+        entry<MockPosRepository>("MockPosRepository"),
+        entry<MockContractRepository>("MockContractRepository"),
+        entry<ApiContractRepository>("ApiContractRepository"),
+        entry<LocalContractRepository>("LocalContractRepository"),
+        entry<LocalPosRepository>("LocalPosRepository"),
+        entry<ApiPosRepository>("ApiPosRepository"),
+        entry<RemoteCouponRepository>("RemoteCouponRepository"),
+        entry<LocalCouponRepository>("LocalCouponRepository"),
+        entry<LocalCouponOrderLinkRepository>("LocalCouponOrderLinkRepository"),
+        entry<RankRepository>("RankRepository"),
+        entry<LocalStrategyProductRepository>("LocalStrategyProductRepository"),
+        entry<FlyerRepository>("FlyerRepository"),
+        entry<LocalSearchCustomerRepository>("LocalSearchCustomerRepository", "enter_money"),
+        entry<LocalCustomerRepository>("LocalCustomerRepository", "enter_money"),
+        entry<LocalResourceRepository>("LocalResourceRepository"),
+        entry<LocalReservedCouponLinkRepository>("LocalReservedCouponLinkRepository"),
+        entry<NotificationRepository>("NotificationRepository"),
+        entry<RegisteredSaleProductRepository>("RegisteredSaleProductRepository"),
+        entry<MockCommentRepository>("MockCommentRepository"),
+        entry<ProductDetailRepository>("ProductDetailRepository"),
+        entry<MockHistoryRepository>("MockHistoryRepository"),
+        entry<MockPosInfoRepository>("MockPosInfoRepository"),
+        entry<MockContractPriceSetByMemberRepository>("MockContractPriceSetByMemberRepository"),
+        entry<MockChangedPriceSetByMemberRepository>("MockChangedPriceSetByMemberRepository"),
+        entry<MockUnpaidBillRepository>("MockUnpaidBillRepository"),
+        entry<MockEventRepository>("MockEventRepository"),
+        entry<MockUserRepository>("MockUserRepository"),
+        entry<CloseProcessRepository>("CloseProcessRepository"),
+        entry<CartRepository>("CartRepository"),
+        entry<CheckOutHistoryRepository>("CheckOutHistoryRepository"),
+        entry<LocalOrderRepository>("LocalOrderRepository"),
+        entry<LocalOrderProductLinkRepository>("LocalOrderProductLinkRepository"),
+        entry<RemoteOrderRepository>("RemoteOrderRepository"),
+        entry<LocalProductRepository>("LocalProductRepository"),
+        entry<LocalRevenueStatRepository>("LocalRevenueStatRepository"),
+        entry<LocalPaymentMethodRepository>("LocalPaymentMethodRepository"),
+        entry<LocalPeripheralRepository>("LocalPeripheralRepository"),
+        entry<LocalStoreInfoRepository>("LocalStoreInfoRepository"),
+        entry<LocalFilesRepository>("LocalFilesRepository"),
+        entry<LocalActivityLogsRepository>("LocalActivityLogsRepository"),
+        entry<LocalReservedRepository>("LocalReservedRepository"),
+        entry<LocalReservedProductLinkRepository>("LocalReservedProductLinkRepository"),
+        entry<CustomerRepository>("CustomerRepository"),
+        entry<LocalSearchCustomerRepository>("LocalSearchCustomerRepository"),
+        entry<CategoryRepository>("CategoryRepository"),
+        entry<PrinterRepository>("PrinterRepository"),
+        entry<LocalCustomerRepository>("LocalCustomerRepository"),
+        entry<RolesRepository>("RolesRepository"),
+        entry<LocalCustomerPointHistoryCustomerLinkRepository>("LocalCustomerPointHistoryCustomerLinkRepository"),
+        entry<LocalCustomerPointHistoryRepository>("LocalCustomerPointHistoryRepository"),
+        entry<LocalActivityLogOrderLinksRepository>("LocalActivityLogOrderLinksRepository"),
+        entry<LocalActivityLogUserLinksRepository>("LocalActivityLogUserLinksRepository"),
+        entry<LocalWithdrawalRepository>("LocalWithdrawalRepository"),
+        entry<TransactionRunner>("TransactionRunner"),
+        entry<PrintServer>("PrintServer"),
+        entry<UsbHidEnumerator>("UsbHidEnumerator"),
+        entry<Sleeper>("Sleeper"),
+        entry<WindowsHandlerService>("WindowsHandlerService"),
+        entry<ConnectionService>("ConnectionService"),
+        entry<PosService>("PosService"),
+        entry<SalesRegisterService>("SalesRegisterService"),
+        entry<PeripheralService>("PeripheralService"),
+        entry<UserService>("UserService"),
+        entry<FindStoreService>("FindStoreService"),
+        entry<ProductService>("ProductService"),
+        entry<ActivityLogsService>("ActivityLogsService"),
+        entry<CustomerService>("CustomerService"),
+        entry<ScanBarcodeService>("ScanBarcodeService"),
+        entry<ApplyCouponService>("ApplyCouponService"),
+        entry<CartItemsService>("CartItemsService"),
+        entry<CouponService>("CouponService"),
+        entry<RankService>("RankService"),
+        entry<StrategyProductService>("StrategyProductService"),
+        entry<ContractUnitPriceService>("ContractUnitPriceService"),
+        entry<StoreService>("StoreService"),
+        entry<GetFlyerService>("GetFlyerService"),
+        entry<CustomerService>("CustomerService", "enter_money"),
+        entry<EnterMoneyCustomerService>("EnterMoneyCustomerService"),
+        entry<FindNegotiableProductService>("FindNegotiableProductService"),
+        entry<AuthService>("AuthService"),
+        entry<CheckOutService>("CheckOutService"),
+        entry<CouponProcessCheckOutService>("CouponProcessCheckOutService"),
+        entry<RollbackOrderService>("RollbackOrderService"),
+        entry<OrderDetailService>("OrderDetailService"),
+        entry<CheckOutHistoryService>("CheckOutHistoryService"),
+        entry<RevenueStatService>("RevenueStatService"),
+        entry<ReservedService>("ReservedService"),
+        entry<ReceiptDataSource>("ReceiptDataSource"),
+        entry<HeldCartDiscarder>("HeldCartDiscarder"),
+        entry<AuthNavigationCubit>("AuthNavigationCubit"),
+        entry<AuthCubit>("AuthCubit"),
+        entry<ConnectionCubit>("ConnectionCubit"),
+    };
+}
+
+std::string setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A store's database with the store server's tables, a register deployment
+// pointing at it and a vault that answers.
+class StartupSequenceDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.exec(test::storeSqlFile("store_server_tables.sql"));
+        deployment.startVault();
+        deployment.writeEnvFile(RegisterDeployment::database(setting("PGHOST"), setting("PGPORT"), db.name(),
+                                                             setting("PGUSER"), setting("PGPASSWORD")));
+    }
+
+    void startUp(ServiceRegistry& registry) {
+        registry.registerInstance<ConnectivityMonitor>(std::make_shared<test::SteadyConnectivity>());
+        registry.registerInstance<Dispatcher>(std::make_shared<InlineDispatcher>());
+        registry.registerInstance(worker);
+        StartupSequence(registry, deployment.lookup()).initializeDependencies();
+    }
+
+    test::TestDatabase db;
+    RegisterDeployment deployment;
+    std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
+};
+
+TEST_F(StartupSequenceDbTest, RegistersEverythingLazilyEachMadeOnce) {
+    ServiceRegistry registry;
+    startUp(registry);
+
+    for (const auto& r : madeAtStartUp()) EXPECT_TRUE(r.created(registry)) << r.name;
+    const auto lazy = madeWhenLookedUp();
+    for (const auto& r : lazy) EXPECT_FALSE(r.created(registry)) << r.name << " was made before its first lookup";
+    for (const auto& r : lazy) {
+        const void* first = r.lookUp(registry);
+        EXPECT_TRUE(r.created(registry)) << r.name;
+        EXPECT_EQ(r.lookUp(registry), first) << r.name << " made twice";
+    }
+
+    // The unpaid-orders lookup's own customer classes are not the plain ones.
+    EXPECT_NE(&registry.get<LocalSearchCustomerRepository>("enter_money"),
+              &registry.get<LocalSearchCustomerRepository>());
+    EXPECT_NE(&registry.get<LocalCustomerRepository>("enter_money"), &registry.get<LocalCustomerRepository>());
+    EXPECT_NE(&registry.get<CustomerService>("enter_money"), &registry.get<CustomerService>());
+    EXPECT_EQ(&registry.get<CustomerService>("enter_money"),
+              static_cast<CustomerService*>(&registry.get<EnterMoneyCustomerService>()));
+
+    // The tables exist and the register's services work on them.
+    EXPECT_EQ(registry.get<Flavor>().databaseName, db.name());
+    EXPECT_NO_THROW(registry.get<PosService>());
+    EXPECT_EQ(registry.get<PostgresAccess>().query("SELECT count(*) AS n FROM orders").at(0)["n"], 0);
+}
+
+TEST_F(StartupSequenceDbTest, VaultDownStartsWithTheCopyCachedAtTheLastStart) {
+    ServiceRegistry first;
+    startUp(first);
+    const VaultEnvEntity cached = first.get<VaultEnvEntity>();
+    EXPECT_EQ(cached.apiToken, RegisterDeployment::kApiToken) << "the vault's configuration";
+
+    deployment.stopVault();
+    test::LogCapture log;
+    ServiceRegistry second;
+    startUp(second);
+    EXPECT_EQ(second.get<VaultEnvEntity>(), cached);
+    EXPECT_NE(log.text().find("configuration vault not used"), std::string::npos);
+}
+
+// R16: a whole start-up at debug level with distinctive secrets in the
+// settings, the vault's answers, the .env file and the preferences store.
+TEST_F(StartupSequenceDbTest, TheStartUpLogHoldsNoSecret) {
+    const std::string staffCode = "StaffCode-Distinct-602";
+    {
+        LocalService stored(std::make_shared<PreferencesStore>(deployment.folder / "prefs"));
+        stored.saveAuth(AuthenticationDto{staffCode, staffCode});
+    }
+    auto values = RegisterDeployment::database(setting("PGHOST"), setting("PGPORT"), db.name(), setting("PGUSER"),
+                                               setting("PGPASSWORD"));
+    std::ostringstream key;
+    for (const unsigned char c : deployment.pki.clientKeyPem) key << (key.tellp() > 0 ? "," : "[") << int(c);
+    values["CLIENT_KEY"] = key.str() + "]";
+    deployment.writeEnvFile(values);
+
+    test::LogCapture log;
+    ServiceRegistry registry;
+    startUp(registry);
+    const std::string text = log.text();
+    ASSERT_NE(text.find("Connection config"), std::string::npos) << "the log was captured";
+
+    std::vector<std::string> secrets = {RegisterDeployment::kVaultPassword, "hvs.", staffCode, setting("PGPASSWORD"),
+                                        key.str().substr(0, 40)};
+    const Json vaultSecret = RegisterDeployment::secret();
+    for (const auto& [name, value] : vaultSecret.items()) {
+        if (name.find("BASE_URL") == std::string::npos) secrets.push_back(value.get<std::string>());
+    }
+    for (const auto& s : secrets) {
+        if (!s.empty()) {
+            EXPECT_EQ(text.find(s), std::string::npos) << "found in the log: " << s;
+        }
+    }
+}
+
+// The program runs start-up on its store worker and reports the end through
+// the dispatcher it is given; the caller's thread only starts it.
+TEST_F(StartupSequenceDbTest, TheProgramStartsUpOnItsStoreWorker) {
+    Program program(deployment.lookup());
+    program.registry().registerInstance<ConnectivityMonitor>(std::make_shared<test::SteadyConnectivity>());
+    program.registry().registerInstance<Dispatcher>(std::make_shared<InlineDispatcher>());
+    std::promise<bool> ended;
+    program.start(std::make_shared<InlineDispatcher>(), [&](std::optional<StartupFailure> failure) {
+        EXPECT_FALSE(failure) << failure->what();
+        ended.set_value(program.storeWorker()->onWorkerThread());
+    });
+    auto result = ended.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_TRUE(result.get());
+    program.createAppWideStateHolders();
+    EXPECT_TRUE(program.registry().isCreated<AuthCubit>());
+    EXPECT_TRUE(program.registry().isCreated<AuthNavigationCubit>());
+    EXPECT_TRUE(program.registry().isCreated<ConnectionCubit>());
+    EXPECT_EQ(&program.registry().get<StoreWorker>(), program.storeWorker().get());
+    EXPECT_THROW(program.start(std::make_shared<InlineDispatcher>(), [](auto) {}), std::logic_error);
+}
+
+}  // namespace
+}  // namespace pos

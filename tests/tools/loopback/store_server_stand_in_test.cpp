@@ -1,0 +1,65 @@
+#include "loopback/store_server_stand_in.h"
+
+#include <gtest/gtest.h>
+
+#include "infrastructure/data_sources/api_coupon_data_source.h"
+#include "infrastructure/http/store_server_client.h"
+#include "infrastructure/http/tls_identity.h"
+#include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
+#include "support/fake_http_server.h"
+#include "support/temp_folder.h"
+#include "support/test_pki.h"
+
+namespace pos {
+namespace {
+
+// The stand-in of `make run` as the register meets it: through the store
+// server's client, with TLS both ways.
+class StoreServerStandInTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loopback::StoreServerStandIn("/api/", "Token-Distinct-1").serveOn(server);
+        server.start();
+    }
+    void TearDown() override { TlsIdentity::installProcessDefault(nullptr); }
+
+    RemoteCouponRepositoryImpl coupons(const std::string& token) {
+        Flavor flavor;
+        flavor.env = "dev";
+        flavor.baseUrl = server.baseUrl("api/");
+        flavor.apiToken = token;
+        StartupSettings settings;
+        settings.caFile = pki.caFile;
+        return RemoteCouponRepositoryImpl(ApiCouponDataSource(StoreServerClient::build(flavor, settings)));
+    }
+
+    void presentClientCertificate() {
+        auto identity = std::make_shared<TlsIdentity>();
+        identity->certificateChain.assign(pki.clientCertPem.begin(), pki.clientCertPem.end());
+        identity->privateKey.assign(pki.clientKeyPem.begin(), pki.clientKeyPem.end());
+        TlsIdentity::installProcessDefault(identity);
+    }
+
+    test::TempFolder folder;
+    test::TestPki pki = test::TestPki::make(folder.path());
+    test::FakeHttpServer server{pki.serverCertFile, pki.serverKeyFile, pki.caFile};
+};
+
+TEST_F(StoreServerStandInTest, AnswersTheRegistersCouponCallsWithItsToken) {
+    presentClientCertificate();
+    const auto checked = coupons("Token-Distinct-1").postCheckUsed({"12345678901234567", "76543210987654321"});
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[1].barCode, "76543210987654321");
+    EXPECT_TRUE(checked[0].available);
+    EXPECT_TRUE(coupons("Token-Distinct-1").postMakeCoupon(RequestMakeCouponDto{}).empty()) << "issues none";
+}
+
+TEST_F(StoreServerStandInTest, RefusesAWrongTokenAndARegisterWithoutItsCertificate) {
+    presentClientCertificate();
+    EXPECT_ANY_THROW(coupons("another token").postCheckUsed({"12345678901234567"}));
+    TlsIdentity::installProcessDefault(nullptr);
+    EXPECT_ANY_THROW(coupons("Token-Distinct-1").postCheckUsed({"12345678901234567"}));
+}
+
+}  // namespace
+}  // namespace pos
