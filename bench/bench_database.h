@@ -87,6 +87,7 @@ public:
 
     // The bench's own connection, beside the program's PostgresAccess in `registry`.
     PGconn* conn() const { return conn_.get(); }
+    const std::string& name() const { return name_; }
 
     // Live products with ids and codes 1..rows ("49" and eleven digits), each
     // linked to a manufacturer; a smaller number than the table holds does nothing.

@@ -1,11 +1,14 @@
 // Pricing a full cart: 200 rows, a third of them coupon rows, both tax
 // rates, staff discounts and negotiated prices.
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "domain/dtos/changed_price_cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "domain/pricing/cart_item_price.h"
+#include "domain/pricing/money_rounding.h"
 #include "domain/pricing/re_match_id.h"
 
 namespace {
@@ -56,7 +59,8 @@ void everyTotal(benchmark::State& state) {
 }
 BENCHMARK(everyTotal)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// The coupon value of every product row, as check-out stores it per line.
+// The coupon value of every product row, as check-out stores it per line:
+// asked row by row (each question walks the cart) or for the whole cart in one pass.
 void couponValueOfEveryRow(benchmark::State& state) {
     const Cart cart = bigCart(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
@@ -67,7 +71,22 @@ void couponValueOfEveryRow(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(couponValueOfEveryRow)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(couponValueOfEveryRow)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void couponValueOfEveryRowInOnePass(benchmark::State& state) {
+    const Cart cart = bigCart(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(CartItemPrice::getCouponValueOnEveryCartItemRoundedValue(cart));
+}
+BENCHMARK(couponValueOfEveryRowInOnePass)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The two-decimal rounding of the unit prices, on prices after percentage coupons.
+void twoDecimals(benchmark::State& state) {
+    std::vector<double> prices;
+    for (int i = 0; i < 1024; ++i) prices.push_back((98 + i * 37 % 2000) * (100 - i % 30) / 100.0 * 0.93);
+    size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(MoneyRounding::twoDecimals(prices[i++ % prices.size()]));
+}
+BENCHMARK(twoDecimals);
 
 void renumber(benchmark::State& state) {
     Cart cart = bigCart(static_cast<size_t>(state.range(0)));

@@ -13,9 +13,13 @@ std::vector<CustomerDto> CustomerService::search(const std::optional<std::string
     try {
         const int offset = page * kPageSize;
         const std::string typed(trimWhiteSpace(term ? std::string_view(*term) : std::string_view()));
-        auto members = typed.empty()
-                           ? customers_->getCustomer(kPageSize, offset)
-                           : customers_->getCustomerByFilter(kPageSize, offset, SearchTerm::forMembers(typed));
+        const auto found = typed.empty()
+                               ? customers_->getCustomer(kPageSize, offset)
+                               : customers_->getCustomerByFilter(kPageSize, offset, SearchTerm::forMembers(typed));
+        // The member finder shows the members' own fields, whichever record kind the repository reads.
+        std::vector<CustomerDto> members;
+        members.reserve(found.size());
+        for (const auto& member : found) members.push_back(customerOf(member));
         for (const auto& member : members) debugLog()->debug("{}", member.toString());
         return members;
     } catch (const std::exception& e) {

@@ -6,10 +6,10 @@
 
 namespace pos {
 
-std::shared_ptr<spdlog::logger> debugLog() {
+const std::shared_ptr<spdlog::logger>& debugLog() {
     static const std::shared_ptr<spdlog::logger> logger = [] {
         const char* name = std::getenv("POS_LOG_LEVEL");
-        const auto level = name ? spdlog::level::from_str(name) : spdlog::level::debug;
+        const auto level = name ? spdlog::level::from_str(name) : spdlog::level::info;
         auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         // The sink keeps its own level, so a test that turns the logger up to
         // read its lines does not flood standard error.

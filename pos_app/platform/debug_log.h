@@ -9,8 +9,10 @@
 namespace pos {
 
 // The program's one debug log. Writes to standard error; the level comes from
-// POS_LOG_LEVEL (default "debug"). Tests add a sink to read what was logged.
-std::shared_ptr<spdlog::logger> debugLog();
+// POS_LOG_LEVEL (default "info", as an installed register runs: the statement
+// lines are debug lines and cost a level check). Tests add a sink to read what
+// was logged.
+const std::shared_ptr<spdlog::logger>& debugLog();
 
 // What a secret looks like in a log line: never its value, only whether one
 // was there.

@@ -1,63 +1,14 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <type_traits>
-
-#include "platform/dispatcher.h"
+#include "platform/serial_worker.h"
 
 namespace pos {
 
-// The one thread that runs database and HTTP work, one job at a time in the
-// order the jobs were submitted. On destruction it finishes every queued job
-// before it stops, so no submitted write is dropped.
-class StoreWorker {
+// The worker that owns the database connection: every statement of the
+// program runs here, one after another in the order issued.
+class StoreWorker final : public SerialWorker {
 public:
-    StoreWorker();
-    ~StoreWorker();
-    StoreWorker(const StoreWorker&) = delete;
-    StoreWorker& operator=(const StoreWorker&) = delete;
-
-    // Runs `job` on the worker. A job that throws is logged and dropped.
-    void post(std::function<void()> job);
-
-    // Runs `work` on the worker, then hands its result or its exception to
-    // `onValue` or `onError` through `dispatcher`.
-    template <typename Work, typename OnValue, typename OnError>
-    void submit(Work work, std::shared_ptr<Dispatcher> dispatcher, OnValue onValue, OnError onError) {
-        using Result = std::invoke_result_t<Work>;
-        post([work = std::move(work), dispatcher = std::move(dispatcher), onValue = std::move(onValue),
-              onError = std::move(onError)]() mutable {
-            try {
-                if constexpr (std::is_void_v<Result>) {
-                    work();
-                    dispatcher->dispatch([onValue]() mutable { onValue(); });
-                } else {
-                    auto result = std::make_shared<Result>(work());
-                    dispatcher->dispatch([onValue, result]() mutable { onValue(std::move(*result)); });
-                }
-            } catch (...) {
-                auto error = std::current_exception();
-                dispatcher->dispatch([onError, error]() mutable { onError(error); });
-            }
-        });
-    }
-
-    bool onWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
-
-private:
-    void loop();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    bool stopping_ = false;
-    std::thread thread_;
+    StoreWorker() : SerialWorker("store worker") {}
 };
 
 }  // namespace pos

@@ -20,9 +20,14 @@
 namespace pos {
 namespace {
 
-HttpClientOptions optionsFor(const std::string& baseUrl, const StartupSettings& settings) {
+constexpr const char* kVaultUrlSetting = "POS_VAULT_URL";
+
+// Every client here sends a password or a token, so its address must be https
+// (plain http only to this machine); `setting` names where the address came from.
+HttpClientOptions optionsFor(const std::string& baseUrl, const std::string& setting, const StartupSettings& settings) {
     HttpClientOptions options;
     options.baseUrl = baseUrl;
+    options.secureAddressSetting = setting;
     options.connectTimeout = settings.httpConnectTimeout;
     options.timeout = settings.httpTimeout;
     options.caFile = settings.caFile;
@@ -48,14 +53,14 @@ typename Oauth2Manager<Token>::OnChange persistWith(std::shared_ptr<LocalService
 void ApiInitializer::initializeVault() {
     auto local = registry_.getShared<LocalService>();
 
-    auto vaultClient = std::make_shared<HttpClient>(optionsFor(settings_.vaultUrl, settings_));
+    auto vaultClient = std::make_shared<HttpClient>(optionsFor(settings_.vaultUrl, kVaultUrlSetting, settings_));
     vaultClient->addInterceptor(std::make_shared<LogInterceptor>(LogInterceptor::Detail::summary));
 
     auto vaultTokens = std::make_shared<Oauth2Manager<VaultAuthenticationDto>>(
         local->getVaultAuthenticationDto(), persistWith<VaultAuthenticationDto>(local, &LocalService::saveVaultAuth));
     registry_.registerInstance(vaultTokens);
 
-    auto reloginClient = std::make_shared<HttpClient>(optionsFor(settings_.vaultUrl, settings_));
+    auto reloginClient = std::make_shared<HttpClient>(optionsFor(settings_.vaultUrl, kVaultUrlSetting, settings_));
     vaultClient->addInterceptor(
         std::make_shared<VaultOauth2Interceptor>(vaultClient, reloginClient, &VaultOauth2Interceptor::readLogin,
                                                  vaultTokens, settings_.vaultUsername, settings_.vaultPassword));
@@ -68,14 +73,14 @@ void ApiInitializer::initializeVault() {
 
 void ApiInitializer::initializeApiClient(const Flavor& flavor) {
     auto local = registry_.getShared<LocalService>();
-    apiClient_ = std::make_shared<HttpClient>(optionsFor(flavor.baseUrl, settings_));
+    apiClient_ = std::make_shared<HttpClient>(optionsFor(flavor.baseUrl, flavor.baseUrlSetting(), settings_));
     apiClient_->addInterceptor(std::make_shared<LogInterceptor>(LogInterceptor::Detail::full));
 
     auto loginTokens = std::make_shared<Oauth2Manager<AuthenticationDto>>(
         local->getAuthenticationDto(), persistWith<AuthenticationDto>(local, &LocalService::saveAuth));
     registry_.registerInstance(loginTokens);
 
-    auto refreshClient = std::make_shared<HttpClient>(optionsFor(flavor.baseUrl, settings_));
+    auto refreshClient = std::make_shared<HttpClient>(optionsFor(flavor.baseUrl, flavor.baseUrlSetting(), settings_));
     apiClient_->addInterceptor(std::make_shared<Oauth2Interceptor<AuthenticationDto>>(
         apiClient_, refreshClient, [](const Json& reply) { return fromJson<AuthenticationDto>(reply); }, "",
         loginTokens, "refreshToken"));

@@ -161,6 +161,7 @@ void StartupSequence::openDatabase(const Flavor& flavor) {
     database.user = flavor.databaseUsername;
     database.password = flavor.databasePassword;
     database.requireTls = flavor.sslRequired;
+    database.limits = settings_.databaseLimits;  // connect, keepalive and statement time limits
     try {
         registry_.registerInstance(std::make_shared<PostgresAccess>(database));
     } catch (const std::exception& e) {

@@ -1,7 +1,8 @@
 -- The store server's tables that the register reads but never creates.
 -- Loaded before the register's first start; the register creates and
 -- migrates its own tables itself. Every statement is guarded, so the file
--- can be loaded again.
+-- can be loaded again. No index here: the register creates the ones its
+-- lookups need at start-up, as a store server's database may lack them.
 
 CREATE TABLE IF NOT EXISTS pos (
     id uuid PRIMARY KEY DEFAULT gen_random_uuid(),
@@ -14,7 +15,6 @@ CREATE TABLE IF NOT EXISTS pos (
     exchange_money int,
     store_opening_date timestamp
 );
-CREATE INDEX IF NOT EXISTS idx_pos_device_id ON pos (device_id);
 
 CREATE TABLE IF NOT EXISTS payment_method (
     id serial PRIMARY KEY,
@@ -28,7 +28,6 @@ CREATE TABLE IF NOT EXISTS products_product_links (
     inv_product_id int NOT NULL,
     product_order int
 );
-CREATE INDEX IF NOT EXISTS idx_products_product_links_inv ON products_product_links (inv_product_id);
 
 CREATE TABLE IF NOT EXISTS customers_rank_links (
     id serial PRIMARY KEY,
@@ -37,7 +36,6 @@ CREATE TABLE IF NOT EXISTS customers_rank_links (
     customer_code double precision,
     customer_order double precision
 );
-CREATE INDEX IF NOT EXISTS idx_customers_rank_links_customer ON customers_rank_links (customer_id);
 
 CREATE TABLE IF NOT EXISTS up_roles (
     id serial PRIMARY KEY,
@@ -52,7 +50,6 @@ CREATE TABLE IF NOT EXISTS up_users_role_links (
     role_id int,
     user_order double precision
 );
-CREATE INDEX IF NOT EXISTS idx_up_users_role_links_user ON up_users_role_links (user_id);
 
 CREATE TABLE IF NOT EXISTS files (
     id serial PRIMARY KEY,
@@ -69,7 +66,6 @@ CREATE TABLE IF NOT EXISTS files_related_morphs (
     field varchar(255),
     "order" double precision
 );
-CREATE INDEX IF NOT EXISTS idx_files_related_morphs_related ON files_related_morphs (related_id, related_type, field);
 
 CREATE TABLE IF NOT EXISTS manufacturers (
     id serial PRIMARY KEY,
@@ -81,7 +77,6 @@ CREATE TABLE IF NOT EXISTS products_manufacturer_links (
     product_id int,
     manufacturer_id int
 );
-CREATE INDEX IF NOT EXISTS idx_products_manufacturer_links_product ON products_manufacturer_links (product_id);
 
 CREATE TABLE IF NOT EXISTS resources (
     id serial PRIMARY KEY,

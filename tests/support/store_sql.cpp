@@ -5,8 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "infrastructure/data_sources/local_schema.h"
-
 namespace pos::test {
 
 std::string storeSqlFile(const std::string& name) {
@@ -17,12 +15,6 @@ std::string storeSqlFile(const std::string& name) {
     text << in.rdbuf();
     if (text.str().empty()) throw std::runtime_error("cannot read scripts/sql/" + name);
     return text.str();
-}
-
-void prepareStoreDatabase(const TestDatabase& db, ServiceRegistry& registry) {
-    db.exec(storeSqlFile("store_server_tables.sql"));
-    LocalSchema(registry).initializeLocalDataSource();
-    db.exec(storeSqlFile("store_server_columns.sql"));
 }
 
 }  // namespace pos::test

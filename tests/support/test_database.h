@@ -22,7 +22,15 @@ using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
 // when the object goes.
 class TestDatabase {
 public:
-    TestDatabase();
+    enum class Layout {
+        empty,
+        // The store server's tables, the register's schema as its start-up
+        // leaves it and the store server's extra columns: copied from a
+        // template database that the first test of a run builds.
+        store,
+    };
+
+    explicit TestDatabase(Layout layout = Layout::empty);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;

@@ -29,4 +29,12 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// A statement outlived its time limit: the server cancelled it, or the
+// server stopped answering and the register closed the connection (it is
+// opened again at the next statement outside a transaction).
+class DatabaseTimeoutError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 }  // namespace pos

@@ -1,43 +1,84 @@
 #include "domain/pricing/cart_item_price.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "domain/core/domain_log.h"
 #include "domain/dtos/discount_dto.h"
 #include "domain/dtos/product_dto.h"
 #include "domain/dtos/strategy_product_dto.h"
 #include "domain/entities/coupon_cart_item.h"
+#include "domain/pricing/coupon_arithmetic.h"
 #include "domain/pricing/money_rounding.h"
 
 namespace pos {
 
 namespace {
 
-// The coupons of every position, gathered once per pass over the cart.
+// The coupon rows of a cart by the position they discount, gathered in one
+// pass: an index sorted by position, the cart's order kept among equals.
 class CouponsByPosition {
 public:
     explicit CouponsByPosition(const Cart& cart) {
+        index_.reserve(cart.size());
         for (const auto& row : cart) {
-            if (const auto* c = row->asCouponCartItem()) byPosition_[c->cartItemId()].push_back(c->coupon());
+            if (const auto* c = row->asCouponCartItem()) index_.push_back({c->cartItemId(), c->coupon().get()});
         }
+        std::stable_sort(index_.begin(), index_.end(),
+                         [](const Entry& a, const Entry& b) { return a.position < b.position; });
     }
-    const CouponList& of(const CartItemEntity& row) const {
-        static const CouponList none;
-        auto it = byPosition_.find(row.id());
-        return it == byPosition_.end() ? none : it->second;
+
+    // Walks the coupons of `row` in cart order.
+    auto of(const CartItemEntity& row) const {
+        const int64_t position = row.id();
+        const auto first = std::lower_bound(index_.begin(), index_.end(), position,
+                                            [](const Entry& e, int64_t p) { return e.position < p; });
+        return [this, first, position](const auto& visit) {
+            for (auto it = first; it != index_.end() && it->position == position; ++it) visit(*it->coupon);
+        };
     }
 
 private:
-    std::unordered_map<int64_t, CouponList> byPosition_;
+    struct Entry {
+        int64_t position;
+        const CouponDto* coupon;
+    };
+    std::vector<Entry> index_;
 };
 
-CouponList couponsOf(const Cart& cart, const CartItemEntity& row) {
-    CouponList coupons;
-    for (const auto& c : CartItemPrice::getAllCouponCartItemByProductItemInCart(cart, row)) {
-        coupons.push_back(c->asCouponCartItem()->coupon());
+// The coupons of one row, found in one walk of the cart and kept on the
+// stack; a row with more than fit (none in practice) walks the cart again.
+class CouponsInCart {
+public:
+    CouponsInCart(const Cart& cart, const CartItemEntity& row) : cart_(cart), position_(row.id()) {
+        for (const auto& other : cart) {
+            if (const auto* c = other->asCouponCartItem(); c && c->cartItemId() == position_) {
+                if (count_ < kept_.size()) kept_[count_] = c->coupon().get();
+                ++count_;
+            }
+        }
     }
-    return coupons;
-}
+
+    // Walks them in cart order.
+    template <typename Visit>
+    void operator()(const Visit& visit) const {
+        if (count_ <= kept_.size()) {
+            for (std::size_t i = 0; i < count_; ++i) visit(*kept_[i]);
+            return;
+        }
+        for (const auto& other : cart_) {
+            if (const auto* c = other->asCouponCartItem(); c && c->cartItemId() == position_) visit(*c->coupon());
+        }
+    }
+
+private:
+    const Cart& cart_;
+    int64_t position_;
+    std::array<const CouponDto*, 16> kept_{};
+    std::size_t count_ = 0;
+};
 
 // The unit of a strategy row is its negotiated price, whatever its staff discount.
 double unitBeforeCoupons(const CartItemEntity& row) {
@@ -61,7 +102,7 @@ int64_t sumAtRate(const Cart& cart, int64_t taxPercentage, PerRow perRow) {
     double sum = 0;
     for (const auto& row : cart) {
         if (row->taxPercentage() != taxPercentage) continue;
-        const double unit = SortCoupons::getPriceAfterCouponDiscountAndStaffDiscount(coupons.of(*row), *row);
+        const double unit = coupon_arithmetic::unitAfterCoupons(coupons.of(*row), *row);
         sum += perRow(*row, unit);
     }
     return MoneyRounding::halfUp(sum);
@@ -99,7 +140,7 @@ Cart CartItemPrice::getAllStrategyCartItemByProductItemInCart(const Cart& cart, 
 }
 
 double CartItemPrice::getPriceAfterCouponDiscountAndStaffDiscount(const Cart& cart, const CartItemEntity& row) {
-    return SortCoupons::getPriceAfterCouponDiscountAndStaffDiscount(couponsOf(cart, row), row);
+    return coupon_arithmetic::unitAfterCoupons(CouponsInCart(cart, row), row);
 }
 
 int64_t CartItemPrice::getTax8Value(const Cart& cart) { return sumAtRate(cart, 8, taxOfRow); }
@@ -122,7 +163,17 @@ int64_t CartItemPrice::getTotalQuantity(const Cart& cart) {
 }
 
 int64_t CartItemPrice::getCouponValueOnCartItemRoundedValue(const Cart& cart, const CartItemEntity& row) {
-    return MoneyRounding::halfUp(SortCoupons::getTotalCouponDiscountIncludeStaffDiscount(couponsOf(cart, row), row));
+    return MoneyRounding::halfUp(coupon_arithmetic::discountOfCoupons(CouponsInCart(cart, row), row));
+}
+
+std::vector<int64_t> CartItemPrice::getCouponValueOnEveryCartItemRoundedValue(const Cart& cart) {
+    const CouponsByPosition coupons(cart);
+    std::vector<int64_t> values;
+    values.reserve(cart.size());
+    for (const auto& row : cart) {
+        values.push_back(MoneyRounding::halfUp(coupon_arithmetic::discountOfCoupons(coupons.of(*row), *row)));
+    }
+    return values;
 }
 
 double CartItemPrice::getTaxValue(const CartItemEntity& row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "domain/entities/cart_item_entity.h"
 #include "domain/pricing/sort_coupons.h"
@@ -34,6 +35,9 @@ struct CartItemPrice {
     static int64_t getTotalQuantity(const Cart& cart);
     // What the row's coupons take off one unit.
     static int64_t getCouponValueOnCartItemRoundedValue(const Cart& cart, const CartItemEntity& row);
+    // The same for every row of the cart, in cart order, in one pass: what
+    // check-out stores on each line (a coupon row gets what the rule gives it).
+    static std::vector<int64_t> getCouponValueOnEveryCartItemRoundedValue(const Cart& cart);
 
     // The row's tax without its coupons, not rounded.
     static double getTaxValue(const CartItemEntity& row);

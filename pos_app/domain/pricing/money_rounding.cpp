@@ -23,6 +23,27 @@ bool isHundredthTie(double magnitude) {
 double MoneyRounding::twoDecimals(double value) {
     if (!std::isfinite(value)) return value;
     const double magnitude = std::fabs(value);
+    // Below 2^40 yen the hundredths are worked out in arithmetic, exactly;
+    // beyond, through the text (no price or sum of a register comes near).
+    if (magnitude < 0x1p40) {
+        // The exact product magnitude * 100 is scaled + error, both doubles,
+        // and the error is below 2^-6.
+        const double scaled = magnitude * 100;
+        const double error = std::fma(magnitude, 100, -scaled);
+        const double hundredths = std::floor(scaled);
+        const double fraction = scaled - hundredths;  // exact
+        // Whether the exact product lies nearer the next whole hundredth; the
+        // error decides only near the middle (a product just below a whole
+        // hundredth has a fraction near 1 and goes up to it).
+        bool up = fraction > 0.75;
+        if (fraction >= 0.25 && fraction <= 0.75) {
+            up = error >= 0.5 - fraction;  // an exact difference; a tie goes away from zero
+        }
+        // The text read back is the double nearest to hundredths / 100, which
+        // is what the correctly rounded division gives.
+        const double rounded = (hundredths + (up ? 1 : 0)) / 100;
+        return std::signbit(value) ? -rounded : rounded;
+    }
     if (isHundredthTie(magnitude)) {
         // magnitude * 100 is exact here (n + k/8 times 100 needs few bits).
         const double up = (std::floor(magnitude * 100) + 1) / 100;

@@ -1,38 +1,28 @@
 #include "domain/pricing/sort_coupons.h"
 
-#include "domain/dtos/strategy_product_dto.h"
-#include "domain/pricing/money_rounding.h"
+#include "domain/pricing/coupon_arithmetic.h"
 
 namespace pos {
 
 namespace {
-double remainingFraction(int64_t percentage) { return (100 - static_cast<double>(percentage)) / 100; }
+
+// Walks a list of coupons in its order.
+struct InList {
+    const CouponList& coupons;
+    template <typename Visit>
+    void operator()(const Visit& visit) const {
+        for (const auto& coupon : coupons) visit(*coupon);
+    }
+};
+
 }  // namespace
 
 double SortCoupons::getPriceAfterCouponDiscountAndStaffDiscount(const CouponList& coupons, const CartItemEntity& row) {
-    const auto* negotiated = row.strategyProduct();
-    double price = negotiated ? static_cast<double>(negotiated->newPrice()) : row.afterStaffDiscountPrice();
-    for (const auto& coupon : coupons) {
-        if (auto p = coupon->percentage()) {
-            price = price * remainingFraction(*p);
-        } else if (auto a = coupon->amount()) {
-            price = price - *a;
-        }
-    }
-    const double rounded = MoneyRounding::twoDecimals(price);
-    return rounded > 0 ? rounded : 0.0;
+    return coupon_arithmetic::unitAfterCoupons(InList{coupons}, row);
 }
 
 double SortCoupons::getTotalCouponDiscountIncludeStaffDiscount(const CouponList& coupons, const CartItemEntity& row) {
-    const double start = row.afterStaffDiscountPrice();
-    double price = start;
-    for (const auto& coupon : coupons) {
-        if (auto p = coupon->percentage()) price = price * remainingFraction(*p);
-    }
-    for (const auto& coupon : coupons) {
-        if (auto a = coupon->amount()) price = price - *a;
-    }
-    return MoneyRounding::twoDecimals(start - price);
+    return coupon_arithmetic::discountOfCoupons(InList{coupons}, row);
 }
 
 }  // namespace pos

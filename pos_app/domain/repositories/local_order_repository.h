@@ -23,9 +23,11 @@ public:
     // A member's orders with `order_time` in [start, end], newest first.
     virtual std::vector<OrderDto> getByCustomerCodeWhereTimeRage(const std::string& customerCode, const DateTime& end,
                                                                  int limit, int offset, const DateTime& start) = 0;
-    // Orders stored on the database server's current date. Inside a
-    // transaction the count is taken under a lock of that day, held until
-    // the transaction ends, so two registers never count the same number.
+    // Orders whose `order_time` falls on the register's current local day
+    // (order times are the register's wall-clock times, whatever the server's
+    // zone). Inside a transaction the count is taken under a lock of that
+    // day, held until the transaction ends, so two registers never count the
+    // same number.
     virtual int64_t countToday() = 0;
     // An id that no order has is no error.
     virtual void deleteById(const std::string& uuid) = 0;

@@ -19,8 +19,6 @@ public:
     // the row's own columns under "rcp.". A coupon no longer stored drops out.
     virtual std::vector<Json> getByReservedIdJoinWithCouponTable(int64_t reservedId) = 0;
     virtual void createDB() = 0;
-    virtual void addConstraintToReservedTable() = 0;
-    virtual void addIdConstraintToReservedTable() = 0;
 };
 
 }  // namespace pos

@@ -22,7 +22,6 @@ public:
     // since drops out.
     virtual std::vector<Json> findOnJoinReservedAndProductByReservedId(int64_t reservedId) = 0;
     virtual void createDb() = 0;
-    virtual void addConstraintToReservedTable() = 0;
 };
 
 }  // namespace pos

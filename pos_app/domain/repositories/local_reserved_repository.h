@@ -14,9 +14,10 @@ public:
     virtual ~LocalReservedRepository() = default;
 
     // The stored header with its new id; StateError("No element") when the
-    // database stored nothing.
+    // database stored nothing, MissingRegisterIdError (nothing stored) for a
+    // cart without its register's id.
     virtual ReservedDto insert(const ReservedDto& reserved) = 0;
-    // The register's newest held cart, none when it has none.
+    // The register's newest held cart, none when it has none (or no id).
     virtual std::optional<ReservedDto> get(const std::string& posId) = 0;
     // Removes the held cart; its product and coupon rows go with it.
     virtual void remove(int64_t id) = 0;

@@ -7,6 +7,7 @@
 #include "domain/core/basic_query.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/enter_money_customer_dto.h"
+#include "domain/entities/customer_entity.h"
 #include "domain/repositories/customer_exceptions.h"
 #include "domain/repositories/table_handler_mixin.h"
 
@@ -19,9 +20,10 @@ class LocalSearchCustomerRepository : public TableHandlerMixin<CustomerDto, Basi
 public:
     // Pages of 20 rows read by id, of which only the members with a rank link
     // stay; the page size is not consulted. The filter takes every character
-    // of the term literally.
-    virtual std::vector<CustomerDto> getCustomer(int pageSize, int offset) = 0;
-    virtual std::vector<CustomerDto> getCustomerByFilter(int pageSize, int offset, const std::string& term) = 0;
+    // of the term literally. The plain form answers CustomerDto records, the
+    // "enter_money" form EnterMoneyCustomerDto records.
+    virtual std::vector<CustomerEntity> getCustomer(int pageSize, int offset) = 0;
+    virtual std::vector<CustomerEntity> getCustomerByFilter(int pageSize, int offset, const std::string& term) = 0;
     // One entry per incomplete order, in row order.
     virtual std::vector<EnterMoneyCustomerDto> getAllDebtors() = 0;
     // NotFoundCustomerByCodeException without a link; -1 for a link without rank.

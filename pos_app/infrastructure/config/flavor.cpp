@@ -45,6 +45,11 @@ Flavor Flavor::of(const DotEnv& dotEnv, const VaultEnvEntity& vault) {
     return withDatabase(dotEnv, "", std::move(flavor));
 }
 
+std::string Flavor::baseUrlSetting() const {
+    const char* key = env == "prod" ? "BASE_URL_PROD" : env == "staging" ? "BASE_URL_STAGING" : "BASE_URL_DEV";
+    return std::string(key) + " of the vault configuration";
+}
+
 int Flavor::databasePortNumber() const {
     int port = 0;
     const auto [end, error] = std::from_chars(databasePort.data(), databasePort.data() + databasePort.size(), port);

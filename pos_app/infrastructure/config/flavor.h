@@ -29,6 +29,9 @@ struct Flavor {
     // The database port as an integer, 0 when it is not one.
     int databasePortNumber() const;
 
+    // Where `baseUrl` came from: the vault configuration's key for this environment.
+    std::string baseUrlSetting() const;
+
     bool operator==(const Flavor&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -42,13 +43,23 @@ StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
         settings.vaultPassword = text("POS_VAULT_PASSWORD");
     }
 
-    if (auto timeout = text("POS_HTTP_TIMEOUT_MS"); !timeout.empty()) {
-        long ms = 0;
-        const auto [end, error] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), ms);
-        if (error == std::errc() && end == timeout.data() + timeout.size() && ms > 0) {
-            settings.httpTimeout = std::chrono::milliseconds(ms);
+    // A positive whole number, or none.
+    auto positive = [&](const char* name) -> std::optional<long> {
+        const std::string value = text(name);
+        long number = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (value.empty() || error != std::errc() || end != value.data() + value.size() || number <= 0) {
+            return std::nullopt;
         }
-    }
+        return number;
+    };
+    if (auto ms = positive("POS_HTTP_TIMEOUT_MS")) settings.httpTimeout = std::chrono::milliseconds(*ms);
+    auto& limits = settings.databaseLimits;
+    if (auto s = positive("POS_DB_CONNECT_TIMEOUT_S")) limits.connectTimeout = std::chrono::seconds(*s);
+    if (auto ms = positive("POS_DB_STATEMENT_TIMEOUT_MS")) limits.statementTimeout = std::chrono::milliseconds(*ms);
+    if (auto s = positive("POS_DB_KEEPALIVE_IDLE_S")) limits.keepaliveIdle = std::chrono::seconds(*s);
+    if (auto s = positive("POS_DB_KEEPALIVE_INTERVAL_S")) limits.keepaliveInterval = std::chrono::seconds(*s);
+    if (auto n = positive("POS_DB_KEEPALIVE_COUNT")) limits.keepaliveCount = static_cast<int>(*n);
     return settings;
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "infrastructure/tablequery/postgres_access.h"
+
 namespace pos {
 
 // The register's own deployment settings, read from the environment:
@@ -15,6 +17,11 @@ namespace pos {
 //   POS_CA_FILE                 extra certificate authorities (PEM) for the vault and the store server
 //   POS_HTTP_TIMEOUT_MS         the bound on every HTTP request
 //   POS_PREFERENCES_DIR         where the preferences store lives
+//   POS_DB_CONNECT_TIMEOUT_S    the bound on opening the database connection
+//   POS_DB_STATEMENT_TIMEOUT_MS the bound on one statement
+//   POS_DB_KEEPALIVE_IDLE_S, POS_DB_KEEPALIVE_INTERVAL_S, POS_DB_KEEPALIVE_COUNT
+//                               TCP keepalives of the database connection
+// A limit that is not a positive whole number keeps its default.
 struct StartupSettings {
     std::string envFile;
     std::string vaultUrl = "https://127.0.0.1:8200/v1/";
@@ -24,6 +31,7 @@ struct StartupSettings {
     std::chrono::milliseconds httpConnectTimeout{10'000};
     std::chrono::milliseconds httpTimeout{30'000};
     std::string preferencesFolder;
+    PostgresLimits databaseLimits;
 
     using Lookup = std::function<const char*(const char*)>;
     // Fails when the password file is given but cannot be read.

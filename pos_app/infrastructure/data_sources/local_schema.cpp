@@ -42,18 +42,34 @@ struct LookupIndex {
     const char* columns;
 };
 
-// The lookups on the road of a sale: product, member, staff and coupon by
-// code, an order's lines and coupon links, a member's negotiated prices.
+// The lookups on the road of a sale (product, member, staff and coupon by
+// code with the joins they make, the day's order count, an order's lines,
+// coupons and coupon links, a member's negotiated prices, held carts) and the
+// register's own row.
+// The store server's tables are indexed here too: its database is not
+// guaranteed to carry the indexes the register relies on.
 constexpr LookupIndex kLookupIndexes[] = {
     {"idx_products_code", "products", "code"},
     {"idx_products_id", "products", "id"},  // held-cart and sold lines name products by id
+    {"idx_products_manufacturer_links_product", "products_manufacturer_links", "product_id"},
+    {"idx_products_product_links_inv", "products_product_links", "inv_product_id"},
+    {"idx_files_related_morphs_related", "files_related_morphs", "related_id, related_type, field"},
     {"idx_customers_code", "customers", "code"},
+    {"idx_customers_rank_links_customer", "customers_rank_links", "customer_id"},
     {"idx_up_users_user_code", "up_users", "user_code"},
+    {"idx_up_users_role_links_user", "up_users_role_links", "user_id"},
     {"idx_coupons_code", "coupons", "code"},
+    {"idx_coupons_invoice_id", "coupons", "invoice_id"},  // the coupons a receipt prints
+    {"idx_coupons_coupon_policy_links_coupon", "coupons_coupon_policy_links", "coupon_id"},
+    {"idx_orders_order_time", "orders", "order_time"},
     {"idx_order_product_links_order_id", "order_product_links", "order_id"},
     {"idx_order_coupon_links_order_id", "order_coupon_links", "order_id"},
     {"idx_order_coupon_links_coupon_code", "order_coupon_links", "coupon_code"},
     {"idx_strategy_products_customer_product", "strategy_products", "customer_code, product_code"},
+    {"idx_reserved_pos_id", "reserved", "pos_id, id"},  // the register's newest held cart
+    {"idx_reserved_product_link_reserved_id", "reserved_product_link", "reserved_id"},
+    {"idx_reserved_coupon_links_reserved_id", "reserved_coupon_links", "reserved_id"},
+    {"idx_pos_device_id", "pos", "device_id"},
 };
 
 }  // namespace
@@ -97,14 +113,16 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::reservedCouponLinks());
     create(local_tables::orderFlyerLinks());
 
-    // Ready-made data sources for the repositories that take them (the store
-    // information repository reads through the stores one); a second run in
-    // the same process keeps the first ones.
-    if (registerReadyDataSources_) registerReadyDataSources_();
-    registerReady<LocalUserDataSource>();
-    registerReady<LocalStoreDataSource>();
-    registerReady<LocalPeripheralDataSource>();
-    registerReady<LocalProductDataSource>();
+    // Once per start rather than before every hold: these take exclusive
+    // locks, and a failing step inside a held cart's transaction would spoil
+    // it. Without them holding still works on what the tables have.
+    try {
+        prepareHeldCartTables();
+    } catch (const std::exception& e) {
+        debugLog()->error("held-cart table keys were not completed, start-up goes on: {}", e.what());
+    }
+
+    registerReadyDataSources();
 
     // Columns that later versions added.
     access().execute(
@@ -123,6 +141,17 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::flyers());
 
     createLookupIndexes();
+}
+
+void LocalSchema::registerReadyDataSources() {
+    // Ready-made data sources for the repositories that take them (the store
+    // information repository reads through the stores one); a second run in
+    // the same process keeps the first ones.
+    if (registerReadyDataSources_) registerReadyDataSources_();
+    registerReady<LocalUserDataSource>();
+    registerReady<LocalStoreDataSource>();
+    registerReady<LocalPeripheralDataSource>();
+    registerReady<LocalProductDataSource>();
 }
 
 void LocalSchema::removeTriggers() {

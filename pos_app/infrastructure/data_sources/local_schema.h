@@ -10,9 +10,8 @@
 
 namespace pos {
 
-// Brings the store's database to the register's schema at every start, and
-// prepares the held-cart tables before a cart is held. Every statement is
-// guarded, so running it again changes nothing.
+// Brings the store's database to the register's schema at every start.
+// Every statement is guarded, so running it again changes nothing.
 class LocalSchema {
 public:
     // Once the tables exist `registerReadyDataSources` runs, if given, and the
@@ -23,20 +22,26 @@ public:
     // Fails with the first failure of any step but the late orders column.
     void initializeLocalDataSource();
 
+    // The routine's registration step alone, for a database whose schema is
+    // already complete: the callback, then the four ready-made data sources
+    // not registered yet.
+    void registerReadyDataSources();
+
     void removeTriggers();
     // Never fails: the failure is logged.
     void alterTotalFlyerDiscountColumn();
 
-    // The three held-cart steps, in this order; they stop at the first failure.
+    // The held-cart tables' keys: the link rows go with their cart, and a
+    // coupon link takes its id from a sequence. Stops at the first failure.
     void prepareHeldCartTables();
-    void addConstraintToReservedProductLinkTable();
-    void addIdConstraintToReservedCouponLinkTable();
-    void addConstraintToReservedCouponLinkTable();
 
 private:
     PostgresAccess& access() const { return registry_.get<PostgresAccess>(); }
     void create(const TableDeclaration& table) const;
     void createLookupIndexes();
+    void addConstraintToReservedProductLinkTable();
+    void addIdConstraintToReservedCouponLinkTable();
+    void addConstraintToReservedCouponLinkTable();
     template <typename DataSource>
     void registerReady() {
         if (!registry_.isRegistered<DataSource>()) registry_.registerInstance(std::make_shared<DataSource>(registry_));

@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include "infrastructure/http/secure_address.h"
+
 namespace pos {
 namespace {
 
@@ -58,7 +60,10 @@ bool startsWithScheme(const std::string& path) {
 
 }  // namespace
 
-HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) { initCurlOnce(); }
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
+    initCurlOnce();
+    if (!options_.secureAddressSetting.empty()) requireSecureAddress(options_.baseUrl, options_.secureAddressSetting);
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
     interceptors_.push_back(std::move(interceptor));
@@ -93,6 +98,8 @@ HttpResponse HttpClient::send(HttpRequest request) {
     request.url = urlFor(request.path);
 
     for (const auto& interceptor : interceptors_) interceptor->onRequest(request);
+    // Checked on the final address: a request may name a whole address of its own.
+    if (!options_.secureAddressSetting.empty()) requireSecureAddress(request.url, options_.secureAddressSetting);
 
     try {
         HttpResponse response = perform(request);

@@ -27,19 +27,25 @@ struct HttpClientOptions {
     std::string caFile;
     // The client certificate to present; the process default when none is given.
     std::shared_ptr<const TlsIdentity> identity;
+    // For a client that sends a password or a token: the setting its address
+    // came from. Then every address it sends to must be https (plain http
+    // only to this machine); InsecureAddressError names the setting otherwise.
+    std::string secureAddressSetting;
 };
 
 // An HTTP client over libcurl with a chain of interceptors. Calls are
 // synchronous and may come from several threads at once.
 class HttpClient {
 public:
+    // InsecureAddressError for a base address the options do not allow.
     explicit HttpClient(HttpClientOptions options);
 
     void addInterceptor(std::shared_ptr<HttpInterceptor> interceptor);
     const HttpClientOptions& options() const { return options_; }
 
     // Returns the reply of a 2xx answer; throws HttpError otherwise (or what
-    // an interceptor rejected the call with).
+    // an interceptor rejected the call with). InsecureAddressError, before
+    // anything is sent, for an address the options do not allow.
     HttpResponse send(HttpRequest request);
 
     HttpResponse get(const std::string& path);

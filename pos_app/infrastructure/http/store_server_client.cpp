@@ -14,6 +14,7 @@ std::shared_ptr<HttpClient> StoreServerClient::build(const Flavor& flavor, const
     options.connectTimeout = settings.httpConnectTimeout;
     options.timeout = settings.httpTimeout;
     options.caFile = settings.caFile;
+    options.secureAddressSetting = flavor.baseUrlSetting();  // the bearer token travels with every request
     auto client = std::make_shared<HttpClient>(std::move(options));
     client->addInterceptor(std::make_shared<LogInterceptor>(LogInterceptor::Detail::full));
     return client;

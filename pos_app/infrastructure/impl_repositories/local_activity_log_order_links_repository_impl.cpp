@@ -23,15 +23,14 @@ ActivityLogOrderLinksDto LocalActivityLogOrderLinksRepositoryImpl::insert(const 
                      "::int WHERE NOT EXISTS (SELECT 1 FROM " + table + " WHERE activity_log_id = " + log +
                      " AND order_id = " + order + ")";
     debugLog()->debug("insert: {}", statement.text);
-    auto stored =
-        dataSource_.deserializeList(dataSource_.access().query(statement, fields<ActivityLogOrderLinksDto>()));
+    auto stored = dataSource_.readStatement(statement, fields<ActivityLogOrderLinksDto>());
     if (!stored.empty()) return stored.front();
 
     Statement existing;
     existing.text = "select * from " + table + " where activity_log_id = " + existing.bind(link.activityLogIdRM) +
                     "::uuid and order_id = " + existing.bind(link.orderIdRM) + "::uuid order by id limit 1";
     debugLog()->debug("read: {}", existing.text);
-    return firstRow(dataSource_.deserializeList(dataSource_.access().query(existing)));
+    return firstRow(dataSource_.readStatement(existing));
 }
 
 std::vector<ActivityLogOrderLinksDto> LocalActivityLogOrderLinksRepositoryImpl::getByActivity(

@@ -24,7 +24,7 @@ std::vector<ActivityLogUserLinksDto> LocalActivityLogUserLinksRepositoryImpl::ge
                      " where activity_log_id = " + statement.bind(activityLogId) +
                      " and end_working_time is null order by start_working_time asc nulls last, id asc";
     debugLog()->debug("read: {}", statement.text);
-    return dataSource_.deserializeList(dataSource_.access().query(statement));
+    return dataSource_.readStatement(statement);
 }
 
 void LocalActivityLogUserLinksRepositoryImpl::createDB() { dataSource_.create(); }

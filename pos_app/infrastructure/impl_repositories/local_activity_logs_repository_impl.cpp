@@ -19,6 +19,7 @@ void LocalActivityLogsRepositoryImpl::update(std::optional<int64_t> endingCash, 
 }
 
 std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getByPosId(const std::string& posId) {
+    if (posId.empty()) return std::nullopt;  // no register has no log; "" is no uuid
     // The register's current log is the one opened last: a new one is opened
     // only once that one is closed. Two opened at the same moment are told
     // apart by id, so the same one is always current.
@@ -27,7 +28,7 @@ std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getByPosId(const
                      " where pos_id = " + statement.bind(posId) +
                      " order by opening_time desc nulls last, id desc limit 1";
     debugLog()->debug("read: {}", statement.text);
-    return firstRowOrNone(dataSource_.deserializeList(dataSource_.access().query(statement)));
+    return firstRowOrNone(dataSource_.readStatement(statement));
 }
 
 void LocalActivityLogsRepositoryImpl::createDB() { dataSource_.create(); }

@@ -21,7 +21,7 @@ std::vector<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::rawAddAll(
     keys.erase(std::remove(keys.begin(), keys.end(), "id"), keys.end());
     const auto statement = Query::compileInsert(std::move(rows), keys, tableReference(dataSource_.tableName()));
     debugLog()->debug("rawQuery: {}", statement->text);
-    return dataSource_.deserializeList(dataSource_.access().query(*statement));
+    return dataSource_.readStatement(*statement);
 }
 
 std::optional<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::getByCouponCode(const std::string& code) {

@@ -74,7 +74,7 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<Co
         " ON CONFLICT (id) DO UPDATE SET discount_amount = EXCLUDED.discount_amount,"
         " invoice_id = EXCLUDED.invoice_id, amount_condition = EXCLUDED.amount_condition";
     debugLog()->debug("rawQuery: {}", statement->text);
-    return dataSource_.deserializeList(dataSource_.access().query(*statement, keys));
+    return dataSource_.readStatement(*statement, keys);
 }
 
 std::vector<CouponDto> LocalCouponRepositoryImpl::findByInvoiceUuid(const std::string& orderId) {

@@ -1,5 +1,6 @@
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 
+#include "infrastructure/tablequery/row_form.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -13,9 +14,9 @@ std::optional<CustomerDto> LocalCustomerRepositoryImpl::findRanked(const std::st
         "WHERE c." +
         requireColumnName(column) + " = ";
     statement.text += statement.bind(value) + " AND r.id IS NOT NULL";
-    const auto rows = access().query(statement);
-    if (rows.empty()) return std::nullopt;
-    return fromJson<CustomerDto>(rows.front());
+    auto customers = readRecords<CustomerDto>(access(), statement);
+    if (customers.empty()) return std::nullopt;
+    return std::move(customers.front());
 }
 
 CustomerDto LocalCustomerRepositoryImpl::getByCode(const std::string& code) {

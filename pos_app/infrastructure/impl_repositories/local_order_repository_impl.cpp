@@ -1,6 +1,9 @@
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 
+#include <chrono>
+#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "domain/repositories/not_found_by_order_uuid.h"
 #include "infrastructure/impl_repositories/first_row.h"
@@ -12,6 +15,20 @@ namespace {
 
 // The advisory-lock space of the daily order count; the second key is the day.
 constexpr int64_t kOrderCountLock = 0x4f524452;  // "ORDR"
+
+// The local calendar day of a moment, in the process's time zone (the register's).
+std::chrono::year_month_day localDay(TimePoint moment) {
+    const auto p = DateTime::fromTimePoint(moment).parts();
+    return std::chrono::year_month_day{std::chrono::year(p.year), std::chrono::month(static_cast<unsigned>(p.month)),
+                                       std::chrono::day(static_cast<unsigned>(p.day))};
+}
+
+std::string midnight(const std::chrono::year_month_day& day) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u 00:00:00", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return text;
+}
 
 }  // namespace
 
@@ -43,15 +60,23 @@ std::vector<OrderDto> LocalOrderRepositoryImpl::getByCustomerCodeWhereTimeRage(c
 }
 
 int64_t LocalOrderRepositoryImpl::countToday() {
+    // The register's day, not the server's: order_time holds the register's
+    // wall-clock time, and a server in another zone has another date.
+    const std::chrono::sys_days today{localDay(clock_->now())};
+    const std::chrono::year_month_day day{today};
+    const std::chrono::year_month_day next{today + std::chrono::days(1)};
     auto& access = dataSource_.access();
     if (access.inTransaction()) {
         // Held until the sale's transaction ends: a second register counting
         // the same day waits until this sale is stored or rolled back.
-        access.query("SELECT pg_advisory_xact_lock($1, to_char(CURRENT_DATE, 'YYYYMMDD')::int)", {},
-                     {Json(kOrderCountLock)});
+        const int64_t dayKey = static_cast<int>(day.year()) * 10000 + static_cast<unsigned>(day.month()) * 100 +
+                               static_cast<unsigned>(day.day());
+        access.query("SELECT pg_advisory_xact_lock($1, $2::int)", {}, {Json(kOrderCountLock), Json(dayKey)});
     }
+    // Two bounds of the same column, so the index on order_time serves it.
     const auto rows = access.query(
-        "select count(*) as count from orders WHERE order_time >= CURRENT_DATE AND order_time < CURRENT_DATE + 1");
+        "select count(*) as count from orders WHERE order_time >= $1::timestamp AND order_time < $2::timestamp", {},
+        {Json(midnight(day)), Json(midnight(next))});
     return firstRow(rows).at("count").get<int64_t>();
 }
 

@@ -1,5 +1,6 @@
 #include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
 
+#include "domain/core/missing_register_id_error.h"
 #include "infrastructure/impl_repositories/bound_list.h"
 #include "platform/debug_log.h"
 
@@ -7,6 +8,7 @@ namespace pos {
 
 std::vector<int64_t> LocalPeripheralRepositoryImpl::setDeviceLinkToPos(const std::vector<PeripheralDto>& peripherals,
                                                                        const std::string& posId) {
+    if (posId.empty()) throw MissingRegisterIdError("setDeviceLinkToPos");
     peripherals_.insert(peripherals, true);
 
     // The stored row of each device, new or already known.
@@ -40,6 +42,7 @@ std::vector<int64_t> LocalPeripheralRepositoryImpl::setDeviceLinkToPos(const std
 }
 
 std::vector<PosPeripheralLinkDto> LocalPeripheralRepositoryImpl::getPosPeripheralLinkByPosId(const std::string& posId) {
+    if (posId.empty()) return {};  // no register, no links; "" is no uuid
     Query query(links_.columns());
     query.require("pos_id").equals(posId);
     return links_.read(query);
@@ -51,7 +54,7 @@ std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::peripheralsOf(
     for (const auto& link : links) ids.push_back(link.peripheralIdRM);
     Statement statement;
     statement.text = "SELECT * FROM peripheral WHERE id = ANY(" + boundList(statement, Json(ids), "bigint") + ")";
-    return peripherals_.deserializeList(peripherals_.access().query(statement));
+    return peripherals_.readStatement(statement);
 }
 
 std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getByPosId(const std::string& posId) {
@@ -62,7 +65,7 @@ std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getByPosId(const std::
 
 std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getMatchDevices(const std::vector<PeripheralDto>& attached,
                                                                           const std::string& posId) {
-    if (attached.empty()) return {};
+    if (attached.empty() || posId.empty()) return {};
     // The attached devices travel as one list: USB devices by vendor and
     // product id, printers by printer id.
     Json usb = Json::array();
@@ -81,7 +84,7 @@ std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getMatchDevices(const 
                       "::jsonb) AS d(vendor_id bigint, product_id bigint) "
                       "WHERE d.vendor_id = l.vendor_id AND d.product_id = l.product_id)";
     statement.text += " OR l.printer_id = ANY(" + boundList(statement, printers, "text") + "))";
-    const auto links = links_.deserializeList(links_.access().query(statement));
+    const auto links = links_.readStatement(statement);
     std::string listed;
     for (const auto& link : links) listed += link.posIdRM + " -- " + std::to_string(link.peripheralIdRM) + "; ";
     debugLog()->debug("posPeripheralLinks: {}", listed);
@@ -90,6 +93,7 @@ std::vector<PeripheralDto> LocalPeripheralRepositoryImpl::getMatchDevices(const 
 }
 
 void LocalPeripheralRepositoryImpl::deletePosPeripheralLink(const std::string& posId) {
+    if (posId.empty()) return;
     links_.remove(posId, "pos_id");
 }
 

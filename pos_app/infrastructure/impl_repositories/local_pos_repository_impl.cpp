@@ -36,6 +36,7 @@ void LocalPosRepositoryImpl::lockDevice(const std::string& deviceId) {
 }
 
 PosDto LocalPosRepositoryImpl::getById(const std::string& id) {
+    if (id.empty()) throw NotFoundPosById();
     std::vector<PosDto> rows;
     try {
         rows = readWhere("id", id);

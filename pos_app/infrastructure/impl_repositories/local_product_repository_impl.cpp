@@ -47,9 +47,9 @@ ProductDto LocalProductRepositoryImpl::findOne(const std::string& column, const 
     Statement statement;
     statement.text = std::string(kProductWithManufacturer) + requireColumnName(column) + " = ";
     statement.text += statement.bind(value);
-    const auto rows = products_.access().query(statement);
-    if (rows.empty()) throw NotFoundProductException();
-    return fromJson<ProductDto>(rows.front());
+    auto products = products_.readStatement(statement);
+    if (products.empty()) throw NotFoundProductException();
+    return std::move(products.front());
 }
 
 ProductDto LocalProductRepositoryImpl::getByCode(const std::string& code) {
@@ -70,7 +70,7 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getAllByIds(const std::vecto
     Statement statement;
     statement.text = "SELECT * FROM products WHERE deleted_at IS NULL AND id = ANY(";
     statement.text += boundList(statement, Json(ids), "bigint") + ")";
-    return products_.deserializeList(products_.access().query(statement));
+    return products_.readStatement(statement);
 }
 
 std::vector<ProductDto> LocalProductRepositoryImpl::livePage(const std::string& column, const std::string& text,
@@ -82,7 +82,7 @@ std::vector<ProductDto> LocalProductRepositoryImpl::livePage(const std::string& 
                      " LIKE " + statement.bind(WhereBuilder::literalContainsPattern(text)) + WhereBuilder::kLikeEscape +
                      " and deleted_at IS NULL ORDER BY code ASC, id ASC LIMIT 5 OFFSET " + statement.bind(offset);
     debugLog()->debug("read: {}", statement.text);
-    return products_.deserializeList(products_.access().query(statement));
+    return products_.readStatement(statement);
 }
 
 std::vector<ProductDto> LocalProductRepositoryImpl::getPageByCodeAndNegotiable(const std::string& text, int,

@@ -1,7 +1,5 @@
 #include "infrastructure/impl_repositories/local_reserved_coupon_link_repository_impl.h"
 
-#include "infrastructure/data_sources/local_schema.h"
-
 namespace pos {
 
 std::vector<ReservedCouponLinkDto> LocalReservedCouponLinkRepositoryImpl::insert(
@@ -21,13 +19,5 @@ std::vector<Json> LocalReservedCouponLinkRepositoryImpl::getByReservedIdJoinWith
 }
 
 void LocalReservedCouponLinkRepositoryImpl::createDB() { dataSource_.create(); }
-
-void LocalReservedCouponLinkRepositoryImpl::addConstraintToReservedTable() {
-    LocalSchema(registry_).addConstraintToReservedCouponLinkTable();
-}
-
-void LocalReservedCouponLinkRepositoryImpl::addIdConstraintToReservedTable() {
-    LocalSchema(registry_).addIdConstraintToReservedCouponLinkTable();
-}
 
 }  // namespace pos

@@ -7,17 +7,13 @@ namespace pos {
 
 class LocalReservedCouponLinkRepositoryImpl : public LocalReservedCouponLinkRepository {
 public:
-    explicit LocalReservedCouponLinkRepositoryImpl(ServiceRegistry& registry)
-        : registry_(registry), dataSource_(registry) {}
+    explicit LocalReservedCouponLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
 
     std::vector<ReservedCouponLinkDto> insert(const std::vector<ReservedCouponLinkDto>& links) override;
     std::vector<Json> getByReservedIdJoinWithCouponTable(int64_t reservedId) override;
     void createDB() override;
-    void addConstraintToReservedTable() override;
-    void addIdConstraintToReservedTable() override;
 
 private:
-    ServiceRegistry& registry_;
     LocalReservedCouponLinkDataSource dataSource_;
 };
 

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "domain/repositories/add_list_reserved_product_link_exception.h"
-#include "infrastructure/data_sources/local_schema.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -33,9 +32,5 @@ std::vector<Json> LocalReservedProductLinkRepositoryImpl::findOnJoinReservedAndP
 }
 
 void LocalReservedProductLinkRepositoryImpl::createDb() { dataSource_.create(); }
-
-void LocalReservedProductLinkRepositoryImpl::addConstraintToReservedTable() {
-    LocalSchema(registry_).addConstraintToReservedProductLinkTable();
-}
 
 }  // namespace pos

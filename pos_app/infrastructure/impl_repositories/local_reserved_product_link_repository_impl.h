@@ -7,16 +7,13 @@ namespace pos {
 
 class LocalReservedProductLinkRepositoryImpl : public LocalReservedProductLinkRepository {
 public:
-    explicit LocalReservedProductLinkRepositoryImpl(ServiceRegistry& registry)
-        : registry_(registry), dataSource_(registry) {}
+    explicit LocalReservedProductLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
 
     std::vector<ReservedProductLinkDto> addAll(const std::vector<ReservedProductLinkDto>& links) override;
     std::vector<Json> findOnJoinReservedAndProductByReservedId(int64_t reservedId) override;
     void createDb() override;
-    void addConstraintToReservedTable() override;
 
 private:
-    ServiceRegistry& registry_;
     LocalReservedProductLinkDataSource dataSource_;
 };
 

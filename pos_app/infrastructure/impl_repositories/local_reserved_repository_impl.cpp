@@ -1,14 +1,18 @@
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 
+#include "domain/core/missing_register_id_error.h"
 #include "infrastructure/impl_repositories/first_row.h"
 
 namespace pos {
 
 ReservedDto LocalReservedRepositoryImpl::insert(const ReservedDto& reserved) {
+    // A cart held for no register could never be taken up again.
+    if (reserved.posIdRM.value_or("").empty()) throw MissingRegisterIdError("holding a cart");
     return firstRow(dataSource_.insert({reserved}, true));
 }
 
 std::optional<ReservedDto> LocalReservedRepositoryImpl::get(const std::string& posId) {
+    if (posId.empty()) return std::nullopt;  // no register holds no cart; "" is no uuid
     Query query(dataSource_.columns());
     query.require("pos_id").equals(posId);
     query.orderBy("id", true);

@@ -12,16 +12,17 @@ namespace {
 constexpr int kPageRows = 20;
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::readCustomers(const Query& query) {
-    return customers_.read(query);
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::readCustomers(const Query& query) {
+    const auto read = customers_.read(query);
+    return {read.begin(), read.end()};
 }
 
-std::vector<CustomerDto> LocalEnterMoneySearchCustomerRepositoryImpl::readCustomers(const Query& query) {
+std::vector<CustomerEntity> LocalEnterMoneySearchCustomerRepositoryImpl::readCustomers(const Query& query) {
     const auto read = LocalEnterMoneyCustomerDataSource(registry_).read(query);
     return {read.begin(), read.end()};
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomer(int, int offset) {
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomer(int, int offset) {
     Query query = customerQuery();
     query.orderBy("id");
     query.limit = kPageRows;
@@ -29,8 +30,8 @@ std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomer(int, int
     return withRanks(readCustomers(query));
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
-                                                                                const std::string& term) {
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
+                                                                                   const std::string& term) {
     Query query = customerQuery();
     query.require("phone").containsLiteral(term);
     query.orWhere();
@@ -45,11 +46,11 @@ std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(
     return withRanks(readCustomers(query));
 }
 
-std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::withRanks(std::vector<CustomerDto> customers) {
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::withRanks(const std::vector<CustomerEntity>& customers) {
     if (customers.empty()) return {};
     std::vector<int64_t> ids;
     ids.reserve(customers.size());
-    for (const auto& customer : customers) ids.push_back(customer.id());
+    for (const auto& customer : customers) ids.push_back(customerOf(customer).id());
     debugLog()->debug("--- _queryCustomerIds ---");
     // A member with several links takes the rank of its first link.
     Statement statement;
@@ -61,11 +62,18 @@ std::vector<CustomerDto> LocalSearchCustomerRepositoryImpl::withRanks(std::vecto
         const auto& rank = row["rank_id"];
         rankOf[row["id"].get<int64_t>()] = rank.is_number_integer() ? std::optional(rank.get<int64_t>()) : std::nullopt;
     }
-    std::vector<CustomerDto> ranked;
+    std::vector<CustomerEntity> ranked;
     for (const auto& customer : customers) {
-        CustomerDto copy = customer.copyWith();
-        copy.rankRM = rankOf[customer.id()];
-        if (copy.rankRM.value_or(0) > 0) ranked.push_back(std::move(copy));
+        const auto rank = rankOf[customerOf(customer).id()];
+        if (rank.value_or(0) <= 0) continue;
+        // The copy keeps the member's record kind.
+        ranked.push_back(std::visit(
+            [&](const auto& member) -> CustomerEntity {
+                auto copy = member.copyWith();
+                copy.rankRM = rank;
+                return copy;
+            },
+            customer));
     }
     return ranked;
 }

@@ -12,8 +12,8 @@ public:
     explicit LocalSearchCustomerRepositoryImpl(ServiceRegistry& registry)
         : registry_(registry), customers_(registry), rankLinks_(registry) {}
 
-    std::vector<CustomerDto> getCustomer(int pageSize, int offset) override;
-    std::vector<CustomerDto> getCustomerByFilter(int pageSize, int offset, const std::string& term) override;
+    std::vector<CustomerEntity> getCustomer(int pageSize, int offset) override;
+    std::vector<CustomerEntity> getCustomerByFilter(int pageSize, int offset, const std::string& term) override;
     std::vector<EnterMoneyCustomerDto> getAllDebtors() override;
     int64_t getRankIdByCustomerId(int64_t customerId) override;
 
@@ -24,14 +24,14 @@ public:
     void update(const CustomerDto& customer) override;
 
 protected:
-    // The members of one page read by `query`.
-    virtual std::vector<CustomerDto> readCustomers(const Query& query);
+    // The members of one page read by `query`, of this form's record kind.
+    virtual std::vector<CustomerEntity> readCustomers(const Query& query);
     Query customerQuery() const { return Query(customers_.columns()); }
     ServiceRegistry& registry_;
 
 private:
     // Sets each member's rank to its link's rank id and keeps the ranked ones.
-    std::vector<CustomerDto> withRanks(std::vector<CustomerDto> customers);
+    std::vector<CustomerEntity> withRanks(const std::vector<CustomerEntity>& customers);
     PostgresAccess& access() { return customers_.access(); }
 
     LocalCustomerDataSource customers_;
@@ -45,7 +45,7 @@ public:
     using LocalSearchCustomerRepositoryImpl::LocalSearchCustomerRepositoryImpl;
 
 protected:
-    std::vector<CustomerDto> readCustomers(const Query& query) override;
+    std::vector<CustomerEntity> readCustomers(const Query& query) override;
 };
 
 }  // namespace pos

@@ -16,7 +16,7 @@ std::optional<StrategyProductDto> LocalStrategyProductRepositoryImpl::getLatestB
                      " and customer_code = " + statement.bind(customerCode) +
                      " order by created_time desc, id desc limit 1";
     debugLog()->debug("read: {}", statement.text);
-    auto rows = prices_.deserializeList(prices_.access().query(statement));
+    auto rows = prices_.readStatement(statement);
     if (rows.empty()) return std::nullopt;
     return rows.front();
 }
@@ -29,7 +29,7 @@ std::vector<StrategyProductDto> LocalStrategyProductRepositoryImpl::getListByCus
     statement.text += boundList(statement, Json(productCodes), "text");
     statement.text += ") AND customer_code = " + statement.bind(customerCode);
     statement.text += " ORDER BY product_code, created_time DESC, id DESC";
-    return prices_.deserializeList(prices_.access().query(statement));
+    return prices_.readStatement(statement);
 }
 
 StrategyProductDto LocalStrategyProductRepositoryImpl::insert(const StrategyProductDto& price) {

@@ -1,6 +1,7 @@
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 
 #include "generated/s.h"
+#include "infrastructure/tablequery/row_form.h"
 
 namespace pos {
 
@@ -15,9 +16,9 @@ std::optional<UserDto> LocalUserRepositoryImpl::findWithRole(const std::string& 
         "WHERE u." +
         requireColumnName(column) + " = ";
     statement.text += statement.bind(value);
-    const auto rows = users_.access().query(statement);
-    if (rows.empty()) return std::nullopt;
-    return fromJson<UserDto>(rows.front());
+    auto users = readRecords<UserDto>(users_.access(), statement);
+    if (users.empty()) return std::nullopt;
+    return std::move(users.front());
 }
 
 std::optional<UserDto> LocalUserRepositoryImpl::getById(int64_t id) { return findWithRole("id", id); }

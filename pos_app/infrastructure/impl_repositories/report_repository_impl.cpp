@@ -1,19 +1,13 @@
 #include "infrastructure/impl_repositories/report_repository_impl.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "domain/core/not_implemented_error.h"
 
 namespace pos {
 
-ReportRepositoryImpl::ReportRepositoryImpl(std::shared_ptr<Sleeper> sleeper) : sleeper_(std::move(sleeper)) {}
-
-void ReportRepositoryImpl::waitASecond() { sleeper_->sleep(std::chrono::seconds(1)); }
-
 std::vector<ReportDto> ReportRepositoryImpl::getPaginationData(const Pagination& page,
                                                                const std::optional<SaleReportQuery>& query) {
-    waitASecond();
     std::vector<ReportDto> rows;
     if (page.page == 1) {
         rows = {ReportDto::make("ミネラルウォーター 2L", Rank::B), ReportDto::make("緑茶 500ml", Rank::B)};
@@ -31,18 +25,12 @@ std::vector<ReportDto> ReportRepositoryImpl::getAllByQuery(const SaleReportQuery
     throw NotImplementedError("getAllByQuery");
 }
 
-int64_t ReportRepositoryImpl::countRecords(const SaleReportQuery&) {
-    waitASecond();
-    return 100;
-}
+int64_t ReportRepositoryImpl::countRecords(const SaleReportQuery&) { return 100; }
 
 void ReportRepositoryImpl::add(const ReportDto&) { throw NotImplementedError("add"); }
 
 void ReportRepositoryImpl::update(const ReportDto&) { throw NotImplementedError("update"); }
 
-int64_t ReportRepositoryImpl::getRevenue() {
-    waitASecond();
-    return 235000;
-}
+int64_t ReportRepositoryImpl::getRevenue() { return 235000; }
 
 }  // namespace pos

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <memory>
-
 #include "domain/repositories/report_repository.h"
-#include "platform/sleeper.h"
 
 namespace pos {
 
-// The sale report's sample rows. Each read waits a second first, as a real
-// report would take a while.
+// The sale report's sample rows. Each answer is shown a second after it was
+// asked for, as a real report would take a while.
 class ReportRepositoryImpl final : public ReportRepository {
 public:
-    explicit ReportRepositoryImpl(std::shared_ptr<Sleeper> sleeper = std::make_shared<ThreadSleeper>());
-
     // Page 1 holds two rows of rank B, every other page 22 rows "name" of
     // rank A; a search term keeps the rows of that page whose name holds it.
     std::vector<ReportDto> getPaginationData(const Pagination& page,
@@ -23,11 +18,7 @@ public:
     void update(const ReportDto& row) override;
 
     int64_t getRevenue() override;
-
-private:
-    void waitASecond();
-
-    std::shared_ptr<Sleeper> sleeper_;
+    std::chrono::milliseconds answerDelay() const override { return std::chrono::seconds(1); }
 };
 
 }  // namespace pos

@@ -2,11 +2,14 @@
 
 #include <libpq-fe.h>
 
-#include <cstdio>
-#include <memory>
-#include <optional>
+#include <poll.h>
 
-#include "domain/core/date_time.h"
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <memory>
+
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -17,93 +20,6 @@ struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
-
-// Type oids of the server's built-in types that need a conversion.
-constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kJson = 114, kFloat4 = 700,
-              kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kJsonb = 3802;
-
-bool digits(std::string_view s) {
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-    }
-    return !s.empty();
-}
-
-// The client's date and time form: "yyyy-MM-dd HH:mm:ss.mmm", three more
-// digits when there are microseconds, and "Z". A value without a zone keeps
-// its wall-clock digits; one with a zone is moved to UTC.
-std::optional<std::string> dateTimeText(std::string_view value, Oid type) {
-    if (type == kTimestampTz) {
-        auto parsed = DateTime::tryParse(value);
-        if (!parsed) return std::nullopt;
-        const auto p = parsed->toUtc().parts();
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour, p.minute,
-                      p.second, p.millisecond);
-        std::string text = buf;
-        if (p.microsecond != 0) {
-            std::snprintf(buf, sizeof buf, "%03d", p.microsecond);
-            text += buf;
-        }
-        return text + "Z";
-    }
-    // "yyyy-MM-dd" with an optional " HH:mm:ss[.ffffff]"; anything else
-    // (infinity, years before Christ) is passed on as the server wrote it.
-    if (value.size() < 10 || !digits(value.substr(0, 4)) || value[4] != '-' || value[7] != '-') return std::nullopt;
-    std::string text(value.substr(0, 10));
-    std::string_view rest = value.substr(10);
-    if (rest.empty()) return text + " 00:00:00.000Z";
-    if (rest.size() < 9 || rest[0] != ' ' || rest[3] != ':' || rest[6] != ':') return std::nullopt;
-    text += std::string(rest.substr(0, 9));
-    std::string fraction;
-    if (rest.size() > 9) {
-        if (rest[9] != '.' || !digits(rest.substr(10))) return std::nullopt;
-        fraction = std::string(rest.substr(10));
-    }
-    fraction.resize(6, '0');
-    text += "." + fraction.substr(0, 3);
-    if (fraction.substr(3) != "000") text += fraction.substr(3);
-    return text + "Z";
-}
-
-Json cellValue(const PGresult* result, int row, int column) {
-    if (PQgetisnull(result, row, column)) return nullptr;
-    const char* raw = PQgetvalue(result, row, column);
-    const std::string_view text(raw, static_cast<size_t>(PQgetlength(result, row, column)));
-    switch (PQftype(result, column)) {
-        case kBool:
-            return text == "t";
-        case kInt2:
-        case kInt4:
-        case kInt8:
-        case kOid:
-            return std::stoll(std::string(text));
-        case kFloat4:
-        case kFloat8: {
-            if (text == "NaN" || text == "Infinity" || text == "-Infinity") return std::string(text);
-            return std::stod(std::string(text));
-        }
-        case kBytea: {
-            size_t length = 0;
-            std::unique_ptr<unsigned char, decltype(&PQfreemem)> bytes(
-                PQunescapeBytea(reinterpret_cast<const unsigned char*>(raw), &length), &PQfreemem);
-            Json list = Json::array();
-            for (size_t i = 0; bytes && i < length; ++i) list.push_back(static_cast<int>(bytes.get()[i]));
-            return list;
-        }
-        case kDate:
-        case kTimestamp:
-        case kTimestampTz: {
-            if (auto converted = dateTimeText(text, PQftype(result, column))) return *converted;
-            return std::string(text);
-        }
-        case kJson:
-        case kJsonb:
-            return Json::parse(text, nullptr, false);
-        default:
-            return std::string(text);  // text, numeric (as its decimal text), uuid and the rest
-    }
-}
 
 }  // namespace
 
@@ -122,50 +38,265 @@ void refuseNulInTextParameters(const std::vector<Json>& values) {
     }
 }
 
-PostgresAccess::PostgresAccess(const std::string& conninfo) { adopt(PQconnectdb(conninfo.c_str())); }
+namespace {
 
-PostgresAccess::PostgresAccess(const PostgresSettings& settings) {
-    const char* keys[] = {"host", "port", "dbname", "user", "password", "sslmode", nullptr};
-    const char* values[] = {settings.host.c_str(),
-                            settings.port.c_str(),
-                            settings.database.c_str(),
-                            settings.user.c_str(),
-                            settings.password.c_str(),
-                            settings.requireTls ? "require" : "prefer",
-                            nullptr};
-    adopt(PQconnectdbParams(keys, values, 0));
+// Statements the server plans: worth preparing once and running again by name.
+// Schema statements, transaction control and blocks run as they come.
+bool plannable(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n(");
+    if (first == std::string_view::npos) return false;
+    const auto word = text.substr(first, 6);
+    auto is = [&](std::string_view keyword) {
+        if (word.size() < keyword.size()) return false;
+        for (size_t i = 0; i < keyword.size(); ++i) {
+            if ((word[i] | 0x20) != keyword[i]) return false;
+        }
+        return true;
+    };
+    return is("select") || is("insert") || is("update") || is("delete") || is("with");
 }
 
-void PostgresAccess::adopt(pg_conn* conn) {
-    conn_ = conn;
+}  // namespace
+
+PostgresAccess::BoundValues::BoundValues(const std::vector<Json>& values) {
+    texts_.reserve(values.size());
+    pointers_.reserve(values.size());
+    for (const auto& v : values) texts_.push_back(v.is_null() ? std::string() : parameterText(v));
+    for (size_t i = 0; i < values.size(); ++i) pointers_.push_back(values[i].is_null() ? nullptr : texts_[i].c_str());
+}
+
+namespace {
+
+// Settings every connection gets unless its connection string says otherwise.
+void addLimits(const PostgresLimits& limits, std::vector<std::string>& keys, std::vector<std::string>& values) {
+    const auto seconds = [](std::chrono::seconds s) { return std::to_string(s.count()); };
+    const auto unanswered = std::chrono::duration_cast<std::chrono::milliseconds>(
+        limits.keepaliveIdle + limits.keepaliveInterval * limits.keepaliveCount);
+    const std::pair<const char*, std::string> settings[] = {
+        {"connect_timeout", seconds(limits.connectTimeout)},
+        {"keepalives", "1"},
+        {"keepalives_idle", seconds(limits.keepaliveIdle)},
+        {"keepalives_interval", seconds(limits.keepaliveInterval)},
+        {"keepalives_count", std::to_string(limits.keepaliveCount)},
+        // Data the server never acknowledges ends the connection as well.
+        {"tcp_user_timeout", std::to_string(unanswered.count())},
+        {"client_encoding", "UTF8"},
+    };
+    for (const auto& [key, value] : settings) {
+        keys.emplace_back(key);
+        values.push_back(value);
+    }
+}
+
+}  // namespace
+
+PostgresAccess::PostgresAccess(std::string conninfo, PostgresLimits limits) : limits_(limits) {
+    addLimits(limits_, connect_.keys, connect_.values);
+    // Expanded last, so the string's own settings win.
+    connect_.keys.emplace_back("dbname");
+    connect_.values.push_back(std::move(conninfo));
+    connect_.expandDatabase = true;
+    open();
+}
+
+PostgresAccess::PostgresAccess(const PostgresSettings& settings) : limits_(settings.limits) {
+    connect_.keys = {"host", "port", "dbname", "user", "password", "sslmode"};
+    connect_.values = {settings.host, settings.port,     settings.database,
+                       settings.user, settings.password, settings.requireTls ? "require" : "prefer"};
+    addLimits(limits_, connect_.keys, connect_.values);
+    open();
+}
+
+PostgresAccess::~PostgresAccess() { dropConnection(); }
+
+void PostgresAccess::open() {
+    std::vector<const char*> keys, values;
+    for (size_t i = 0; i < connect_.keys.size(); ++i) {
+        keys.push_back(connect_.keys[i].c_str());
+        values.push_back(connect_.values[i].c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectdbParams(keys.data(), values.data(), connect_.expandDatabase ? 1 : 0);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        const std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
-        if (conn_) PQfinish(conn_);
-        conn_ = nullptr;
+        std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        dropConnection();
         throw DatabaseConnectError("cannot connect to the database: " + message);
     }
-    PQsetClientEncoding(conn_, "UTF8");
     // Server notices ("already exists, skipping") go to the debug log, not to standard error.
     PQsetNoticeProcessor(
         conn_, [](void*, const char* message) { debugLog()->debug("notice: {}", message); }, nullptr);
+    // Every wait below is bounded by poll(), never by a blocking read.
+    PQsetnonblocking(conn_, 1);
     try {
-        // The conversions above read ISO dates.
-        execute("SET DateStyle TO ISO");
-    } catch (...) {
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw;
+        // The conversions above read ISO dates; the server ends a statement
+        // that outlives the limit.
+        for (const std::string& setting :
+             {std::string("SET DateStyle TO ISO"),
+              "SET statement_timeout TO " + std::to_string(limits_.statementTimeout.count())}) {
+            Result result(exchange(setting, {}));
+            if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+                throw DatabaseError(conn_ ? PQerrorMessage(conn_) : "the connection was lost");
+            }
+        }
+    } catch (const DatabaseError& e) {
+        dropConnection();
+        throw DatabaseConnectError(std::string("cannot prepare the database session: ") + e.what());
     }
 }
 
-PostgresAccess::~PostgresAccess() {
+void PostgresAccess::dropConnection() {
     if (conn_) PQfinish(conn_);
+    conn_ = nullptr;
+    // What was prepared lived in the session that ended.
+    preparedIndex_.clear();
+    preparedOrder_.clear();
+}
+
+void PostgresAccess::ensureOpen() {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
+    dropConnection();
+    // Reopening inside a unit would run its later statements outside it.
+    if (inTransaction_) {
+        throw DatabaseConnectionLostError("the database connection was lost during a unit of work");
+    }
+    open();
+}
+
+bool PostgresAccess::awaitSocket(short events, std::chrono::steady_clock::time_point deadline) {
+    const int socket = PQsocket(conn_);
+    if (socket < 0) return true;  // libpq reports the broken connection itself
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd watched{socket, events, 0};
+        const int ready = poll(&watched, 1, static_cast<int>(std::min<int64_t>(left, 60'000)));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return true;
+    }
+}
+
+void PostgresAccess::giveUp() {
+    dropConnection();
+    const auto waited = limits_.statementTimeout + limits_.answerGrace;
+    throw DatabaseTimeoutError("the database did not answer within " + std::to_string(waited.count()) +
+                               " ms; the connection was closed");
+}
+
+void PostgresAccess::awaitFlushed(std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const int pending = PQflush(conn_);
+        if (pending <= 0) return;  // sent, or failed: the result tells which
+        if (!awaitSocket(POLLOUT | POLLIN, deadline)) giveUp();
+        PQconsumeInput(conn_);
+    }
+}
+
+pg_result* PostgresAccess::awaitResult(std::chrono::steady_clock::time_point deadline) {
+    while (PQisBusy(conn_)) {
+        if (!awaitSocket(POLLIN, deadline)) giveUp();
+        if (!PQconsumeInput(conn_)) break;  // the connection failed; PQgetResult reports it
+    }
+    return PQgetResult(conn_);
+}
+
+pg_result* PostgresAccess::outcome(bool sent, std::chrono::steady_clock::time_point deadline) {
+    if (!sent) return nullptr;  // the connection failed; its error message says why
+    awaitFlushed(deadline);
+    // The statement's outcome: its first error, else its last result.
+    Result kept;
+    while (pg_result* next = awaitResult(deadline)) {
+        Result result(next);
+        const bool failed = PQresultStatus(next) == PGRES_FATAL_ERROR;
+        if (!kept || (failed && PQresultStatus(kept.get()) != PGRES_FATAL_ERROR)) kept = std::move(result);
+    }
+    return kept.release();
+}
+
+std::chrono::steady_clock::time_point PostgresAccess::deadline() const {
+    return std::chrono::steady_clock::now() + limits_.statementTimeout + limits_.answerGrace;
+}
+
+pg_result* PostgresAccess::exchange(const std::string& text, const std::vector<Json>& values) {
+    const BoundValues bound(values);
+    const auto until = deadline();
+    return outcome(
+        PQsendQueryParams(conn_, text.c_str(), bound.count(), nullptr, bound.pointers(), nullptr, nullptr, 0) == 1,
+        until);
+}
+
+pg_result* PostgresAccess::exchangePrepared(const std::string& text, const std::vector<Json>& values) {
+    const BoundValues bound(values);
+    for (int attempt = 0;; ++attempt) {
+        const std::string* name = nullptr;
+        if (pg_result* refused = prepare(text, name)) return refused;
+        if (!name) return nullptr;
+        const auto until = deadline();
+        Result result(outcome(
+            PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.pointers(), nullptr, nullptr, 0) == 1,
+            until));
+        // The server dropped or can no longer use what it prepared (a table's
+        // columns changed under a "*"): prepare it again. Inside a unit the
+        // failure has already spoilt it, so only a statement on its own is retried.
+        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const bool stale = state && (std::string_view(state) == "0A000" || std::string_view(state) == "26000");
+        if (!stale || !conn_) return result.release();
+        debugLog()->debug("prepared again ({}): {}", state, text);
+        forget(text);
+        if (inTransaction_ || attempt > 0) return result.release();
+    }
+}
+
+pg_result* PostgresAccess::prepare(const std::string& text, const std::string*& name) {
+    name = nullptr;
+    if (const auto found = preparedIndex_.find(text); found != preparedIndex_.end()) {
+        preparedOrder_.splice(preparedOrder_.begin(), preparedOrder_, found->second);  // now the most recent
+        name = &found->second->name;
+        return nullptr;
+    }
+    evictPrepared();
+    if (!conn_) return nullptr;
+    std::string generated = "pos_" + std::to_string(++preparedCount_);
+    const auto until = deadline();
+    Result result(outcome(PQsendPrepare(conn_, generated.c_str(), text.c_str(), 0, nullptr) == 1, until));
+    if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) return result.release();
+    preparedOrder_.push_front(PreparedStatement{text, std::move(generated)});
+    preparedIndex_.emplace(preparedOrder_.front().text, preparedOrder_.begin());
+    name = &preparedOrder_.front().name;
+    return nullptr;
+}
+
+void PostgresAccess::forget(const std::string& text) {
+    const auto found = preparedIndex_.find(text);
+    if (found == preparedIndex_.end()) return;
+    const auto entry = found->second;
+    preparedIndex_.erase(found);
+    preparedOrder_.erase(entry);
+}
+
+void PostgresAccess::evictPrepared() {
+    // Only between units: a failing DEALLOCATE inside one would spoil it.
+    while (preparedOrder_.size() >= std::max<size_t>(limits_.preparedStatements, 1) &&
+           PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        const std::string name = preparedOrder_.back().name;
+        preparedIndex_.erase(preparedOrder_.back().text);
+        preparedOrder_.pop_back();
+        // The name is the program's own, never outside text.
+        Result result(exchange("DEALLOCATE " + name, {}));
+        if (!conn_) return;
+        if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+            debugLog()->warn("a prepared statement could not be dropped: {}", conn_ ? PQerrorMessage(conn_) : "");
+        }
+    }
 }
 
 void PostgresAccess::fail(const std::string& text, const char* serverMessage, const char* sqlState) {
-    std::string message = serverMessage && *serverMessage ? serverMessage : PQerrorMessage(conn_);
+    std::string message = serverMessage && *serverMessage ? serverMessage : (conn_ ? PQerrorMessage(conn_) : "");
+    const std::string state = sqlState ? sqlState : "";
     // A data exception quotes the value that did not fit; keep its place, not the value.
-    if (sqlState && std::string_view(sqlState).substr(0, 2) == "22") {
+    if (state.substr(0, 2) == "22") {
         std::string masked;
         bool quoted = false;
         for (char c : message) {
@@ -179,24 +310,20 @@ void PostgresAccess::fail(const std::string& text, const char* serverMessage, co
         message = masked;
     }
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    if (PQstatus(conn_) == CONNECTION_BAD) {
-        throw DatabaseConnectionLostError("the database connection was lost: " + message, sqlState ? sqlState : "");
+    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
+        dropConnection();
+        throw DatabaseConnectionLostError("the database connection was lost: " + message, state);
     }
     // The statement text names the failing statement; it holds no values.
-    throw DatabaseError(message + " (statement: " + text + ")", sqlState ? sqlState : "");
+    if (state == "57014") throw DatabaseTimeoutError(message + " (statement: " + text + ")", state);
+    throw DatabaseError(message + " (statement: " + text + ")", state);
 }
 
-std::vector<Json> PostgresAccess::run(const std::string& text, const std::vector<Json>& values) {
+void PostgresAccess::run(const std::string& text, const std::vector<Json>& values, const RowsReader& read) {
     refuseNulInTextParameters(values);
-    std::vector<std::string> texts;
-    std::vector<const char*> pointers;
-    texts.reserve(values.size());
-    for (const auto& v : values) texts.push_back(v.is_null() ? std::string() : parameterText(v));
-    for (size_t i = 0; i < values.size(); ++i) pointers.push_back(values[i].is_null() ? nullptr : texts[i].c_str());
-
     std::lock_guard lock(mutex_);
-    Result result(PQexecParams(conn_, text.c_str(), static_cast<int>(pointers.size()), nullptr, pointers.data(),
-                               nullptr, nullptr, 0));
+    ensureOpen();
+    Result result(plannable(text) ? exchangePrepared(text, values) : exchange(text, values));
     const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         // Only the primary message: the detail and context lines can quote the
@@ -204,49 +331,72 @@ std::vector<Json> PostgresAccess::run(const std::string& text, const std::vector
         fail(text, result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr,
              result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr);
     }
-    std::vector<Json> rows;
-    const int rowCount = PQntuples(result.get());
-    const int columnCount = PQnfields(result.get());
-    rows.reserve(static_cast<size_t>(rowCount));
-    for (int r = 0; r < rowCount; ++r) {
-        Json row = Json::object();
-        // A name that occurs twice keeps its first place and the later value.
-        for (int c = 0; c < columnCount; ++c) row[PQfname(result.get(), c)] = cellValue(result.get(), r, c);
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    if (read) read(ResultRows(result.get()));
 }
 
-std::vector<Json> PostgresAccess::query(std::string text, const std::vector<std::string>& returningFields,
-                                        const std::vector<Json>& substitutionValues) {
+void PostgresAccess::visit(std::string text, const std::vector<Json>& substitutionValues, const RowsReader& read,
+                           const std::vector<std::string>& returningFields) {
     if (!returningFields.empty()) {
         text += " RETURNING ";
         for (size_t i = 0; i < returningFields.size(); ++i) text += (i ? ", " : "") + returningFields[i];
     }
     debugLog()->debug("query: {}", text);
-    return run(text, substitutionValues);
+    run(text, substitutionValues, read);
 }
 
-void PostgresAccess::execute(const std::string& text) { run(text, {}); }
+std::vector<Json> PostgresAccess::query(std::string text, const std::vector<std::string>& returningFields,
+                                        const std::vector<Json>& substitutionValues) {
+    std::vector<Json> rows;
+    visit(
+        std::move(text), substitutionValues,
+        [&](const ResultRows& result) {
+            rows.reserve(static_cast<size_t>(result.size()));
+            for (int r = 0; r < result.size(); ++r) rows.push_back(result.map(r));
+        },
+        returningFields);
+    return rows;
+}
+
+void PostgresAccess::execute(const std::string& text) { run(text, {}, {}); }
 
 void PostgresAccess::control(const char* text) {
     debugLog()->debug("query: {}", text);
-    run(text, {});
+    run(text, {}, {});
+}
+
+void PostgresAccess::begin() {
+    ensureOpen();
+    control("BEGIN");
+    inTransaction_ = true;
 }
 
 void PostgresAccess::finish() {
+    if (!conn_) throw DatabaseConnectionLostError("the database connection was lost during a unit of work");
     // A statement that failed inside the work leaves the transaction aborted even
     // when the work went on; COMMIT would then quietly roll back.
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
         throw DatabaseError("a statement of the transaction failed; nothing of it was stored");
     }
     inTransaction_ = false;
-    control("COMMIT");
+    try {
+        control("COMMIT");
+    } catch (const DatabaseError& e) {
+        if (conn_) throw;
+        throw DatabaseConnectionLostError(
+            std::string("the database connection was lost while a unit of work was committed; "
+                        "whether it was stored is unknown: ") +
+            e.what());
+    }
 }
 
 void PostgresAccess::abandon() {
     if (!inTransaction_) return;  // COMMIT itself failed: the server has already ended the transaction
     inTransaction_ = false;
+    // A lost session was rolled back by the server when it ended.
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        dropConnection();
+        return;
+    }
     try {
         control("ROLLBACK");
     } catch (const std::exception& e) {

@@ -1,18 +1,47 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "domain/core/database_error.h"
 #include "domain/core/json.h"
+#include "infrastructure/tablequery/result_rows.h"
 #include "infrastructure/tablequery/statement.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace pos {
+
+// How long the register waits on its database. A server that stops
+// answering costs at most one of these limits, never a hang.
+struct PostgresLimits {
+    // Opening the connection, the server's first answers included.
+    std::chrono::seconds connectTimeout{10};
+    // The server cancels a statement that runs longer.
+    std::chrono::milliseconds statementTimeout{30'000};
+    // Beyond the statement limit, how long the register waits for a server
+    // that has gone silent before it gives the connection up.
+    std::chrono::milliseconds answerGrace{5'000};
+    // TCP keepalives on the connection, so a peer that vanished is noticed
+    // even while no statement runs.
+    std::chrono::seconds keepaliveIdle{10};
+    std::chrono::seconds keepaliveInterval{5};
+    int keepaliveCount = 3;
+    // Statements kept prepared on the connection; beyond it the least
+    // recently used is dropped.
+    std::size_t preparedStatements = 256;
+};
 
 // Where the register's database is. Each value travels to the client on its
 // own, so a password with blanks or quotes cannot change the other settings.
@@ -24,15 +53,24 @@ struct PostgresSettings {
     std::string password;
     // TLS required: the connection fails rather than going on in the clear.
     bool requireTls = false;
+    PostgresLimits limits;
 };
 
 // The process's one PostgreSQL connection. Statements run one at a time, every
 // value bound as a parameter of unfixed type so the server converts it as it
 // would a quoted literal. Rows come back as ordered maps keyed by column name.
+//
+// A statement that reads or writes rows is prepared on its first use and run
+// by name after that, so the server plans it once per connection.
+//
+// A connection that was lost is opened again at the next statement outside a
+// transaction; inside one, every later statement of the unit fails and the
+// unit fails whole.
 class PostgresAccess {
 public:
-    // Opens the connection; DatabaseConnectError when it cannot.
-    explicit PostgresAccess(const std::string& conninfo);
+    // Opens the connection; DatabaseConnectError when it cannot. The
+    // connection string's own settings win over the limits' defaults.
+    explicit PostgresAccess(std::string conninfo, PostgresLimits limits = {});
     explicit PostgresAccess(const PostgresSettings& settings);
     ~PostgresAccess();
     PostgresAccess(const PostgresAccess&) = delete;
@@ -46,6 +84,16 @@ public:
         return query(statement.text, returningFields, statement.params);
     }
 
+    // As query, but hands the result to `read` as it stands, for a reader
+    // that takes its values straight from the cells.
+    using RowsReader = std::function<void(const ResultRows&)>;
+    void visit(std::string text, const std::vector<Json>& substitutionValues, const RowsReader& read,
+               const std::vector<std::string>& returningFields = {});
+    void visit(const Statement& statement, const RowsReader& read,
+               const std::vector<std::string>& returningFields = {}) {
+        visit(statement.text, statement.params, read, returningFields);
+    }
+
     // Runs a schema statement without writing it to the log.
     void execute(const std::string& text);
 
@@ -56,8 +104,7 @@ public:
     auto transaction(Work&& work) -> std::invoke_result_t<Work> {
         std::lock_guard lock(mutex_);
         if (inTransaction_) return work();
-        control("BEGIN");
-        inTransaction_ = true;
+        begin();
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<Work>>) {
                 work();
@@ -78,17 +125,64 @@ public:
         return inTransaction_;
     }
 
+    const PostgresLimits& limits() const { return limits_; }
+
 private:
-    void adopt(pg_conn* conn);
-    std::vector<Json> run(const std::string& text, const std::vector<Json>& values);
+    struct Connect {
+        std::vector<std::string> keys;
+        std::vector<std::string> values;
+        bool expandDatabase = false;
+    };
+
+    // The values of one statement as the client sends them: text, or none for NULL.
+    class BoundValues {
+    public:
+        explicit BoundValues(const std::vector<Json>& values);
+        int count() const { return static_cast<int>(pointers_.size()); }
+        const char* const* pointers() const { return pointers_.data(); }
+
+    private:
+        std::vector<std::string> texts_;
+        std::vector<const char*> pointers_;
+    };
+
+    struct PreparedStatement {
+        std::string text;
+        std::string name;
+    };
+
+    void open();
+    void ensureOpen();
+    void dropConnection();
+    void run(const std::string& text, const std::vector<Json>& values, const RowsReader& read);
+    std::chrono::steady_clock::time_point deadline() const;
+    pg_result* outcome(bool sent, std::chrono::steady_clock::time_point deadline);
+    pg_result* exchange(const std::string& text, const std::vector<Json>& values);
+    pg_result* exchangePrepared(const std::string& text, const std::vector<Json>& values);
+    // Sets `name` to the name `text` is prepared under, preparing it now if
+    // need be; answers the server's refusal (owned by the caller) instead.
+    pg_result* prepare(const std::string& text, const std::string*& name);
+    void forget(const std::string& text);
+    void evictPrepared();
+    pg_result* awaitResult(std::chrono::steady_clock::time_point deadline);
+    void awaitFlushed(std::chrono::steady_clock::time_point deadline);
+    bool awaitSocket(short events, std::chrono::steady_clock::time_point deadline);
+    [[noreturn]] void giveUp();
+    void begin();
     void control(const char* text);
     void finish();
     void abandon();
     [[noreturn]] void fail(const std::string& text, const char* serverMessage, const char* sqlState);
 
+    Connect connect_;
+    PostgresLimits limits_;
     pg_conn* conn_ = nullptr;
     mutable std::recursive_mutex mutex_;
     bool inTransaction_ = false;
+    // Most recently used first; the index points into the list.
+    std::list<PreparedStatement> preparedOrder_;
+    std::unordered_map<std::string_view, std::list<PreparedStatement>::iterator> preparedIndex_;
+    uint64_t preparedCount_ = 0;
 };
 
 // A value as PostgreSQL reads a bound parameter: text as is, numbers and

@@ -14,32 +14,12 @@
 #include "domain/core/state_error.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "infrastructure/tablequery/query.h"
+#include "infrastructure/tablequery/row_form.h"
 #include "infrastructure/tablequery/table_declaration.h"
 #include "platform/debug_log.h"
 #include "platform/service_registry.h"
 
 namespace pos {
-
-// The row form of a record type: a record of the framework (or a read-only
-// record with its own `fromJson`), or the row map itself (Json) for a table
-// whose rows are not read as records.
-template <typename R>
-struct RowForm {
-    static Json toRow(const R& record) { return toJson(record); }
-    static R fromRow(const Json& row) {
-        if constexpr (requires { R::fromJson(row); }) {
-            return R::fromJson(row);
-        } else {
-            return fromJson<R>(row);
-        }
-    }
-};
-
-template <>
-struct RowForm<Json> {
-    static Json toRow(const Json& row) { return row; }
-    static Json fromRow(const Json& row) { return row; }
-};
 
 // The table operations of one declared table over the shared connection,
 // which is looked up in the registry at each use.
@@ -55,8 +35,9 @@ public:
     std::vector<Column> columns() const { return table_.columns; }
     PostgresAccess& access() const { return registry_.get<PostgresAccess>(); }
 
-    // The record of one row; none leaves the row out of a result.
-    virtual std::optional<R> entity(const Json& row) const { return RowForm<R>::fromRow(row); }
+    // The record of one result row, read straight from its cells; none
+    // leaves the row out of the result.
+    virtual std::optional<R> entity(const ResultRow& row) const { return RowForm<R>::fromRow(row); }
 
     void create() const {
         std::string text = "CREATE TABLE IF NOT EXISTS " + tableReference(tableName()) + " (";
@@ -91,7 +72,7 @@ public:
         if (!statement) return {};
         if (ignoreConflict) statement->text += " ON CONFLICT DO NOTHING";
         debugLog()->debug("insert: {}", statement->text);
-        return deserializeList(access().query(*statement, returning));
+        return readStatement(*statement, returning);
     }
 
     std::vector<R> read(const Query& query,
@@ -105,7 +86,7 @@ public:
             throw;
         }
         debugLog()->debug("read: {}", statement.text);
-        return deserializeList(access().query(statement));
+        return readStatement(statement);
     }
 
     std::vector<Json> update(const Json& values, const Json& id) const {
@@ -120,7 +101,7 @@ public:
         statement.text =
             "delete from " + tableReference(tableName()) + " where " + requireColumnName(triggerField) + "=";
         statement.text += statement.bind(value);
-        return deserializeList(access().query(statement));
+        return readStatement(statement);
     }
 
     // The row as its values are bound: an empty text in a uuid column is an
@@ -143,11 +124,22 @@ public:
         return row;
     }
 
-    std::vector<R> deserializeList(const std::vector<Json>& rows) const {
+    // Runs a statement of the caller's own on the shared connection and reads
+    // its rows as this table's records, straight from the cells.
+    std::vector<R> readStatement(const Statement& statement,
+                                 const std::vector<std::string>& returningFields = {}) const {
         std::vector<R> records;
-        records.reserve(rows.size());
-        for (const auto& row : rows) {
-            if (auto record = entity(row)) records.push_back(std::move(*record));
+        access().visit(
+            statement, [&](const ResultRows& rows) { records = deserializeRows(rows); }, returningFields);
+        return records;
+    }
+
+    // The records of a result's rows, in order; rows `entity` declines are left out.
+    std::vector<R> deserializeRows(const ResultRows& rows) const {
+        std::vector<R> records;
+        records.reserve(static_cast<size_t>(rows.size()));
+        for (int row = 0; row < rows.size(); ++row) {
+            if (auto record = entity(ResultRow(rows, row))) records.push_back(std::move(*record));
         }
         return records;
     }

@@ -1,11 +1,14 @@
 #include "domain/pricing/cart_item_price.h"
 
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "domain/core/null_value_error.h"
 #include "domain/pricing/cart_fixtures.h"
+#include "domain/pricing/money_rounding.h"
+#include "domain/pricing/sort_coupons.h"
 
 namespace pos {
 namespace {
@@ -204,12 +207,55 @@ TEST(CartItemPrice, PricesEachCart) {
         EXPECT_EQ(CartItemPrice::getBillForProductsWithTax10Value(c.cart), c.bill10);
         EXPECT_EQ(CartItemPrice::getTotalBill(c.cart), c.totalBill);
         EXPECT_EQ(CartItemPrice::getTotalQuantity(c.cart), c.totalQuantity);
+        const auto everyRow = CartItemPrice::getCouponValueOnEveryCartItemRoundedValue(c.cart);
         for (const auto& [position, row] : c.rows) {
             SCOPED_TRACE(position);
             const auto& item = *c.cart.at(position);
             EXPECT_EQ(CartItemPrice::getPriceAfterCouponDiscountAndStaffDiscount(c.cart, item), row.unitAfterCoupons);
             EXPECT_EQ(CartItemPrice::getCouponValueOnCartItemRoundedValue(c.cart, item), row.couponValue);
+            EXPECT_EQ(everyRow.at(position), row.couponValue);
         }
+    }
+}
+
+// Coupons anywhere in the cart, several to a row in mixed kinds, some for
+// positions no row has: the one-pass values of every row are the values of
+// the row's own coupon list, row by row.
+TEST(CartItemPrice, EveryRowsCouponValueInOnePassIsEachRowsOwn) {
+    std::vector<CartItem> rows;
+    for (int i = 0; i < 120; ++i) {
+        const int64_t price = 98 + (i * 37) % 2000;
+        if (i % 5 == 0) {
+            rows.push_back(strategy(price - 10, product(price, i % 3 == 0 ? 8 : 10), 1 + i % 3));
+        } else if (i % 7 == 0) {
+            rows.push_back(changed(product(price, 10), 20 - i % 40, 2));
+        } else {
+            rows.push_back(plain(product(price, i % 3 == 0 ? 8 : 10), 1 + i % 4));
+        }
+    }
+    // Coupon rows for positions spread over the cart (and past its end), at its end.
+    for (int i = 0; i < 90; ++i) {
+        const int64_t target = (i * 53) % 230;
+        const auto discount = i % 3 == 0 ? percent(5 + i % 30) : yenOff(10.0 * (i % 7) + 0.5 * (i % 2));
+        rows.push_back(couponFor(target, discount));
+    }
+    Cart cart(rows.begin(), rows.end());
+    for (size_t i = 0; i < cart.size(); ++i) cart[i] = cart[i]->copyWith({.id = static_cast<int64_t>(i)});
+
+    const auto everyRow = CartItemPrice::getCouponValueOnEveryCartItemRoundedValue(cart);
+    ASSERT_EQ(everyRow.size(), cart.size());
+    for (size_t i = 0; i < cart.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& row = *cart[i];
+        CouponList own;
+        for (const auto& c : CartItemPrice::getAllCouponCartItemByProductItemInCart(cart, row)) {
+            own.push_back(c->asCouponCartItem()->coupon());
+        }
+        const auto expected = MoneyRounding::halfUp(SortCoupons::getTotalCouponDiscountIncludeStaffDiscount(own, row));
+        EXPECT_EQ(everyRow[i], expected);
+        EXPECT_EQ(CartItemPrice::getCouponValueOnCartItemRoundedValue(cart, row), expected);
+        EXPECT_EQ(CartItemPrice::getPriceAfterCouponDiscountAndStaffDiscount(cart, row),
+                  SortCoupons::getPriceAfterCouponDiscountAndStaffDiscount(own, row));
     }
 }
 

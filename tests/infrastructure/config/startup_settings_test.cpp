@@ -51,5 +51,32 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
     EXPECT_THROW(settingsFrom({{"POS_VAULT_PASSWORD_FILE", (folder / "absent").string()}}), std::runtime_error);
 }
 
+TEST(StartupSettings, DatabaseLimitsHaveDefaultsAndTakeOnlyPositiveWholeNumbers) {
+    const auto defaults = settingsFrom({}).databaseLimits;
+    EXPECT_EQ(defaults.connectTimeout, std::chrono::seconds(10));
+    EXPECT_EQ(defaults.statementTimeout, std::chrono::milliseconds(30'000));
+    EXPECT_EQ(defaults.keepaliveIdle, std::chrono::seconds(10));
+    EXPECT_EQ(defaults.keepaliveInterval, std::chrono::seconds(5));
+    EXPECT_EQ(defaults.keepaliveCount, 3);
+
+    const auto set = settingsFrom({{"POS_DB_CONNECT_TIMEOUT_S", "4"},
+                                   {"POS_DB_STATEMENT_TIMEOUT_MS", "2500"},
+                                   {"POS_DB_KEEPALIVE_IDLE_S", "30"},
+                                   {"POS_DB_KEEPALIVE_INTERVAL_S", "2"},
+                                   {"POS_DB_KEEPALIVE_COUNT", "6"}})
+                         .databaseLimits;
+    EXPECT_EQ(set.connectTimeout, std::chrono::seconds(4));
+    EXPECT_EQ(set.statementTimeout, std::chrono::milliseconds(2500));
+    EXPECT_EQ(set.keepaliveIdle, std::chrono::seconds(30));
+    EXPECT_EQ(set.keepaliveInterval, std::chrono::seconds(2));
+    EXPECT_EQ(set.keepaliveCount, 6);
+
+    for (const char* unusable : {"0", "-5", "2.5", "10s", "", "99999999999999999999"}) {
+        SCOPED_TRACE(unusable);
+        const auto kept = settingsFrom({{"POS_DB_STATEMENT_TIMEOUT_MS", unusable}}).databaseLimits;
+        EXPECT_EQ(kept.statementTimeout, defaults.statementTimeout);
+    }
+}
+
 }  // namespace
 }  // namespace pos

@@ -1,8 +1,11 @@
 #include "infrastructure/data_sources/local_schema.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,19 @@
 #include "infrastructure/data_sources/local_data_sources.h"
 #include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/data_sources/unread_data_sources.h"
+#include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
+#include "infrastructure/impl_repositories/local_customer_repository_impl.h"
+#include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_order_repository_impl.h"
+#include "infrastructure/impl_repositories/local_pos_repository_impl.h"
+#include "infrastructure/impl_repositories/local_product_repository_impl.h"
+#include "infrastructure/impl_repositories/local_reserved_coupon_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
+#include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
+#include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "infrastructure/impl_repositories/store_database.h"
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "support/log_capture.h"
 #include "support/test_database.h"
@@ -576,7 +592,7 @@ struct FailureCase {
     std::vector<const char*> notCreated;
 };
 
-TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnAndTheIndexesMayFailWithoutEndingStartUp) {
+TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWithoutEndingStartUp) {
     const std::vector<FailureCase> cases = {
         {"orders owned by another role",
          "CREATE TABLE orders (id uuid PRIMARY KEY, pos_id uuid)",
@@ -587,6 +603,11 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnAndTheIndexesMayFailWithoutEnding
          "CREATE TABLE coupons (id serial PRIMARY KEY, code varchar)",
          false,
          {"flyers"},
+         {}},
+        {"held coupon links owned by another role",
+         "CREATE TABLE reserved_coupon_links (id int, reserved_id int)",
+         false,
+         {"flyers", "order_flyer_links"},
          {}},
         {"products owned by another role",
          "CREATE TABLE products (id serial, code varchar)",
@@ -635,27 +656,110 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnAndTheIndexesMayFailWithoutEnding
     }
 }
 
-TEST_F(LocalSchemaTest, SaleLookupsAreIndexed) {
-    LocalSchema(registry).initializeLocalDataSource();
-    std::set<std::string> indexed;
-    for (const auto& row : access().query(
-             "SELECT t.relname || '(' || a.attname || ')' AS col FROM pg_index i "
-             "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_attribute a ON a.attrelid = t.oid "
-             "AND a.attnum = i.indkey[0] JOIN pg_namespace n ON n.oid = t.relnamespace WHERE n.nspname = 'public'")) {
-        indexed.insert(row["col"].get<std::string>());
+// The statements the register sent, as its debug log names them.
+std::set<std::string> statementsIn(const std::string& log) {
+    std::set<std::string> statements;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("query: ");
+        if (at != std::string::npos) statements.insert(line.substr(at + 7));
     }
-    for (const char* lookup :
-         {"products(code)", "customers(code)", "up_users(user_code)", "coupons(code)", "order_product_links(order_id)",
-          "order_coupon_links(order_id)", "order_coupon_links(coupon_code)", "strategy_products(customer_code)"}) {
-        EXPECT_TRUE(indexed.count(lookup)) << lookup;
+    return statements;
+}
+
+int parameterCount(const std::string& statement) {
+    int highest = 0;
+    for (size_t at = statement.find('$'); at != std::string::npos; at = statement.find('$', at + 1)) {
+        highest = std::max(highest, std::atoi(statement.c_str() + at + 1));
+    }
+    return highest;
+}
+
+// Every table the plan reads from start to end: a sequential scan, or an
+// index walked whole because no condition of the statement fits it.
+void collectSequentialScans(const Json& plan, std::set<std::string>& tables) {
+    const std::string node = plan.value("Node Type", "");
+    const bool indexWalkedWhole = (node == "Index Scan" || node == "Index Only Scan") && !plan.contains("Index Cond");
+    if (node == "Seq Scan" || indexWalkedWhole) tables.insert(plan.value("Relation Name", "?"));
+    for (const auto& child : plan.value("Plans", Json::array())) collectSequentialScans(child, tables);
+}
+
+// The plan the server keeps for a prepared statement whatever its values,
+// with sequential scans priced out: a table that is still scanned whole has
+// no index the statement can use.
+std::set<std::string> sequentialScansOf(PGconn* conn, const std::string& statement) {
+    test::PgResult prepared(PQprepare(conn, "lookup", statement.c_str(), 0, nullptr));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+        ADD_FAILURE() << statement << ": " << PQerrorMessage(conn);
+        return {};
+    }
+    std::string explain = "EXPLAIN (FORMAT JSON) EXECUTE lookup";
+    for (int i = 0; i < parameterCount(statement); ++i) explain += i == 0 ? "(NULL" : ", NULL";
+    if (parameterCount(statement) > 0) explain += ")";
+    test::PgResult plan(PQexec(conn, explain.c_str()));
+    std::set<std::string> tables;
+    if (PQresultStatus(plan.get()) == PGRES_TUPLES_OK) {
+        collectSequentialScans(Json::parse(PQgetvalue(plan.get(), 0, 0)).at(0).at("Plan"), tables);
+    } else {
+        ADD_FAILURE() << statement << ": " << PQerrorMessage(conn);
+    }
+    test::PgResult gone(PQexec(conn, "DEALLOCATE lookup"));
+    return tables;
+}
+
+TEST(StartUpIndexes, EveryLookupOnTheRoadOfASaleIsIndexBacked) {
+    // The store server's tables as its SQL creates them (without indexes),
+    // then the register's start-up.
+    test::StoreDatabase store;
+    auto& registry = store.registry;
+    const std::string order = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
+    const std::string pos = "6f1c2a4e-0b7d-4c55-9a53-1e2f3a4b5c6d";
+
+    test::LogCapture log;
+    auto tolerate = [](const std::function<void()>& lookup) {
+        try {
+            lookup();
+        } catch (const std::exception&) {
+            // Nothing is stored: only the statement matters here.
+        }
+    };
+    tolerate([&] { LocalProductRepositoryImpl(registry).getByCode("4901234567894"); });
+    tolerate([&] { LocalCustomerRepositoryImpl(registry).getByCode("M000000000001"); });
+    tolerate([&] { LocalUserRepositoryImpl(registry).getUserByBarcode("100000000000001"); });
+    tolerate([&] { LocalCouponRepositoryImpl(registry).getByCode("12345678901234567"); });
+    tolerate([&] { LocalCouponRepositoryImpl(registry).findByInvoiceUuid(order); });
+    tolerate([&] { LocalCouponOrderLinkRepositoryImpl(registry).getByCouponCode("12345678901234567"); });
+    tolerate([&] { LocalCouponOrderLinkRepositoryImpl(registry).findByOrderId(order); });
+    tolerate([&] { LocalStrategyProductRepositoryImpl(registry).getLatestByProductCodeAndCustomerCode("M1", "49"); });
+    tolerate([&] {
+        LocalStrategyProductRepositoryImpl(registry).getListByCustomerCodeAndProductInListProductCode("M1", {"49"});
+    });
+    tolerate([&] {
+        LocalOrderRepositoryImpl orders(registry);
+        registry.get<PostgresAccess>().transaction([&] { orders.countToday(); });
+        orders.getByUuid(order);
+    });
+    tolerate([&] { LocalOrderProductLinkRepositoryImpl(registry).getByOrderId(order); });
+    tolerate([&] { LocalReservedRepositoryImpl(registry).get(pos); });
+    tolerate([&] { LocalReservedProductLinkRepositoryImpl(registry).findOnJoinReservedAndProductByReservedId(1); });
+    tolerate([&] { LocalReservedCouponLinkRepositoryImpl(registry).getByReservedIdJoinWithCouponTable(1); });
+    tolerate([&] { LocalPosRepositoryImpl(registry).getByDeviceId("machine-1"); });
+
+    const auto statements = statementsIn(log.text());
+    ASSERT_GE(statements.size(), 16u);
+    auto conn = store.db.connect();
+    test::PgResult priced(PQexec(conn.get(), "SET enable_seqscan = off; SET plan_cache_mode = force_generic_plan"));
+    for (const auto& statement : statements) {
+        if (statement == "BEGIN" || statement == "COMMIT" || statement == "ROLLBACK") continue;
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(sequentialScansOf(conn.get(), statement), std::set<std::string>{});
     }
 }
 
-TEST_F(LocalSchemaTest, HeldCartStepsRunTwiceAndCascadeFromTheHeldCart) {
+TEST_F(LocalSchemaTest, StartUpGivesHeldCartLinksTheirKeysAndCascadeOnEveryRun) {
     LocalSchema schema(registry);
     schema.initializeLocalDataSource();
-    schema.prepareHeldCartTables();
-    schema.prepareHeldCartTables();
+    schema.initializeLocalDataSource();
 
     const auto keys = access().query(
         "SELECT constraint_name FROM information_schema.table_constraints WHERE constraint_type = 'FOREIGN KEY' "

@@ -115,9 +115,9 @@ protected:
             "SELECT 100 + n, 2 FROM generate_series(1, 21) n WHERE n % 3 <> 0;");
     }
 
-    static std::vector<int64_t> ids(const std::vector<CustomerDto>& list) {
+    static std::vector<int64_t> ids(const std::vector<CustomerEntity>& list) {
         std::vector<int64_t> out;
-        for (const auto& c : list) out.push_back(c.id());
+        for (const auto& c : list) out.push_back(customerOf(c).id());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -129,13 +129,15 @@ TEST_F(MemberSearchTest, PagesOfTwentyKeepOnlyRankedMembersWithTheLinksRank) {
         std::unique_ptr<LocalSearchCustomerRepositoryImpl> search =
             enterMoney ? std::make_unique<LocalEnterMoneySearchCustomerRepositoryImpl>(store.registry)
                        : std::make_unique<LocalSearchCustomerRepositoryImpl>(store.registry);
-        std::vector<CustomerDto> all;
+        std::vector<CustomerEntity> all;
         std::set<int64_t> seen;
         for (int offset : {0, 20}) {
             const auto page = search->getCustomer(5, offset);
             EXPECT_LE(page.size(), 20u);
             for (const auto& member : page) {
-                EXPECT_TRUE(seen.insert(member.id()).second) << member.id();
+                EXPECT_TRUE(seen.insert(customerOf(member).id()).second) << customerOf(member).id();
+                EXPECT_EQ(std::holds_alternative<EnterMoneyCustomerDto>(member), enterMoney)
+                    << "the form's record kind";
                 all.push_back(member);
             }
         }
@@ -147,7 +149,8 @@ TEST_F(MemberSearchTest, PagesOfTwentyKeepOnlyRankedMembersWithTheLinksRank) {
             if (n % 3 != 0) expected.push_back(100 + n);
         }
         EXPECT_EQ(ids(all), expected);
-        for (const auto& member : all) {
+        for (const auto& entity : all) {
+            const auto& member = customerOf(entity);
             EXPECT_EQ(member.rankRM, member.id() == 1 ? 1 : member.id() == 3 ? 99 : 2) << member.id();
         }
     }
@@ -165,6 +168,15 @@ TEST_F(MemberSearchTest, FilterMatchesPhoneNameCodeOrKana) {
     EXPECT_EQ(ids(search.getCustomerByFilter(20, 0, "090")), (std::vector<int64_t>{1, 50, 51, 52, 53}));
     EXPECT_EQ(ids(search.getCustomerByFilter(20, 0, "タカ")), (std::vector<int64_t>{50}));
     EXPECT_TRUE(search.getCustomerByFilter(20, 0, "no such member").empty());
+
+    // The unpaid-orders lookup's form finds the same members as its own records.
+    const auto debtorsForm =
+        LocalEnterMoneySearchCustomerRepositoryImpl(store.registry).getCustomerByFilter(20, 0, "090");
+    EXPECT_EQ(ids(debtorsForm), (std::vector<int64_t>{1, 50, 51, 52, 53}));
+    for (const auto& member : debtorsForm) {
+        ASSERT_TRUE(std::holds_alternative<EnterMoneyCustomerDto>(member));
+        EXPECT_EQ(std::get<EnterMoneyCustomerDto>(member).getRows()["debt"], 0);
+    }
 }
 
 TEST_F(MemberSearchTest, APagePastTheLastMemberIsEmptyWithoutTheRankStatement) {

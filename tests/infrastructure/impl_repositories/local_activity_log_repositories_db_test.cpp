@@ -58,6 +58,7 @@ protected:
 
 TEST_F(ActivityLogRepositoriesTest, RegistersCurrentLogIsTheOneOpenedLast) {
     EXPECT_FALSE(logs.getByPosId(kPos).has_value()) << "a register without logs";
+    EXPECT_FALSE(logs.getByPosId("").has_value()) << "no register";
 
     // Stored out of order: the later day first.
     const auto later = logs.insert(dayOf(kPos, DateTime::local(2024, 3, 2, 9)));
@@ -240,7 +241,7 @@ TEST_F(ActivityLogRepositoriesTest, RevenueStatisticIsReadByPersonAndPeriod) {
 TEST_F(ActivityLogRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     const auto log = logs.insert(dayOf(kPos, DateTime::local(2024, 3, 1, 9)));
     const auto id = *log.uuidRM;
-    loseConnection();
+    // Each call meets a connection that has just gone.
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"log insert", [&] { logs.insert(dayOf(kPos, DateTime::local(2024, 3, 1, 9))); }},
         {"log update", [&] { logs.update(100, id); }},
@@ -254,6 +255,7 @@ TEST_F(ActivityLogRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
+        loseConnection();
         EXPECT_THROW(call(), DatabaseConnectionLostError);
     }
 }

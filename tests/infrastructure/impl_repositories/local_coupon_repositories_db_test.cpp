@@ -258,7 +258,7 @@ TEST_F(CouponRepositoriesTest, UndoingAStoredSaleIsWholeOrNothing) {
 
 TEST_F(CouponRepositoriesTest, OtherDatabaseFailuresReachTheCallerUnchanged) {
     coupons.rawAddAll({coupon(1)});
-    loseConnection();
+    // Each call meets a connection that has just gone.
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"updateStatus", [&] { coupons.updateStatus({coupon(1)}, 2); }},
         {"coupons rawAddAll", [&] { coupons.rawAddAll({coupon(2)}); }},
@@ -269,6 +269,7 @@ TEST_F(CouponRepositoriesTest, OtherDatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
+        loseConnection();
         EXPECT_THROW(call(), DatabaseConnectionLostError);
     }
 }

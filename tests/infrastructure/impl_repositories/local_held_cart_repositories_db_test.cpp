@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/core/database_error.h"
+#include "domain/core/missing_register_id_error.h"
 #include "domain/core/state_error.h"
 #include "domain/repositories/add_list_reserved_product_link_exception.h"
 #include "infrastructure/impl_repositories/local_reserved_coupon_link_repository_impl.h"
@@ -48,7 +49,6 @@ class HeldCartRepositoriesTest : public test::SalesDbTest {
 protected:
     void SetUp() override {
         SalesDbTest::SetUp();
-        LocalSchema(registry).prepareHeldCartTables();
         sql("INSERT INTO products (id, code, name_full_size_14, price, tax_percentage) VALUES"
             " (101, '4901234567894', 'お茶', 150, 8), (102, '49123456', '洗剤', 398, 10)");
         sql("INSERT INTO coupons (id, code, name, discount_amount, is_multiple_use, applicable_products,"
@@ -81,6 +81,17 @@ TEST_F(HeldCartRepositoriesTest, RegisterTakesUpItsNewestHeldCart) {
 
     held.remove(newer.id());
     EXPECT_EQ(held.get(kPos)->id(), older.id());
+}
+
+TEST_F(HeldCartRepositoriesTest, ACartWithoutItsRegisterIsNotHeldAndNoRegisterHasACart) {
+    held.insert(header(kPos));
+    for (const std::optional<std::string>& pos : {std::optional<std::string>(""), std::optional<std::string>()}) {
+        ReservedDto cart = header(kPos);
+        cart.posIdRM = pos;
+        EXPECT_THROW(held.insert(cart), MissingRegisterIdError);
+    }
+    EXPECT_EQ(count("reserved"), 1);
+    EXPECT_FALSE(held.get("").has_value());
 }
 
 TEST_F(HeldCartRepositoriesTest, HeaderThatWasNotStoredIsAFailure) {
@@ -202,7 +213,7 @@ TEST_F(HeldCartRepositoriesTest, CartHeldAsOneUnitIsStoredWholeOrNotAtAll) {
 
 TEST_F(HeldCartRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     const auto cart = held.insert(header(kPos));
-    loseConnection();
+    // Each call meets a connection that has just gone.
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"insert", [&] { held.insert(header(kPos)); }},
         {"get", [&] { held.get(kPos); }},
@@ -213,6 +224,7 @@ TEST_F(HeldCartRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
+        loseConnection();
         EXPECT_THROW(call(), DatabaseConnectionLostError);
     }
 }

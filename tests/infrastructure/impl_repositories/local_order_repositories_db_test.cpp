@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
+#include "platform/clock.h"
 
 namespace pos {
 namespace {
@@ -53,12 +55,37 @@ std::vector<std::string> codes(const std::vector<OrderDto>& orders) {
     return out;
 }
 
+// The register's clock: five past midnight in Japan, when a server in UTC is
+// still on the day before.
+std::shared_ptr<ManualClock> justAfterMidnight() {
+    return std::make_shared<ManualClock>(DateTime::local(2024, 4, 2, 0, 5).toTimePoint());
+}
+
+// What check-out does to number a sale: the day's count under the day's
+// lock, then the header with the code "yyyyMMdd" + count + 1, as one unit.
+std::string storeSale(PostgresAccess& access, LocalOrderRepositoryImpl& orders, const Clock& clock) {
+    return access.transaction([&] {
+        const auto count = orders.countToday();
+        const auto now = DateTime::fromTimePoint(clock.now());
+        const auto p = now.parts();
+        char code[32];
+        std::snprintf(code, sizeof code, "%04d%02d%02d%06lld", p.year, p.month, p.day,
+                      static_cast<long long>(count + 1));
+        orders.add(order("C1", now, code));
+        return std::string(code);
+    });
+}
+
 class OrderRepositoriesTest : public test::SalesDbTest {
 protected:
     int64_t storedOrders() { return committed("SELECT count(*) AS n FROM orders")[0]["n"].get<int64_t>(); }
     int64_t storedLines() { return committed("SELECT count(*) AS n FROM order_product_links")[0]["n"].get<int64_t>(); }
 
-    LocalOrderRepositoryImpl orders{registry};
+    // A register of its own whose session runs in UTC, as a fresh cluster does.
+    std::string utcConnection() const { return db.connectionString() + " options='-c TimeZone=UTC'"; }
+
+    std::shared_ptr<ManualClock> clock = justAfterMidnight();
+    LocalOrderRepositoryImpl orders{registry, clock};
     LocalOrderProductLinkRepositoryImpl lines{registry};
 };
 
@@ -127,16 +154,74 @@ TEST_F(OrderRepositoriesTest, MemberOrdersInATimeRangeNewestFirstBothBoundsInclu
     }
 }
 
-TEST_F(OrderRepositoriesTest, CountTodayCountsOnlyTheServersCurrentDay) {
+TEST_F(OrderRepositoriesTest, CountTodayCountsTheRegistersLocalDay) {
     EXPECT_EQ(orders.countToday(), 0) << "the first order of a day";
-    const std::string insert = "INSERT INTO orders (user_code, pos_id, code, order_time) VALUES ('u', '" + kPos + "', ";
-    sql(insert + "'yesterday late', CURRENT_DATE - interval '1 microsecond')");
-    sql(insert + "'tomorrow', CURRENT_DATE + 1)");
-    sql(insert + "'no time', NULL)");
-    EXPECT_EQ(orders.countToday(), 0);
-    sql(insert + "'midnight', CURRENT_DATE)");
-    sql(insert + "'today', CURRENT_DATE + interval '23 hours 59 minutes')");
-    EXPECT_EQ(orders.countToday(), 2);
+    struct Case {
+        const char* code;
+        DateTime time;
+        bool counted;
+    };
+    const std::vector<Case> cases = {
+        {"yesterday late", DateTime::local(2024, 4, 1, 23, 59, 59, 999, 999), false},
+        {"midnight", DateTime::local(2024, 4, 2), true},
+        {"now", DateTime::local(2024, 4, 2, 0, 5), true},
+        {"late today", DateTime::local(2024, 4, 2, 23, 59, 59, 999, 999), true},
+        {"tomorrow", DateTime::local(2024, 4, 3), false},
+    };
+    int64_t expected = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        orders.add(order("C1", c.time, c.code));
+        expected += c.counted ? 1 : 0;
+        EXPECT_EQ(orders.countToday(), expected);
+    }
+    sql("INSERT INTO orders (user_code, pos_id, code, order_time) VALUES ('u', '" + kPos + "', 'no time', NULL)");
+    EXPECT_EQ(orders.countToday(), expected);
+
+    clock->set(DateTime::local(2024, 4, 3, 9).toTimePoint());
+    EXPECT_EQ(orders.countToday(), 1) << "the next day counts its own orders";
+}
+
+TEST_F(OrderRepositoriesTest, SalesJustAfterMidnightGetConsecutiveCodesOnAServerInUtc) {
+    ServiceRegistry utcRegister;
+    utcRegister.registerInstance(std::make_shared<PostgresAccess>(utcConnection()));
+    auto& access = utcRegister.get<PostgresAccess>();
+    ASSERT_EQ(access.query("SELECT current_setting('TimeZone') AS zone")[0]["zone"], "UTC");
+    // The register's clock as start-up registers it.
+    utcRegister.registerInstance<Clock>(clock);
+    LocalOrderRepositoryImpl utcOrders{utcRegister};
+
+    EXPECT_EQ(storeSale(access, utcOrders, *clock), "20240402000001");
+    EXPECT_EQ(storeSale(access, utcOrders, *clock), "20240402000002");
+}
+
+TEST_F(OrderRepositoriesTest, FourRegistersAtOnceNeverShareACode) {
+    constexpr int kRegisters = 4;
+    constexpr int kSalesEach = 5;
+    std::vector<std::vector<std::string>> codesOf(kRegisters);
+    std::vector<std::thread> registers;
+    for (int r = 0; r < kRegisters; ++r) {
+        registers.emplace_back([&, r] {
+            ServiceRegistry own;
+            own.registerInstance(std::make_shared<PostgresAccess>(utcConnection()));
+            LocalOrderRepositoryImpl ownOrders{own, clock};
+            for (int i = 0; i < kSalesEach; ++i) {
+                codesOf[r].push_back(storeSale(own.get<PostgresAccess>(), ownOrders, *clock));
+            }
+        });
+    }
+    for (auto& t : registers) t.join();
+
+    std::vector<std::string> all;
+    for (const auto& codes : codesOf) all.insert(all.end(), codes.begin(), codes.end());
+    std::sort(all.begin(), all.end());
+    std::vector<std::string> expected;
+    for (int n = 1; n <= kRegisters * kSalesEach; ++n) {
+        char code[32];
+        std::snprintf(code, sizeof code, "20240402%06d", n);
+        expected.push_back(code);
+    }
+    EXPECT_EQ(all, expected);
 }
 
 TEST_F(OrderRepositoriesTest, DeleteByIdRemovesOnlyThatOrder) {
@@ -213,15 +298,13 @@ TEST_F(OrderRepositoriesTest, TwoRegistersCountingTheSameDayNeverGetTheSameNumbe
     // A second register with its own connection.
     ServiceRegistry otherRegister;
     otherRegister.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-    LocalOrderRepositoryImpl otherOrders{otherRegister};
+    LocalOrderRepositoryImpl otherOrders{otherRegister, clock};
 
     std::optional<int64_t> otherCount;
     std::thread other;
     const int64_t firstCount = access().transaction([&] {
         const auto count = orders.countToday();
-        orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first"));
-        // Today by the server's clock, which decides the day.
-        sql("UPDATE orders SET order_time = now()");
+        orders.add(order("C1", DateTime::fromTimePoint(clock->now()), "first"));
         other = std::thread([&] {
             otherCount = otherRegister.get<PostgresAccess>().transaction([&] { return otherOrders.countToday(); });
         });
@@ -247,7 +330,7 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     EXPECT_THROW(orders.add(noCashier), DatabaseError);
     EXPECT_EQ(storedOrders(), 0);
 
-    loseConnection();
+    // Each call meets a connection that has just gone.
     const std::string id = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"add", [&] { orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first")); }},
@@ -263,6 +346,7 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
+        loseConnection();
         EXPECT_THROW(call(), DatabaseConnectionLostError);
     }
 }

@@ -2,6 +2,7 @@
 // its configured devices and the cash payment method.
 #include <gtest/gtest.h>
 
+#include "domain/core/missing_register_id_error.h"
 #include "domain/core/record_errors.h"
 #include "domain/core/state_error.h"
 #include "generated/s.h"
@@ -296,6 +297,19 @@ TEST_F(PeripheralRepositoryTest, DeletingLinksTouchesOnlyThatRegister) {
     EXPECT_TRUE(peripherals.getPosPeripheralLinkByPosId(posA).empty());
     EXPECT_EQ(peripherals.getPosPeripheralLinkByPosId(posB).size(), 1u);
     EXPECT_EQ(store.rows("SELECT count(*) AS n FROM peripheral")[0]["n"], 1);
+}
+
+TEST_F(PeripheralRepositoryTest, AnEmptyRegisterIdStoresNothingAndHasNoDevices) {
+    peripherals.setDeviceLinkToPos({printer("RP-01")}, posA);
+    EXPECT_THROW(peripherals.setDeviceLinkToPos({printer("RP-02"), usb(1208, 514, "SN1")}, ""), MissingRegisterIdError);
+    EXPECT_EQ(store.rows("SELECT count(*) AS n FROM peripheral")[0]["n"], 1) << "no device stored";
+    EXPECT_EQ(store.rows("SELECT count(*) AS n FROM pos_peripheral_link")[0]["n"], 1) << "no link stored";
+
+    EXPECT_TRUE(peripherals.getPosPeripheralLinkByPosId("").empty());
+    EXPECT_TRUE(peripherals.getByPosId("").empty());
+    EXPECT_TRUE(peripherals.getMatchDevices({printer("RP-01")}, "").empty());
+    EXPECT_NO_THROW(peripherals.deletePosPeripheralLink(""));
+    EXPECT_EQ(peripherals.getPosPeripheralLinkByPosId(posA).size(), 1u);
 }
 
 TEST(PaymentMethodRepository, CashIsMethodOneAndAMissingMethodIsNoElement) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,13 +12,8 @@
 namespace pos {
 namespace {
 
-using std::chrono::milliseconds;
-
 struct ReportFixture : ::testing::Test {
-    std::shared_ptr<RecordingSleeper> sleeper = std::make_shared<RecordingSleeper>();
-    ReportRepositoryImpl repo{sleeper};
-
-    std::vector<milliseconds> oneSecond(int times) { return std::vector<milliseconds>(times, milliseconds(1000)); }
+    ReportRepositoryImpl repo;
 };
 
 TEST_F(ReportFixture, PagesAndSearchTerms) {
@@ -52,7 +46,6 @@ TEST_F(ReportFixture, PagesAndSearchTerms) {
             EXPECT_EQ(row.supplierCode, "213");
         }
     }
-    EXPECT_EQ(sleeper->waits(), oneSecond(std::size(cases))) << "every page waits a second, found or not";
 }
 
 TEST_F(ReportFixture, SearchOnPageOneFindsOneOfItsSampleNames) {
@@ -65,10 +58,11 @@ TEST_F(ReportFixture, SearchOnPageOneFindsOneOfItsSampleNames) {
     EXPECT_EQ(found[0].name, both[1].name);
 }
 
-TEST_F(ReportFixture, CountAndRevenueAreFixedAfterAWait) {
+TEST_F(ReportFixture, CountAndRevenueAreFixedAndShownASecondAfterBeingAskedFor) {
     EXPECT_EQ(repo.countRecords(SaleReportQuery{}), 100);
     EXPECT_EQ(repo.getRevenue(), 235000);
-    EXPECT_EQ(sleeper->waits(), oneSecond(2));
+    // The screens' timer, not a worker, waits out the demonstration's second.
+    EXPECT_EQ(repo.answerDelay(), std::chrono::seconds(1));
 }
 
 TEST_F(ReportFixture, OtherTableOperationsAreNotServed) {

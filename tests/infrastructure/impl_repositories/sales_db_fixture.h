@@ -21,7 +21,7 @@ class SalesDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-        prepareStoreDatabase(db, registry);
+        LocalSchema(registry).registerReadyDataSources();
     }
 
     PostgresAccess& access() { return registry.get<PostgresAccess>(); }
@@ -35,12 +35,14 @@ protected:
     std::vector<Json> committed(const std::string& text) { return PostgresAccess(db.connectionString()).query(text); }
 
     // The server ends the register's connection, as when the network goes.
+    // A connection lost before is opened again first, so there is one to end.
     void loseConnection() {
+        access().query("SELECT 1");
         db.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + db.name() +
                 "' AND pid <> pg_backend_pid()");
     }
 
-    TestDatabase db;
+    TestDatabase db{TestDatabase::Layout::store};
     ServiceRegistry registry;
 };
 

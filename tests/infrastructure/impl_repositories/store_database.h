@@ -18,14 +18,14 @@ class StoreDatabase {
 public:
     StoreDatabase() {
         registry.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-        prepareStoreDatabase(db, registry);
+        LocalSchema(registry).registerReadyDataSources();
     }
 
     // Fixture rows; no outside text ever reaches these.
     void exec(const std::string& sql) const { db.exec(sql); }
     std::vector<Json> rows(const std::string& sql) { return registry.get<PostgresAccess>().query(sql); }
 
-    TestDatabase db;
+    TestDatabase db{TestDatabase::Layout::store};
     ServiceRegistry registry;
 };
 

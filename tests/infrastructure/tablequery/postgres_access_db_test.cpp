@@ -1,13 +1,19 @@
 #include "infrastructure/tablequery/postgres_access.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/decimal_comma_locale.h"
+#include "support/fake_http_server.h"
 #include "support/log_capture.h"
+#include "support/stalling_proxy.h"
 #include "support/test_database.h"
 
 namespace pos {
@@ -55,6 +61,29 @@ TEST_F(PostgresAccessTest, RowValuesConvertedByColumnType) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0]["v"], c.expected);
     }
+}
+
+TEST_F(PostgresAccessTest, NumbersReadTheSameUnderADecimalCommaLocale) {
+    test::DecimalCommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << locale.reason();
+    ASSERT_EQ(std::strtod("1.5", nullptr), 1.0) << "the locale reads a point as the end of the number";
+
+    const std::vector<CellCase> cases = {
+        {"1.5::float8", 1.5},
+        {"'-0.125'::float4", -0.125},
+        {"'1e-7'::float8", 1e-7},
+        {"'12345.678'::float8", 12345.678},
+        {"'-9007199254740993'::int8", -9007199254740993LL},
+        {"'-12.50'::numeric", "-12.50"},
+        {"'Infinity'::float8", "Infinity"},
+        {"'NaN'::float4", "NaN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(access.query(std::string("SELECT ") + c.expression + " AS v").at(0)["v"], c.expected);
+    }
+    // A real sent as a parameter is read back unchanged too.
+    EXPECT_EQ(access.query("SELECT $1::float8 AS v", {}, {2.75}).at(0)["v"], 2.75);
 }
 
 TEST_F(PostgresAccessTest, RepeatedColumnNameKeepsItsPlaceAndTheLaterValue) {
@@ -151,7 +180,7 @@ TEST(PostgresAccessConnect, SettingsTravelAsSeparateValues) {
         adminAccess.execute("DO $$ BEGIN EXECUTE format('ALTER ROLE " + role +
                             " PASSWORD %L', current_setting('pos.pw')); END $$");
     }
-    PostgresSettings settings{"127.0.0.1", port, db.name(), role, password, false};
+    PostgresSettings settings{"127.0.0.1", port, db.name(), role, password, false, {}};
     {
         PostgresAccess access(settings);
         const auto rows = access.query("SELECT current_database() AS db, current_user AS who");
@@ -168,18 +197,164 @@ TEST(PostgresAccessConnect, SettingsTravelAsSeparateValues) {
     PostgresAccess(std::string("host=") + socket + " user=postgres dbname=postgres").execute("DROP ROLE " + role);
 }
 
-TEST_F(PostgresAccessTest, TerminatedBackendIsALostConnection) {
-    const auto pid = access.query("SELECT pg_backend_pid() AS pid").at(0)["pid"].get<int64_t>();
+int64_t backendOf(PostgresAccess& access) { return access.query("SELECT pg_backend_pid() AS pid").at(0)["pid"]; }
+
+void terminate(int64_t backend) {
     const char* socket = std::getenv("POS_PG_SOCKET");
     ASSERT_NE(socket, nullptr) << "run with the test server's settings";
     auto admin = test::connectOrThrow(std::string("host=") + socket + " user=postgres dbname=postgres");
-    test::PgResult killed(PQexec(admin.get(), ("SELECT pg_terminate_backend(" + std::to_string(pid) + ")").c_str()));
+    test::PgResult killed(
+        PQexec(admin.get(), ("SELECT pg_terminate_backend(" + std::to_string(backend) + ")").c_str()));
     ASSERT_EQ(PQresultStatus(killed.get()), PGRES_TUPLES_OK) << PQerrorMessage(admin.get());
+}
 
+TEST_F(PostgresAccessTest, ALostConnectionFailsOneStatementAndIsOpenedAgainAtTheNext) {
+    const auto first = backendOf(access);
+    terminate(first);
     EXPECT_THROW(access.query("SELECT 1"), DatabaseConnectionLostError);
-    // Later statements fail the same way instead of hanging or crashing.
-    EXPECT_THROW(access.query("SELECT 1"), DatabaseConnectionLostError);
+    const auto second = backendOf(access);
+    EXPECT_NE(second, first);
+    // The new session has the settings the conversions rely on.
+    EXPECT_EQ(access.query("SELECT '2024-03-01 12:34:56'::timestamp AS v").at(0)["v"], "2024-03-01 12:34:56.000Z");
+
+    terminate(second);
     EXPECT_THROW(access.transaction([&] { access.query("SELECT 1"); }), DatabaseConnectionLostError);
+    EXPECT_FALSE(access.inTransaction());
+    EXPECT_EQ(access.query("SELECT 1 AS one").at(0)["one"], 1);
+}
+
+TEST(PostgresAccessLimits, ASilentServerEndsTheConnectionAttempt) {
+    test::SilentPort silent;
+    PostgresLimits limits;
+    limits.connectTimeout = std::chrono::seconds(2);  // the client's smallest
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(PostgresAccess("host=127.0.0.1 port=" + std::to_string(silent.port()) + " dbname=x", limits),
+                 DatabaseConnectError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "no hang";
+}
+
+class SilentServerTest : public ::testing::Test {
+protected:
+    static PostgresLimits shortLimits() {
+        PostgresLimits limits;
+        limits.statementTimeout = std::chrono::milliseconds(300);
+        limits.answerGrace = std::chrono::milliseconds(200);
+        return limits;
+    }
+
+    TestDatabase db;
+    test::StallingProxy proxy{std::atoi(std::getenv("PGPORT"))};
+    PostgresAccess access{"host=127.0.0.1 port=" + std::to_string(proxy.port()) + " dbname=" + db.name(),
+                          shortLimits()};
+    PostgresAccess direct{db.connectionString()};
+};
+
+TEST_F(SilentServerTest, AStatementToAServerThatStopsAnsweringFailsAndTheNextOneReopens) {
+    access.query("CREATE TABLE sale_lines (id int PRIMARY KEY)");
+    proxy.stall();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(access.query("SELECT count(*) FROM sale_lines"), DatabaseTimeoutError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "no hang";
+
+    proxy.resume();
+    EXPECT_EQ(access.query("SELECT count(*) AS n FROM sale_lines").at(0)["n"], 0);
+}
+
+TEST_F(SilentServerTest, AUnitWhoseServerStopsAnsweringFailsWhole) {
+    access.query("CREATE TABLE sale_lines (id int PRIMARY KEY)");
+    const auto insert = [&](int id) { access.query("INSERT INTO sale_lines VALUES ($1)", {}, {id}); };
+    EXPECT_THROW(access.transaction([&] {
+        insert(1);
+        proxy.stall();
+        try {
+            insert(2);
+        } catch (const DatabaseTimeoutError&) {
+            // Work that goes on regardless must not reach the database on a new connection.
+        }
+        proxy.resume();
+        insert(3);
+    }),
+                 DatabaseError);
+    EXPECT_FALSE(access.inTransaction());
+    // The server ends the abandoned session and its transaction with it.
+    for (int i = 0; i < 500 && !direct
+                                    .query("SELECT 1 FROM pg_locks WHERE locktype = 'transactionid' AND pid <> "
+                                           "pg_backend_pid()")
+                                    .empty();
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(direct.query("SELECT count(*) AS n FROM sale_lines").at(0)["n"], 0);
+    EXPECT_EQ(access.query("SELECT count(*) AS n FROM sale_lines").at(0)["n"], 0);
+}
+
+TEST_F(PostgresAccessTest, TheServerEndsAStatementThatOutlivesItsLimit) {
+    PostgresLimits limits;
+    limits.statementTimeout = std::chrono::milliseconds(200);
+    PostgresAccess limited(db.connectionString(), limits);
+    const auto backend = backendOf(limited);
+    EXPECT_THROW(limited.query("SELECT pg_sleep(5)"), DatabaseTimeoutError);
+    EXPECT_EQ(backendOf(limited), backend) << "the connection stays";
+}
+
+int64_t preparedOf(PostgresAccess& access, const std::string& text) {
+    return access.query("SELECT count(*) AS n FROM pg_prepared_statements WHERE statement = $1", {}, {text})
+        .at(0)["n"]
+        .get<int64_t>();
+}
+
+TEST_F(PostgresAccessTest, AStatementIsPreparedOnceAndRunByNameAfterwards) {
+    const std::string text = "SELECT $1::int + 1 AS v";
+    for (int n : {1, 41, -3}) EXPECT_EQ(access.query(text, {}, {n}).at(0)["v"], n + 1);
+    EXPECT_EQ(preparedOf(access, text), 1);
+    // Schema statements and transaction control run as they come.
+    access.execute("CREATE TABLE notes (id int)");
+    EXPECT_EQ(preparedOf(access, "CREATE TABLE notes (id int)"), 0);
+
+    // A new session prepares afresh: nothing of the old one is assumed.
+    terminate(backendOf(access));
+    EXPECT_THROW(access.query(text, {}, {1}), DatabaseConnectionLostError);
+    EXPECT_EQ(access.query(text, {}, {5}).at(0)["v"], 6);
+    EXPECT_EQ(preparedOf(access, text), 1);
+}
+
+TEST_F(PostgresAccessTest, PreparedStatementsAreBoundedLeastRecentlyUsedFirst) {
+    PostgresLimits limits;
+    limits.preparedStatements = 4;
+    PostgresAccess bounded(db.connectionString(), limits);
+    const auto statement = [](int n) { return "SELECT " + std::to_string(n) + " + $1::int AS v"; };
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(bounded.query(statement(n), {}, {1}).at(0)["v"], n + 1);
+    EXPECT_LE(bounded.query("SELECT count(*) AS n FROM pg_prepared_statements").at(0)["n"].get<int64_t>(), 4);
+    EXPECT_EQ(preparedOf(bounded, statement(0)), 0) << "the oldest went first";
+    EXPECT_EQ(bounded.query(statement(0), {}, {2}).at(0)["v"], 2) << "and is prepared again when it comes back";
+}
+
+TEST_F(PostgresAccessTest, APreparedStatementOutlivesAUnitThatFailed) {
+    access.query("CREATE TABLE sale_lines (id int PRIMARY KEY)");
+    const std::string insert = "INSERT INTO sale_lines VALUES ($1)";
+    EXPECT_THROW(access.transaction([&] {
+        access.query(insert, {}, {1});
+        access.query(insert, {}, {1});
+    }),
+                 DatabaseError);
+    access.query(insert, {}, {2});
+    EXPECT_EQ(access.query("SELECT id FROM sale_lines").size(), 1u);
+}
+
+TEST_F(PostgresAccessTest, AStarStatementFollowsColumnsAddedAfterItWasPrepared) {
+    access.query("CREATE TABLE products (id int)");
+    access.query("INSERT INTO products VALUES (1)");
+    const std::string read = "SELECT * FROM products WHERE id = $1";
+    EXPECT_EQ(access.query(read, {}, {1}).at(0).dump(), R"({"id":1})");
+
+    // The store server adds a column while the register runs.
+    PostgresAccess(db.connectionString()).execute("ALTER TABLE products ADD COLUMN price int DEFAULT 150");
+    EXPECT_EQ(access.query(read, {}, {1}).at(0).dump(), R"({"id":1,"price":150})");
+
+    // Inside a unit the changed statement fails the unit; on its own it runs again.
+    PostgresAccess(db.connectionString()).execute("ALTER TABLE products ADD COLUMN tax int DEFAULT 10");
+    EXPECT_THROW(access.transaction([&] { access.query(read, {}, {1}); }), DatabaseError);
+    EXPECT_EQ(access.query(read, {}, {1}).at(0).dump(), R"({"id":1,"price":150,"tax":10})");
 }
 
 class TransactionTest : public PostgresAccessTest {

@@ -173,7 +173,7 @@ TEST_F(PostgresManagerTest, DeleteByIdOrByAnotherColumn) {
 class NamedGadgets : public PostgresManager<Gadget> {
 public:
     using PostgresManager<Gadget>::PostgresManager;
-    std::optional<Gadget> entity(const Json& row) const override {
+    std::optional<Gadget> entity(const ResultRow& row) const override {
         if (row["name"] == "hidden") return std::nullopt;
         return PostgresManager<Gadget>::entity(row);
     }

@@ -1,14 +1,15 @@
-#include "platform/store_worker.h"
+#include "platform/serial_worker.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/debug_log.h"
 
 namespace pos {
 
-StoreWorker::StoreWorker() : thread_([this] { loop(); }) {}
+SerialWorker::SerialWorker(std::string name) : name_(std::move(name)), thread_([this] { loop(); }) {}
 
-StoreWorker::~StoreWorker() {
+SerialWorker::~SerialWorker() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -17,16 +18,16 @@ StoreWorker::~StoreWorker() {
     if (thread_.joinable()) thread_.join();
 }
 
-void StoreWorker::post(std::function<void()> job) {
+void SerialWorker::post(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) throw std::logic_error("store worker is stopping");
+        if (stopping_) throw std::logic_error(name_ + " is stopping");
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
 
-void StoreWorker::loop() {
+void SerialWorker::loop() {
     for (;;) {
         std::function<void()> job;
         {
@@ -39,9 +40,9 @@ void StoreWorker::loop() {
         try {
             job();
         } catch (const std::exception& e) {
-            debugLog()->error("store worker: job failed and was dropped: {}", e.what());
+            debugLog()->error("{}: job failed and was dropped: {}", name_, e.what());
         } catch (...) {
-            debugLog()->error("store worker: job failed with an unknown error and was dropped");
+            debugLog()->error("{}: job failed with an unknown error and was dropped", name_);
         }
     }
 }

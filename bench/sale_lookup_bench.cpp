@@ -1,0 +1,381 @@
+// The lookups of a scan on store-sized tables: a product by its code, a
+// member and a staff member by the code on their card, each through its
+// repository beside the bare prepared statement of the very same text (the
+// same joins) on the same server. Run by `make bench`, which starts the
+// server and exports PG*; the program makes its own database and drops it.
+//
+// The store server's tables are created without indexes and the program's
+// own start-up adds the ones its lookups need. Each benchmark interleaves a
+// repository lookup and a bare one and reports the median time of each and
+// their ratio; repetitions give the median and the spread of those. The
+// tables grow from 10,000 to 1,000,000 rows across the arguments:
+// index-backed lookups stay flat.
+//
+// BM_ConcurrentScans runs eight client processes at once against the largest
+// tables, first through the repository, then bare, and reports lookups per
+// second and the 50th and 99th percentile of one lookup.
+#include <libpq-fe.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include "bench_database.h"
+
+#include "infrastructure/impl_repositories/local_customer_repository_impl.h"
+#include "infrastructure/impl_repositories/local_product_repository_impl.h"
+#include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "infrastructure/tablequery/row_form.h"
+#include "platform/debug_log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+using pos::bench::connect;
+using pos::bench::PgConn;
+using pos::bench::PgConnDeleter;
+using pos::bench::PgResult;
+using pos::bench::run;
+
+std::string padded(const char* prefix, int width, int64_t n) {
+    const std::string digits = std::to_string(n);
+    return prefix + std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
+}
+
+// The three lookups of a scan, each with the table rows it reads and the
+// code printed on row n.
+enum Kind { product, member, staff };
+
+std::string codeOf(Kind kind, int64_t n) {
+    switch (kind) {
+        case product:
+            return padded("49", 11, n);
+        case member:
+            return padded("M", 12, n);
+        case staff:
+            return padded("1", 14, n);
+    }
+    return {};
+}
+
+// A repository lookup of one code; answers the id it found.
+using Lookup = std::function<int64_t(const std::string&)>;
+
+Lookup repositoryLookup(Kind kind, pos::ServiceRegistry& registry) {
+    switch (kind) {
+        case product: {
+            auto repository = std::make_shared<pos::LocalProductRepositoryImpl>(registry);
+            return [repository](const std::string& code) { return repository->getByCode(code).id(); };
+        }
+        case member: {
+            auto repository = std::make_shared<pos::LocalCustomerRepositoryImpl>(registry);
+            return [repository](const std::string& code) { return repository->getByCode(code).id(); };
+        }
+        case staff: {
+            auto repository = std::make_shared<pos::LocalUserRepositoryImpl>(registry);
+            return [repository](const std::string& code) { return repository->getUserByBarcode(code).id(); };
+        }
+    }
+    return {};
+}
+
+// The statement text the repository sends, read from its debug log.
+std::string statementOf(const Lookup& lookup, const std::string& code) {
+    std::ostringstream text;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(text);
+    sink->set_pattern("%v");
+    auto& log = pos::debugLog();
+    const auto level = log->level();
+    log->sinks().push_back(sink);
+    log->set_level(spdlog::level::debug);
+    lookup(code);
+    log->set_level(level);
+    log->sinks().pop_back();
+    std::string statement;
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("query: ", 0) == 0) statement = line.substr(7);
+    }
+    if (statement.empty()) throw std::runtime_error("the lookup logged no statement");
+    return statement;
+}
+
+// The same text prepared on a bare connection, its one row fetched and
+// nothing converted.
+class BareLookup {
+public:
+    BareLookup(PGconn* conn, const std::string& text) : conn_(conn) {
+        PgResult r(PQprepare(conn_, "bare", text.c_str(), 1, nullptr));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(conn_));
+    }
+    ~BareLookup() { PgResult r(PQexec(conn_, "DEALLOCATE bare")); }
+    BareLookup(const BareLookup&) = delete;
+    BareLookup& operator=(const BareLookup&) = delete;
+
+    int operator()(const std::string& code) const {
+        const char* values[] = {code.c_str()};
+        PgResult r(PQexecPrepared(conn_, "bare", 1, values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(conn_));
+        return PQntuples(r.get());
+    }
+
+private:
+    PGconn* conn_;
+};
+
+// The bench database (the store server's tables without indexes, the
+// register's start-up), with members and staff grown on demand beside the products.
+class LookupDatabase {
+public:
+    LookupDatabase() : db_("sale_lookup_bench") {
+        run(db_.conn(),
+            "INSERT INTO ranks (id, discount_value, key, name) VALUES (1, 0, 1, 'ワカバ'), (2, 3, 2, 'ヒマワリ');"
+            "INSERT INTO up_roles (id, name, type) VALUES (1, 'Cashier', 'cashier'), (2, 'Manager', 'manager')");
+    }
+
+    std::string conninfo() const { return "dbname=" + db_.name(); }
+    PGconn* conn() const { return db_.conn(); }
+    pos::ServiceRegistry& registry() { return db_.registry; }
+
+    void grow(Kind kind, int64_t rows) {
+        if (kind == product) {
+            db_.growProducts(rows);
+            return;
+        }
+        static const std::vector<const char*> members = {
+            "INSERT INTO customers (id, code, name, phone, rank, point) "
+            "SELECT n, 'M' || lpad(n::text, 12, '0'), '会員' || n, '090' || lpad(n::text, 8, '0'), 1, n % 1000 "
+            "FROM generate_series($1::bigint, $2::bigint) n",
+            "INSERT INTO customers_rank_links (customer_id, rank_id) "
+            "SELECT n, 1 + n % 2 FROM generate_series($1::bigint, $2::bigint) n"};
+        static const std::vector<const char*> staffMembers = {
+            "INSERT INTO up_users (id, username, name, user_code, confirmed, blocked) "
+            "SELECT n, 'staff' || n, '店員' || n, '1' || lpad(n::text, 14, '0'), true, false "
+            "FROM generate_series($1::bigint, $2::bigint) n",
+            "INSERT INTO up_users_role_links (user_id, role_id) "
+            "SELECT n, 1 + n % 2 FROM generate_series($1::bigint, $2::bigint) n"};
+        auto& grown = kind == member ? members_ : staff_;
+        if (rows <= grown) return;
+        for (const char* statement : kind == member ? members : staffMembers) {
+            pos::bench::runOverRange(db_.conn(), statement, grown + 1, rows);
+        }
+        run(db_.conn(), kind == member ? "ANALYZE customers; ANALYZE customers_rank_links"
+                                       : "ANALYZE up_users; ANALYZE up_users_role_links");
+        grown = rows;
+    }
+
+private:
+    pos::bench::BenchDatabase db_;
+    int64_t members_ = 0;
+    int64_t staff_ = 0;
+};
+
+LookupDatabase& database() {
+    static LookupDatabase db;
+    return db;
+}
+
+// Codes spread over the whole table, the same sequence for both sides.
+std::vector<std::string> sampleCodes(Kind kind, int64_t rows, uint64_t seed = 42) {
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<int64_t> pick(1, rows);
+    std::vector<std::string> codes;
+    for (int i = 0; i < 4096; ++i) codes.push_back(codeOf(kind, pick(random)));
+    return codes;
+}
+
+double median(std::vector<double>& values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+void compare(benchmark::State& state, Kind kind) {
+    auto& db = database();
+    const int64_t rows = state.range(0);
+    db.grow(kind, rows);
+    const Lookup repository = repositoryLookup(kind, db.registry());
+    const BareLookup bare(db.conn(), statementOf(repository, codeOf(kind, 1)));
+    const auto codes = sampleCodes(kind, rows);
+
+    // Interleaved, taking turns at going first, so both sides meet the same
+    // moments of a busy machine; compared by their medians, which a lookup
+    // that lost its core does not move.
+    const auto timed = [](auto&& lookup) {
+        const auto start = Clock::now();
+        lookup();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    const auto repositoryOnce = [&](const std::string& code) { benchmark::DoNotOptimize(repository(code)); };
+    const auto bareOnce = [&](const std::string& code) {
+        if (bare(code) != 1) throw std::runtime_error("no row for " + code);
+    };
+    std::vector<double> repositoryTimes, bareTimes;
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& code = codes[i % codes.size()];
+        if (i++ % 2 == 0) {
+            repositoryTimes.push_back(timed([&] { repositoryOnce(code); }));
+            bareTimes.push_back(timed([&] { bareOnce(code); }));
+        } else {
+            bareTimes.push_back(timed([&] { bareOnce(code); }));
+            repositoryTimes.push_back(timed([&] { repositoryOnce(code); }));
+        }
+    }
+    const double repositoryMedian = median(repositoryTimes), bareMedian = median(bareTimes);
+    state.counters["repository_us"] = repositoryMedian;
+    state.counters["bare_us"] = bareMedian;
+    state.counters["ratio"] = repositoryMedian / bareMedian;
+}
+
+void BM_ProductByCode(benchmark::State& state) { compare(state, product); }
+void BM_MemberByCard(benchmark::State& state) { compare(state, member); }
+void BM_StaffByCard(benchmark::State& state) { compare(state, staff); }
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
+    b->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->DisplayAggregatesOnly(true);
+}
+BENCHMARK(BM_ProductByCode)->Apply(sizes);
+BENCHMARK(BM_MemberByCard)->Apply(sizes);
+BENCHMARK(BM_StaffByCard)->Apply(sizes);
+
+// The client's share of a product lookup: its one row made into the record,
+// straight from the cells or through the row's map.
+void BM_ProductRowToRecord(benchmark::State& state) {
+    auto& db = database();
+    db.grow(product, 10'000);
+    pos::ServiceRegistry probe;
+    probe.registerInstance(std::make_shared<pos::PostgresAccess>(db.conninfo()));
+    const BareLookup bare(db.conn(), statementOf(repositoryLookup(product, probe), codeOf(product, 1)));
+    const std::string code = codeOf(product, 1);
+    const char* values[] = {code.c_str()};
+    PgResult result(PQexecPrepared(db.conn(), "bare", 1, values, nullptr, nullptr, 0));
+    if (PQntuples(result.get()) != 1) throw std::runtime_error("no product row");
+    const bool straight = state.range(0) == 1;
+    for (auto _ : state) {
+        const pos::ResultRows rows(result.get());
+        if (straight) {
+            benchmark::DoNotOptimize(pos::RowForm<pos::ProductDto>::fromRows(rows));
+        } else {
+            benchmark::DoNotOptimize(pos::fromJson<pos::ProductDto>(rows.map(0)));
+        }
+    }
+    state.SetLabel(straight ? "straight from the cells" : "through the row's map");
+}
+BENCHMARK(BM_ProductRowToRecord)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// What eight registers see when they scan at once.
+struct Spread {
+    double perSecond = 0;
+    double p50 = 0;
+    double p99 = 0;
+};
+
+// Runs `clients` processes that look products up for `duration` from one
+// start, each on its connection, and gathers their latencies.
+template <typename MakeLookup>
+Spread concurrently(int clients, std::chrono::milliseconds duration, MakeLookup makeLookup) {
+    const auto start = Clock::now() + std::chrono::milliseconds(500);
+    std::vector<std::pair<pid_t, int>> children;
+    for (int c = 0; c < clients; ++c) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(pipeEnds[0]);
+            std::vector<float> latencies;
+            int status = 0;
+            try {
+                const auto lookup = makeLookup();
+                const auto codes = sampleCodes(product, 1'000'000, 100 + static_cast<uint64_t>(c));
+                while (Clock::now() < start) std::this_thread::yield();
+                size_t i = 0;
+                for (auto now = Clock::now(); now < start + duration;) {
+                    lookup(codes[i++ % codes.size()]);
+                    const auto done = Clock::now();
+                    latencies.push_back(std::chrono::duration<float, std::micro>(done - now).count());
+                    now = done;
+                }
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "client %d: %s\n", c, e.what());
+                status = 1;
+            }
+            const auto bytes = latencies.size() * sizeof(float);
+            for (size_t sent = 0; sent < bytes;) {
+                const auto n = write(pipeEnds[1], reinterpret_cast<const char*>(latencies.data()) + sent, bytes - sent);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            close(pipeEnds[1]);
+            _exit(status);  // none of the parent's exit work (its database is dropped at exit)
+        }
+        close(pipeEnds[1]);
+        children.emplace_back(pid, pipeEnds[0]);
+    }
+    std::vector<float> all;
+    for (const auto& [pid, fd] : children) {
+        float buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+            all.insert(all.end(), buffer, buffer + static_cast<size_t>(n) / sizeof(float));
+        }
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("a client process failed");
+    }
+    if (all.empty()) throw std::runtime_error("no lookups were made");
+    std::sort(all.begin(), all.end());
+    const auto at = [&](double q) { return all[static_cast<size_t>(q * static_cast<double>(all.size() - 1))]; };
+    return {static_cast<double>(all.size()) / std::chrono::duration<double>(duration).count(), at(0.50), at(0.99)};
+}
+
+void BM_ConcurrentScans(benchmark::State& state) {
+    auto& db = database();
+    db.grow(product, 1'000'000);
+    const int clients = static_cast<int>(state.range(0));
+    const std::string conninfo = db.conninfo();
+    const std::string text = [&] {
+        pos::ServiceRegistry probe;
+        probe.registerInstance(std::make_shared<pos::PostgresAccess>(conninfo));
+        return statementOf(repositoryLookup(product, probe), codeOf(product, 1));
+    }();
+    Spread repository, bare;
+    for (auto _ : state) {
+        repository = concurrently(clients, std::chrono::seconds(2), [&] {
+            auto registry = std::make_shared<pos::ServiceRegistry>();
+            registry->registerInstance(std::make_shared<pos::PostgresAccess>(conninfo));
+            const Lookup lookup = repositoryLookup(product, *registry);
+            return [registry, lookup](const std::string& code) { return lookup(code); };
+        });
+        bare = concurrently(clients, std::chrono::seconds(2), [&] {
+            auto conn = std::shared_ptr<PGconn>(connect(conninfo).release(), PgConnDeleter{});
+            auto statement = std::make_shared<BareLookup>(conn.get(), text);
+            return [conn, statement](const std::string& code) { return static_cast<int64_t>((*statement)(code)); };
+        });
+    }
+    state.counters["repository_per_s"] = repository.perSecond;
+    state.counters["repository_p50_us"] = repository.p50;
+    state.counters["repository_p99_us"] = repository.p99;
+    state.counters["bare_per_s"] = bare.perSecond;
+    state.counters["bare_p50_us"] = bare.p50;
+    state.counters["bare_p99_us"] = bare.p99;
+}
+BENCHMARK(BM_ConcurrentScans)->Arg(8)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
