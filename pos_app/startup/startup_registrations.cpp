@@ -10,6 +10,7 @@
 #include "application/payment/cart_service_registration.h"
 #include "application/peripheral_service.h"
 #include "application/repository_held_cart_discarder.h"
+#include "application/sale_service_registration.h"
 #include "application/sales_register_service.h"
 #include "application/service_registration.h"
 #include "application/windows_handler_service.h"
@@ -173,12 +174,11 @@ void StartupRegistrations::platform(R& registry) {
     keepOrRegister<Sleeper>(registry, [](R&) { return std::make_shared<ThreadSleeper>(); });
 }
 
-// One line per service, in the order the register lists them. Still to come,
-// each one more line here when its service lands: CheckOutService,
-// ClosedStoreProcessService, CheckOutHistoryService, ReservedService,
-// RevenueStatService, OrderDetailService, CouponProcessCheckOutService,
-// RollbackOrderService, WithdrawalService, and the receipt's
-// ReceiptDataSource over OrderDetailService and StoreService.
+// One line per service, in the order the register lists them; the services
+// of a sale's end (check-out, coupon check and issue, rollback, sale history,
+// revenue statistics, held carts and the receipt's ReceiptDataSource) come
+// together. Still to come, each one more line here when its service lands:
+// ClosedStoreProcessService, WithdrawalService.
 void StartupRegistrations::services(R& registry) {
     registry.registerLazySingleton<WindowsHandlerService>([](R&) { return std::make_shared<WindowsHandlerService>(); });
     registry.registerLazySingleton<ConnectionService>(
@@ -203,6 +203,7 @@ void StartupRegistrations::services(R& registry) {
     });
     ServiceRegistration::initialize(registry);
     CartServiceRegistration::initialize(registry);
+    SaleServiceRegistration::initialize(registry);
     registry.registerLazySingleton<HeldCartDiscarder>(
         [](R& r) { return std::make_shared<RepositoryHeldCartDiscarder>(r.getShared<LocalReservedRepository>()); });
 
