@@ -7,12 +7,14 @@
 #include "application/auth_navigation_cubit.h"
 #include "application/auth_service.h"
 #include "application/background_calls.h"
+#include "application/closed_store_process_service.h"
 #include "application/payment/cart_service_registration.h"
 #include "application/peripheral_service.h"
 #include "application/repository_held_cart_discarder.h"
 #include "application/sales_register_service.h"
 #include "application/service_registration.h"
 #include "application/windows_handler_service.h"
+#include "application/withdrawal_service.h"
 #include "domain/repositories/mock_comment_repository.h"
 #include "domain/repositories/mock_history_repository.h"
 #include "domain/repositories/product_detail_repository.h"
@@ -175,10 +177,9 @@ void StartupRegistrations::platform(R& registry) {
 
 // One line per service, in the order the register lists them. Still to come,
 // each one more line here when its service lands: CheckOutService,
-// ClosedStoreProcessService, CheckOutHistoryService, ReservedService,
-// RevenueStatService, OrderDetailService, CouponProcessCheckOutService,
-// RollbackOrderService, WithdrawalService, and the receipt's
-// ReceiptDataSource over OrderDetailService and StoreService.
+// CheckOutHistoryService, ReservedService, RevenueStatService,
+// OrderDetailService, CouponProcessCheckOutService, RollbackOrderService, and
+// the receipt's ReceiptDataSource over OrderDetailService and StoreService.
 void StartupRegistrations::services(R& registry) {
     registry.registerLazySingleton<WindowsHandlerService>([](R&) { return std::make_shared<WindowsHandlerService>(); });
     registry.registerLazySingleton<ConnectionService>(
@@ -197,12 +198,17 @@ void StartupRegistrations::services(R& registry) {
         r.get<MockHistoryRepository>();
         return std::make_shared<SalesRegisterService>();
     });
+    registry.registerLazySingleton<ClosedStoreProcessService>(
+        [](R& r) { return std::make_shared<ClosedStoreProcessService>(r.getShared<MockPosInfoRepository>()); });
     registry.registerLazySingleton<PeripheralService>([](R& r) {
         return std::make_shared<PeripheralService>(r.getShared<LocalPeripheralRepository>(), r.getShared<PrintServer>(),
                                                    r.getShared<UsbHidEnumerator>(), r.getShared<Sleeper>());
     });
     ServiceRegistration::initialize(registry);
     CartServiceRegistration::initialize(registry);
+    registry.registerLazySingleton<WithdrawalService>([](R& r) {
+        return std::make_shared<WithdrawalService>(r.getShared<LocalWithdrawalRepository>(), r.getShared<Clock>());
+    });
     registry.registerLazySingleton<HeldCartDiscarder>(
         [](R& r) { return std::make_shared<RepositoryHeldCartDiscarder>(r.getShared<LocalReservedRepository>()); });
 
