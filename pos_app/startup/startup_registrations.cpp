@@ -7,6 +7,7 @@
 #include "application/auth_navigation_cubit.h"
 #include "application/auth_service.h"
 #include "application/background_calls.h"
+#include "application/closed_store_process_service.h"
 #include "application/payment/cart_service_registration.h"
 #include "application/peripheral_service.h"
 #include "application/repository_held_cart_discarder.h"
@@ -14,6 +15,7 @@
 #include "application/sales_register_service.h"
 #include "application/service_registration.h"
 #include "application/windows_handler_service.h"
+#include "application/withdrawal_service.h"
 #include "domain/repositories/mock_comment_repository.h"
 #include "domain/repositories/mock_history_repository.h"
 #include "domain/repositories/product_detail_repository.h"
@@ -177,8 +179,7 @@ void StartupRegistrations::platform(R& registry) {
 // One line per service, in the order the register lists them; the services
 // of a sale's end (check-out, coupon check and issue, rollback, sale history,
 // revenue statistics, held carts and the receipt's ReceiptDataSource) come
-// together. Still to come, each one more line here when its service lands:
-// ClosedStoreProcessService, WithdrawalService.
+// together.
 void StartupRegistrations::services(R& registry) {
     registry.registerLazySingleton<WindowsHandlerService>([](R&) { return std::make_shared<WindowsHandlerService>(); });
     registry.registerLazySingleton<ConnectionService>(
@@ -197,6 +198,8 @@ void StartupRegistrations::services(R& registry) {
         r.get<MockHistoryRepository>();
         return std::make_shared<SalesRegisterService>();
     });
+    registry.registerLazySingleton<ClosedStoreProcessService>(
+        [](R& r) { return std::make_shared<ClosedStoreProcessService>(r.getShared<MockPosInfoRepository>()); });
     registry.registerLazySingleton<PeripheralService>([](R& r) {
         return std::make_shared<PeripheralService>(r.getShared<LocalPeripheralRepository>(), r.getShared<PrintServer>(),
                                                    r.getShared<UsbHidEnumerator>(), r.getShared<Sleeper>());
@@ -204,6 +207,9 @@ void StartupRegistrations::services(R& registry) {
     ServiceRegistration::initialize(registry);
     CartServiceRegistration::initialize(registry);
     SaleServiceRegistration::initialize(registry);
+    registry.registerLazySingleton<WithdrawalService>([](R& r) {
+        return std::make_shared<WithdrawalService>(r.getShared<LocalWithdrawalRepository>(), r.getShared<Clock>());
+    });
     registry.registerLazySingleton<HeldCartDiscarder>(
         [](R& r) { return std::make_shared<RepositoryHeldCartDiscarder>(r.getShared<LocalReservedRepository>()); });
 

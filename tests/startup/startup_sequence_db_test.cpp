@@ -14,6 +14,7 @@
 #include "application/auth_navigation_cubit.h"
 #include "application/auth_service.h"
 #include "application/check_out_history_service.h"
+#include "application/closed_store_process_service.h"
 #include "application/contract_unit_price_service.h"
 #include "application/customer_service.h"
 #include "application/enter_money_customer_service.h"
@@ -42,6 +43,7 @@
 #include "application/strategy_product_service.h"
 #include "application/user_service.h"
 #include "application/windows_handler_service.h"
+#include "application/withdrawal_service.h"
 #include "domain/dtos/authentication_dto.h"
 #include "domain/dtos/vault_authentication_dto.h"
 #include "domain/repositories/api_auth_repository.h"
@@ -242,6 +244,7 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<ConnectionService>("ConnectionService"),
         entry<PosService>("PosService"),
         entry<SalesRegisterService>("SalesRegisterService"),
+        entry<ClosedStoreProcessService>("ClosedStoreProcessService"),
         entry<PeripheralService>("PeripheralService"),
         entry<UserService>("UserService"),
         entry<FindStoreService>("FindStoreService"),
@@ -257,6 +260,7 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<ContractUnitPriceService>("ContractUnitPriceService"),
         entry<StoreService>("StoreService"),
         entry<GetFlyerService>("GetFlyerService"),
+        entry<WithdrawalService>("WithdrawalService"),
         entry<CustomerService>("CustomerService", "enter_money"),
         entry<EnterMoneyCustomerService>("EnterMoneyCustomerService"),
         entry<FindNegotiableProductService>("FindNegotiableProductService"),
