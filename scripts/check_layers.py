@@ -55,7 +55,7 @@ LIBRARIES = [
     ("OpenSSL", re.compile(r"openssl/"), {"platform", "data"}),
     ("hidapi", re.compile(r"hidapi(/|\.h$|_)"), {"platform"}),
     ("CUPS", re.compile(r"cups/"), {"platform"}),
-    ("ICU", re.compile(r"unicode/"), {"services"}),
+    ("ICU", re.compile(r"unicode/"), {"services", "screens"}),
     ("the plug-in's host interface", re.compile(r"host_interface/"), {"platform", "screens", "program"}),
     ("cpp-httplib", re.compile(r"httplib\.h$"), set()),
     ("GoogleTest", re.compile(r"g(test|mock)/"), set()),

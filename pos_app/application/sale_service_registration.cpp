@@ -12,7 +12,6 @@
 #include "application/reserved_service.h"
 #include "application/revenue_stat_service.h"
 #include "application/store_service.h"
-#include "infrastructure/connection/connection_service.h"
 
 namespace pos {
 
@@ -31,7 +30,7 @@ void SaleServiceRegistration::initialize(ServiceRegistry& registry) {
     registry.registerLazySingleton<CouponProcessCheckOutService>([](R& r) {
         return std::make_shared<CouponProcessCheckOutService>(r.getShared<RemoteCouponRepository>(),
                                                               r.getShared<LocalCouponRepository>(),
-                                                              r.getShared<ConnectionService>());
+                                                              r.getShared<ConnectionCheck>());
     });
     registry.registerLazySingleton<RollbackOrderService>([](R& r) {
         return std::make_shared<RollbackOrderService>(RollbackOrderService::Repositories{

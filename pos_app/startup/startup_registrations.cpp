@@ -20,6 +20,7 @@
 #include "domain/repositories/mock_history_repository.h"
 #include "domain/repositories/product_detail_repository.h"
 #include "domain/repositories/registered_sale_product_repository.h"
+#include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/connection/connection_cubit.h"
 #include "infrastructure/connection/connection_service.h"
 #include "infrastructure/data_sources/api_config_data_source.h"
@@ -184,6 +185,7 @@ void StartupRegistrations::services(R& registry) {
     registry.registerLazySingleton<WindowsHandlerService>([](R&) { return std::make_shared<WindowsHandlerService>(); });
     registry.registerLazySingleton<ConnectionService>(
         [](R& r) { return std::make_shared<ConnectionService>(r.getShared<ConnectivityMonitor>()); });
+    registry.registerLazySingleton<ConnectionCheck>([](R& r) { return r.getShared<ConnectionService>(); });
     registry.registerLazySingleton<AuthService>([](R& r) {
         return std::make_shared<AuthService>(AuthService::Services{
             r.getShared<LocalAuthRepository>(), r.getShared<LocalService>(), r.getShared<PosService>(),

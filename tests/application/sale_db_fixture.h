@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         ServicesDbTest::SetUp();
         registerSaleRepositories(registry);
-        registry.registerInstance(std::make_shared<ConnectionService>(connectivity));
+        registerConnection(registry);
         server.registerClient(registry);
         CartServiceRegistration::initialize(registry);
         SaleServiceRegistration::initialize(registry);
@@ -77,6 +77,12 @@ protected:
         posRow = service<PosService>().configPos("レジ1", 1);
     }
 
+    void registerConnection(ServiceRegistry& target) {
+        auto connection = std::make_shared<ConnectionService>(connectivity);
+        target.registerInstance(connection);
+        target.registerInstance<ConnectionCheck>(connection);
+    }
+
     // Another register of the store on a connection of its own, as another
     // machine would be, with the services of a sale.
     std::unique_ptr<ServiceRegistry> anotherRegister(const std::string& deviceId, const std::string& name) {
@@ -85,7 +91,7 @@ protected:
         LocalSchema(*other).initializeLocalDataSource();
         registerRegisterServices(*other, deviceId);
         registerSaleRepositories(*other);
-        other->registerInstance(std::make_shared<ConnectionService>(connectivity));
+        registerConnection(*other);
         SaleServiceRegistration::initialize(*other);
         other->get<PosService>().configPos(name, 1);
         return other;

@@ -242,6 +242,7 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<Sleeper>("Sleeper"),
         entry<WindowsHandlerService>("WindowsHandlerService"),
         entry<ConnectionService>("ConnectionService"),
+        entry<ConnectionCheck>("ConnectionCheck"),
         entry<PosService>("PosService"),
         entry<SalesRegisterService>("SalesRegisterService"),
         entry<ClosedStoreProcessService>("ClosedStoreProcessService"),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/core/connection.h"
 #include "domain/dtos/coupon_dto.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/order_dto.h"
@@ -13,7 +14,6 @@
 #include "domain/entities/cart_item_entity.h"
 #include "domain/repositories/local_coupon_repository.h"
 #include "domain/repositories/remote_coupon_repository.h"
-#include "infrastructure/connection/connection_operation.h"
 
 namespace pos {
 
@@ -25,7 +25,7 @@ class CouponProcessCheckOutService {
 public:
     CouponProcessCheckOutService(std::shared_ptr<RemoteCouponRepository> remote,
                                  std::shared_ptr<LocalCouponRepository> coupons,
-                                 std::shared_ptr<ConnectionOperation> connection)
+                                 std::shared_ptr<ConnectionCheck> connection)
         : remote_(std::move(remote)), coupons_(std::move(coupons)), connection_(std::move(connection)) {}
 
     // Ends normally when the register is online and the store server confirms
@@ -58,7 +58,7 @@ public:
 private:
     std::shared_ptr<RemoteCouponRepository> remote_;
     std::shared_ptr<LocalCouponRepository> coupons_;
-    std::shared_ptr<ConnectionOperation> connection_;
+    std::shared_ptr<ConnectionCheck> connection_;
 };
 
 }  // namespace pos

@@ -371,8 +371,8 @@ TEST_P(CheckOutConnectionLossTest, LostConnectionLeavesNoTraceOfTheSale) {
 INSTANTIATE_TEST_SUITE_P(EveryStep, CheckOutConnectionLossTest,
                          ::testing::Values(CutCase{"header"}, CutCase{"lines"}, CutCase{"coupon links"},
                                            CutCase{"coupon states"}),
-                         [](const auto& info) {
-                             std::string name = info.param.step;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param.step;
                              for (auto& c : name) {
                                  if (c == ' ') c = '_';
                              }
