@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean fuzz
+.PHONY: all setup configure build test run bench check check-thread clean fuzz
 
 all: build
 
@@ -25,6 +25,22 @@ run: build
 bench: build
 	@bash scripts/bench $(BUILD_DIR)
 
+# `make check`: the unit and database tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in their own folder; `make check-thread` the
+# same with ThreadSanitizer.
+SANITIZED_TESTS = -DCMAKE_BUILD_TYPE=Debug -DPOS_BUILD_BENCH=OFF -DPOS_TEST_PROGRAMS="unit;db"
+
+check: setup
+	@cmake -S . -B build-asan -G Ninja $(SANITIZED_TESTS) -DPOS_SANITIZE_ADDRESS=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target unit_tests db_tests
+	@bash scripts/check build-asan
+
+check-thread: setup
+	@cmake -S . -B build-tsan -G Ninja $(SANITIZED_TESTS) -DPOS_SANITIZE_THREAD=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target unit_tests db_tests
+	@bash scripts/check build-tsan
+
+
 # The fuzz targets (fuzz/), built with clang into build-fuzz/; each runs FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
 fuzz:
@@ -32,7 +48,7 @@ fuzz:
 	@bash scripts/fuzz $(FUZZ_SECONDS) build-fuzz $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-tsan
 
 # The input-method plug-in built for Windows, its tests run under Wine.
 WINDOWS_BUILD_DIR ?= build-windows

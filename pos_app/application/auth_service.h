@@ -11,7 +11,7 @@
 #include "domain/dtos/authentication_dto.h"
 #include "domain/dtos/user_dto.h"
 #include "domain/repositories/local_auth_repository.h"
-#include "infrastructure/auth/oauth2_manager.h"
+#include "domain/repositories/token_holder.h"
 
 namespace pos {
 
@@ -20,7 +20,7 @@ namespace pos {
 // is a credential: it never reaches a log line; the user's id does.
 class AuthService {
 public:
-    using LoginTokens = Oauth2Manager<AuthenticationDto>;
+    using LoginTokens = TokenHolder<AuthenticationDto>;
 
     struct Services {
         std::shared_ptr<LocalAuthRepository> tokens;

@@ -14,14 +14,17 @@ VaultAuthenticationDto LoadConfigService::loadEnvConfig() {
 Json LoadConfigService::getSecretKey() { return repository_->getSecretKey(); }
 
 VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
-                                                 Oauth2Manager<VaultAuthenticationDto>& vaultTokens) {
+                                                 TokenHolder<VaultAuthenticationDto>& vaultTokens) {
     // A refused vault re-login drops the vault login, which empties the whole
     // preferences store; the cached copy must survive that, since a vault
     // that does not answer leaves it unchanged.
     std::optional<VaultEnvDto> cachedBefore;
     try {
         cachedBefore = local.readSecretFile();
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        // Usual at the first start; only the vault can answer then.
+        debugLog()->debug("no cached configuration before the vault is asked ({})", e.what());
+    }
     try {
         const VaultAuthenticationDto login = loadEnvConfig();
         local.saveVaultAuth(login);
@@ -33,14 +36,16 @@ VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
     }
     try {
         return local.readSecretFile();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Without any cached copy start-up ends with this failure; its handler logs it.
         if (!cachedBefore) throw;
+        debugLog()->warn("the cached configuration was lost while the vault was tried ({}); restoring it", e.what());
     }
     local.writeSecretFile(toJson(*cachedBefore));
     return local.readSecretFile();
 }
 
-void LoadConfigService::run(LocalService& local, Oauth2Manager<VaultAuthenticationDto>& vaultTokens,
+void LoadConfigService::run(LocalService& local, TokenHolder<VaultAuthenticationDto>& vaultTokens,
                             ServiceRegistry& registry) {
     registry.registerInstance<VaultEnvEntity>(std::make_shared<VaultEnvEntity>(loadConfiguration(local, vaultTokens)));
 }

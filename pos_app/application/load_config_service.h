@@ -6,7 +6,7 @@
 #include "application/local_service.h"
 #include "domain/dtos/vault_env_dto.h"
 #include "domain/repositories/api_vault_repository.h"
-#include "infrastructure/auth/oauth2_manager.h"
+#include "domain/repositories/token_holder.h"
 
 namespace pos {
 
@@ -27,11 +27,11 @@ public:
     // cached copy back; when any of that fails, reads the cached copy. Fails
     // only when there is no readable cached copy. Nothing is reported to the
     // cashier.
-    VaultEnvDto loadConfiguration(LocalService& local, Oauth2Manager<VaultAuthenticationDto>& vaultTokens);
+    VaultEnvDto loadConfiguration(LocalService& local, TokenHolder<VaultAuthenticationDto>& vaultTokens);
 
     // The configuration sequence: loadConfiguration, then the result is
     // registered as the process's VaultEnvEntity.
-    void run(LocalService& local, Oauth2Manager<VaultAuthenticationDto>& vaultTokens, ServiceRegistry& registry);
+    void run(LocalService& local, TokenHolder<VaultAuthenticationDto>& vaultTokens, ServiceRegistry& registry);
 
 private:
     std::string username_;

@@ -92,7 +92,7 @@ Subscription LinuxConnectivityMonitor::onConnectivityChanged(Listener listener) 
     std::weak_ptr<std::recursive_mutex> weakMutex = listenersMutex_;
     return Subscription([inner, weakMutex] {
         if (auto m = weakMutex.lock()) {
-            std::lock_guard lock(*m);
+            std::lock_guard cancelling(*m);
             inner->cancel();
         }
     });

@@ -37,7 +37,7 @@ HttpClientOptions optionsFor(const std::string& baseUrl, const std::string& sett
 // A token holder persists every change without making its caller wait on
 // the store; a failed save is logged, as nobody waits for it.
 template <typename Token>
-typename Oauth2Manager<Token>::OnChange persistWith(std::shared_ptr<LocalService> local,
+typename Oauth2Manager<Token>::OnChange persistWith(const std::shared_ptr<LocalService>& local,
                                                     void (LocalService::*save)(const std::optional<Token>&)) {
     return [local, save](const std::optional<Token>& token) {
         try {
@@ -93,7 +93,7 @@ Flavor ApiInitializer::initializeApi() {
 
 Flavor ApiInitializer::initializeEnvironment() {
     const DotEnv dotEnv = DotEnv::load(settings_.envFile);
-    const Flavor flavor = Flavor::of(dotEnv, registry_.get<VaultEnvEntity>());
+    Flavor flavor = Flavor::of(dotEnv, registry_.get<VaultEnvEntity>());
     registry_.registerInstance(std::make_shared<Flavor>(flavor));
 
     initializeApiClient(flavor);

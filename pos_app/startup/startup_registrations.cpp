@@ -7,16 +7,20 @@
 #include "application/auth_navigation_cubit.h"
 #include "application/auth_service.h"
 #include "application/background_calls.h"
+#include "application/closed_store_process_service.h"
 #include "application/payment/cart_service_registration.h"
 #include "application/peripheral_service.h"
 #include "application/repository_held_cart_discarder.h"
+#include "application/sale_service_registration.h"
 #include "application/sales_register_service.h"
 #include "application/service_registration.h"
 #include "application/windows_handler_service.h"
+#include "application/withdrawal_service.h"
 #include "domain/repositories/mock_comment_repository.h"
 #include "domain/repositories/mock_history_repository.h"
 #include "domain/repositories/product_detail_repository.h"
 #include "domain/repositories/registered_sale_product_repository.h"
+#include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/connection/connection_cubit.h"
 #include "infrastructure/connection/connection_service.h"
 #include "infrastructure/data_sources/api_config_data_source.h"
@@ -173,16 +177,15 @@ void StartupRegistrations::platform(R& registry) {
     keepOrRegister<Sleeper>(registry, [](R&) { return std::make_shared<ThreadSleeper>(); });
 }
 
-// One line per service, in the order the register lists them. Still to come,
-// each one more line here when its service lands: CheckOutService,
-// ClosedStoreProcessService, CheckOutHistoryService, ReservedService,
-// RevenueStatService, OrderDetailService, CouponProcessCheckOutService,
-// RollbackOrderService, WithdrawalService, and the receipt's
-// ReceiptDataSource over OrderDetailService and StoreService.
+// One line per service, in the order the register lists them; the services
+// of a sale's end (check-out, coupon check and issue, rollback, sale history,
+// revenue statistics, held carts and the receipt's ReceiptDataSource) come
+// together.
 void StartupRegistrations::services(R& registry) {
     registry.registerLazySingleton<WindowsHandlerService>([](R&) { return std::make_shared<WindowsHandlerService>(); });
     registry.registerLazySingleton<ConnectionService>(
         [](R& r) { return std::make_shared<ConnectionService>(r.getShared<ConnectivityMonitor>()); });
+    registry.registerLazySingleton<ConnectionCheck>([](R& r) { return r.getShared<ConnectionService>(); });
     registry.registerLazySingleton<AuthService>([](R& r) {
         return std::make_shared<AuthService>(AuthService::Services{
             r.getShared<LocalAuthRepository>(), r.getShared<LocalService>(), r.getShared<PosService>(),
@@ -197,12 +200,18 @@ void StartupRegistrations::services(R& registry) {
         r.get<MockHistoryRepository>();
         return std::make_shared<SalesRegisterService>();
     });
+    registry.registerLazySingleton<ClosedStoreProcessService>(
+        [](R& r) { return std::make_shared<ClosedStoreProcessService>(r.getShared<MockPosInfoRepository>()); });
     registry.registerLazySingleton<PeripheralService>([](R& r) {
         return std::make_shared<PeripheralService>(r.getShared<LocalPeripheralRepository>(), r.getShared<PrintServer>(),
                                                    r.getShared<UsbHidEnumerator>(), r.getShared<Sleeper>());
     });
     ServiceRegistration::initialize(registry);
     CartServiceRegistration::initialize(registry);
+    SaleServiceRegistration::initialize(registry);
+    registry.registerLazySingleton<WithdrawalService>([](R& r) {
+        return std::make_shared<WithdrawalService>(r.getShared<LocalWithdrawalRepository>(), r.getShared<Clock>());
+    });
     registry.registerLazySingleton<HeldCartDiscarder>(
         [](R& r) { return std::make_shared<RepositoryHeldCartDiscarder>(r.getShared<LocalReservedRepository>()); });
 

@@ -12,6 +12,7 @@
 #include "application/background_calls.h"
 #include "application/local_service.h"
 #include "application/repository_held_cart_discarder.h"
+#include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/impl_repositories/local_auth_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "platform/preferences_store.h"
@@ -52,7 +53,7 @@ protected:
         bindRepository<LocalReservedRepository, LocalReservedRepositoryImpl>(registry);
 
         local = std::make_shared<LocalService>(preferences);
-        loginTokens = std::make_shared<AuthService::LoginTokens>(
+        loginTokens = std::make_shared<Oauth2Manager<AuthenticationDto>>(
             std::nullopt, [local = local](const std::optional<AuthenticationDto>& login) { local->saveAuth(login); });
         authService = std::make_shared<AuthService>(
             AuthService::Services{std::make_shared<LocalAuthRepositoryImpl>(), local, registry.getShared<PosService>(),

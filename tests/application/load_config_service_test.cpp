@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "application/local_service.h"
+#include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/config/dot_env.h"
 #include "infrastructure/http/store_server_client.h"
 #include "platform/service_registry.h"
@@ -29,7 +30,8 @@ class FakeVault {
 public:
     enum class Mode { answers, refusesLogin, secretLacksAKey, secretNotJson, revokesFirstToken, secretForbidden };
 
-    explicit FakeVault(const test::TestPki& pki, Mode mode) : fake(pki.serverCertFile, pki.serverKeyFile), mode(mode) {
+    explicit FakeVault(const test::TestPki& pki, Mode served)
+        : fake(pki.serverCertFile, pki.serverKeyFile), mode(served) {
         fake.on("POST", R"(/v1/auth/userpass/login/.*)", [this](const httplib::Request&, httplib::Response& res) {
             if (this->mode == Mode::refusesLogin) {
                 res.status = 400;

@@ -42,7 +42,7 @@ TEST(LocaleNameTest, CanonicalFormAndLanguagePart) {
 }
 
 TEST(LocaleNameTest, MatchTriesTheNameThenItsCanonicalFormThenItsLanguage) {
-    const auto known = [](std::vector<std::string> names) {
+    const auto known = [](const std::vector<std::string>& names) {
         return [names](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     };
     EXPECT_EQ(LocaleName::match("ja_jp", known({"ja_jp", "ja_JP", "ja"})), "ja_jp");

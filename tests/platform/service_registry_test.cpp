@@ -14,8 +14,8 @@ struct Log {
 };
 
 struct Named {
-    Named(Log& log, std::string name) : log(log), name(std::move(name)) {
-        log.events.push_back("create " + this->name);
+    Named(Log& into, std::string called) : log(into), name(std::move(called)) {
+        log.events.push_back("create " + name);
     }
     ~Named() { log.events.push_back("destroy " + name); }
     Log& log;
@@ -26,7 +26,7 @@ struct Database : Named {
     using Named::Named;
 };
 struct Repository : Named {
-    Repository(Log& log, std::shared_ptr<Database> db) : Named(log, "repository"), db(std::move(db)) {}
+    Repository(Log& into, std::shared_ptr<Database> database) : Named(into, "repository"), db(std::move(database)) {}
     std::shared_ptr<Database> db;
 };
 struct Service : Named {

@@ -13,6 +13,8 @@
 #include "application/auth_cubit.h"
 #include "application/auth_navigation_cubit.h"
 #include "application/auth_service.h"
+#include "application/check_out_history_service.h"
+#include "application/closed_store_process_service.h"
 #include "application/contract_unit_price_service.h"
 #include "application/customer_service.h"
 #include "application/enter_money_customer_service.h"
@@ -21,19 +23,27 @@
 #include "application/get_flyer_service.h"
 #include "application/held_cart_discarder.h"
 #include "application/local_service.h"
+#include "application/order_detail_service.h"
 #include "application/payment/apply_coupon_service.h"
 #include "application/payment/cart_items_service.h"
+#include "application/payment/check_out_service.h"
+#include "application/payment/coupon_process_check_out_service.h"
 #include "application/payment/coupon_service.h"
+#include "application/payment/rollback_order_service.h"
 #include "application/peripheral_service.h"
 #include "application/pos_service.h"
 #include "application/product_service.h"
 #include "application/rank_service.h"
+#include "application/receipt_data_source.h"
+#include "application/reserved_service.h"
+#include "application/revenue_stat_service.h"
 #include "application/sales_register_service.h"
 #include "application/scan_barcode_service.h"
 #include "application/store_service.h"
 #include "application/strategy_product_service.h"
 #include "application/user_service.h"
 #include "application/windows_handler_service.h"
+#include "application/withdrawal_service.h"
 #include "domain/dtos/authentication_dto.h"
 #include "domain/dtos/vault_authentication_dto.h"
 #include "domain/repositories/api_auth_repository.h"
@@ -232,8 +242,10 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<Sleeper>("Sleeper"),
         entry<WindowsHandlerService>("WindowsHandlerService"),
         entry<ConnectionService>("ConnectionService"),
+        entry<ConnectionCheck>("ConnectionCheck"),
         entry<PosService>("PosService"),
         entry<SalesRegisterService>("SalesRegisterService"),
+        entry<ClosedStoreProcessService>("ClosedStoreProcessService"),
         entry<PeripheralService>("PeripheralService"),
         entry<UserService>("UserService"),
         entry<FindStoreService>("FindStoreService"),
@@ -249,10 +261,19 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<ContractUnitPriceService>("ContractUnitPriceService"),
         entry<StoreService>("StoreService"),
         entry<GetFlyerService>("GetFlyerService"),
+        entry<WithdrawalService>("WithdrawalService"),
         entry<CustomerService>("CustomerService", "enter_money"),
         entry<EnterMoneyCustomerService>("EnterMoneyCustomerService"),
         entry<FindNegotiableProductService>("FindNegotiableProductService"),
         entry<AuthService>("AuthService"),
+        entry<CheckOutService>("CheckOutService"),
+        entry<CouponProcessCheckOutService>("CouponProcessCheckOutService"),
+        entry<RollbackOrderService>("RollbackOrderService"),
+        entry<OrderDetailService>("OrderDetailService"),
+        entry<CheckOutHistoryService>("CheckOutHistoryService"),
+        entry<RevenueStatService>("RevenueStatService"),
+        entry<ReservedService>("ReservedService"),
+        entry<ReceiptDataSource>("ReceiptDataSource"),
         entry<HeldCartDiscarder>("HeldCartDiscarder"),
         entry<AuthNavigationCubit>("AuthNavigationCubit"),
         entry<AuthCubit>("AuthCubit"),

@@ -1,17 +1,34 @@
 #include "utils/qt_dispatcher.h"
 
+#include <future>
+#include <latch>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTest>
+#include <QWidget>
 
 #include "platform/store_worker.h"
 
 namespace pos {
 namespace {
+
+// A screen that owns the state its late result would write to.
+class Screen : public QWidget {
+public:
+    Screen() { setAttribute(Qt::WA_DeleteOnClose); }
+    int shown = 0;
+};
+
+void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 TEST(QtDispatcher, DeliversOnTheUiThreadWhileItsContextLives) {
     QObject context;
@@ -29,6 +46,28 @@ TEST(QtDispatcher, DeliversOnTheUiThreadWhileItsContextLives) {
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
 }
 
+TEST(QtDispatcher, DeliversResultsAndErrorsInTheOrderTheJobsWereSubmitted) {
+    QObject context;
+    auto dispatcher = std::make_shared<QtDispatcher>(&context);
+    std::vector<std::string> seen;
+    {
+        StoreWorker worker;
+        worker.submit([] { return 1; }, dispatcher, [&](int v) { seen.push_back("value " + std::to_string(v)); },
+                      [](std::exception_ptr) {});
+        worker.submit([]() -> int { throw std::runtime_error("lost"); }, dispatcher, [](int) {},
+                      [&](std::exception_ptr e) {
+                          try {
+                              std::rethrow_exception(e);
+                          } catch (const std::exception& error) {
+                              seen.push_back(std::string("error ") + error.what());
+                          }
+                      });
+        worker.submit([] {}, dispatcher, [&] { seen.push_back("done"); }, [](std::exception_ptr) {});
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"value 1", "error lost", "done"}));
+}
+
 TEST(QtDispatcher, DropsResultsForAClosedScreen) {
     auto context = std::make_unique<QObject>();
     auto dispatcher = std::make_shared<QtDispatcher>(context.get());
@@ -41,6 +80,75 @@ TEST(QtDispatcher, DropsResultsForAClosedScreen) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(delivered);
+}
+
+TEST(QtDispatcher, AScreenClosedWhileItsJobRunsGetsNoResultAndNoError) {
+    QPointer<Screen> screen = new Screen;
+    screen->show();
+    auto dispatcher = std::make_shared<QtDispatcher>(screen.data());
+    std::promise<void> started;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    bool delivered = false;
+    {
+        StoreWorker worker;
+        Screen* target = screen.data();
+        worker.submit(
+            [&started, released] {
+                started.set_value();
+                released.wait();
+                return 5;
+            },
+            dispatcher,
+            [target, &delivered](int v) {
+                target->shown = v;
+                delivered = true;
+            },
+            [target, &delivered](std::exception_ptr) {
+                target->shown = -1;
+                delivered = true;
+            });
+        started.get_future().wait();
+        screen->close();  // the cashier leaves the page while its lookup is still running
+        runDeferredDeletes();
+        ASSERT_TRUE(screen.isNull());
+        release.set_value();
+    }  // the job finishes and hands back its result
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(delivered);
+}
+
+// The worker hands back a result at the very moment the UI thread deletes
+// the screen: the worker never touches the screen, so nothing it does
+// races with the deletion (the sanitizer builds watch this), and the
+// result is dropped.
+TEST(QtDispatcher, ADeletionRacingTheHandBackIsSafe) {
+    StoreWorker worker;
+    for (int round = 0; round < 200; ++round) {
+        auto* screen = new Screen;
+        auto dispatcher = std::make_shared<QtDispatcher>(screen);
+        auto together = std::make_shared<std::latch>(2);
+        bool delivered = false;
+        std::promise<void> handedBack;
+        worker.submit(
+            [together] {
+                together->arrive_and_wait();
+                return 1;
+            },
+            dispatcher,
+            [screen, &delivered](int v) {
+                screen->shown = v;
+                delivered = true;
+            },
+            [](std::exception_ptr) {});
+        worker.post([&handedBack] { handedBack.set_value(); });
+        together->arrive_and_wait();
+        delete screen;
+        handedBack.get_future().wait();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(delivered) << "round " << round;
+    }
 }
 
 }  // namespace

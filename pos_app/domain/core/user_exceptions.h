@@ -26,7 +26,7 @@ public:
 template <typename Base>
 class MessageException : public Base {
 public:
-    explicit MessageException(std::string message) : message(std::move(message)) {}
+    explicit MessageException(std::string text) : message(std::move(text)) {}
     const char* what() const noexcept override { return message.c_str(); }
     std::string message;
 };

@@ -5,7 +5,7 @@
 namespace pos {
 
 std::string CustomerDto::memberType() const {
-    const std::string stored = memberTypeRM.value_or("");
+    std::string stored = memberTypeRM.value_or("");
     if (stored == "wakaba") return "ワカバ";
     if (stored == "asagao") return "アサガオ";
     if (stored == "cosmos") return "コスモス";

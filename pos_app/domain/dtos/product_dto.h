@@ -46,7 +46,7 @@ public:
     std::optional<double> timeEnsuresRm;
     std::optional<std::string> imageUrlRM;  // not stored; filled by the search that shows it
     std::optional<bool> isNegotiableRM;
-    std::optional<std::string> categoryLever2RM;
+    std::optional<std::string> categoryLever2RM;  // the level-2 category; its callers know it by this name
     std::optional<DateTime> deletedAtRM;
 
     ProductDto() = default;

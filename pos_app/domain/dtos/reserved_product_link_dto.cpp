@@ -1,5 +1,6 @@
 #include "domain/dtos/reserved_product_link_dto.h"
 
+#include "domain/core/record_errors.h"
 #include "domain/dtos/discount_dto.h"
 
 namespace pos {
@@ -17,7 +18,18 @@ ReservedProductLinkDto ReservedProductLinkDto::fromCartItem(const CartItemEntity
 
 JoinTableReservedProductLinkDto JoinTableReservedProductLinkDto::fromJoinedRow(const Json& row) {
     auto line = fromJson<JoinTableReservedProductLinkDto>(row);
-    line.productRM = std::make_shared<const JoinTableProductDto>(fromJson<JoinTableProductDto>(row));
+    auto product = fromJson<JoinTableProductDto>(row);
+    // The plain "quantity" is the line's; the product's stock has its own name.
+    if (const auto stock = row.find("p.quantity"); stock != row.end()) {
+        if (stock->is_null()) {
+            product.quantityRM = std::nullopt;
+        } else if (stock->is_number_integer()) {
+            product.quantityRM = stock->get<int64_t>();
+        } else {
+            throw RecordTypeError("type error: p.quantity is not an integer");
+        }
+    }
+    line.productRM = std::make_shared<const JoinTableProductDto>(std::move(product));
     return line;
 }
 

@@ -60,8 +60,9 @@ struct JoinTableReservedProductLinkDto : ReservedProductLinkDto {
 
     int64_t quantity() const { return quantityRM.value_or(1); }
 
-    // The product read from the "p." columns of the same joined row; set by
-    // fromJoinedRow, null for a line read by fromJson alone.
+    // The product read from the "p." columns of the same joined row, its
+    // stock from "p.quantity" where the row has it; set by fromJoinedRow,
+    // null for a line read by fromJson alone.
     std::shared_ptr<const JoinTableProductDto> productRM{};
 
     // The line and its product from one joined row.

@@ -19,9 +19,9 @@ struct SaleReportQuery : BaseQuery {
         : searchTerm(std::move(term)), employeeCode(std::move(employee)), supplier(std::move(supplierName)) {}
 
     // A query in which each filter not given is copied.
-    SaleReportQuery copyWith(std::optional<std::string> term = std::nullopt,
-                             std::optional<std::string> employee = std::nullopt,
-                             std::optional<std::string> supplierName = std::nullopt) const {
+    SaleReportQuery copyWith(const std::optional<std::string>& term = std::nullopt,
+                             const std::optional<std::string>& employee = std::nullopt,
+                             const std::optional<std::string>& supplierName = std::nullopt) const {
         return SaleReportQuery(term ? term : searchTerm, employee ? employee : employeeCode,
                                supplierName ? supplierName : supplier);
     }

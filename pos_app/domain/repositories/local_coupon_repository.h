@@ -19,6 +19,11 @@ public:
     // Sets `status` (1 active, 2 deactivated) on each coupon in turn; the
     // copies carry the new status.
     virtual std::vector<CouponDto> updateStatus(const std::vector<CouponDto>& coupons, int64_t status) = 0;
+    // Sets `status` on the coupons with these codes that do not have it yet,
+    // in one statement, and answers the codes that changed. Two sales that
+    // mark one coupon used at once: only the first one changes it.
+    virtual std::vector<std::string> updateStatusByCodes(const std::vector<std::string>& codes,
+                                                         CouponStatus status) = 0;
     // Stores the coupons the store server issued; a coupon already stored
     // takes only the new discount amount, order and amount condition.
     virtual std::vector<CouponDto> rawAddAll(const std::vector<CouponDto>& coupons) = 0;

@@ -17,8 +17,9 @@ public:
     // is AddListReservedProductLinkException.
     virtual std::vector<ReservedProductLinkDto> addAll(const std::vector<ReservedProductLinkDto>& links) = 0;
     // The held cart's rows joined with their products and the header, as
-    // row maps: the plain `id` and `quantity` are the row's, "p.id" and
-    // "p.code" the product's. A product deleted since drops out.
+    // row maps: the plain `id` and `quantity` are the row's, "p.id",
+    // "p.code" and "p.quantity" (its stock) the product's. A product deleted
+    // since drops out.
     virtual std::vector<Json> findOnJoinReservedAndProductByReservedId(int64_t reservedId) = 0;
     virtual void createDb() = 0;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "domain/repositories/token_holder.h"
 #include "platform/debug_log.h"
 #include "platform/listeners.h"
 
@@ -25,19 +26,19 @@ concept OAuthInfo = requires(const T& t) {
 // makes it persist the token) and publishes it to the listeners subscribed
 // at that moment. No token means logged out.
 template <OAuthInfo Token>
-class Oauth2Manager {
+class Oauth2Manager final : public TokenHolder<Token> {
 public:
     using OnChange = std::function<void(const std::optional<Token>&)>;
 
     Oauth2Manager(std::optional<Token> initial, OnChange onChange)
         : current_(std::move(initial)), onChange_(std::move(onChange)) {}
 
-    std::optional<Token> current() const {
+    std::optional<Token> current() const override {
         std::lock_guard lock(mutex_);
         return current_;
     }
 
-    void add(std::optional<Token> token) {
+    void add(std::optional<Token> token) override {
         debugLog()->debug("[Oauth2Manager] add [event] : {}", token ? token->describe() : std::string("null"));
         {
             std::lock_guard lock(mutex_);

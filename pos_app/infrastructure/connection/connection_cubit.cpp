@@ -15,12 +15,12 @@ void ConnectionCubit::close() {
 void ConnectionCubit::onConnection(Connection connection) {
     if (closed_ || lastSeen_ == connection) return;
     lastSeen_ = connection;
-    auto next = connection == Connection::online ? ConnectionState::online() : ConnectionState::offline();
+    const auto next = connection == Connection::online ? ConnectionState::online() : ConnectionState::offline();
     if (!emitted_) {
         emitted_ = true;
-        emitAlways(std::move(next));
+        emitAlways(next);
     } else {
-        emit(std::move(next));
+        emit(next);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "infrastructure/http/http_client.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 
@@ -42,7 +44,7 @@ size_t collectHeader(char* data, size_t size, size_t count, void* out) {
     std::string line(data, size * count);
     const auto colon = line.find(':');
     if (colon != std::string::npos) {
-        auto trim = [](std::string s) {
+        auto trim = [](const std::string& s) {
             const auto first = s.find_first_not_of(" \t\r\n");
             const auto last = s.find_last_not_of(" \t\r\n");
             return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
@@ -156,8 +158,8 @@ HttpResponse HttpClient::perform(HttpRequest& request) const {
     if (identity && !identity->certificateChain.empty() && !identity->privateKey.empty()) {
         auto type = [](const std::vector<unsigned char>& bytes) {
             static const std::string pem = "-----BEGIN";
-            return std::string(bytes.begin(), bytes.begin() + std::min(bytes.size(), pem.size())) == pem ? "PEM"
-                                                                                                         : "DER";
+            const auto head = static_cast<std::ptrdiff_t>(std::min(bytes.size(), pem.size()));
+            return std::string(bytes.begin(), bytes.begin() + head) == pem ? "PEM" : "DER";
         };
         certBlob = curl_blob{const_cast<unsigned char*>(identity->certificateChain.data()),
                              identity->certificateChain.size(), CURL_BLOB_COPY};

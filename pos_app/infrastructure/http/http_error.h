@@ -15,11 +15,9 @@ class HttpError : public std::runtime_error {
 public:
     enum class Kind { connection, timeout, badResponse, badBody };
 
-    HttpError(Kind kind, std::string message, HttpRequest request, std::optional<HttpResponse> response = std::nullopt)
-        : std::runtime_error(std::move(message)),
-          kind(kind),
-          request(std::move(request)),
-          response(std::move(response)) {}
+    HttpError(Kind failure, const std::string& message, HttpRequest sent,
+              std::optional<HttpResponse> reply = std::nullopt)
+        : std::runtime_error(message), kind(failure), request(std::move(sent)), response(std::move(reply)) {}
 
     std::optional<long> status() const { return response ? std::optional<long>(response->status) : std::nullopt; }
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "domain/dtos/coupon_code_converter.h"
+#include "infrastructure/impl_repositories/bound_list.h"
 #include "infrastructure/impl_repositories/first_row.h"
 #include "platform/debug_log.h"
 
@@ -39,6 +40,21 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::updateStatus(const std::vector
         throw;
     }
     return updated;
+}
+
+std::vector<std::string> LocalCouponRepositoryImpl::updateStatusByCodes(const std::vector<std::string>& codes,
+                                                                        CouponStatus status) {
+    if (codes.empty()) return {};
+    // The row lock of the update makes a second sale with the same coupon
+    // wait, and then find the status already set.
+    Statement statement;
+    const auto code = statement.bind(enumCode(status));
+    statement.text = "UPDATE coupons SET status = " + code + "::int WHERE code = ANY(" +
+                     boundList(statement, Json(codes), "text") + ") AND status IS DISTINCT FROM " + code +
+                     "::int RETURNING code";
+    std::vector<std::string> changed;
+    for (const auto& row : dataSource_.access().query(statement)) changed.push_back(row.at("code").get<std::string>());
+    return changed;
 }
 
 std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<CouponDto>& coupons) {

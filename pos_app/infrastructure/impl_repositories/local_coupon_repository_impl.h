@@ -11,6 +11,7 @@ public:
 
     std::optional<CouponDto> getByCode(const std::string& code) override;
     std::vector<CouponDto> updateStatus(const std::vector<CouponDto>& coupons, int64_t status) override;
+    std::vector<std::string> updateStatusByCodes(const std::vector<std::string>& codes, CouponStatus status) override;
     std::vector<CouponDto> rawAddAll(const std::vector<CouponDto>& coupons) override;
     std::vector<CouponDto> findByInvoiceUuid(const std::string& orderId) override;
     void createDB() override;

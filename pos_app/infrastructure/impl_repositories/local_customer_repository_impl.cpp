@@ -19,12 +19,14 @@ std::optional<CustomerDto> LocalCustomerRepositoryImpl::findRanked(const std::st
     return std::move(customers.front());
 }
 
+// getByCode and getById trace a failure on the debug level as it passes
+// through; the code that handles it logs it as the error, once.
 CustomerDto LocalCustomerRepositoryImpl::getByCode(const std::string& code) {
     std::optional<CustomerDto> customer;
     try {
         customer = findRanked("code", code);
     } catch (const std::exception& e) {
-        debugLog()->error("getByCode of a customer failed: {}", e.what());
+        debugLog()->debug("getByCode of a customer failed: {}", e.what());
         throw;
     }
     if (!customer) throw NotFoundCustomerByBarcodeException();
@@ -36,7 +38,7 @@ CustomerDto LocalCustomerRepositoryImpl::getById(int64_t id) {
     try {
         customer = findRanked("id", id);
     } catch (const std::exception& e) {
-        debugLog()->error("getById of a customer failed: {}", e.what());
+        debugLog()->debug("getById of a customer failed: {}", e.what());
         throw;
     }
     if (!customer) throw NotFoundCustomerByIdException();

@@ -17,8 +17,9 @@ std::vector<OrderProductLinkDto> LocalOrderProductLinkRepositoryImpl::addAll(
     try {
         return dataSource_.insert(lines);
     } catch (const std::exception& e) {
+        // Callers catch the lines' own kind; the database's failure stays inside it as the cause.
         debugLog()->debug("addAll: {}", e.what());
-        throw AddListOrderProductLinkException();
+        std::throw_with_nested(AddListOrderProductLinkException());
     }
 }
 

@@ -40,8 +40,10 @@ OrderDto LocalOrderRepositoryImpl::getByUuid(const std::string& uuid) {
         query.require("id").equals(uuid);
         return firstRow(dataSource_.read(query));
     } catch (const std::exception& e) {
+        // A failed read is reported as not found too, as the sale's callers
+        // expect; the cause is logged here and kept inside.
         debugLog()->debug("getByUuid: {}", e.what());
-        throw NotFoundByOrderUuid();
+        std::throw_with_nested(NotFoundByOrderUuid());
     }
 }
 

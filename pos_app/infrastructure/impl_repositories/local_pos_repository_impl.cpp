@@ -41,8 +41,10 @@ PosDto LocalPosRepositoryImpl::getById(const std::string& id) {
     try {
         rows = readWhere("id", id);
     } catch (const std::exception& e) {
+        // A failed read is reported as not found too, as the register's
+        // callers expect; the cause is logged here and kept inside.
         debugLog()->error("register {} could not be read: {}", id, e.what());
-        throw NotFoundPosById();
+        std::throw_with_nested(NotFoundPosById());
     }
     if (rows.empty()) {
         debugLog()->error("register {} has no row", id);

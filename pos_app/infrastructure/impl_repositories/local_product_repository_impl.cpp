@@ -52,13 +52,16 @@ ProductDto LocalProductRepositoryImpl::findOne(const std::string& column, const 
     return std::move(products.front());
 }
 
+// getByCode, getPageByCodeAndNegotiable and getProductBackImage trace a
+// failure on the debug level as it passes through; the code that handles it
+// logs it as the error, once.
 ProductDto LocalProductRepositoryImpl::getByCode(const std::string& code) {
     try {
         return findOne("code", code);
     } catch (const NotFoundProductException&) {
         throw;
     } catch (const std::exception& e) {
-        debugLog()->error("getByCode failed: {}", e.what());
+        debugLog()->debug("getByCode failed: {}", e.what());
         throw;
     }
 }
@@ -91,7 +94,7 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getPageByCodeAndNegotiable(c
     try {
         return livePage("code", text, offset);
     } catch (const std::exception& e) {
-        debugLog()->error("getPageByCodeAndNegotiable failed: {}", e.what());
+        debugLog()->debug("getPageByCodeAndNegotiable failed: {}", e.what());
         throw;
     }
 }
@@ -154,7 +157,7 @@ std::string LocalProductRepositoryImpl::getProductBackImage(int64_t productId) {
     } catch (const NotFoundProductBackImageException&) {
         throw;
     } catch (const std::exception& e) {
-        debugLog()->error("getProductBackImage failed: {}", e.what());
+        debugLog()->debug("getProductBackImage failed: {}", e.what());
         throw;
     }
 }

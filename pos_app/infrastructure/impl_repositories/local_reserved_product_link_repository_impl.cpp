@@ -12,8 +12,9 @@ std::vector<ReservedProductLinkDto> LocalReservedProductLinkRepositoryImpl::addA
     try {
         return dataSource_.insert(links);
     } catch (const std::exception& e) {
+        // Callers catch the rows' own kind; the database's failure stays inside it as the cause.
         debugLog()->debug("addAll: {}", e.what());
-        throw AddListReservedProductLinkException();
+        std::throw_with_nested(AddListReservedProductLinkException());
     }
 }
 
@@ -23,7 +24,8 @@ std::vector<Json> LocalReservedProductLinkRepositoryImpl::findOnJoinReservedAndP
     Statement statement;
     statement.text =
         "SELECT p.*, r.*, rpl.*, rpl.quantity AS \"rpl.quantity\", p.code AS \"p.code\", rpl.id AS \"rpl.id\","
-        " p.id AS \"p.id\", rpl.\"index\" AS \"rpl.index\", p.tax_percentage AS \"p.tax_percentage\""
+        " p.id AS \"p.id\", rpl.\"index\" AS \"rpl.index\", p.tax_percentage AS \"p.tax_percentage\","
+        " p.quantity AS \"p.quantity\""
         " FROM reserved_product_link rpl JOIN products p ON rpl.product_id = p.id"
         " JOIN reserved r ON rpl.reserved_id = r.id WHERE r.id = " +
         statement.bind(reservedId);

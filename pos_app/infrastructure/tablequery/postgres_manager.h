@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -103,12 +105,21 @@ public:
     }
 
     // The row as its values are bound: an empty text in a uuid column is an
-    // absent id and goes as NULL, since the empty text is no uuid.
+    // absent id and goes as NULL, since the empty text is no uuid; a whole
+    // real in an integer column goes as that integer, which the column reads
+    // (a fraction still fails there rather than being cut).
     Json rowToBind(Json row) const {
         for (const auto& column : table_.columns) {
-            if (column.type != ColumnType::uuid) continue;
             const auto it = row.find(column.name);
-            if (it != row.end() && it->is_string() && it->template get_ref<const std::string&>().empty()) *it = nullptr;
+            if (it == row.end()) continue;
+            if (column.type == ColumnType::uuid && it->is_string() &&
+                it->template get_ref<const std::string&>().empty()) {
+                *it = nullptr;
+            }
+            if ((column.type == ColumnType::int_ || column.type == ColumnType::serial) && it->is_number_float()) {
+                const double value = it->template get<double>();
+                if (std::trunc(value) == value && std::fabs(value) < 9.0e15) *it = static_cast<int64_t>(value);
+            }
         }
         return row;
     }

@@ -45,9 +45,10 @@ MethodReply readAnswer(const std::vector<std::uint8_t>& answer) {
 void HostMethodChannel::invokeMethod(const std::string& method, const ime_mode_switch::EncodableValue& arguments,
                                      ReplyCallback onReply) const {
     auto message = StandardMethodCodec::instance().encodeMethodCall(MethodCall{method, arguments});
-    messenger_->send(name_, std::move(message), [onReply = std::move(onReply)](std::vector<std::uint8_t> answer) {
-        if (onReply) onReply(readAnswer(answer));
-    });
+    messenger_->send(name_, std::move(message),
+                     [onReply = std::move(onReply)](const std::vector<std::uint8_t>& answer) {
+                         if (onReply) onReply(readAnswer(answer));
+                     });
 }
 
 }  // namespace pos

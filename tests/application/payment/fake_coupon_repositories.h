@@ -23,6 +23,9 @@ public:
         return it == byCode.end() ? std::nullopt : std::optional<CouponDto>(it->second);
     }
     std::vector<CouponDto> updateStatus(const std::vector<CouponDto>&, int64_t) override { throw unused(); }
+    std::vector<std::string> updateStatusByCodes(const std::vector<std::string>&, CouponStatus) override {
+        throw unused();
+    }
     std::vector<CouponDto> rawAddAll(const std::vector<CouponDto>&) override { throw unused(); }
     std::vector<CouponDto> findByInvoiceUuid(const std::string&) override { throw unused(); }
     void createDB() override { throw unused(); }

@@ -85,8 +85,8 @@ TEST(CartRows, EqualityComparesKindValuesAndTheSharedRecords) {
     const auto discount = StaffDiscountDto::fromYen(100);
     const auto price = negotiated(800);
     const auto row = [](CartItem r) { return r; };
-    const auto at = [&](std::shared_ptr<const ProductDto> p, std::shared_ptr<const DiscountDto> d = nullptr) {
-        return std::make_shared<const CartItemDto>(p, CartItemValues{.idRM = 1, .staffDiscountRM = d});
+    const auto at = [&](const std::shared_ptr<const ProductDto>& p, std::shared_ptr<const DiscountDto> d = nullptr) {
+        return std::make_shared<const CartItemDto>(p, CartItemValues{.idRM = 1, .staffDiscountRM = std::move(d)});
     };
     const auto couponRow = std::make_shared<const CouponCartItemDto>(3, percent(10), CartItemValues{.idRM = 2});
     struct Case {

@@ -197,6 +197,29 @@ TEST(JoinTableReservedProductLinkDto, ReadsTheProductFromTheSameRow) {
     EXPECT_EQ(fromJson<JoinTableReservedProductLinkDto>(joinedRow()).productRM, nullptr);
 }
 
+TEST(JoinTableReservedProductLinkDto, ProductsStockIsItsOwnNotTheLinesQuantity) {
+    struct Case {
+        const char* what;
+        std::optional<Json> stock;
+        std::optional<int64_t> read;
+    };
+    const Case cases[] = {
+        {"the product's stock", Json(40), 40},
+        {"no stock stored", Json(nullptr), std::nullopt},
+        {"a row without the product's stock", std::nullopt, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json row = joinedRow();
+        row["quantity"] = 2;  // the plain name holds the line's quantity
+        if (c.stock) row["p.quantity"] = *c.stock;
+        EXPECT_EQ(JoinTableReservedProductLinkDto::fromJoinedRow(row).productRM->quantity(), c.read);
+    }
+    Json row = joinedRow();
+    row["p.quantity"] = "40";
+    EXPECT_THROW(JoinTableReservedProductLinkDto::fromJoinedRow(row), RecordTypeError);
+}
+
 TEST(JoinTableReservedProductLinkDto, AProductColumnThatDoesNotReadFailsTheRow) {
     struct Case {
         const char* key;

@@ -59,7 +59,7 @@ TEST(ReMatchId, CopyLeavesTheGivenCartAndKeepsEveryOtherValueOfARow) {
                     std::make_shared<const OrderDetailCouponCartItemDto>(5, yenOff(30), CartItemValues{.idRM = 8}),
                     std::make_shared<const ChangedPriceCartItemDto>(
                         product(1000, 10), CartItemValues{.idRM = 9, .quantityRM = 3, .staffDiscountRM = discount})};
-    const Cart before = cart;
+    const Cart before = cart;  // NOLINT(performance-unnecessary-copy-initialization): the witness of the original
 
     const Cart renumbered = ReMatchId::rematchIndexWithId(cart);
 

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"map_keeps_key_order",
                                     EncodableMap{{"z", 1}, {"a", EncodableList{}}, {std::int64_t{5}, EncodableMap{}}}},
                       RoundTripCase{"deepest_allowed_nesting", nested(StandardMessageCodec::maxDepth)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StandardMessageCodec, KeepsItsWireForm) {
     // Host and plug-in are built apart: the bytes themselves are the contract.
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"answer_success_without_value", Reader::envelope, {0}},
         MalformedCase{"answer_error_code_not_text", Reader::envelope, {1, 0, 6, 0, 0}},
         MalformedCase{"answer_error_without_details", Reader::envelope, {1, 6, 1, 'c', 6, 1, 'm'}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace ime_mode_switch

@@ -14,7 +14,7 @@ public:
     std::vector<K> current;
     std::vector<K> checkConnectivity() override { return current; }
     Subscription onConnectivityChanged(Listener listener) override { return listeners.add(std::move(listener)); }
-    void change(std::vector<K> kinds) { listeners.notify(kinds); }
+    void change(const std::vector<K>& kinds) { listeners.notify(kinds); }
     Listeners<std::vector<K>> listeners;
 };
 

@@ -15,6 +15,7 @@
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "support/log_capture.h"
+#include "support/nested_cause.h"
 
 namespace pos {
 namespace {
@@ -173,15 +174,18 @@ TEST_F(HeldCartRepositoriesTest, FailedProductRowsStoreNothingAndAreAddListReser
     struct Case {
         const char* what;
         std::vector<ReservedProductLinkDto> rows;
+        std::function<bool(const std::exception_ptr&)> isCause;  // kept inside the rows' failure
     };
     const std::vector<Case> cases = {
-        {"no rows", {}},
+        {"no rows", {}, test::holds<StateError>},
         {"a row of a held cart that does not exist",
-         {productRow(cart.id(), 101, 0), productRow(cart.id() + 1, 102, 1)}},
+         {productRow(cart.id(), 101, 0), productRow(cart.id() + 1, 102, 1)},
+         test::holds<DatabaseError>},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_THROW(products.addAll(c.rows), AddListReservedProductLinkException);
+        EXPECT_TRUE(
+            c.isCause(test::nestedCauseOf<AddListReservedProductLinkException>([&] { products.addAll(c.rows); })));
         EXPECT_EQ(count("reserved_product_link"), 0);
     }
 

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "domain/core/database_error.h"
+#include "domain/core/state_error.h"
 #include "domain/repositories/add_list_order_product_link_exception.h"
 #include "domain/repositories/not_found_by_order_uuid.h"
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "platform/clock.h"
+#include "support/nested_cause.h"
 
 namespace pos {
 namespace {
@@ -112,16 +114,18 @@ TEST_F(OrderRepositoriesTest, MissingOrUnreadableOrderIsNotFoundByOrderUuid) {
         const char* what;
         std::string id;
         std::function<void()> before;
+        std::function<bool(const std::exception_ptr&)> isCause;
     };
     const std::vector<Case> cases = {
-        {"an id no order has", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [] {}},
-        {"a text that is no id", "20240301000001", [] {}},
-        {"the connection is gone", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [this] { loseConnection(); }},
+        {"an id no order has", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [] {}, test::holds<StateError>},
+        {"a text that is no id", "20240301000001", [] {}, test::holds<DatabaseError>},
+        {"the connection is gone", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [this] { loseConnection(); },
+         test::holds<DatabaseConnectionLostError>},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.before();
-        EXPECT_THROW(orders.getByUuid(c.id), NotFoundByOrderUuid);
+        EXPECT_TRUE(c.isCause(test::nestedCauseOf<NotFoundByOrderUuid>([&] { orders.getByUuid(c.id); })));
     }
 }
 
@@ -261,16 +265,18 @@ TEST_F(OrderRepositoriesTest, FailedLinesStoreNothingAndAreAddListOrderProductLi
     struct Case {
         const char* what;
         std::vector<OrderProductLinkDto> lines;
+        std::function<bool(const std::exception_ptr&)> isCause;  // kept inside the lines' failure
     };
     const std::vector<Case> cases = {
-        {"no lines", {}},
-        {"a line without its order", {line("", "4901234567894", 0)}},
+        {"no lines", {}, test::holds<StateError>},
+        {"a line without its order", {line("", "4901234567894", 0)}, test::holds<DatabaseError>},
         {"a good line and one without a product",
-         {line(*stored.uuidRM, "4901234567894", 0), line(*stored.uuidRM, std::nullopt, 1)}},
+         {line(*stored.uuidRM, "4901234567894", 0), line(*stored.uuidRM, std::nullopt, 1)},
+         test::holds<DatabaseError>},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_THROW(lines.addAll(c.lines), AddListOrderProductLinkException);
+        EXPECT_TRUE(c.isCause(test::nestedCauseOf<AddListOrderProductLinkException>([&] { lines.addAll(c.lines); })));
         EXPECT_EQ(storedLines(), 0);
     }
 }

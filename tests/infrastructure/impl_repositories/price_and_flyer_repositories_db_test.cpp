@@ -129,7 +129,8 @@ TEST_F(NegotiatedPriceRepositoryTest, ContractListIsNewestFirstFifteenAPage) {
     // Product Pn was negotiated on day n; P01 also earlier at another price.
     for (int n = 1; n <= 17; ++n) {
         const std::string code = std::string("P") + (n < 10 ? "0" : "") + std::to_string(n);
-        price("M1", code, 100 * n, "2024-04-" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " 12:00:00");
+        price("M1", code, int64_t{100} * n,
+              "2024-04-" + std::string(n < 10 ? "0" : "") + std::to_string(n) + " 12:00:00");
     }
     price("M1", "P01", 5, "2024-03-01 12:00:00");
     price("M1", "GONE", 5, "2024-05-01 12:00:00");  // no products row

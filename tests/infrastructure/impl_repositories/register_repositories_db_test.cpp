@@ -2,6 +2,7 @@
 // its configured devices and the cash payment method.
 #include <gtest/gtest.h>
 
+#include "domain/core/database_error.h"
 #include "domain/core/missing_register_id_error.h"
 #include "domain/core/record_errors.h"
 #include "domain/core/state_error.h"
@@ -12,6 +13,7 @@
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "store_database.h"
+#include "support/nested_cause.h"
 
 namespace pos {
 namespace {
@@ -57,6 +59,9 @@ TEST_F(RegisterRepositoryTest, MissingOrUnreadableRegisterIsNotFoundPosById) {
         SCOPED_TRACE(id);
         EXPECT_THROW(registers.getById(id), NotFoundPosById);
     }
+    // A read that failed keeps the database's failure inside.
+    EXPECT_TRUE(
+        test::holds<DatabaseError>(test::nestedCauseOf<NotFoundPosById>([&] { registers.getById("not a uuid"); })));
 }
 
 TEST_F(RegisterRepositoryTest, AnInsertThatMeetsAConflictIsNoElement) {

@@ -12,6 +12,7 @@
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "domain/core/database_error.h"
 #include "generated/s.h"
+#include "infrastructure/auth/oauth2_manager.h"
 #include "platform/preferences_store.h"
 #include "support/temp_folder.h"
 #include "utils/qt_dispatcher.h"
@@ -54,7 +55,7 @@ protected:
                                                                          std::make_shared<ThisMachine>(), nullptr);
     std::shared_ptr<LocalService> local =
         std::make_shared<LocalService>(std::make_shared<PreferencesStore>(folder.path()));
-    std::shared_ptr<AuthService::LoginTokens> tokens = std::make_shared<AuthService::LoginTokens>(
+    std::shared_ptr<AuthService::LoginTokens> tokens = std::make_shared<Oauth2Manager<AuthenticationDto>>(
         AuthenticationDto{"700000000000001", "700000000000001"},
         [local = local](const std::optional<AuthenticationDto>& login) { local->saveAuth(login); });
     BackgroundCalls calls() { return BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())); }

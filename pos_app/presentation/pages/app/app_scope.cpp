@@ -1,6 +1,7 @@
 #include "presentation/pages/app/app_scope.h"
 
 #include "application/held_cart_discarder.h"
+#include "infrastructure/auth/oauth2_manager.h"
 #include "platform/service_registry.h"
 #include "utils/qt_dispatcher.h"
 
@@ -24,7 +25,7 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                              registry.getShared<UserService>(),
                                              registry.getShared<PosService>(),
                                              registry.getShared<LocalService>(),
-                                             registry.getShared<AuthService::LoginTokens>(),
+                                             registry.getShared<Oauth2Manager<AuthenticationDto>>(),
                                              registry.getShared<HeldCartDiscarder>()};
     scope.appBarServices = AppBarOpeningProcessCubit::Services{
         registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "domain/dtos/response_coupon_dto.h"
+
+namespace pos {
+
+// A paid sale was not stored: the store it names does not exist, or a step
+// before the sale's writes failed. Nothing of the sale was stored.
+class PaymentFailureException : public std::exception {
+public:
+    const char* what() const noexcept override { return "the sale was not stored"; }
+};
+
+// The store server was not told of the sale; nothing was stored.
+class SendRemoteOrderRequestFailure : public PaymentFailureException {
+public:
+    const char* what() const noexcept override { return "the sale could not be sent to the store server"; }
+};
+
+// The sale's coupon links or the coupons' used state were not written; the
+// sale's transaction rolled back with them.
+class UpdateStatusAndAddOrderCouponLinksException : public std::exception {
+public:
+    const char* what() const noexcept override { return "the sale's coupons could not be recorded"; }
+};
+
+// The store server issued coupons for a stored sale, but the register could
+// not store them. Carries the server's answer, so that a retry stores these
+// coupons without asking the server for new ones.
+class IssuedCouponsNotStoredException : public std::exception {
+public:
+    explicit IssuedCouponsNotStoredException(std::vector<ResponseCouponDto> answer) : issued(std::move(answer)) {}
+    const char* what() const noexcept override { return "the issued coupons were not stored"; }
+    std::vector<ResponseCouponDto> issued;
+};
+
+}  // namespace pos

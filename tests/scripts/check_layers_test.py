@@ -1,0 +1,121 @@
+"""The layer checker on small trees: each include either passes or is named as a fault."""
+
+import importlib.util
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+SCRIPT = Path(__file__).resolve().parents[2] / "scripts" / "check_layers.py"
+spec = importlib.util.spec_from_file_location("check_layers", SCRIPT)
+check_layers = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(check_layers)
+
+# (file under pos_app/, included path, quoted, passes)
+CASES = [
+    # the program's own layers
+    ("domain/pricing/a.cpp", "domain/dtos/order_dto.h", True, True),
+    ("domain/dtos/a.h", "infrastructure/tablequery/query.h", True, False),
+    ("domain/dtos/a.h", "application/local_service.h", True, False),
+    ("domain/core/a.h", "platform/debug_log.h", True, False),
+    ("domain/core/a.h", "generated/s.h", True, False),
+    ("generated/a.cpp", "generated/message_key.h", True, True),
+    ("generated/a.cpp", "domain/core/json.h", True, False),
+    ("platform/a.cpp", "platform/plugin_host/host_messenger.h", True, True),
+    ("platform/a.cpp", "domain/core/json.h", True, False),
+    ("platform/a.cpp", "infrastructure/http/http_client.h", True, False),
+    ("infrastructure/a.cpp", "domain/repositories/local_user_repository.h", True, True),
+    ("infrastructure/a.cpp", "platform/service_registry.h", True, True),
+    ("infrastructure/a.cpp", "generated/s.h", True, True),
+    ("infrastructure/a.cpp", "application/local_service.h", True, False),
+    ("infrastructure/a.cpp", "startup/api_initializer.h", True, False),
+    ("application/a.cpp", "domain/repositories/token_holder.h", True, True),
+    ("application/a.cpp", "generated/s.h", True, True),
+    ("application/a.cpp", "platform/store_worker.h", True, True),
+    ("application/a.cpp", "infrastructure/auth/oauth2_manager.h", True, False),
+    ("application/a.cpp", "utils/qt_dispatcher.h", True, False),
+    ("startup/a.cpp", "infrastructure/http/http_client.h", True, True),
+    ("startup/a.cpp", "application/load_config_service.h", True, True),
+    ("startup/a.cpp", "presentation/login/login_page.h", True, False),
+    ("utils/a.cpp", "platform/dispatcher.h", True, True),
+    ("presentation/a/b.cpp", "design_system_widgets/button.h", True, True),
+    ("main.cpp", "startup/api_initializer.h", True, True),
+    # libraries
+    ("domain/a.cpp", "nlohmann/json.hpp", False, True),
+    ("domain/a.cpp", "spdlog/spdlog.h", False, False),
+    ("domain/a.cpp", "QString", False, False),
+    ("platform/a.cpp", "QObject", False, False),
+    ("platform/a.cpp", "QtCore/QObject", False, False),
+    ("infrastructure/a.cpp", "QByteArray", False, False),
+    ("application/a.cpp", "QDate", False, False),
+    ("startup/a.cpp", "QSettings", False, False),
+    ("utils/a.cpp", "QObject", False, True),
+    ("main.cpp", "QApplication", False, True),
+    ("infrastructure/a.cpp", "libpq-fe.h", False, True),
+    ("application/a.cpp", "libpq-fe.h", False, False),
+    ("infrastructure/a.cpp", "curl/curl.h", False, True),
+    ("domain/a.cpp", "curl/curl.h", False, False),
+    ("platform/a.cpp", "hidapi/hidapi.h", False, True),
+    ("platform/a.cpp", "cups/cups.h", False, True),
+    ("infrastructure/a.cpp", "cups/cups.h", False, False),
+    ("application/a.cpp", "unicode/normalizer2.h", False, True),
+    ("domain/a.cpp", "unicode/normalizer2.h", False, False),
+    ("platform/a.cpp", "host_interface/plugin_host_api.h", True, True),
+    ("domain/a.cpp", "gtest/gtest.h", False, False),
+    # standard and system headers, and a neighbour in the same folder
+    ("domain/a.cpp", "string_view", False, True),
+    ("platform/a.cpp", "sys/stat.h", False, True),
+    ("domain/dtos/a.cpp", "a.h", True, True),
+    # a quoted path that names no layer nor library
+    ("domain/a.cpp", "infra/query.h", True, False),
+]
+
+
+def source_including(path: str, quoted: bool) -> str:
+    include = f'"{path}"' if quoted else f"<{path}>"
+    return f"#pragma once\n\n#include {include}\n"
+
+
+class IncludeRules(unittest.TestCase):
+    def test_each_include_passes_or_is_a_fault(self):
+        for file, path, quoted, passes in CASES:
+            with self.subTest(file=file, include=path):
+                faults = check_layers.faults_of(Path(file), source_including(path, quoted))
+                self.assertEqual(faults == [], passes, faults)
+
+    def test_a_fault_names_the_file_line_and_include(self):
+        text = '#include <string>\n// #include "infrastructure/x.h"\n  #  include "infrastructure/y.h"\n'
+        self.assertEqual(check_layers.faults_of(Path("domain/core/a.h"), text),
+                         ["pos_app/domain/core/a.h:3: domain includes infrastructure/y.h of the data layer"])
+
+    def test_files_outside_the_layers_are_not_checked(self):
+        self.assertEqual(check_layers.faults_of(Path("assets/a.h"), '#include "infrastructure/x.h"\n'), [])
+
+
+class WholeTree(unittest.TestCase):
+    def run_on(self, files: dict[str, str]) -> subprocess.CompletedProcess:
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in files.items():
+                file = Path(root, "pos_app", name)
+                file.parent.mkdir(parents=True, exist_ok=True)
+                file.write_text(text, encoding="utf-8")
+            return subprocess.run([sys.executable, str(SCRIPT), root], capture_output=True, text=True)
+
+    def test_a_clean_tree_passes(self):
+        result = self.run_on({"domain/a.h": '#include "domain/b.h"\n', "infrastructure/c.cpp": '#include "domain/a.h"\n'})
+        self.assertEqual((result.returncode, result.stdout), (0, ""))
+
+    def test_one_upward_include_fails_the_tree(self):
+        result = self.run_on({"domain/a.h": '#include "domain/b.h"\n', "domain/b.h": '#include "application/s.h"\n'})
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, "pos_app/domain/b.h:1: domain includes application/s.h of the services layer\n")
+
+    def test_a_folder_without_the_program_is_an_error(self):
+        with tempfile.TemporaryDirectory() as root:
+            result = subprocess.run([sys.executable, str(SCRIPT), root], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 2)
+
+
+if __name__ == "__main__":
+    unittest.main()
