@@ -78,9 +78,8 @@ BarcodeTextField::BarcodeTextField(AuthCubit& auth, int optionNumber, TextEditin
     // Saving the form submits the code: the store opening for option 1, the
     // settings role for option 6.
     params.onSaved = [this](const std::optional<QString>&) {
-        const auto* controller = field_->controller();
-        auth_.login(controller ? controller->text().toStdString() : std::string(), optionNumber_ == 1,
-                    optionNumber_ == 6);
+        const auto* typed = field_->controller();
+        auth_.login(typed ? typed->text().toStdString() : std::string(), optionNumber_ == 1, optionNumber_ == 6);
     };
     field_ = new AppTextFormField(std::move(params));
     // The staff code is the cashier's login token: it is never shown.
