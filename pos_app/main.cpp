@@ -1,20 +1,19 @@
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMainWindow>
-#include <QScreen>
-#include <QVBoxLayout>
 #include <cstdlib>
 #include <memory>
 
 #include "design_system_widgets/app_bar/app_bar_sources.h"
-#include "design_system_widgets/tovix_logo.h"
 #include "domain/core/domain_log.h"
 #include "generated/s.h"
 #include "ime_mode_switch/load_ime_mode_switch_plugin.h"
 #include "ime_mode_switch/method_channel_ime_mode_switch.h"
 #include "platform/debug_log.h"
 #include "platform/linux_connectivity_monitor.h"
-#include "presentation/startup/screen_registrations.h"
+#include "presentation/pages/app/app_screens.h"
+#include "presentation/pages/app/app_widget.h"
+#include "presentation/pages/app/window_frame.h"
+#include "presentation/startup/program_startup.h"
 #include "presentation/startup/startup_failure_dialog.h"
 #include "presentation/startup/update_schedule.h"
 #include "startup/program.h"
@@ -25,28 +24,15 @@
 
 namespace {
 
-constexpr QSize kWindowSize(1624, 824);
-
 const char* environment(const char* name) { return std::getenv(name); }
-
-// Sized, centred, titled and shown maximised, as the register's window is.
-void present(QMainWindow& window) {
-    window.setMinimumSize(kWindowSize);
-    window.resize(kWindowSize.expandedTo(window.minimumSize()));
-    if (const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
-        window.move(screen->availableGeometry().center() - window.rect().center());
-    }
-    window.setWindowTitle(QStringLiteral("TOVIX"));
-    window.show();
-    window.showMaximized();
-}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TOVIX"));
+    QApplication::setApplicationName(QString::fromLatin1(pos::WindowFrame::title));
     pos::setDomainLogSink([](std::string_view line) { pos::debugLog()->debug("{}", line); });
+    // One light theme and the Japanese texts, whatever the machine is set to.
     pos::AppTheme::apply(app);
     pos::S::load(pos::Locale{"ja", std::nullopt, std::nullopt});
 
@@ -72,30 +58,25 @@ int main(int argc, char* argv[]) {
         return std::make_shared<pos::LinuxConnectivityMonitor>(std::make_shared<pos::QtDispatcher>(&app));
     });
 
-    // Until the application screen exists, the window shows the logo while
-    // start-up runs on the store worker.
+    // The application screen shows the splash page, which runs start-up on the
+    // store worker; the window appears once that page has its first frame.
     QMainWindow window;
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addStretch();
-    layout->addWidget(new pos::TovixLogo, 0, Qt::AlignCenter);
-    layout->addStretch();
-    window.setCentralWidget(page);
-    present(window);
-
-    program.start(std::make_shared<pos::QtDispatcher>(&window),
-                  [&program, &window, settings](std::optional<pos::StartupFailure> failure) {
-                      if (failure) {
-                          window.hide();
-                          pos::openStartupFailure(*failure, [] { QCoreApplication::exit(1); });
-                          return;
-                      }
-                      auto& registry = program.registry();
-                      pos::ScreenRegistrations::initialize(registry);
-                      pos::ScreenRegistrations::installControlSources(registry, settings);
-                      program.createAppWideStateHolders();
-                      pos::debugLog()->info("register window ready");
-                  });
+    pos::AppWidget::Params params;
+    params.startup = std::make_shared<pos::ProgramStartup>(program, settings, &window);
+    params.makeScope = [&program] { return pos::AppScope::fromRegistry(program.registry()); };
+    params.makeScreens = [](const pos::AppScope& scope) {
+        return pos::withShellPages(pos::ShellScreens::placeholders(), scope);
+    };
+    params.startupFailed = [&window](const std::string& failure) {
+        // No half-built window stays: the message alone, then the program ends.
+        window.hide();
+        pos::openStartupFailure(pos::StartupFailure(pos::StartupFailure::Kind::other, failure),
+                                [] { QCoreApplication::exit(1); });
+    };
+    auto* appWidget = new pos::AppWidget(std::move(params));
+    QObject::connect(appWidget, &pos::AppWidget::started, [] { pos::debugLog()->info("register window ready"); });
+    window.setCentralWidget(appWidget);
+    pos::WindowFrame::presentAfterFirstFrame(window);
 
     const int status = QApplication::exec();
     pos::AppBarSources::app() = {};

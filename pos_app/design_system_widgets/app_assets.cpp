@@ -22,6 +22,39 @@ stroke-linejoin="round"><path d="M3.5 4h17l1.5 5.2H2z"/><path d="M4 9.2V20h16V9.
 stroke-linecap="round"><path d="M6 6l12 12M18 6L6 18"/></svg>)"},
         {AppAssets::icArrowDown,
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M6 9l6 6 6-6z" fill="#000"/></svg>)"},
+        {AppAssets::icBarCode,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="#000">
+<path d="M2 4h2v16H2zM5.5 4h1v16h-1zM8 4h2.5v16H8zM12 4h1v16h-1zM14.5 4h2v16h-2zM18 4h1v16h-1zM20.5 4h1.5v16h-1.5z"/></svg>)"},
+        {AppAssets::icOpenProcess,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><rect x="3" y="10" width="18" height="7" rx="1"/>
+<path d="M2 17h20v3.5H2z"/><path d="M6 10V7h7v3"/><path d="M17 8V2.5M14.5 5 17 2.5 19.5 5"/>
+<path d="M6.5 13.5h2M10.5 13.5h2M14.5 13.5h2"/></svg>)"},
+        {AppAssets::icRegisterSell,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><path d="M1.5 3h3l2.6 11.5h11.4L21.5 6.5H5.9"/>
+<circle cx="9" cy="19" r="1.7"/><circle cx="17" cy="19" r="1.7"/><path d="M11 10.5h5"/></svg>)"},
+        {AppAssets::icClosingProcess,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><rect x="2" y="10" width="14" height="7" rx="1"/>
+<path d="M1 17h16v3.5H1z"/><path d="M5 10V7h6v3"/><rect x="16.5" y="5.5" width="6" height="5" rx="0.8"/>
+<path d="M17.8 5.5V4a1.7 1.7 0 0 1 3.4 0v1.5"/></svg>)"},
+        {AppAssets::icCashInspection,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><rect x="1.5" y="5" width="15" height="9" rx="1"/>
+<circle cx="9" cy="9.5" r="2"/><circle cx="16.5" cy="15.5" r="4"/><path d="M19.4 18.4 22.5 21.5"/></svg>)"},
+        {AppAssets::icPractice,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><path d="M12 4 1.5 9 12 14l10.5-5z"/>
+<path d="M6 11.2v4.8c0 1.5 2.7 3 6 3s6-1.5 6-3v-4.8"/><path d="M22.5 9v6"/></svg>)"},
+        {AppAssets::icSetting,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round"><circle cx="12" cy="12" r="3.2"/>
+<path d="M10.3 2h3.4l.5 2.7 1.9.8 2.3-1.6 2.4 2.4-1.6 2.3.8 1.9 2.7.5v3.4l-2.7.5-.8 1.9 1.6 2.3-2.4 2.4-2.3-1.6-1.9.8-.5 2.7h-3.4l-.5-2.7-1.9-.8-2.3 1.6-2.4-2.4 1.6-2.3-.8-1.9L1.3 13.7v-3.4l2.7-.5.8-1.9-1.6-2.3 2.4-2.4 2.3 1.6 1.9-.8z"/></svg>)"},
+        {AppAssets::icWithdrawalMoney,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><rect x="2" y="8" width="20" height="11" rx="1"/>
+<circle cx="12" cy="13.5" r="2.5"/><path d="M5 11v5M19 11v5"/><path d="M8 5h9M14.5 2.5 17 5l-2.5 2.5"/></svg>)"},
         {AppAssets::logo,
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 87">
 <rect x="2" y="8" width="71" height="71" rx="16" fill="#4FAAAF"/>
@@ -82,6 +115,7 @@ QPixmap AppAssets::svgPixmap(const QString& path, QSize size, const QColor& tint
 }
 
 QPixmap AppAssets::pixmap(const QString& path) {
+    if (path == QLatin1String(imgLogo)) return svgPixmap(logo, QSize(414, 150));
     if (path != QLatin1String(imgNotImage)) return {};
     // Kept as an image: a pixmap must not outlive the application object.
     static const QImage picture = notImagePicture();

@@ -16,7 +16,18 @@ public:
     static constexpr const char* icConfigStore = "assets/icons/ic_config_store.svg";
     static constexpr const char* icClose = "assets/icons/ic_close.svg";
     static constexpr const char* icArrowDown = "assets/icons/ic_arrow_down.svg";
+    static constexpr const char* icBarCode = "assets/icons/authentication/ic_bar_code.svg";
+    // The main menu's options.
+    static constexpr const char* icOpenProcess = "assets/icons/ic_open_process.svg";
+    static constexpr const char* icRegisterSell = "assets/icons/ic_register_sell.svg";
+    static constexpr const char* icClosingProcess = "assets/icons/ic_closing_process.svg";
+    static constexpr const char* icCashInspection = "assets/icons/ic_cash_inspection.svg";
+    static constexpr const char* icPractice = "assets/icons/ic_practice.svg";
+    static constexpr const char* icSetting = "assets/icons/ic_setting.svg";
+    static constexpr const char* icWithdrawalMoney = "assets/icons/ic_withdrawal_money.svg";
     static constexpr const char* logo = "assets/images/logo.svg";
+    // The splash page's picture: the logo at 414 x 150.
+    static constexpr const char* imgLogo = "assets/images/img_logo.png";
     static constexpr const char* imgNotImage = "assets/images/img_not_image.png";
 
     // The SVG source of an icon; empty for an unknown path.
@@ -26,7 +37,7 @@ public:
     // device pixel ratio; tinted in `tint` when it is valid. Null for an unknown path.
     static QPixmap svgPixmap(const QString& path, QSize size, const QColor& tint = QColor(), qreal pixelRatio = 1);
 
-    // A raster asset (the missing-picture image); null for an unknown path.
+    // A raster asset (the missing-picture image, the splash page's logo); null for an unknown path.
     static QPixmap pixmap(const QString& path);
 };
 

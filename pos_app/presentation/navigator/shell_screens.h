@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QWidget>
+
+#include "presentation/pages/withdrawal/withdrawal_option.h"
 
 namespace pos {
 
@@ -37,6 +40,17 @@ struct ShellScreens {
     Page openingProcess;
     Page closedStore;
     Page sellingReport;
+
+    // Option 7 of the main menu: the choice, then one of two pages pushed
+    // without a route name.
+    struct Withdrawal {
+        using Done = std::function<void(std::optional<WithdrawalOption>)>;
+        // Opens the choice over the window of `context`; none when dismissed.
+        std::function<void(QWidget* context, Done done)> options;
+        Page enterMoney;
+        Page withdrawal;
+    };
+    Withdrawal withdrawal;
 
     // Every screen a placeholder page.
     static ShellScreens placeholders();

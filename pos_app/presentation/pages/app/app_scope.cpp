@@ -1,0 +1,36 @@
+#include "presentation/pages/app/app_scope.h"
+
+#include "application/held_cart_discarder.h"
+#include "infrastructure/auth/oauth2_manager.h"
+#include "platform/service_registry.h"
+#include "utils/qt_dispatcher.h"
+
+namespace pos {
+
+BackgroundCalls AppScope::callsFor(QObject* context) const {
+    return BackgroundCalls(worker, std::make_shared<QtDispatcher>(context));
+}
+
+std::unique_ptr<AuthCubit> AppScope::newAuthCubit(QObject* context) const {
+    return std::make_unique<AuthCubit>(navigation, authServices, callsFor(context));
+}
+
+AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
+    AppScope scope;
+    // In this order: the login holder makes the navigation holder it moves.
+    scope.auth = registry.getShared<AuthCubit>();
+    scope.navigation = registry.getShared<AuthNavigationCubit>();
+    scope.connection = registry.getShared<ConnectionCubit>();
+    scope.authServices = AuthCubit::Services{registry.getShared<AuthService>(),
+                                             registry.getShared<UserService>(),
+                                             registry.getShared<PosService>(),
+                                             registry.getShared<LocalService>(),
+                                             registry.getShared<Oauth2Manager<AuthenticationDto>>(),
+                                             registry.getShared<HeldCartDiscarder>()};
+    scope.appBarServices = AppBarOpeningProcessCubit::Services{
+        registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
+    scope.worker = registry.getShared<StoreWorker>();
+    return scope;
+}
+
+}  // namespace pos

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "application/app_bar_opening_process_cubit.h"
+#include "application/auth_cubit.h"
+#include "application/auth_navigation_cubit.h"
+#include "application/background_calls.h"
+#include "infrastructure/connection/connection_cubit.h"
+#include "platform/store_worker.h"
+
+class QObject;
+
+namespace pos {
+
+class ServiceRegistry;
+
+// What every screen below the application screen is given: the three
+// app-wide state holders and the services from which a screen makes its own
+// holders. The holders live as long as the program.
+struct AppScope {
+    std::shared_ptr<AuthNavigationCubit> navigation;
+    std::shared_ptr<AuthCubit> auth;
+    std::shared_ptr<ConnectionCubit> connection;  // none: no connection notices
+    AuthCubit::Services authServices;             // of the login forms' own holders
+    AppBarOpeningProcessCubit::Services appBarServices;
+    std::shared_ptr<StoreWorker> worker;  // every database step runs there
+
+    // Database steps whose results come back to `context` on the UI thread,
+    // and are dropped once it is gone.
+    BackgroundCalls callsFor(QObject* context) const;
+
+    // A login holder of a login dialog or page of its own; its login moves
+    // the window as the app-wide one does.
+    std::unique_ptr<AuthCubit> newAuthCubit(QObject* context) const;
+
+    // The holders and services start-up has registered; the holders are made
+    // here unless they already are.
+    static AppScope fromRegistry(ServiceRegistry& registry);
+};
+
+}  // namespace pos

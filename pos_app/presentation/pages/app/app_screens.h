@@ -1,0 +1,13 @@
+#pragma once
+
+#include "presentation/navigator/shell_screens.h"
+#include "presentation/pages/app/app_scope.h"
+
+namespace pos {
+
+// `screens` with the shell's own pages in place: the main menus, the login
+// page, the home page, RoleScanner and StoreInformation. The others stay as
+// they are given.
+ShellScreens withShellPages(ShellScreens screens, const AppScope& scope);
+
+}  // namespace pos

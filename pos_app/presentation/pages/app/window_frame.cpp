@@ -1,0 +1,29 @@
+#include "presentation/pages/app/window_frame.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QScreen>
+
+namespace pos {
+
+void WindowFrame::presentAfterFirstFrame(QMainWindow& window) {
+    // The first frame is drawn before the window is mapped, so the window
+    // never shows unsized or empty.
+    if (QWidget* content = window.centralWidget()) {
+        window.resize(size);
+        window.ensurePolished();
+        QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+        content->render(&frame);
+    }
+    window.setMinimumSize(size);
+    window.resize(size.expandedTo(window.minimumSize()));
+    if (const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    }
+    window.setWindowTitle(QString::fromLatin1(title));
+    window.show();
+    if (!window.isMaximized()) window.showMaximized();
+}
+
+}  // namespace pos

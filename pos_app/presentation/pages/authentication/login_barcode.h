@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "application/auth_cubit.h"
+#include "platform/subscription.h"
+
+class QStackedWidget;
+
+namespace pos {
+
+class AppForm;
+class BarcodeTextField;
+class DialogButtonRow;
+class ScanAreaWidget;
+class TextEditingController;
+
+// The dialog's body: a scan area over the title, the staff-code field with its
+// keypad and the "Return" and "Sign In" buttons; a spinner in their place while
+// a login runs. A completed scan replaces the code and signs in.
+class LoginBarcode : public QWidget {
+    Q_OBJECT
+public:
+    LoginBarcode(AuthCubit& auth, int optionNumber, std::function<void()> onReturn, QWidget* parent = nullptr);
+    ~LoginBarcode() override;
+
+    // "Sign In", or the end of a scan: submits the code unless a login runs.
+    void signIn();
+
+    TextEditingController* controller() const { return controller_; }
+    BarcodeTextField* barcodeField() const { return barcodeField_; }
+    DialogButtonRow* buttons() const { return buttons_; }
+    ScanAreaWidget* scanArea() const { return scanArea_; }
+    // True while the form is shown (no login running).
+    bool formShown() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void render(const AuthState& state);
+
+    AuthCubit& auth_;
+    TextEditingController* controller_;
+    BarcodeTextField* barcodeField_;
+    AppForm* form_;
+    DialogButtonRow* buttons_;
+    QStackedWidget* pages_;
+    ScanAreaWidget* scanArea_;
+    Subscription subscription_;
+    bool focused_ = false;
+};
+
+}  // namespace pos

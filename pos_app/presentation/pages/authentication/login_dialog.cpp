@@ -1,0 +1,48 @@
+#include "presentation/pages/authentication/login_dialog.h"
+
+#include <algorithm>
+
+#include <QVBoxLayout>
+
+#include "platform/debug_log.h"
+
+namespace pos {
+namespace {
+
+// The room a dialog leaves around it inside the window.
+constexpr int kInsetX = 40;
+constexpr int kInsetY = 24;
+
+}  // namespace
+
+LoginDialog::LoginDialog(QWidget* context, const AppScope& scope, int optionNumber)
+    : ModalDialog(context), optionNumber_(optionNumber), auth_(scope.newAuthCubit(this)) {
+    debugLog()->debug("login dialog for option {}", optionNumber_);
+    body_ = new LoginBarcode(*auth_, optionNumber_, [this] { finish(std::nullopt); });
+    panelLayout()->addWidget(body_);
+    panel()->setCornerRadius(0);
+    const QSize host = hostSize();
+    panel()->setFixedSize(std::min(contentWidth, host.width() - 2 * kInsetX),
+                          std::min(contentHeight, host.height() - 2 * kInsetY));
+    subscription_ = auth_->listen([this](const AuthState& state) {
+        if (!state.flags().isFailure && state.flags().next) finish(1);
+    });
+}
+
+LoginDialog::~LoginDialog() {
+    // The body listens to the login holder: it goes first.
+    subscription_.cancel();
+    delete body_;
+}
+
+LoginDialog* LoginDialog::open(QWidget* context, const AppScope& scope, int optionNumber,
+                               std::function<void(bool)> done) {
+    auto* dialog = new LoginDialog(context, scope, optionNumber);
+    debugLog()->info("login dialog: open for option {}", optionNumber);
+    dialog->openWith([done = std::move(done)](ModalDialog::Result result) {
+        if (done) done(result == 1);
+    });
+    return dialog;
+}
+
+}  // namespace pos

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "design_system_widgets/dialogs/modal_dialog.h"
+#include "platform/subscription.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/authentication/login_barcode.h"
+
+namespace pos {
+
+// The login that every main-menu option asks for first. It has a login holder
+// of its own and ends with 1 once the cashier is logged in, with none on
+// "Return" or a tap outside it.
+class LoginDialog : public ModalDialog {
+    Q_OBJECT
+public:
+    static constexpr int contentWidth = 1100;
+    static constexpr int contentHeight = 900;
+
+    LoginDialog(QWidget* context, const AppScope& scope, int optionNumber);
+    ~LoginDialog() override;
+
+    // Opens the dialog over the window of `context`; `done(true)` after a
+    // login, `done(false)` otherwise.
+    static LoginDialog* open(QWidget* context, const AppScope& scope, int optionNumber,
+                             std::function<void(bool loggedIn)> done);
+
+    int optionNumber() const { return optionNumber_; }
+    AuthCubit& auth() { return *auth_; }
+    LoginBarcode* body() const { return body_; }
+
+private:
+    int optionNumber_;
+    std::unique_ptr<AuthCubit> auth_;
+    LoginBarcode* body_;
+    Subscription subscription_;
+};
+
+}  // namespace pos

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "application/home_cubit.h"
+#include "platform/subscription.h"
+#include "presentation/navigator/shell_screens.h"
+#include "presentation/pages/app/app_scope.h"
+
+class QAbstractButton;
+class QStackedWidget;
+
+namespace pos {
+
+class OpeningProcessAppBar;
+class OptionButton;
+
+// The main menu: seven option tiles, each of which first asks for a staff
+// login, and "Reset" and "Logout". Before login only the store opening
+// reacts; after it, every option but the opening. "Reset" asks for a login
+// with the settings role too, whoever is logged in.
+class MainMenuScreen : public QWidget {
+    Q_OBJECT
+public:
+    enum class Grid { unAuthorized, authorized };
+
+    MainMenuScreen(const AppScope& scope, Grid grid, ShellScreens::Withdrawal withdrawal, QWidget* parent = nullptr);
+    ~MainMenuScreen() override;
+
+    Grid grid() const { return grid_; }
+    HomeCubit& home() { return home_; }
+    // The tiles, by number.
+    const std::vector<OptionButton*>& tiles() const { return tiles_; }
+    OptionButton* tile(int number) const;
+    QAbstractButton* resetButton() const { return reset_; }
+    QAbstractButton* logoutButton() const { return logout_; }
+    OpeningProcessAppBar* appBar() const { return appBar_; }
+    // What the body shows: 0 loading, 1 error, 2 the menu.
+    int bodyIndex() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Opens the login dialog for `option` and, after a login, runs `then`.
+    void loginThen(int option, std::function<void()> then, std::function<void()> otherwise = {});
+    void optionPressed(int number);
+    void showProductOptionDialog();
+    void push(const char* route, std::function<void()> afterClosed = {});
+    QWidget* buildMenu();
+    void render(const HomeState& state);
+
+    AppScope scope_;
+    Grid grid_;
+    ShellScreens::Withdrawal withdrawal_;
+    HomeCubit home_;
+    OpeningProcessAppBar* appBar_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    std::vector<OptionButton*> tiles_;
+    QAbstractButton* reset_ = nullptr;
+    QAbstractButton* logout_ = nullptr;
+    Subscription subscription_;
+    QWidget* menu_ = nullptr;
+    bool painted_ = false;
+};
+
+// The menu after login (route "MainMenuPage").
+class MainMenuPage : public MainMenuScreen {
+    Q_OBJECT
+public:
+    MainMenuPage(const AppScope& scope, ShellScreens::Withdrawal withdrawal, QWidget* parent = nullptr)
+        : MainMenuScreen(scope, Grid::authorized, std::move(withdrawal), parent) {}
+};
+
+// The menu before login (route "MainMenuUnAuth").
+class MainMenuUnAuthPage : public MainMenuScreen {
+    Q_OBJECT
+public:
+    MainMenuUnAuthPage(const AppScope& scope, ShellScreens::Withdrawal withdrawal, QWidget* parent = nullptr)
+        : MainMenuScreen(scope, Grid::unAuthorized, std::move(withdrawal), parent) {}
+};
+
+}  // namespace pos

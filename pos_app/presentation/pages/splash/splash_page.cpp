@@ -1,0 +1,104 @@
+#include "presentation/pages/splash/splash_page.h"
+
+#include <exception>
+
+#include <QPainter>
+#include <QTimer>
+
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/dialogs/error_dialog.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+namespace {
+
+QString describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown failure");
+    }
+}
+
+}  // namespace
+
+SplashPage::SplashPage(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params)) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void SplashPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPixmap logo = AppAssets::pixmap(AppAssets::imgLogo);
+    const QRect place(QPoint(0, 0), QSize(logoWidth, logoHeight));
+    painter.drawPixmap(place.translated(rect().center() - place.center()), logo);
+}
+
+void SplashPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once the page is on screen, after the current frame.
+    if (started_) return;
+    started_ = true;
+    QTimer::singleShot(0, this, &SplashPage::start);
+}
+
+void SplashPage::start() {
+    const auto afterStartup = [this] {
+        initialize([this](std::optional<QString> failure) {
+            if (failure) showFailure(*failure);
+        });
+    };
+    if (!params_.startup) {
+        afterStartup();
+        return;
+    }
+    QPointer<SplashPage> self(this);
+    params_.startup->run([self, afterStartup](std::optional<std::string> failure) {
+        if (!self) return;
+        if (failure) {
+            debugLog()->error("start-up failed: {}", *failure);
+            if (self->params_.startupFailed) self->params_.startupFailed(*failure);
+            return;
+        }
+        afterStartup();
+    });
+}
+
+void SplashPage::initialize(StepDone done) {
+    const AppScope& scope = params_.scope();
+    QPointer<SplashPage> self(this);
+    const auto failed = [self, done](std::exception_ptr error) {
+        const QString text = describe(error);
+        debugLog()->error("start-up of the register failed: {}", text.toStdString());
+        if (self) done(text);
+    };
+    scope.auth->initializeApp(
+        [self, done, failed, navigation = scope.navigation] {
+            navigation->resolveStartState(
+                [self, done, navigation](AuthNavigationState state) {
+                    navigation->show(state);
+                    if (!self) return;
+                    done(std::nullopt);
+                    if (self->params_.started) self->params_.started();
+                },
+                failed);
+        },
+        failed);
+}
+
+void SplashPage::showFailure(const QString& text) {
+    QPointer<SplashPage> self(this);
+    auto* dialog = new ErrorDialog(this, text, [self](ErrorDialog::RetryDone retryDone) {
+        if (!self) return;
+        self->initialize([retryDone](std::optional<QString> failure) { retryDone(std::move(failure)); });
+    });
+    dialog->setBarrierDismissible(false);
+    errorDialog_ = dialog;
+    dialog->openWith();
+}
+
+}  // namespace pos

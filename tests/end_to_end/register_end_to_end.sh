@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The register end to end, as a cashier meets it: the real program on a
+# virtual display, against a database of its own with the demonstration data
+# and the local stand-ins for the vault and the store server. It shows the
+# splash page while start-up waits for the vault, reaches the main menu,
+# opens the store opening's login and takes a staff code as a scanner types
+# it; the login's activity-log rows are then in the database. Screenshots go
+# to BUILD/rendered/end_to_end.
+#
+#   tests/end_to_end/register_end_to_end.sh BUILD
+# Exit status 77 (skipped) only when no display server can be started.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd -P)
+source "$(dirname "$0")/../../scripts/virtual-register"
+
+for tool in xdotool "$build/tools/screen_grab" "$build/pos_app/pos_app"; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup, then a build)" >&2; exit 1; }
+done
+if ! vr_init "$build"; then
+  echo "SKIPPED: no display server can be started; the end-to-end test needs Xvfb"
+  exit 77
+fi
+vr_database
+shots="$build/rendered/end_to_end"
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+log="$vr_work/register.log"
+fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && { echo "the register's log:" >&2; cat "$log" >&2; }; exit 1; }
+
+shot() {
+  local status=0
+  "$build/tools/screen_grab" "$shots/$1.png" 10 || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "no screenshot $1"
+}
+
+# Seconds until a visible window titled TOVIX exists; its id on stdout.
+wait_for_window() {
+  local deadline=$((SECONDS + $1)) id
+  while [ $SECONDS -lt $deadline ]; do
+    id=$(xdotool search --onlyvisible --name '^TOVIX$' 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$vr_app_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# The vault does not answer yet: the register stays on its splash page.
+stand_ins=$(vr_stand_ins_pid)
+kill -STOP "$stand_ins"
+vr_launch "$log"
+window=$(wait_for_window 20) || { kill -CONT "$stand_ins"; fail "no window titled TOVIX appeared"; }
+shot 1-splash
+grep -q "main menu: first frame" "$log" && { kill -CONT "$stand_ins"; fail "the menu came before the vault answered"; }
+kill -CONT "$stand_ins"
+
+vr_wait_for "$log" "main menu: first frame" 30 || fail "the register never reached its main menu"
+shot 2-main-menu
+
+# The store opening's tile, top left of the menu's grid (a tap, as at the till).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + WIDTH * 15 / 100)) $((Y + HEIGHT * 42 / 100)) click 1
+vr_wait_for "$log" "login dialog: open" 10 || fail "the store opening did not ask for a login"
+shot 3-login-dialog
+
+# A scanner types the code and Enter, quickly.
+xdotool type --delay 5 "$POS_TEST_STAFF_CODE"
+xdotool key Return
+
+rows() {
+  vr_psql -tA -v code="$POS_TEST_STAFF_CODE" <<'SQL'
+SELECT (SELECT count(*) FROM activity_logs) || ' ' ||
+       (SELECT count(*) FROM activity_log_user_links l JOIN up_users u ON u.id = l.user_id
+        WHERE u.barcode = :'code' AND l.end_working_time IS NULL);
+SQL
+}
+deadline=$((SECONDS + 20))
+until [ "$(rows)" = "1 1" ]; do
+  [ $SECONDS -lt $deadline ] || fail "the scanned staff code did not log in: activity-log rows $(rows), one log and one open working period expected"
+  sleep 0.1
+done
+shot 4-after-login
+echo "PASSED: splash, main menu, scanned login, activity log; screenshots in $shots"

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
+
+#include "application/auth_db_fixture.h"
+#include "design_system_widgets/design_system_fixture.h"
+#include "design_system_widgets/dialogs/modal_dialog.h"
+#include "infrastructure/connection/connection_service.h"
+#include "presentation/pages/app/app_scope.h"
+#include "utils/qt_dispatcher.h"
+
+namespace pos::test {
+
+// A machine whose network the test switches.
+class SwitchableMonitor : public ConnectivityMonitor {
+public:
+    std::vector<ConnectivityKind> current{ConnectivityKind::ethernet};
+    std::vector<ConnectivityKind> checkConnectivity() override { return current; }
+    Subscription onConnectivityChanged(Listener listener) override { return listeners.add(std::move(listener)); }
+    void change(std::vector<ConnectivityKind> kinds) {
+        current = kinds;
+        listeners.notify(kinds);
+    }
+    Listeners<std::vector<ConnectivityKind>> listeners;
+};
+
+// The shell's screens over a store's database: the staff of the login tests,
+// the register services on the store worker, the app-wide holders answering
+// on the Qt loop, the theme and the Japanese texts.
+class ShellUiTest : public AuthDbTest {
+protected:
+    void SetUp() override {
+        AuthDbTest::SetUp();
+        AppTheme::apply(*qApp);
+        S::load(Locale{"ja", std::nullopt, std::nullopt});
+        ImeModeSwitchPlatform::setInstance(ime);
+        appNavigation = std::make_shared<AuthNavigationCubit>(registry.getShared<PosService>(), local, qtCalls());
+        scope.navigation = appNavigation;
+        scope.authServices = AuthCubit::Services{
+            authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local, loginTokens,
+            heldCarts};
+        scope.auth = std::make_shared<AuthCubit>(appNavigation, scope.authServices, qtCalls());
+        scope.connection = std::make_shared<ConnectionCubit>(std::make_shared<ConnectionService>(monitor));
+        scope.appBarServices = AppBarOpeningProcessCubit::Services{
+            registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
+        scope.worker = worker;
+        appNavigationListener = appNavigation->listen([this](AuthNavigationState s) { navigationSeen.push_back(s); });
+    }
+
+    void TearDown() override {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<ModalDialog*>(widget); dialog && !dialog->hasEnded()) {
+                dialog->finish(std::nullopt);
+            }
+        }
+        settleUi();
+        ImeModeSwitchPlatform::setInstance(nullptr);
+        AuthDbTest::TearDown();
+    }
+
+    BackgroundCalls qtCalls() { return BackgroundCalls(worker, std::make_shared<QtDispatcher>(qApp)); }
+
+    // Runs the Qt loop until `done` holds; false when it never did.
+    static bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 20000); }
+
+    // Lets the store worker finish its queue and the loop run what came back.
+    void settleUi() {
+        for (int round = 0; round < 3; ++round) {
+            bool reached = false;
+            worker->post([&reached] { QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }); });
+            EXPECT_TRUE(waitFor([&] { return reached; }));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The login dialog open over the window, if any.
+    template <typename Dialog>
+    static Dialog* openDialog() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible() && !dialog->hasEnded()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+
+    // What a scanner sends: the code's keys into whatever holds the focus, then Enter.
+    static void scan(const std::string& code) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClicks(target, QString::fromStdString(code));
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+
+    // Rows another register sees.
+    int64_t userLinks() { return count("activity_log_user_links"); }
+
+    std::shared_ptr<RecordingImeSwitch> ime = std::make_shared<RecordingImeSwitch>();
+    std::shared_ptr<SwitchableMonitor> monitor = std::make_shared<SwitchableMonitor>();
+    std::shared_ptr<AuthNavigationCubit> appNavigation;
+    AppScope scope;
+    Subscription appNavigationListener;
+    Stage stage{QSize(1624, 824)};
+};
+
+}  // namespace pos::test

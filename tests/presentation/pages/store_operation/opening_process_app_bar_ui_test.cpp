@@ -1,0 +1,107 @@
+#include "presentation/pages/store_operation/opening_process_app_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <QLabel>
+
+#include "application/home_cubit.h"
+#include "design_system_widgets/app_bar/app_bar_sources.h"
+#include "presentation/pages/shell_ui_fixture.h"
+#include "support/log_capture.h"
+
+namespace pos {
+namespace {
+
+class OpeningProcessAppBarTest : public test::ShellUiTest {
+protected:
+    void SetUp() override {
+        ShellUiTest::SetUp();
+        AppBarSources::app().clock = clock;
+        stage.window()->resize(1624, 56);
+    }
+    void TearDown() override {
+        AppBarSources::app() = {};
+        ShellUiTest::TearDown();
+    }
+
+    OpeningProcessAppBar* build(HomeCubit* home, bool showUserName) {
+        bar = new OpeningProcessAppBar(scope, home, showUserName, stage.window());
+        bar->setGeometry(stage.window()->rect());
+        bar->show();
+        stage.show();
+        settleUi();
+        return bar;
+    }
+
+    OpeningProcessAppBar* bar = nullptr;
+};
+
+TEST_F(OpeningProcessAppBarTest, ShowsTheRegistersStoreAndUserReadOnce) {
+    struct Case {
+        const char* name;
+        bool registerRow;
+        bool loggedIn;
+        bool showUserName;
+        QString store;
+        QString user;
+    };
+    const Case cases[] = {
+        {"no register row", false, false, true, QStringLiteral("  "), QString()},
+        {"a store, nobody logged in", true, false, true, QStringLiteral("S001  本店"), QString()},
+        {"a store and its cashier", true, true, true, QStringLiteral("S001  本店"), QStringLiteral("レジ係")},
+        {"the name not asked for", true, true, false, QStringLiteral("S001  本店"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.registerRow) configureRegister();
+        if (c.loggedIn) openSession();
+        build(nullptr, c.showUserName);
+        OpeningProcessAppContent* content = bar->content();
+        EXPECT_EQ(content->storeText(), c.store);
+        EXPECT_EQ(content->clockText(), QStringLiteral("2024/03/01 (金) 09:00"));
+        EXPECT_EQ(content->userName() != nullptr, c.showUserName);
+        if (content->userName()) {
+            EXPECT_EQ(content->userName()->text(), c.user);
+        }
+        if (c.loggedIn && c.showUserName) test::savePng(stage.window(), QStringLiteral("opening_process_app_bar"));
+        delete bar;
+    }
+}
+
+TEST_F(OpeningProcessAppBarTest, TheClockTextChangesOnlyWithTheMinute) {
+    build(nullptr, false);
+    OpeningProcessAppContent* content = bar->content();
+    EXPECT_TRUE(content->ticker().isActive());
+    clock->advance(std::chrono::seconds(59));
+    content->tick();
+    EXPECT_EQ(content->clockText(), QStringLiteral("2024/03/01 (金) 09:00"));
+    clock->advance(std::chrono::seconds(1));
+    content->tick();
+    EXPECT_EQ(content->clockText(), QStringLiteral("2024/03/01 (金) 09:01"));
+}
+
+TEST_F(OpeningProcessAppBarTest, OnTheMenuEveryHomeStateBuildsANewClockWithoutReadingAgain) {
+    configureRegister();
+    test::LogCapture log;
+    HomeCubit home;
+    build(&home, false);
+    QPointer<OpeningProcessAppContent> first = bar->content();
+    home.reloadUser();
+    settleUi();
+    ASSERT_NE(bar->content(), nullptr);
+    EXPECT_NE(bar->content(), first.data());
+    EXPECT_TRUE(first.isNull()) << "the old clock is gone";
+    EXPECT_EQ(bar->content()->storeText(), QStringLiteral("S001  本店"));
+    const std::string text = log.text();
+    size_t reads = 0;
+    for (size_t at = text.find("---- getStoreAndUser ----"); at != std::string::npos;
+         at = text.find("---- getStoreAndUser ----", at + 1)) {
+        ++reads;
+    }
+    EXPECT_EQ(reads, 1u);
+}
+
+}  // namespace
+}  // namespace pos
