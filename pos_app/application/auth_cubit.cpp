@@ -41,7 +41,7 @@ struct AuthCubit::StartResult {
     LogoutResult logout{};
 };
 
-void AuthCubit::initializeApp(Done onDone, Failed onFailure) {
+void AuthCubit::initializeApp(const Done& onDone, const Failed& onFailure) {
     calls_.run(
         [s = work_] {
             s.registers->createIfNotExist();
@@ -80,7 +80,7 @@ void AuthCubit::initializeApp(Done onDone, Failed onFailure) {
         onFailure);
 }
 
-void AuthCubit::login(const std::string& code, bool isOpening, bool verifyRole, LoggedIn onDone) {
+void AuthCubit::login(const std::string& code, bool isOpening, bool verifyRole, const LoggedIn& onDone) {
     if (state().flags().isLoading) {
         if (onDone) onDone(std::nullopt);
         return;
@@ -145,7 +145,7 @@ AuthCubit::LogoutResult AuthCubit::logoutSteps(const Services& s) {
     return result;
 }
 
-void AuthCubit::logout(Done onDone) {
+void AuthCubit::logout(const Done& onDone) {
     calls_.run([s = work_] { return logoutSteps(s); },
                [this, onDone](const LogoutResult& result) {
                    leaveLogin(result);

@@ -54,7 +54,7 @@ public:
     // logs out one whose session has ended. Any failure, the logout's
     // included, reaches `onFailure`, so the caller can offer a retry; the
     // navigation is then left to the caller.
-    void initializeApp(Done onDone, Failed onFailure);
+    void initializeApp(const Done& onDone, const Failed& onFailure);
 
     // A staff login for a menu option: `isOpening` for the store opening,
     // `verifyRole` for the settings. Success moves the window (opening or
@@ -63,13 +63,13 @@ public:
     // the general error text for anything unexpected. The saved login is
     // written last, so a failed login never leaves one behind. A login while
     // one is running answers none and does nothing.
-    void login(const std::string& code, bool isOpening, bool verifyRole, LoggedIn onDone = {});
+    void login(const std::string& code, bool isOpening, bool verifyRole, const LoggedIn& onDone = {});
 
     // Never fails towards the caller: the newest held cart is thrown away when
     // possible, the login is cleared, the session ended, and the state and
     // the window leave the login whatever the database does. A failed step is
     // logged and announced to the failure listeners.
-    void logout(Done onDone = {});
+    void logout(const Done& onDone = {});
 
     // Ends the session (not waited for), clears the login and opens the
     // register setup.

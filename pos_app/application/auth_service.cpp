@@ -13,7 +13,7 @@ AuthenticationDto AuthService::authenticate(const std::string& code) {
         // The staff check refuses an empty code first; kept for a check that would not.
         if (code.empty()) throw EmptyDataAuthenticationException();
         recordLogin(user);
-        const AuthenticationDto token = login(code);
+        AuthenticationDto token = login(code);
         saveLogin(token);
         debugLog()->info("authenticate: cashier changed to user {}", user.id());
         return token;

@@ -32,7 +32,7 @@ public:
     // size, presenting no client certificate and following no redirect.
     static Fetch overHttp(std::chrono::milliseconds connectTimeout = std::chrono::seconds(3),
                           std::chrono::milliseconds timeout = std::chrono::seconds(10),
-                          std::size_t maxBytes = 1024 * 1024);
+                          std::size_t maxBytes = std::size_t{1024} * 1024);
 
 private:
     std::string feedUrl_;

@@ -66,7 +66,7 @@ protected:
 
     BackgroundCalls calls() { return BackgroundCalls(worker, loop); }
 
-    std::unique_ptr<AuthCubit> makeAuthCubit(std::shared_ptr<HeldCartDiscarder> discarder = nullptr) {
+    std::unique_ptr<AuthCubit> makeAuthCubit(const std::shared_ptr<HeldCartDiscarder>& discarder = nullptr) {
         return std::make_unique<AuthCubit>(
             navigation,
             AuthCubit::Services{authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local,

@@ -67,7 +67,7 @@ Params make(Fill fill) {
 
 // Where the rendered controls go for a reviewer to look at: build/tests/png/.
 inline QString pngFolder() {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/png");
+    QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/png");
     QDir().mkpath(folder);
     return folder;
 }
@@ -75,7 +75,7 @@ inline QString pngFolder() {
 // Renders `widget` (laid out at its current size) to png/NAME.png; returns the picture.
 inline QPixmap savePng(QWidget* widget, const QString& name) {
     QCoreApplication::processEvents();
-    const QPixmap picture = widget->grab();
+    QPixmap picture = widget->grab();
     EXPECT_TRUE(picture.save(pngFolder() + QStringLiteral("/") + name + QStringLiteral(".png"))) << name.toStdString();
     return picture;
 }

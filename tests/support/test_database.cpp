@@ -87,7 +87,7 @@ void buildStoreLayout(const std::string& database) {
 // it under a lock of the server while the others wait, then everyone copies it.
 const std::string& storeTemplate(PGconn* admin) {
     static const std::string name = [admin] {
-        const std::string wanted = templateName();
+        std::string wanted = templateName();
         run(admin, "SELECT pg_advisory_lock(7402131)");
         try {
             if (!exists(admin, wanted)) {

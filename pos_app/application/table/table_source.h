@@ -56,6 +56,7 @@ public:
 
     // The paged grid's handler at its end: false when the table cannot load
     // more or another load runs; otherwise as handlePageChange.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the overrides keep the callback
     virtual bool handleLoadMoreRows([[maybe_unused]] std::function<void(bool shown)> done) { return false; }
 
     TableLoadStatus status() const { return status_.value().value_or(TableLoadStatus::idle); }

@@ -27,7 +27,7 @@ public:
     std::optional<HttpResponse> onError(const HttpError& error) override;
 
     // The most of a body that one log line shows.
-    static constexpr std::size_t kLoggedBodyBytes = 8 * 1024;
+    static constexpr std::size_t kLoggedBodyBytes = std::size_t{8} * 1024;
 
     static std::string maskedHeaders(const HttpHeaders& headers);
     // The body as compact JSON with its secrets masked, nesting past

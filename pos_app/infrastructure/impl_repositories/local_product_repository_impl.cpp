@@ -49,7 +49,7 @@ ProductDto LocalProductRepositoryImpl::findOne(const std::string& column, const 
     statement.text += statement.bind(value);
     auto products = products_.readStatement(statement);
     if (products.empty()) throw NotFoundProductException();
-    return std::move(products.front());
+    return products.front();
 }
 
 // getByCode, getPageByCodeAndNegotiable and getProductBackImage trace a

@@ -34,7 +34,8 @@ void placeholderWithdrawalOptions(QWidget* context, ShellScreens::Withdrawal::Do
     for (const auto& [label, option] : choices) {
         CustomButtonParams params;
         params.label = QString::fromStdString(label);
-        params.onPressed = [dialog, option] { dialog->finish(static_cast<int>(option)); };
+        const int chosen = static_cast<int>(option);
+        params.onPressed = [dialog, chosen] { dialog->finish(chosen); };
         layout->addWidget(new CustomButton(std::move(params)));
     }
     QLayout* panelLayout = dialog->panel()->layout();

@@ -1,8 +1,9 @@
 #include "domain/pricing/money_rounding.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -101,8 +102,9 @@ TEST(MoneyRounding, TwoDecimalsIsTheTextRoundingBitForBit) {
         for (double signed_ : {v, -v}) {
             const double fast = MoneyRounding::twoDecimals(signed_);
             const double reference = viaText(signed_);
-            const bool same =
-                std::isnan(reference) ? std::isnan(fast) : std::memcmp(&fast, &reference, sizeof fast) == 0;
+            const bool same = std::isnan(reference)
+                                  ? std::isnan(fast)
+                                  : std::bit_cast<std::uint64_t>(fast) == std::bit_cast<std::uint64_t>(reference);
             if (!same && differing++ < 10)
                 ADD_FAILURE() << std::hexfloat << signed_ << ": " << fast << " vs " << reference;
         }

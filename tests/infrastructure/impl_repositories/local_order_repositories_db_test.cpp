@@ -72,7 +72,7 @@ std::string storeSale(PostgresAccess& access, LocalOrderRepositoryImpl& orders, 
         const auto p = now.parts();
         char code[32];
         std::snprintf(code, sizeof code, "%04d%02d%02d%06lld", p.year, p.month, p.day,
-                      static_cast<long long>(count + 1));
+                      static_cast<long long>(count) + 1);
         orders.add(order("C1", now, code));
         return std::string(code);
     });

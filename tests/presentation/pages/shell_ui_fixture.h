@@ -23,7 +23,7 @@ public:
     std::vector<ConnectivityKind> current{ConnectivityKind::ethernet};
     std::vector<ConnectivityKind> checkConnectivity() override { return current; }
     Subscription onConnectivityChanged(Listener listener) override { return listeners.add(std::move(listener)); }
-    void change(std::vector<ConnectivityKind> kinds) {
+    void change(const std::vector<ConnectivityKind>& kinds) {
         current = kinds;
         listeners.notify(kinds);
     }

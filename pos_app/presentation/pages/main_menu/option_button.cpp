@@ -20,7 +20,7 @@ constexpr qreal kShadow = 2;
 OptionButton::OptionButton(Option option, QWidget* parent) : QAbstractButton(parent), option_(std::move(option)) {
     setText(option_.label);
     setEnabled(option_.enabled);
-    setMinimumSize(minimumSizeHint());
+    setMinimumSize(OptionButton::minimumSizeHint());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setCursor(option_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     connect(this, &QAbstractButton::clicked, this, [this] {

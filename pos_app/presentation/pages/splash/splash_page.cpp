@@ -68,7 +68,7 @@ void SplashPage::start() {
     });
 }
 
-void SplashPage::initialize(StepDone done) {
+void SplashPage::initialize(const StepDone& done) {
     const AppScope& scope = params_.scope();
     QPointer<SplashPage> self(this);
     const auto failed = [self, done](std::exception_ptr error) {
@@ -92,7 +92,7 @@ void SplashPage::initialize(StepDone done) {
 
 void SplashPage::showFailure(const QString& text) {
     QPointer<SplashPage> self(this);
-    auto* dialog = new ErrorDialog(this, text, [self](ErrorDialog::RetryDone retryDone) {
+    auto* dialog = new ErrorDialog(this, text, [self](const ErrorDialog::RetryDone& retryDone) {
         if (!self) return;
         self->initialize([retryDone](std::optional<QString> failure) { retryDone(std::move(failure)); });
     });

@@ -46,7 +46,7 @@ private:
 
     void start();
     // The login's start-up step, then the resolver; `done` hears how it went.
-    void initialize(StepDone done);
+    void initialize(const StepDone& done);
     void showFailure(const QString& text);
 
     Params params_;
