@@ -10,10 +10,7 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "application/scan_barcode_service.h"
+#include "bench_connection.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
@@ -57,52 +55,8 @@ std::string productCode(int64_t n) {
 std::string memberCode(int64_t n) { return "2" + std::string(19 - std::to_string(n).size(), '0') + std::to_string(n); }
 std::string staffCode(int64_t n) { return "1" + std::string(14 - std::to_string(n).size(), '0') + std::to_string(n); }
 
-struct PgConnDeleter {
-    void operator()(PGconn* c) const { PQfinish(c); }
-};
-struct PgResultDeleter {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-using PgResult = std::unique_ptr<PGresult, PgResultDeleter>;
-
-// One libpq connection: the set-up's SQL scripts and the bare lookups.
-class Connection {
-public:
-    explicit Connection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str())) {
-        if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK) {
-            throw std::runtime_error(std::string("cannot reach the bench server (run `make bench`): ") +
-                                     (conn_ ? PQerrorMessage(conn_.get()) : "out of memory"));
-        }
-    }
-
-    void script(const std::string& sql) { check(PgResult(PQexec(conn_.get(), sql.c_str()))); }
-    void prepare(const char* name, const char* text) {
-        check(PgResult(PQprepare(conn_.get(), name, text, 1, nullptr)));
-    }
-    // The prepared statement's rows, nothing converted.
-    int lookup(const char* name, const std::string& code) {
-        const char* values[] = {code.c_str()};
-        PgResult r(PQexecPrepared(conn_.get(), name, 1, values, nullptr, nullptr, 0));
-        check(r);
-        return PQntuples(r.get());
-    }
-
-private:
-    void check(const PgResult& r) {
-        const auto status = PQresultStatus(r.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw std::runtime_error(PQerrorMessage(conn_.get()));
-    }
-    std::unique_ptr<PGconn, PgConnDeleter> conn_;
-};
-
-std::string sqlFile(const std::string& name) {
-    std::ifstream in(std::filesystem::path(POS_SOURCE_DIR) / "scripts" / "sql" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().empty()) throw std::runtime_error("cannot read scripts/sql/" + name);
-    return text.str();
-}
+using pos::bench::Connection;
+using pos::bench::sqlFile;
 
 // A store database of its own: the store server's tables, the register's
 // schema from its start-up, and the rows the scans read.
@@ -187,7 +141,7 @@ void compare(benchmark::State& state, int64_t rows, std::string (*code)(int64_t)
         state, pos::bench::sampleCodes(rows, code), "scan",
         [&](const std::string& scanned) { return db.scans->detectBarCode(scanned).index(); },
         [&](const std::string& scanned) {
-            if (db.bare().lookup(bareStatement, scanned) != 1) throw std::runtime_error("no row");
+            if (PQntuples(db.bare().execute(bareStatement, {scanned}).get()) != 1) throw std::runtime_error("no row");
         });
 }
 
