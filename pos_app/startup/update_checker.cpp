@@ -12,7 +12,7 @@ namespace pos {
 
 std::optional<AppcastItem> UpdateChecker::check() const {
     try {
-        const auto newest = AppcastFeed::newest(AppcastFeed::parse(fetch_(feedUrl_)));
+        auto newest = AppcastFeed::newest(AppcastFeed::parse(fetch_(feedUrl_)));
         if (!newest) {
             debugLog()->debug("update feed {}: no release names a version", feedUrl_);
             return std::nullopt;

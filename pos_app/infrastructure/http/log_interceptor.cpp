@@ -150,7 +150,7 @@ std::string LogInterceptor::maskedBody(const std::string& body) {
 }
 
 void LogInterceptor::onRequest(HttpRequest& request) {
-    auto log = debugLog();
+    const auto& log = debugLog();
     if (!log->should_log(spdlog::level::debug)) return;  // the texts below cost more than the request
     if (detail_ == Detail::summary) {
         log->debug("*** Request *** {} {}", request.method, request.url);
@@ -161,7 +161,7 @@ void LogInterceptor::onRequest(HttpRequest& request) {
 }
 
 void LogInterceptor::onResponse(const HttpRequest& request, HttpResponse& response) {
-    auto log = debugLog();
+    const auto& log = debugLog();
     if (!log->should_log(spdlog::level::debug)) return;
     if (detail_ == Detail::summary) {
         log->debug("*** Response *** {} {} status {}", request.method, request.url, response.status);
@@ -172,7 +172,7 @@ void LogInterceptor::onResponse(const HttpRequest& request, HttpResponse& respon
 }
 
 std::optional<HttpResponse> LogInterceptor::onError(const HttpError& error) {
-    auto log = debugLog();
+    const auto& log = debugLog();
     if (!log->should_log(spdlog::level::debug)) return std::nullopt;
     const std::string status = error.response ? std::to_string(error.response->status) : std::string("null");
     if (detail_ == Detail::summary || !error.response) {
