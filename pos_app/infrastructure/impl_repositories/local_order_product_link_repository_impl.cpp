@@ -11,9 +11,12 @@ namespace pos {
 std::vector<OrderProductLinkDto> LocalOrderProductLinkRepositoryImpl::addAll(
     const std::vector<OrderProductLinkDto>& lines) {
     debugLog()->debug("---- addAll ----");
-    std::string text;
-    for (const auto& line : lines) text += line.toString() + " ";
-    debugLog()->debug("{}", text);
+    // Every line's text costs more than its insert: built only when it is written.
+    if (debugLog()->should_log(spdlog::level::debug)) {
+        std::string text;
+        for (const auto& line : lines) text += line.toString() + " ";
+        debugLog()->debug("{}", text);
+    }
     try {
         return dataSource_.insert(lines);
     } catch (const std::exception& e) {

@@ -125,8 +125,10 @@ std::string Query::compileRead(const std::optional<std::vector<std::string>>& fi
 std::optional<Statement> Query::compileInsert(std::vector<Json> rows, const std::vector<std::string>& columns,
                                               const std::string& tableRef) {
     // Row values may hold staff codes or passwords: the log gets the keys only.
-    debugLog()->debug("e.toJson():  {} row(s) of {} -- {}", rows.size(),
-                      rows.empty() ? std::string("[]") : Json(rowKeys(rows.front())).dump(), rows.empty());
+    if (debugLog()->should_log(spdlog::level::debug)) {
+        debugLog()->debug("e.toJson():  {} row(s) of {} -- {}", rows.size(),
+                          rows.empty() ? std::string("[]") : Json(rowKeys(rows.front())).dump(), rows.empty());
+    }
     if (rows.empty()) return std::nullopt;
 
     std::vector<std::string> keys;
