@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,9 +20,10 @@
 namespace pos::testing {
 
 inline int64_t idOf(const std::string& code) {
-    int64_t id = 7;
+    // Unsigned, so a long code wraps instead of overflowing.
+    uint64_t id = 7;
     for (const unsigned char c : code) id = id * 131 + c;
-    return id;
+    return static_cast<int64_t>(id);
 }
 
 inline std::shared_ptr<const ProductDto> item(const std::string& code, int64_t price, int64_t tax = 10) {
