@@ -55,12 +55,14 @@ bool exists(PGconn* admin, const std::string& database) {
     return PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1;
 }
 
-// The template's name follows what builds it: this test program (the
-// register's start-up is compiled into it) and the store server's SQL. A
-// rebuilt program gets a template of its own on a server that outlives a run.
+// The template's name follows what builds it: the data layer's library (the
+// register's schema routine is in it) and the store server's SQL. A rebuilt
+// library gets a template of its own on a server that outlives a run. Not the
+// test program itself: the database and screen test programs of one build
+// run at once and must agree, or one drops the template the other copies.
 std::string templateName() {
     struct stat program {};
-    ::stat("/proc/self/exe", &program);
+    if (::stat(POS_BINARY_DIR "/pos_app/libpos_data.a", &program) != 0) ::stat("/proc/self/exe", &program);
     const std::string identity = std::to_string(program.st_size) + ":" + std::to_string(program.st_mtim.tv_sec) + "." +
                                  std::to_string(program.st_mtim.tv_nsec) + ":" +
                                  storeSqlFile("store_server_tables.sql") + storeSqlFile("store_server_columns.sql");
