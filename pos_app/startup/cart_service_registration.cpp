@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "application/register/store_service.h"
 #include "application/sale/apply_coupon_service.h"
 #include "application/sale/cart_items_service.h"
 #include "application/sale/coupon_service.h"
-#include "application/register/store_service.h"
 
 namespace pos {
 

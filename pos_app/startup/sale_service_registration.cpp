@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "application/sale/check_out_history_service.h"
-#include "application/sale/order_detail_service.h"
 #include "application/printing/order_receipt_data_source.h"
+#include "application/register/pos_service.h"
+#include "application/register/store_service.h"
+#include "application/sale/check_out_history_service.h"
 #include "application/sale/check_out_service.h"
 #include "application/sale/coupon_process_check_out_service.h"
-#include "application/sale/rollback_order_service.h"
-#include "application/register/pos_service.h"
+#include "application/sale/order_detail_service.h"
 #include "application/sale/reserved_service.h"
 #include "application/sale/revenue_stat_service.h"
-#include "application/register/store_service.h"
+#include "application/sale/rollback_order_service.h"
 
 namespace pos {
 

@@ -2,20 +2,20 @@
 
 #include <memory>
 
-#include "application/register/activity_logs_service.h"
+#include "application/auth/user_service.h"
 #include "application/catalog/contract_unit_price_service.h"
 #include "application/catalog/customer_service.h"
 #include "application/catalog/enter_money_customer_service.h"
 #include "application/catalog/find_negotiable_product_service.h"
-#include "application/register/find_store_service.h"
 #include "application/catalog/get_flyer_service.h"
-#include "application/register/pos_service.h"
 #include "application/catalog/product_service.h"
 #include "application/catalog/rank_service.h"
-#include "application/sale/scan_barcode_service.h"
-#include "application/register/store_service.h"
 #include "application/catalog/strategy_product_service.h"
-#include "application/auth/user_service.h"
+#include "application/register/activity_logs_service.h"
+#include "application/register/find_store_service.h"
+#include "application/register/pos_service.h"
+#include "application/register/store_service.h"
+#include "application/sale/scan_barcode_service.h"
 #include "platform/clock.h"
 #include "platform/machine_device_info.h"
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "application/auth/user_service.h"
 #include "application/register/activity_logs_service.h"
 #include "application/register/local_service.h"
 #include "application/register/pos_service.h"
 #include "application/register/store_service.h"
-#include "application/auth/user_service.h"
 #include "domain/dtos/authentication_dto.h"
 #include "domain/dtos/user_dto.h"
 #include "domain/repositories/local_auth_repository.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "application/sale/order_detail_service.h"
 #include "application/printing/receipt_data_source.h"
 #include "application/register/store_service.h"
+#include "application/sale/order_detail_service.h"
 
 namespace pos {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "application/sale/cart_items_utilities.h"
 #include "application/register/pos_service.h"
+#include "application/sale/cart_items_utilities.h"
 #include "domain/core/date_time.h"
 #include "domain/core/json.h"
 #include "domain/dtos/customer_dto.h"

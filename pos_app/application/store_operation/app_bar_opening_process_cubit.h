@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
+#include "application/auth/user_service.h"
 #include "application/background_calls.h"
 #include "application/register/pos_service.h"
 #include "application/register/store_service.h"
-#include "application/auth/user_service.h"
 #include "platform/state_holder.h"
 
 namespace pos {

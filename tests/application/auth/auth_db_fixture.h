@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "application/register/activity_logs_service.h"
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/auth/auth_service.h"
-#include "application/background_calls.h"
-#include "application/register/local_service.h"
 #include "application/auth/repository_held_cart_discarder.h"
+#include "application/background_calls.h"
+#include "application/register/activity_logs_service.h"
+#include "application/register/local_service.h"
+#include "application/services_db_fixture.h"
 #include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/impl_repositories/local_auth_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "platform/preferences_store.h"
 #include "platform/store_worker.h"
-#include "services_db_fixture.h"
 #include "support/temp_folder.h"
 #include "support/test_loop.h"
 

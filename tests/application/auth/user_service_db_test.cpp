@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "application/services_db_fixture.h"
 #include "domain/core/state_error.h"
-#include "services_db_fixture.h"
 #include "support/log_capture.h"
 
 namespace pos {

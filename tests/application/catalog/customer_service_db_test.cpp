@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "application/catalog/enter_money_customer_service.h"
-#include "services_db_fixture.h"
+#include "application/services_db_fixture.h"
 #include "support/log_capture.h"
 
 namespace pos {

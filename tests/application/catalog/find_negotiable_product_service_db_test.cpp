@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "application/catalog/search_term.h"
-#include "services_db_fixture.h"
+#include "application/services_db_fixture.h"
 
 namespace pos {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "services_db_fixture.h"
+#include "application/services_db_fixture.h"
 
 namespace pos {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "application/catalog/contract_unit_price_service.h"
+#include "application/services_db_fixture.h"
 #include "domain/core/null_value_error.h"
 #include "domain/pricing/cart_fixtures.h"
-#include "services_db_fixture.h"
 
 namespace pos {
 namespace {

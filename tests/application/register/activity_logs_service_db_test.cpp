@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
+#include "application/services_db_fixture.h"
 #include "domain/core/database_error.h"
 #include "domain/core/state_error.h"
-#include "services_db_fixture.h"
 
 namespace pos {
 namespace {

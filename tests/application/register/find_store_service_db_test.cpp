@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "services_db_fixture.h"
+#include "application/services_db_fixture.h"
 
 namespace pos {
 namespace {

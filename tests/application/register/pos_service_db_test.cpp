@@ -4,8 +4,8 @@
 #include <optional>
 #include <thread>
 
+#include "application/services_db_fixture.h"
 #include "domain/core/state_error.h"
-#include "services_db_fixture.h"
 
 namespace pos {
 namespace {

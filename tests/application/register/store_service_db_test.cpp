@@ -1,7 +1,7 @@
 #include "application/register/store_service.h"
 
+#include "application/services_db_fixture.h"
 #include "domain/core/state_error.h"
-#include "services_db_fixture.h"
 
 namespace pos {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "application/register/pos_service.h"
 #include "application/sale/cart_items_service.h"
-#include "startup/cart_service_registration.h"
 #include "application/sale/coupon_cart_fixtures.h"
 #include "application/sale/coupon_service.h"
-#include "application/register/pos_service.h"
 #include "application/services_db_fixture.h"
 #include "domain/core/database_error.h"
+#include "startup/cart_service_registration.h"
 
 namespace pos {
 namespace {

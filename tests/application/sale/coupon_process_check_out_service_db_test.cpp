@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "application/register/activity_logs_service.h"
-#include "application/sale/order_detail_service.h"
 #include "application/sale/check_out_service.h"
+#include "application/sale/order_detail_service.h"
 #include "application/sale/sale_db_fixture.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/state_error.h"

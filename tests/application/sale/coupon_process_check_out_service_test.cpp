@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "application/connectivity/connection_service.h"
 #include "application/sale/coupon_cart_fixtures.h"
 #include "domain/core/coupon_validation_exceptions.h"
-#include "application/connectivity/connection_service.h"
 #include "infrastructure/data_sources/api_coupon_data_source.h"
 #include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
 #include "support/fake_coupon_server.h"

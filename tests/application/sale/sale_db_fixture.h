@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/cart_service_registration.h"
+#include "application/connectivity/connection_service.h"
 #include "application/register/pos_service.h"
-#include "startup/sale_service_registration.h"
 #include "application/services_db_fixture.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
@@ -22,7 +21,6 @@
 #include "domain/pricing/re_match_id.h"
 #include "domain/repositories/local_coupon_repository.h"
 #include "domain/repositories/local_product_repository.h"
-#include "application/connectivity/connection_service.h"
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/local_payment_method_repository_impl.h"
@@ -30,6 +28,8 @@
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "infrastructure/impl_repositories/local_revenue_stat_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_order_repository_impl.h"
+#include "startup/cart_service_registration.h"
+#include "startup/sale_service_registration.h"
 #include "support/fake_coupon_server.h"
 
 namespace pos::test {

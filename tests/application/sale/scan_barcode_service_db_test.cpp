@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "services_db_fixture.h"
+#include "application/services_db_fixture.h"
 #include "support/log_capture.h"
 
 namespace pos {

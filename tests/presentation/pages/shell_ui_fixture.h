@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "application/auth/auth_db_fixture.h"
+#include "application/connectivity/connection_service.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
-#include "application/connectivity/connection_service.h"
 #include "presentation/pages/app/app_scope.h"
 #include "utils/qt_dispatcher.h"
 
