@@ -3,8 +3,8 @@
 // total the checkout shows is computed.
 #include <benchmark/benchmark.h>
 
-#include "application/payment/cart_items_service.h"
-#include "application/payment/find_can_apply_coupon.h"
+#include "application/sale/cart_items_service.h"
+#include "application/sale/find_can_apply_coupon.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/pricing/cart_item_price.h"

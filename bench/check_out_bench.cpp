@@ -18,10 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "application/payment/check_out_service.h"
-#include "application/pos_service.h"
-#include "application/sale_service_registration.h"
-#include "application/service_registration.h"
+#include "application/register/pos_service.h"
+#include "application/sale/check_out_service.h"
 #include "bench_connection.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
@@ -35,7 +33,9 @@
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_order_repository_impl.h"
-#include "infrastructure/impl_repositories/repository_registration.h"
+#include "startup/repository_registration.h"
+#include "startup/sale_service_registration.h"
+#include "startup/service_registration.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "application/receipt_data.h"
-#include "application/receipt_lines.h"
+#include "application/printing/receipt_data.h"
+#include "application/printing/receipt_lines.h"
 #include "domain/dtos/detail_product_dto.h"
 #include "domain/dtos/order_detail_cart_item_dto.h"
 #include "domain/dtos/order_detail_coupon_cart_item_dto.h"

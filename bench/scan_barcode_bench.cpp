@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "application/scan_barcode_service.h"
+#include "application/sale/scan_barcode_service.h"
 #include "bench_connection.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"

@@ -22,8 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "application/table/base_table_data_source.h"
-#include "application/table/table_manager.h"
+#include "application/tables/base_table_data_source.h"
+#include "application/tables/table_manager.h"
 #include "bench_database.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "platform/dispatcher.h"

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "application/load_config_service.h"
-#include "application/local_service.h"
+#include "application/register/load_config_service.h"
+#include "application/register/local_service.h"
 #include "domain/dtos/authentication_dto.h"
 #include "infrastructure/auth/oauth2_interceptor.h"
 #include "infrastructure/auth/oauth2_manager.h"

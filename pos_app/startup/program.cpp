@@ -4,9 +4,9 @@
 #include <future>
 #include <stdexcept>
 
-#include "application/auth_cubit.h"
-#include "application/auth_navigation_cubit.h"
-#include "infrastructure/connection/connection_cubit.h"
+#include "application/auth/auth_cubit.h"
+#include "application/auth/auth_navigation_cubit.h"
+#include "application/connectivity/connection_cubit.h"
 #include "startup/startup_sequence.h"
 
 namespace pos {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "application/local_service.h"
+#include "application/register/local_service.h"
 #include "infrastructure/config/dot_env.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"

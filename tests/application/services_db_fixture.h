@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "application/service_registration.h"
 #include "domain/core/date_time.h"
 #include "generated/s.h"
 #include "infrastructure/impl_repositories/local_activity_log_order_links_repository_impl.h"
@@ -18,10 +17,11 @@
 #include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
-#include "infrastructure/impl_repositories/repository_registration.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "platform/clock.h"
 #include "platform/device_info.h"
+#include "startup/repository_registration.h"
+#include "startup/service_registration.h"
 
 namespace pos::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "application/local_service.h"
+#include "application/register/local_service.h"
 #include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/http/store_server_client.h"
 #include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "application/receipt_data.h"
-#include "application/receipt_lines.h"
+#include "application/printing/receipt_data.h"
+#include "application/printing/receipt_lines.h"
 #include "support/stored_cart.h"
 
 namespace pos::test {

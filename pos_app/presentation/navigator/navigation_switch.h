@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "application/auth_navigation_cubit.h"
+#include "application/auth/auth_navigation_cubit.h"
 #include "platform/subscription.h"
 #include "presentation/navigator/shell_screens.h"
 

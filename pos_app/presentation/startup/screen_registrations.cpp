@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "application/receipt_data_source.h"
+#include "application/printing/receipt_data_source.h"
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "domain/repositories/local_store_info_repository.h"

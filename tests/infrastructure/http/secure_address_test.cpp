@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "application/local_service.h"
+#include "application/register/local_service.h"
 #include "infrastructure/config/flavor.h"
 #include "infrastructure/http/http_client.h"
 #include "infrastructure/http/store_server_client.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "application/app_bar_opening_process_cubit.h"
-#include "application/auth_cubit.h"
-#include "application/auth_navigation_cubit.h"
+#include "application/auth/auth_cubit.h"
+#include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
-#include "infrastructure/connection/connection_cubit.h"
+#include "application/connectivity/connection_cubit.h"
+#include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "platform/store_worker.h"
 
 class QObject;

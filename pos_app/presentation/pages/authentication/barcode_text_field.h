@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "application/auth_cubit.h"
+#include "application/auth/auth_cubit.h"
 
 namespace pos {
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "application/auth_cubit.h"
+#include "application/auth/auth_cubit.h"
 #include "platform/subscription.h"
 
 class QStackedWidget;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "application/home_cubit.h"
+#include "application/home/home_cubit.h"
 #include "platform/subscription.h"
 #include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/home/home_drawer_widget.h"

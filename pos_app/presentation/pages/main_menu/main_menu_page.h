@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "application/home_cubit.h"
+#include "application/home/home_cubit.h"
 #include "platform/subscription.h"
 #include "presentation/navigator/shell_screens.h"
 #include "presentation/pages/app/app_scope.h"

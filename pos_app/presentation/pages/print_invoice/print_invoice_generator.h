@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <stdexcept>
 
-#include "application/receipt_data.h"
+#include "application/printing/receipt_data.h"
 
 namespace pos {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "application/printer_choice.h"
-#include "application/receipt_data.h"
-#include "application/receipt_lines.h"
+#include "application/printing/printer_choice.h"
+#include "application/printing/receipt_data.h"
+#include "application/printing/receipt_lines.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/pages/print_invoice/print_invoice_generator.h"

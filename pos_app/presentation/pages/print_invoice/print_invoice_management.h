@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "application/receipt_data_source.h"
+#include "application/printing/receipt_data_source.h"
 #include "domain/dtos/order_dto.h"
 #include "infrastructure/http/coupon_picture_client.h"
 #include "platform/clock.h"

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "application/home_cubit.h"
+#include "application/home/home_cubit.h"
 #include "design_system_widgets/app_bar/app_bar_content.h"
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/app_bar/default_trailing.h"

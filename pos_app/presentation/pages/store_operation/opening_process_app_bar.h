@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "application/app_bar_opening_process_cubit.h"
+#include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "platform/clock.h"
 #include "platform/subscription.h"
 

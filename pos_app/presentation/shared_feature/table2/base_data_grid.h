@@ -9,8 +9,8 @@
 #include <QColor>
 #include <QWidget>
 
-#include "application/table/column_config.h"
-#include "application/table/table_source.h"
+#include "application/tables/column_config.h"
+#include "application/tables/table_source.h"
 #include "presentation/shared_feature/table2/default_grid_column.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
 #include "utils/theme/text_style.h"

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "application/table/table_source.h"
+#include "application/tables/table_source.h"
 
 class QLabel;
 class QStackedLayout;

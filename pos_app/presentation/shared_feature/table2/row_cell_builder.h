@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "application/table/cell_content_builder_object.h"
-#include "application/table/grid_row.h"
+#include "application/tables/cell_content_builder_object.h"
+#include "application/tables/grid_row.h"
 
 namespace pos {
 

@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-#include "application/table/table_source.h"
+#include "application/tables/table_source.h"
 
 namespace pos {
 

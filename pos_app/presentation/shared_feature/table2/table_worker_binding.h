@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "application/table/table_worker.h"
+#include "application/tables/table_worker.h"
 
 class QObject;
 

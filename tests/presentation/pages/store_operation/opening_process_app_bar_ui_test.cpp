@@ -6,7 +6,7 @@
 
 #include <QLabel>
 
-#include "application/home_cubit.h"
+#include "application/home/home_cubit.h"
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "support/log_capture.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "application/table/page_pagination_table_manager.h"
+#include "application/tables/page_pagination_table_manager.h"
 #include "design_system_widgets/dialogs/placeholders.h"
 #include "presentation/shared_feature/table2/base_data_grid.h"
 #include "presentation/shared_feature/table2/data_pager.h"

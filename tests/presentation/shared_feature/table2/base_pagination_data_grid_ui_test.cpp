@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "application/table/page_pagination_table_manager.h"
+#include "application/tables/page_pagination_table_manager.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/grid_header_row.h"
 #include "presentation/shared_feature/table2/load_more_bar.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "application/table/base_table_data_source.h"
-#include "application/table/table_manager.h"
+#include "application/tables/base_table_data_source.h"
+#include "application/tables/table_manager.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/store_database.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "application/table/simple_table_manager.h"
+#include "application/tables/simple_table_manager.h"
 #include "platform/store_worker.h"
 #include "presentation/shared_feature/table2/base_data_grid.h"
 #include "presentation/shared_feature/table2/base_data_table.h"

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "application/table/base_pagination_data_source.h"
-#include "application/table/table_fakes.h"
-#include "application/table/table_manager.h"
+#include "application/tables/base_pagination_data_source.h"
+#include "application/tables/table_fakes.h"
+#include "application/tables/table_manager.h"
 #include "design_system_widgets/design_system_fixture.h"
 
 namespace pos::test {

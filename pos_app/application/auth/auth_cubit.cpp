@@ -1,0 +1,191 @@
+#include "application/auth/auth_cubit.h"
+
+#include "application/auth/saved_login.h"
+#include "domain/core/user_exceptions.h"
+#include "generated/s.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+namespace {
+
+std::string describeFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
+// What the staff-code field shows after a failed login. Never the code itself.
+std::string loginFailureText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const NotFoundUserByBarCodeException& e) {
+        return e.message;
+    } catch (const MessageException<AuthenticationException>& e) {
+        return e.message;
+    } catch (...) {
+        debugLog()->error("login err: {}", describeFailure(std::current_exception()));
+    }
+    return S::current().general_error_message();
+}
+
+}  // namespace
+
+struct AuthCubit::StartResult {
+    enum class Kind { nothingSaved, resumed, loggedOut };
+    Kind kind = Kind::nothingSaved;
+    UserDto user{};
+    LogoutResult logout{};
+};
+
+void AuthCubit::initializeApp(const Done& onDone, const Failed& onFailure) {
+    calls_.run(
+        [s = work_] {
+            s.registers->createIfNotExist();
+            StartResult start;
+            if (!readSavedLogin(*s.local)) return start;
+            const bool inSession = s.registers->inSession();
+            debugLog()->info("inSession: {}", inSession);
+            if (inSession) {
+                start.kind = StartResult::Kind::resumed;
+                start.user = s.auth->profile();
+            } else {
+                start.kind = StartResult::Kind::loggedOut;
+                start.logout = logoutSteps(s);
+            }
+            return start;
+        },
+        [this, onDone, onFailure](const StartResult& start) {
+            switch (start.kind) {
+                case StartResult::Kind::nothingSaved:
+                    break;
+                case StartResult::Kind::resumed:
+                    emit(AuthState::authorized(std::make_shared<const UserDto>(start.user), false));
+                    break;
+                case StartResult::Kind::loggedOut:
+                    if (start.logout.failure) {
+                        // The login is gone; where the window goes is the retry's to decide.
+                        emit(AuthState::unAuthorized());
+                        if (onFailure) onFailure(start.logout.failure);
+                        return;
+                    }
+                    leaveLogin(start.logout);
+                    break;
+            }
+            if (onDone) onDone();
+        },
+        onFailure);
+}
+
+void AuthCubit::login(const std::string& code, bool isOpening, bool verifyRole, const LoggedIn& onDone) {
+    if (state().flags().isLoading) {
+        if (onDone) onDone(std::nullopt);
+        return;
+    }
+    emit(state().copyWith({.barCode = code, .isLoading = true}));
+    calls_.run(
+        [s = work_, code, verifyRole] {
+            UserDto user = s.users->verifyByCode(code, verifyRole).first;
+            const AuthenticationDto token = s.auth->login(code);
+            s.auth->recordLogin(user);
+            // Last: a login that failed on the way leaves no saved login behind.
+            s.auth->saveLogin(token);
+            debugLog()->info("login: user {} logged in", user.id());
+            return user;
+        },
+        [this, isOpening, onDone](UserDto user) {
+            navigation_->show(isOpening ? AuthNavigationState::opening : AuthNavigationState::authorized);
+            auto shared = std::make_shared<const UserDto>(std::move(user));
+            emit(AuthState::authorized(shared, true));
+            if (onDone) onDone(*shared);
+        },
+        [this, code, onDone](std::exception_ptr error) {
+            emit(state().copyWith(
+                {.barCode = code, .errorValue = loginFailureText(error), .isFailure = true, .isLoading = false}));
+            if (onDone) onDone(std::nullopt);
+        });
+}
+
+AuthCubit::LogoutResult AuthCubit::logoutSteps(const Services& s) {
+    try {
+        const auto row = s.registers->getCurrent();
+        if (!row) {
+            debugLog()->warn("No reserved item to clear or error occurred: the register has no row");
+        } else if (!s.heldCarts->discardNewest(row->idRM)) {
+            debugLog()->info("No reserved item to clear or error occurred: no held cart");
+        }
+    } catch (...) {
+        debugLog()->warn("No reserved item to clear or error occurred: {}", describeFailure(std::current_exception()));
+    }
+
+    LogoutResult result;
+    const auto failed = [&result](const char* step) {
+        debugLog()->error("logout: {} failed: {}", step, describeFailure(std::current_exception()));
+        if (!result.failure) result.failure = std::current_exception();
+    };
+    try {
+        s.loginTokens->add(std::nullopt);
+    } catch (...) {
+        failed("clearing the saved login");
+    }
+    try {
+        s.registers->endSession();
+    } catch (...) {
+        failed("ending the session");
+    }
+    try {
+        result.next = AuthNavigationCubit::stateWithoutLogin(*s.registers);
+    } catch (...) {
+        // The register was configured when it logged in: the menu before login is the way on.
+        failed("reading the register's setup");
+    }
+    return result;
+}
+
+void AuthCubit::logout(const Done& onDone) {
+    calls_.run([s = work_] { return logoutSteps(s); },
+               [this, onDone](const LogoutResult& result) {
+                   leaveLogin(result);
+                   if (result.failure) announceFailure();
+                   if (onDone) onDone();
+               },
+               [this, onDone](std::exception_ptr error) {
+                   leaveLogin(LogoutResult{AuthNavigationState::unAuthorized, error});
+                   announceFailure();
+                   if (onDone) onDone();
+               });
+}
+
+void AuthCubit::leaveLogin(const LogoutResult& result) {
+    navigation_->show(result.next);
+    emit(AuthState::unAuthorized());
+}
+
+void AuthCubit::announceFailure() { notices_.notify(S::current().general_error_message()); }
+
+void AuthCubit::reset() {
+    // On the worker, after any login still being written, so that none is saved again behind it.
+    calls_.post([s = work_] {
+        try {
+            s.loginTokens->add(std::nullopt);
+        } catch (const std::exception& e) {
+            debugLog()->error("reset: clearing the saved login failed: {}", e.what());
+        }
+        try {
+            s.registers->endSession();
+        } catch (const std::exception& e) {
+            debugLog()->error("reset: ending the session failed: {}", e.what());
+        }
+    });
+    emit(AuthState::unAuthorized());
+    navigation_->show(AuthNavigationState::setupMode);
+}
+
+void AuthCubit::resetFailure() {
+    if (state().flags().isFailure) emit(state().copyWith({.isFailure = false}));
+}
+
+}  // namespace pos

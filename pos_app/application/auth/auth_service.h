@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "application/auth/user_service.h"
+#include "application/register/activity_logs_service.h"
+#include "application/register/local_service.h"
+#include "application/register/pos_service.h"
+#include "application/register/store_service.h"
+#include "domain/dtos/authentication_dto.h"
+#include "domain/dtos/user_dto.h"
+#include "domain/repositories/local_auth_repository.h"
+#include "domain/repositories/token_holder.h"
+
+namespace pos {
+
+// The steps of a staff login that touch the database and the saved login.
+// Synchronous: the state holders run them on the store worker. A staff code
+// is a credential: it never reaches a log line; the user's id does.
+class AuthService {
+public:
+    using LoginTokens = TokenHolder<AuthenticationDto>;
+
+    struct Services {
+        std::shared_ptr<LocalAuthRepository> tokens;
+        std::shared_ptr<LocalService> local;
+        std::shared_ptr<PosService> registers;
+        std::shared_ptr<UserService> users;
+        std::shared_ptr<ActivityLogsService> activityLogs;
+        std::shared_ptr<StoreService> stores;
+        std::shared_ptr<LoginTokens> loginTokens;
+    };
+
+    explicit AuthService(Services services) : s_(std::move(services)) {}
+
+    // The login token of a verified staff code.
+    AuthenticationDto login(const std::string& code) { return s_.tokens->generateAccessToken(code); }
+
+    // The user of a login restored at start-up: a record without values.
+    UserDto profile() const { return UserDto{}; }
+
+    // The cashier change in the middle of a sale: checks the code (without the
+    // role check), records the user on the register and in the activity log,
+    // then saves the new login and answers it. Failures of the staff check
+    // reach the caller as they are; other failures are logged first.
+    AuthenticationDto authenticate(const std::string& code);
+
+    // The user on the register's row and a working period in the register's
+    // activity log. Fails without a register row or without its store.
+    void recordLogin(const UserDto& user);
+
+    // Keeps `login` as the cashier's saved and current login.
+    void saveLogin(const AuthenticationDto& login);
+
+private:
+    Services s_;
+};
+
+}  // namespace pos

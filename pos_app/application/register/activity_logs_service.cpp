@@ -1,0 +1,90 @@
+#include "application/register/activity_logs_service.h"
+
+#include <set>
+#include <vector>
+
+#include "domain/core/state_error.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+ActivityLogsDto ActivityLogsService::requireLog(const std::string& posId) {
+    auto log = repositories_.logs->getByPosId(posId);
+    if (!log || !log->uuidRM) throw StateError("No element");
+    return *log;
+}
+
+void ActivityLogsService::update(const std::string& posId, int64_t storeId, int64_t userId) {
+    const DateTime time = now();
+    const auto current = repositories_.logs->getByPosId(posId);
+    std::string logId;
+    if (!current || current->closingTimeRM || !current->uuidRM) {
+        ActivityLogsDto log;
+        log.openingTimeRM = time;
+        log.loginTimeRM = time;
+        log.posIdRM = posId;
+        log.storeIdRM = storeId;
+        logId = repositories_.logs->insert(log).uuidRM.value_or("");
+    } else {
+        logId = *current->uuidRM;
+        repositories_.logs->update(std::nullopt, logId, std::nullopt, time);
+    }
+    if (userId == -1) return;
+    ActivityLogUserLinksDto link;
+    link.activityLogIdRM = logId;
+    link.startWorkingTimeRM = time;
+    link.userIdRM = userId;
+    link.storeIdRM = storeId;
+    repositories_.userLinks->insert(link);
+}
+
+void ActivityLogsService::logOrder(const std::string& orderUuid, const std::string& posId, int64_t storeId) {
+    debugLog()->debug("logOrder: posId:{} - orderUuid:{} - storeId:{}", posId, orderUuid, storeId);
+    const auto log = requireLog(posId);
+    ActivityLogOrderLinksDto link;
+    link.activityLogIdRM = *log.uuidRM;
+    link.orderIdRM = orderUuid;
+    link.storeIdRM = storeId;
+    repositories_.orderLinks->insert(link);
+}
+
+void ActivityLogsService::closingProcess(int64_t endingCash, const std::string& posId) {
+    const DateTime time = now();
+    repositories_.transactions->run([&] {
+        const auto log = requireLog(posId);
+        repositories_.logs->update(endingCash, *log.uuidRM, time);
+        for (const auto& link : repositories_.userLinks->getOpenDataByActivity(*log.uuidRM)) {
+            auto ended = link.copyWith(time);
+            ended.startWorkingTimeRM = link.startWorkingTime(time);
+            repositories_.userLinks->update(ended);
+        }
+    });
+}
+
+std::optional<ActivityLogsDto> ActivityLogsService::getCurrent() {
+    return repositories_.logs->getByPosId(registers_->requireCurrent().idRM);
+}
+
+ActivityLogUserLinksDto ActivityLogsService::getCurrentActivityLogUser() {
+    const auto log = getCurrent();
+    if (!log || !log->uuidRM) throw StateError("No element");
+    const auto open = repositories_.userLinks->getOpenDataByActivity(*log->uuidRM);
+    if (open.empty()) throw StateError("No element");
+    return open.back();
+}
+
+CloseStoreProcessingDto ActivityLogsService::purchaseReport(const std::string& posId) {
+    const auto log = requireLog(posId);
+    std::vector<OrderDto> orders;
+    std::set<std::string> counted;
+    for (const auto& link : repositories_.orderLinks->getByActivity(*log.uuidRM)) {
+        // A sale linked twice by an older register is still one sale.
+        if (!counted.insert(link.orderIdRM).second) continue;
+        const auto read = repositories_.orderLinks->findOnJoinActivityLogAndOrdersByOrderUuid(link.orderIdRM);
+        if (read.empty()) throw StateError("No element");
+        orders.push_back(read.front());
+    }
+    return CloseStoreProcessingDto::summarise(log.startingCashRM, orders);
+}
+
+}  // namespace pos

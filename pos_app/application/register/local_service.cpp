@@ -1,0 +1,57 @@
+#include "application/register/local_service.h"
+
+namespace pos {
+namespace {
+
+// The stored values hold secrets: a failure names the key, never the text.
+Json parseStored(const char* key, const std::string& text) {
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        throw RecordFormatError(std::string("format error: the stored value of ") + key + " is not JSON");
+    }
+    return parsed;
+}
+
+}  // namespace
+
+template <typename R>
+std::optional<R> LocalService::read(const char* key) const {
+    const auto text = store_->getString(key);
+    if (!text) return std::nullopt;
+    return fromJson<R>(parseStored(key, *text));
+}
+
+bool LocalService::isAuthorized() const { return store_->containsKey(kKeyAuth); }
+
+std::optional<AuthenticationDto> LocalService::getAuthenticationDto() const {
+    return read<AuthenticationDto>(kKeyAuth);
+}
+
+void LocalService::saveAuth(const std::optional<AuthenticationDto>& auth) {
+    if (auth) {
+        store_->setString(kKeyAuth, toJson(*auth).dump());
+    } else {
+        store_->clear();
+    }
+}
+
+std::optional<VaultAuthenticationDto> LocalService::getVaultAuthenticationDto() const {
+    return read<VaultAuthenticationDto>(kVaultKeyAuth);
+}
+
+void LocalService::saveVaultAuth(const std::optional<VaultAuthenticationDto>& auth) {
+    if (auth) {
+        store_->setString(kVaultKeyAuth, toJson(*auth).dump());
+    } else {
+        store_->clear();
+    }
+}
+
+void LocalService::writeSecretFile(const Json& secret) { store_->setString(kEnvKey, secret.dump()); }
+
+VaultEnvDto LocalService::readSecretFile() const {
+    // An absent entry reads as the empty text, which is not JSON.
+    return fromJson<VaultEnvDto>(parseStored(kEnvKey, store_->getString(kEnvKey).value_or("")));
+}
+
+}  // namespace pos

@@ -1,0 +1,7 @@
+#include "application/register/store_service.h"
+
+namespace pos {
+
+StoreDto StoreService::getCurrent() { return getCurrentById(registers_->requireCurrent().storeIdRM.value_or(-1)); }
+
+}  // namespace pos

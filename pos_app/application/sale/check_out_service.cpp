@@ -1,0 +1,208 @@
+#include "application/sale/check_out_service.h"
+
+#include <cstdio>
+#include <exception>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "domain/core/coupon_exceptions.h"
+#include "domain/core/date_time_format.h"
+#include "domain/core/payment_exceptions.h"
+#include "domain/dtos/product_dto.h"
+#include "domain/dtos/strategy_product_dto.h"
+#include "domain/entities/coupon_cart_item.h"
+#include "domain/pricing/cart_item_price.h"
+#include "domain/pricing/money_rounding.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
+                                                        const std::optional<CustomerDto>& member, const Cart& cart,
+                                                        const PaymentMethodDto& paymentMethod, int64_t receivedMoney,
+                                                        int64_t storeId) {
+    try {
+        return storeSale(cashier, member, cart, paymentMethod, receivedMoney, storeId);
+    } catch (const CouponIsUsedException& e) {
+        debugLog()->warn("processPayment: {}; nothing was stored", e.what());
+        throw;
+    } catch (const std::exception& e) {
+        debugLog()->error("processPayment: {}; nothing was stored", e.what());
+        return std::nullopt;
+    }
+}
+
+OrderDto CheckOutService::storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
+                                    const PaymentMethodDto& paymentMethod, int64_t receivedMoney, int64_t storeId) {
+    try {
+        repositories_.remoteOrders->createNewOrder();
+    } catch (const std::exception& e) {
+        debugLog()->error("createNewOrder: {}", e.what());
+        throw SendRemoteOrderRequestFailure();
+    }
+    const auto posRow = repositories_.registers->getByDeviceId(device_->deviceId());
+    if (!posRow) throw std::runtime_error("Not found current pos");
+    const auto shop = repositories_.stores->getById(storeId);
+    if (!shop) throw PaymentFailureException();
+
+    // One moment for the order's time and its code's day.
+    const auto time = DateTime::fromTimePoint(clock_->now());
+    OrderDto order = newOrder(cashier, member, cart, paymentMethod, receivedMoney, *posRow, *shop, time);
+
+    OrderDto stored;
+    repositories_.transactions->run([&] {
+        // The day's count first: its lock orders the sales of the day before
+        // any of them locks a coupon, a price or a member.
+        order.codeRM = orderCode(time, repositories_.orders->countToday());
+
+        std::vector<StrategyProductDto> used;
+        for (const auto& row : cart) {
+            if (const auto* price = row->strategyProduct()) used.push_back(*price);
+        }
+        if (!used.empty()) repositories_.negotiatedPrices->updateIncreaseCount(used);
+
+        if (member) {
+            // Relative to the stored balance, which another register may have
+            // changed since the member was read; the order keeps the balance
+            // as the update left it.
+            const int64_t earned = order.returnPoint() - order.usedPoint();
+            const auto updated = repositories_.customers->updatePoint(*member, member->pointRM.value_or(0) + earned);
+            order.currentPointRM = updated.pointRM.value_or(0);
+        }
+
+        stored = repositories_.orders->add(order);
+        repositories_.lines->addAll(orderLines(stored, cart));
+        recordCoupons(stored, cart);
+    });
+    stored.cartItemsRM = cart;
+    debugLog()->debug("processPayment: stored order {}", stored.codeRM.value_or(""));
+    return stored;
+}
+
+void CheckOutService::recordCoupons(const OrderDto& order, const Cart& cart) {
+    const auto links = couponLinks(order, cart);
+    if (links.empty()) return;
+    std::set<std::string> codes;
+    for (const auto& link : links) codes.insert(link.couponCode());
+    std::vector<std::string> changed;
+    try {
+        repositories_.couponLinks->rawAddAll(links);
+        changed = repositories_.coupons->updateStatusByCodes({codes.begin(), codes.end()}, CouponStatus::deActive);
+    } catch (const std::exception& e) {
+        debugLog()->error("the sale's coupons were not recorded: {}", e.what());
+        throw UpdateStatusAndAddOrderCouponLinksException();
+    }
+    for (const auto& code : changed) codes.erase(code);
+    // A coupon that was already used (or switched off) changed nothing: this
+    // sale must not use it too.
+    if (!codes.empty()) throw CouponIsUsedException();
+}
+
+OrderDto CheckOutService::newOrder(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
+                                   const PaymentMethodDto& paymentMethod, int64_t receivedMoney, const PosDto& pos,
+                                   const StoreDto& store, const DateTime& time) {
+    OrderDto order;
+    order.orderTimeRM = time;
+    order.userCodeRM = cashier.userCodeRM.value_or("");
+    order.userNameRM = cashier.nameKanaRM.value_or("");
+    if (member) {
+        order.customerCodeRM = member->codeRM.value_or("");
+        order.customerNameRM = member->nameRM.value_or("");
+    }
+    order.paymentMethodIdRM = paymentMethod.idRM.value_or(-1);
+    order.paymentMethodNameRM = paymentMethod.nameRM.value_or("");
+    order.receivedMoneyRM = receivedMoney;
+    order.posIdRM = pos.idRM;
+    order.posNameRM = pos.nameRM.value_or("");
+    order.storeIdRM = store.id();
+    order.storeCodeRM = store.storeCodeRM.value_or("");
+
+    const int64_t totalBill = CartItemPrice::getTotalBill(cart);
+    const int64_t tax8 = CartItemPrice::getTax8Value(cart);
+    const int64_t tax10 = CartItemPrice::getTax10Value(cart);
+    const int64_t coupons = getTotalCouponValue(cart);
+    const int64_t earned = getTotalPoint(cart);
+    order.totalBillRM = totalBill;
+    order.tax8ValueRM = tax8;
+    order.tax10ValueRM = tax10;
+    order.billForProductsWithTax8RM = CartItemPrice::getBillForProductsWithTax8Value(cart);
+    order.billForProductsWithTax10RM = CartItemPrice::getBillForProductsWithTax10Value(cart);
+    order.totalCouponDiscountRM = coupons;
+    order.finalBillRM = totalBill + tax8 + tax10 - coupons;
+    order.totalFlyerDiscountRM = 0;
+    order.totalQuantityRM = CartItemPrice::getTotalQuantity(cart);
+    order.returnPointRM = earned;
+    order.usedPointRM = 0;
+    order.currentPointRM = earned + (member ? member->pointRM.value_or(0) : 0);
+    order.debitCreditCardSerialRM = "";
+    order.statusRM = OrderStatus::complete;
+    return order;
+}
+
+std::string CheckOutService::orderCode(const DateTime& time, int64_t countToday) {
+    std::string count = std::to_string(countToday);
+    if (count.size() < 6) count.insert(0, 6 - count.size(), '0');
+    return DateTimeFormat::format(time.toLocal(), "yyyyMMdd") + count;
+}
+
+std::vector<OrderProductLinkDto> CheckOutService::orderLines(const OrderDto& order, const Cart& cart) {
+    std::vector<OrderProductLinkDto> lines;
+    for (const auto& row : cart) {
+        if (row->isCoupon()) continue;
+        lines.push_back(row->strategyProduct() ? OrderProductLinkDto::strategyPrice(order, *row)
+                                               : OrderProductLinkDto::newPrice(order, cart, *row));
+    }
+    return lines;
+}
+
+std::vector<CouponOrderLinkDto> CheckOutService::couponLinks(const OrderDto& order, const Cart& cart) {
+    std::vector<CouponOrderLinkDto> links;
+    for (const auto& product : cart) {
+        if (product->isCoupon()) continue;
+        for (const auto& row : CartItemPrice::getAllCouponCartItemByProductItemInCart(cart, *product)) {
+            const auto& coupon = *row->asCouponCartItem()->coupon();
+            CouponOrderLinkDto link;
+            link.orderIdRM = order.uuidRM.value_or("");
+            link.couponCodeRM = coupon.code();
+            link.productCodeRM = product->product()->code();
+            link.storeIdRM = order.storeId();
+            link.cartIndexRM = row->id();
+            link.couponTypeRM = coupon.couponType();
+            link.discountAmountRM = coupon.discountAmount();
+            link.nameRM = coupon.name();
+            link.subNameRM = coupon.subNameRM.value_or("");
+            link.useFromDateRM = coupon.useFromDateRM;
+            link.useToDateRM = coupon.useToDateRM;
+            link.isMultipleUseRM = coupon.isMultipleUseRM;
+            link.applicableProductsRM = coupon.applicableProductsRM;
+            link.applicableStoresRM = coupon.storeCodes;
+            link.couponValueRM = getDiscountValueWithCouponCartItem2(*row, cart);
+            links.push_back(std::move(link));
+        }
+    }
+    return links;
+}
+
+int64_t CheckOutService::getProfitPercentage(const Cart& cart) const {
+    double cost = 0;
+    double sales = 0;
+    for (const auto& row : cart) {
+        if (row->isCoupon()) continue;
+        const auto& product = *row->product();
+        int64_t unitCost = product.price();
+        for (const auto& candidate : {product.finalPriceRM, product.afterDiscountPriceRM, product.standardPriceRM}) {
+            if (candidate && *candidate > 0) {
+                unitCost = *candidate;
+                break;
+            }
+        }
+        const auto quantity = static_cast<double>(row->quantity());
+        cost += quantity * static_cast<double>(unitCost);
+        sales += quantity * CartItemPrice::getPriceAfterCouponDiscountAndStaffDiscount(cart, *row);
+    }
+    if (sales == 0) return 0;
+    return MoneyRounding::halfUp((sales - cost) / sales * 100);
+}
+
+}  // namespace pos

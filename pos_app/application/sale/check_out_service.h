@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "application/sale/cart_items_utilities.h"
+#include "domain/dtos/coupon_order_link_dto.h"
+#include "domain/dtos/customer_dto.h"
+#include "domain/dtos/order_dto.h"
+#include "domain/dtos/order_product_link_dto.h"
+#include "domain/dtos/payment_method_dto.h"
+#include "domain/dtos/pos_dto.h"
+#include "domain/dtos/store_dto.h"
+#include "domain/dtos/user_dto.h"
+#include "domain/repositories/local_coupon_order_link_repository.h"
+#include "domain/repositories/local_coupon_repository.h"
+#include "domain/repositories/local_customer_repository.h"
+#include "domain/repositories/local_order_product_link_repository.h"
+#include "domain/repositories/local_order_repository.h"
+#include "domain/repositories/local_pos_repository.h"
+#include "domain/repositories/local_store_info_repository.h"
+#include "domain/repositories/local_strategy_product_repository.h"
+#include "domain/repositories/remote_order_repository.h"
+#include "domain/repositories/transaction_runner.h"
+#include "platform/clock.h"
+#include "platform/device_info.h"
+
+namespace pos {
+
+// Stores a paid cart as a sale: the header, one line per product row, one
+// link per coupon used with the coupon marked used, the negotiated prices'
+// use counts and the member's points. All of it is stored in one transaction
+// or none of it. Synchronous; the caller runs it on the store worker.
+class CheckOutService : public CartItemsUtilities {
+public:
+    struct Repositories {
+        std::shared_ptr<LocalStoreInfoRepository> stores;
+        std::shared_ptr<LocalCustomerRepository> customers;
+        std::shared_ptr<LocalPosRepository> registers;
+        std::shared_ptr<LocalOrderRepository> orders;
+        std::shared_ptr<LocalOrderProductLinkRepository> lines;
+        std::shared_ptr<LocalCouponOrderLinkRepository> couponLinks;
+        std::shared_ptr<LocalCouponRepository> coupons;
+        std::shared_ptr<LocalStrategyProductRepository> negotiatedPrices;
+        std::shared_ptr<RemoteOrderRepository> remoteOrders;
+        std::shared_ptr<TransactionRunner> transactions;
+    };
+
+    CheckOutService(Repositories repositories, std::shared_ptr<DeviceInfo> device, std::shared_ptr<const Clock> clock)
+        : repositories_(std::move(repositories)), device_(std::move(device)), clock_(std::move(clock)) {}
+
+    // The stored sale, its `cartItems` the given rows; none when it was not
+    // stored, the failure written to the debug log. Nothing of a sale that
+    // was not stored remains, so paying again is safe. A coupon of the cart
+    // that a sale stored meanwhile (at this or another register) undoes the
+    // whole sale with CouponIsUsedException, which reaches the caller: the
+    // cashier must take the coupon off.
+    std::optional<OrderDto> processPayment(const UserDto& cashier, const std::optional<CustomerDto>& member,
+                                           const Cart& cart, const PaymentMethodDto& paymentMethod,
+                                           int64_t receivedMoney, int64_t storeId);
+
+    // The gross profit of the cart in percent of its sales after coupons and
+    // staff discounts, rounded half up; 0 for an empty cart or no sales.
+    int64_t getProfitPercentage(const Cart& cart) const;
+
+    // The header of a sale of `cart`: who, where, how paid, the amounts and
+    // the points earned, complete. No id and no code; `current_point` adds
+    // the points earned to the member's balance as given.
+    static OrderDto newOrder(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
+                             const PaymentMethodDto& paymentMethod, int64_t receivedMoney, const PosDto& pos,
+                             const StoreDto& store, const DateTime& time);
+    // "yyyyMMdd" of the register's day and the day's count, padded to six digits.
+    static std::string orderCode(const DateTime& time, int64_t countToday);
+    // One line per product row, in cart order.
+    static std::vector<OrderProductLinkDto> orderLines(const OrderDto& order, const Cart& cart);
+    // One link per coupon row that discounts a product row: product rows in
+    // cart order, each one's coupon rows in cart order.
+    static std::vector<CouponOrderLinkDto> couponLinks(const OrderDto& order, const Cart& cart);
+
+private:
+    OrderDto storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
+                       const PaymentMethodDto& paymentMethod, int64_t receivedMoney, int64_t storeId);
+    void recordCoupons(const OrderDto& order, const Cart& cart);
+
+    Repositories repositories_;
+    std::shared_ptr<DeviceInfo> device_;
+    std::shared_ptr<const Clock> clock_;
+};
+
+}  // namespace pos

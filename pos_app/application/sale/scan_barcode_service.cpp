@@ -1,0 +1,29 @@
+#include "application/sale/scan_barcode_service.h"
+
+#include <string>
+
+#include "application/sale/barcode_format_exception.h"
+#include "domain/utils/japan_text/code_points.h"
+#include "domain/utils/trim_white_space.h"
+
+namespace pos {
+
+ScannedRecord ScanBarcodeService::detectBarCode(std::string_view scanned) {
+    const std::string code(trimWhiteSpace(scanned));
+    switch (CodePoints(code).count()) {
+        case 0:
+            return std::monostate{};
+        case 15:
+            return users_->getUserByBarcode(code);
+        case 20:
+            return customers_->getByCode(code);
+        case 8:
+        case 12:
+        case 13:
+            return products_->getByCode(code);
+        default:
+            throw BarcodeFormatException();
+    }
+}
+
+}  // namespace pos

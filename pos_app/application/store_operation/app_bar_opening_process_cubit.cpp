@@ -1,0 +1,52 @@
+#include "application/store_operation/app_bar_opening_process_cubit.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::string AppBarOpeningProcessState::describe() const {
+    return "AppBarOpeningProcessState(storeCode: " + storeCode + ", storeName: " + storeName +
+           ", nameUser: " + nameUser + ")";
+}
+
+AppBarOpeningProcessCubit::AppBarOpeningProcessCubit(Services services, BackgroundCalls calls)
+    : StateHolder(AppBarOpeningProcessState{}), services_(std::move(services)), calls_(std::move(calls)) {
+    getStoreAndUser();
+}
+
+void AppBarOpeningProcessCubit::getStoreAndUser() {
+    debugLog()->debug("---- getStoreAndUser ----");
+    struct Read {
+        StoreDto store;
+        std::optional<UserDto> user;
+    };
+    calls_.run(
+        [s = services_] {
+            const PosDto row = s.registers->requireCurrent();
+            Read read{s.stores->getCurrentById(row.storeIdRM.value_or(-1)),
+                      s.users->getById(row.userIdRM.value_or(-1))};
+            debugLog()->debug("user: {}", read.user && read.user->idRM ? std::to_string(*read.user->idRM) : "null");
+            return read;
+        },
+        [this](const Read& read) {
+            AppBarOpeningProcessState next = state();
+            next.storeCode = read.store.storeCodeRM.value_or("");
+            next.storeName = read.store.nameRM.value_or("");
+            if (read.user) next.nameUser = read.user->nameRM.value_or("");
+            emit(std::move(next));
+        },
+        [](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                debugLog()->warn("getStoreAndUser: {}", e.what());
+            } catch (...) {
+                debugLog()->warn("getStoreAndUser: unknown failure");
+            }
+        });
+}
+
+}  // namespace pos

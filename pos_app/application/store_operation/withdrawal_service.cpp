@@ -1,0 +1,30 @@
+#include "application/store_operation/withdrawal_service.h"
+
+namespace pos {
+
+WithdrawalDto WithdrawalService::build(const std::optional<ActivityLogsDto>& activityLog,
+                                       const std::optional<ActivityLogUserLinksDto>& userLink,
+                                       std::optional<int64_t> amount, const std::string& note,
+                                       const std::optional<PosDto>& pos, const UserDto& user, const DateTime& now) {
+    WithdrawalDto row;
+    row.userCodeRM = user.userCodeRM.value_or("");
+    row.withdrawMoneyRM = amount;
+    if (pos) row.posIdRM = pos->idRM;
+    row.withdrawTimeRM = now;
+    // An absent id is written as the empty text, which is stored as NULL.
+    if (activityLog) row.activityLogIdRM = activityLog->uuidRM.value_or("");
+    row.noteRM = note;
+    if (userLink) row.activityLogUserLinkIdRM = userLink->uuidRM.value_or("");
+    return row;
+}
+
+WithdrawalDto WithdrawalService::saveWithdrawData(const std::optional<ActivityLogsDto>& activityLog,
+                                                  const std::optional<ActivityLogUserLinksDto>& userLink,
+                                                  std::optional<int64_t> amount, const std::string& note,
+                                                  const std::optional<PosDto>& pos, const UserDto& user) {
+    withdrawals_->createDB();
+    return withdrawals_->insert(
+        build(activityLog, userLink, amount, note, pos, user, DateTime::fromTimePoint(clock_->now())));
+}
+
+}  // namespace pos

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "application/tables/grid_row.h"
+#include "application/tables/table_manager_base.h"
+#include "platform/latest.h"
+#include "platform/listeners.h"
+#include "platform/subscription.h"
+
+namespace pos {
+
+// Where a table stands with its first load.
+enum class TableLoadStatus {
+    idle,     // nothing asked yet
+    loading,  // counting and fetching the first page
+    empty,    // loaded, no records
+    failed,   // the load failed; the records held before are kept
+    ready,    // loaded, records on display
+};
+
+// How the grid rows last changed: all of them, or rows added at the end.
+enum class GridChange { replaced, appended };
+
+// A table's data source as its views see it, whatever its records: the grid
+// rows, the load status, the page on display and the handlers the pager and
+// the paged grid call. UI thread only.
+class TableSource {
+public:
+    virtual ~TableSource() = default;
+    TableSource() = default;
+    TableSource(const TableSource&) = delete;
+    TableSource& operator=(const TableSource&) = delete;
+
+    virtual TableManagerBase& tableManager() = 0;
+    virtual const TableManagerBase& tableManager() const = 0;
+
+    // One grid row per record on display, in order.
+    const std::vector<GridRow>& rows() const { return rows_; }
+    // Called after the rows change (the grid redraws).
+    Subscription listen(std::function<void(const GridChange&)> listener) { return listeners_.add(std::move(listener)); }
+
+    // Rebuilds the grid rows from the manager's records and tells the listeners.
+    virtual void notify() = 0;
+
+    // Counts (when paging) and loads the first page.
+    virtual void load() = 0;
+
+    // The pager's handler: false, fetching nothing, when the pages are equal or
+    // another load runs; otherwise starts loading `newPage`, answers true and
+    // calls `done` with whether it was shown. The loading flag is up meanwhile.
+    virtual bool handlePageChange(int oldPage, int newPage, std::function<void(bool shown)> done) = 0;
+
+    // The paged grid's handler at its end: false when the table cannot load
+    // more or another load runs; otherwise as handlePageChange.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the overrides keep the callback
+    virtual bool handleLoadMoreRows([[maybe_unused]] std::function<void(bool shown)> done) { return false; }
+
+    TableLoadStatus status() const { return status_.value().value_or(TableLoadStatus::idle); }
+    Subscription listenStatus(std::function<void(const TableLoadStatus&)> listener) {
+        return status_.listen(std::move(listener));
+    }
+
+    // The page on display (from 0); a new search shows page 0 again.
+    int currentPage() const { return currentPage_.value().value_or(0); }
+    Subscription listenCurrentPage(std::function<void(const int&)> listener) {
+        return currentPage_.listen(std::move(listener));
+    }
+
+    // True while the paged grid loads more rows at its end.
+    bool loadingMore() const { return loadingMore_.value().value_or(false); }
+    Subscription listenLoadingMore(std::function<void(const bool&)> listener) {
+        return loadingMore_.listen(std::move(listener));
+    }
+
+    // True after a page change or a load at the end failed, until the next
+    // one succeeds; the rows and page on display stay.
+    bool laterLoadFailed() const { return laterLoadFailed_.value().value_or(false); }
+    Subscription listenLaterLoadFailed(std::function<void(const bool&)> listener) {
+        return laterLoadFailed_.listen(std::move(listener));
+    }
+
+protected:
+    void setRows(std::vector<GridRow> rows, GridChange change) {
+        rows_ = std::move(rows);
+        listeners_.notify(change);
+    }
+    void appendRows(std::vector<GridRow> rows) {
+        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        listeners_.notify(GridChange::appended);
+    }
+
+    void setStatus(TableLoadStatus value) { publishChange(status_, value); }
+    void setCurrentPage(int page) { publishChange(currentPage_, page); }
+    void setLoadingMore(bool value) { publishChange(loadingMore_, value); }
+    void setLaterLoadFailed(bool value) { publishChange(laterLoadFailed_, value); }
+
+private:
+    template <typename T>
+    static void publishChange(Latest<T>& subject, const T& value) {
+        if (subject.value() != value) subject.add(value);
+    }
+
+    std::vector<GridRow> rows_;
+    Listeners<GridChange> listeners_;
+    Latest<TableLoadStatus> status_{TableLoadStatus::idle};
+    Latest<int> currentPage_{0};
+    Latest<bool> loadingMore_{false};
+    Latest<bool> laterLoadFailed_{false};
+};
+
+}  // namespace pos

@@ -1,0 +1,471 @@
+#include "application/auth/auth_cubit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "auth_db_fixture.h"
+#include "generated/s.h"
+#include "support/log_capture.h"
+
+namespace pos {
+namespace {
+
+using Nav = AuthNavigationState;
+
+class AuthCubitTest : public test::AuthDbTest {
+protected:
+    std::optional<UserDto> login(const std::string& code, bool isOpening = false, bool verifyRole = false) {
+        bool done = false;
+        std::optional<UserDto> answer;
+        auth->login(code, isOpening, verifyRole, [&](std::optional<UserDto> user) {
+            answer = std::move(user);
+            done = true;
+        });
+        EXPECT_TRUE(loop->runUntil([&] { return done; }));
+        return answer;
+    }
+
+    void logout() {
+        bool done = false;
+        auth->logout([&] { done = true; });
+        EXPECT_TRUE(loop->runUntil([&] { return done; }));
+    }
+
+    // A held cart of a register; answers its id.
+    int64_t holdCart(const std::string& posId) {
+        return committed("INSERT INTO reserved (cashier_id, pos_id) VALUES (1, '" + posId + "') RETURNING id")[0]["id"]
+            .get<int64_t>();
+    }
+    std::vector<int64_t> heldCartIds() {
+        std::vector<int64_t> ids;
+        for (const auto& row : committed("SELECT id FROM reserved ORDER BY id"))
+            ids.push_back(row["id"].get<int64_t>());
+        return ids;
+    }
+
+    void SetUp() override {
+        AuthDbTest::SetUp();
+        listenForNotices();
+    }
+    void listenForNotices() {
+        noticeListener = auth->listenFailureNotices([this](const std::string& text) { notices.push_back(text); });
+    }
+
+    std::vector<std::string> notices;
+    Subscription noticeListener;
+};
+
+TEST_F(AuthCubitTest, ALoginRecordsTheUserThenSavesTheLoginAndMovesTheWindow) {
+    struct Case {
+        const char* name;
+        const std::string& code;
+        bool isOpening;
+        bool verifyRole;
+        int64_t userId;
+        Nav window;
+    };
+    const Case cases[] = {
+        {"register to sell", test::kCashierCode, false, false, 1, Nav::authorized},
+        {"store opening", test::kCashierCode, true, false, 1, Nav::opening},
+        {"settings, with the role", test::kManagerCode, false, true, 2, Nav::authorized},
+    };
+    configureRegister();
+    int64_t links = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->advance(std::chrono::minutes(1));
+        auth = makeAuthCubit();
+        navigation->show(Nav::unAuthorized);
+        navigationSeen.clear();
+        authSeen.clear();
+        recordStates();
+
+        const auto user = login(c.code, c.isOpening, c.verifyRole);
+
+        ASSERT_TRUE(user.has_value());
+        EXPECT_EQ(user->id(), c.userId);
+        ASSERT_EQ(authSeen.size(), 2u);
+        EXPECT_TRUE(authSeen[0].flags().isLoading);
+        EXPECT_EQ(authSeen[0].flags().barCode, c.code);
+        EXPECT_FALSE(authSeen[0].isAuthorized());
+        const AuthState& last = authSeen[1];
+        ASSERT_TRUE(last.isAuthorized());
+        EXPECT_EQ(last.user()->id(), c.userId);
+        EXPECT_TRUE(last.flags().next);
+        EXPECT_FALSE(last.flags().isLoading || last.flags().isFailure);
+        EXPECT_EQ(last.flags().barCode, std::nullopt);
+        EXPECT_EQ(navigationSeen, std::vector<Nav>{c.window});
+
+        EXPECT_EQ(local->getAuthenticationDto(), (AuthenticationDto{c.code, c.code}));
+        EXPECT_EQ(loginTokens->current(), (AuthenticationDto{c.code, c.code}));
+        EXPECT_EQ(registerRow()["user_id"], c.userId);
+        EXPECT_EQ(count("activity_logs"), 1) << "one log for the session";
+        EXPECT_EQ(count("activity_log_user_links"), ++links) << "each login a working period of its own";
+        const auto newest = committed(
+            "SELECT user_id, store_id FROM activity_log_user_links WHERE end_working_time IS NULL"
+            " ORDER BY start_working_time DESC LIMIT 1");
+        ASSERT_EQ(newest.size(), 1u);
+        EXPECT_EQ(newest[0]["user_id"], c.userId);
+        EXPECT_EQ(newest[0]["store_id"], 1);
+    }
+    EXPECT_EQ(count("activity_log_user_links"), 3);
+}
+
+TEST_F(AuthCubitTest, AStaffCodeThatIsRefusedShowsItsMessageAndStoresNothing) {
+    struct Case {
+        const char* name;
+        std::string code;
+        bool verifyRole;
+        std::function<std::string()> message;
+    };
+    const Case cases[] = {
+        {"14 characters", "70000000000000", false, [] { return S::current().err_pos_004(); }},
+        {"16 characters", "7000000000000011", false, [] { return S::current().err_pos_004(); }},
+        {"empty", "", false, [] { return S::current().err_pos_004(); }},
+        {"nobody's", test::kUnknownCode, false, [] { return S::current().err_pos_005(); }},
+        {"blocked", test::kBlockedCode, false, [] { return S::current().err_pos_003(); }},
+        {"settings without the role", test::kCashierCode, true, [] { return S::current().err_pos_008(); }},
+    };
+    configureRegister();
+    cacheConfiguration();
+    navigation->show(Nav::unAuthorized);
+    recordStates();
+    for (const auto* language : {"en", "ja"}) {
+        S::load(Locale{language, {}, {}});
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + ": " + c.name);
+            EXPECT_EQ(login(c.code, false, c.verifyRole), std::nullopt);
+            const AuthState& state = auth->state();
+            EXPECT_FALSE(state.isAuthorized());
+            EXPECT_TRUE(state.flags().isFailure);
+            EXPECT_FALSE(state.flags().isLoading);
+            EXPECT_EQ(state.flags().barCode, c.code);
+            EXPECT_EQ(state.flags().errorValue, c.message());
+        }
+    }
+    EXPECT_EQ(S::current().err_pos_008(), "アカウントは権限がありません");
+    EXPECT_TRUE(navigationSeen.empty());
+    EXPECT_FALSE(local->isAuthorized());
+    EXPECT_EQ(loginTokens->current(), std::nullopt);
+    EXPECT_TRUE(preferences->containsKey(LocalService::kEnvKey)) << "the cached configuration stays";
+    EXPECT_TRUE(registerRow()["user_id"].is_null());
+    EXPECT_EQ(count("activity_logs"), 0);
+    EXPECT_EQ(count("activity_log_user_links"), 0);
+}
+
+TEST_F(AuthCubitTest, ALoginThatFailsAfterTheStaffCheckSavesNoLoginAndShowsTheGeneralError) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        bool userRecorded;  // what was written before the failure stays
+    };
+    const Case cases[] = {
+        {"no register row", [] {}, false},
+        {"a register without a store", [this] { registers().createIfNotExist(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        auth = makeAuthCubit();
+        navigation->show(Nav::unAuthorized);
+        navigationSeen.clear();
+        recordStates();
+        test::LogCapture log;
+
+        EXPECT_EQ(login(test::kCashierCode), std::nullopt);
+
+        const AuthState& state = auth->state();
+        EXPECT_FALSE(state.isAuthorized());
+        EXPECT_TRUE(state.flags().isFailure);
+        EXPECT_FALSE(state.flags().isLoading);
+        EXPECT_EQ(state.flags().errorValue, S::current().general_error_message()) << "never the code itself";
+        EXPECT_TRUE(navigationSeen.empty()) << "the window stays where it was";
+        EXPECT_FALSE(local->isAuthorized());
+        EXPECT_EQ(loginTokens->current(), std::nullopt);
+        EXPECT_NE(log.text().find("login err: "), std::string::npos);
+        EXPECT_EQ(log.text().find(test::kCashierCode), std::string::npos);
+        if (c.userRecorded) {
+            EXPECT_EQ(registerRow()["user_id"], 1);
+        }
+    }
+}
+
+TEST_F(AuthCubitTest, AFailureIsClearedOnceAndTheRestOfTheStateKept) {
+    configureRegister();
+    login(test::kBlockedCode);
+    recordStates();
+
+    auth->resetFailure();
+    auth->resetFailure();
+
+    ASSERT_EQ(authSeen.size(), 1u) << "a state that is not failing is not published again";
+    EXPECT_FALSE(authSeen[0].flags().isFailure);
+    EXPECT_EQ(authSeen[0].flags().barCode, test::kBlockedCode);
+    EXPECT_EQ(authSeen[0].flags().errorValue, S::current().err_pos_003());
+
+    // A later attempt starts from there and succeeds.
+    ASSERT_TRUE(login(test::kCashierCode).has_value());
+    EXPECT_TRUE(auth->state().isAuthorized());
+}
+
+TEST_F(AuthCubitTest, ASecondLoginWhileOneRunsStartsNothing) {
+    configureRegister();
+    std::vector<std::optional<UserDto>> answers;
+    auth->login(test::kCashierCode, false, false, [&](std::optional<UserDto> u) { answers.push_back(u); });
+    auth->login(test::kManagerCode, false, false, [&](std::optional<UserDto> u) { answers.push_back(u); });
+    settle();
+
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], std::nullopt) << "the second one answers at once";
+    ASSERT_TRUE(answers[1].has_value());
+    EXPECT_EQ(answers[1]->id(), 1);
+    EXPECT_EQ(count("activity_log_user_links"), 1);
+}
+
+TEST_F(AuthCubitTest, StaffCodesReachNeitherTheLogNorTheStatesText) {
+    configureRegister();
+    test::LogCapture log;
+    recordStates();
+    login(test::kBlockedCode);
+    login(test::kCashierCode, false, true);
+    login(test::kCashierCode);
+    logout();
+
+    const std::string text = log.text();
+    EXPECT_NE(text.find("login: user 1 logged in"), std::string::npos) << text;
+    for (const auto& code : {test::kCashierCode, test::kBlockedCode}) {
+        EXPECT_EQ(text.find(code), std::string::npos) << code;
+        for (const auto& state : authSeen) EXPECT_EQ(state.describe().find(code), std::string::npos);
+    }
+}
+
+TEST_F(AuthCubitTest, LogoutThrowsAwayTheNewestHeldCartEndsTheSessionAndEmptiesTheStore) {
+    const std::string posId = configureRegister();
+    const std::string otherRegister = "0e000000-0000-4000-8000-00000000000e";
+    const int64_t older = holdCart(posId);
+    const int64_t others = holdCart(otherRegister);
+    holdCart(posId);
+    ASSERT_TRUE(login(test::kCashierCode).has_value());
+    openSession();
+    cacheConfiguration();
+    recordStates();
+
+    logout();
+
+    EXPECT_EQ(heldCartIds(), (std::vector<int64_t>{older, others}));
+    EXPECT_FALSE(local->isAuthorized());
+    EXPECT_FALSE(preferences->containsKey(LocalService::kEnvKey)) << "the whole store is emptied";
+    EXPECT_EQ(loginTokens->current(), std::nullopt);
+    const Json row = registerRow();
+    EXPECT_TRUE(row["user_id"].is_null());
+    EXPECT_TRUE(row["exchange_money"].is_null());
+    EXPECT_TRUE(row["opening"].is_null());
+    EXPECT_FALSE(registers().inSession());
+    EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::unAuthorized});
+    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized()});
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(AuthCubitTest, LogoutLeadsToTheMenuOrToTheSetupByTheRegistersSetup) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        Nav window;
+    };
+    const Case cases[] = {
+        {"configured, no held cart", [this] { configureRegister(); }, Nav::unAuthorized},
+        {"not configured", [this] { registers().createIfNotExist(); }, Nav::setupMode},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        navigation->show(Nav::authorized);
+        navigationSeen.clear();
+        recordStates();
+        logout();
+        EXPECT_EQ(navigationSeen, std::vector<Nav>{c.window});
+        EXPECT_TRUE(notices.empty());
+        committed("DELETE FROM pos");
+    }
+}
+
+TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndSaysSo) {
+    configureRegister();
+    ASSERT_TRUE(login(test::kCashierCode).has_value());
+    recordStates();
+    committed("ALTER TABLE pos RENAME TO pos_away");
+    test::LogCapture log;
+
+    logout();
+
+    EXPECT_FALSE(local->isAuthorized());
+    EXPECT_EQ(loginTokens->current(), std::nullopt);
+    EXPECT_EQ(auth->state(), AuthState::unAuthorized());
+    EXPECT_EQ(navigation->state(), Nav::unAuthorized);
+    EXPECT_EQ(notices, std::vector<std::string>{S::current().general_error_message()});
+    EXPECT_NE(log.text().find("No reserved item to clear or error occurred: "), std::string::npos);
+    EXPECT_NE(log.text().find("logout: ending the session failed"), std::string::npos);
+}
+
+TEST_F(AuthCubitTest, AHeldCartThatCannotBeThrownAwayDoesNotStopTheLogout) {
+    class FailingDiscarder final : public HeldCartDiscarder {
+    public:
+        bool discardNewest(const std::string&) override { throw std::runtime_error("held carts unreadable"); }
+    };
+    configureRegister();
+    auth = makeAuthCubit(std::make_shared<FailingDiscarder>());
+    listenForNotices();
+    ASSERT_TRUE(login(test::kCashierCode).has_value());
+    openSession();
+    test::LogCapture log;
+
+    logout();
+
+    EXPECT_NE(log.text().find("No reserved item to clear or error occurred: held carts unreadable"), std::string::npos);
+    EXPECT_FALSE(local->isAuthorized());
+    EXPECT_FALSE(registers().inSession());
+    EXPECT_EQ(navigation->state(), Nav::unAuthorized);
+    EXPECT_TRUE(notices.empty()) << "the held cart is not the cashier's concern here";
+}
+
+TEST_F(AuthCubitTest, ResetLeavesAtOnceThenClearsTheLoginAndEndsTheSession) {
+    configureRegister();
+    ASSERT_TRUE(login(test::kCashierCode).has_value());
+    openSession();
+    cacheConfiguration();
+    recordStates();
+
+    auth->reset();
+    // Before the worker has done anything: the window has left.
+    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized()});
+    EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::setupMode});
+
+    settle();
+    EXPECT_FALSE(local->isAuthorized());
+    EXPECT_FALSE(preferences->containsKey(LocalService::kEnvKey));
+    EXPECT_EQ(loginTokens->current(), std::nullopt);
+    EXPECT_FALSE(registers().inSession());
+}
+
+// Start-up: what initializeApp leaves and where the resolver sends the window.
+struct StartCase {
+    const char* name;
+    bool rowExists;
+    bool configured;
+    bool inSession;
+    enum class Saved { none, readable, unreadable } saved;
+    Nav window;         // the resolver's answer
+    bool restored;      // AuthState authorized with an empty user
+    bool loginCleared;  // the start-up logged the saved login out
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
+class StartUpTest : public test::AuthDbTest, public ::testing::WithParamInterface<StartCase> {
+protected:
+    void initializeApp(bool expectFailure = false) {
+        bool finished = false;
+        std::exception_ptr failure;
+        auth->initializeApp([&] { finished = true; },
+                            [&](std::exception_ptr e) {
+                                failure = e;
+                                finished = true;
+                            });
+        ASSERT_TRUE(loop->runUntil([&] { return finished; }));
+        EXPECT_EQ(failure != nullptr, expectFailure);
+    }
+    Nav resolve() {
+        std::optional<Nav> answer;
+        navigation->resolveStartState([&](Nav n) { answer = n; },
+                                      [](std::exception_ptr e) { std::rethrow_exception(e); });
+        EXPECT_TRUE(loop->runUntil([&] { return answer.has_value(); }));
+        return answer.value_or(Nav::loadConfig);
+    }
+};
+
+TEST_P(StartUpTest, RestoresOnlyAnOpenSessionOfAReadableSavedLogin) {
+    const StartCase& c = GetParam();
+    if (c.rowExists) c.configured ? (void)configureRegister() : (void)registers().createIfNotExist();
+    if (c.inSession) openSession();
+    cacheConfiguration();
+    if (c.saved == StartCase::Saved::readable) saveLogin(test::kCashierCode);
+    if (c.saved == StartCase::Saved::unreadable) preferences->setString(LocalService::kKeyAuth, "{not a login");
+    recordStates();
+
+    initializeApp();
+
+    EXPECT_EQ(count("pos"), 1) << "the register's row exists after the start";
+    if (c.restored) {
+        ASSERT_TRUE(auth->state().isAuthorized());
+        ASSERT_NE(auth->state().user(), nullptr);
+        EXPECT_FALSE(auth->state().user()->idRM.has_value()) << "the restored user is an empty record";
+        EXPECT_FALSE(auth->state().flags().next);
+    } else {
+        EXPECT_FALSE(auth->state().isAuthorized());
+    }
+    if (c.loginCleared) {
+        EXPECT_FALSE(local->isAuthorized());
+        EXPECT_FALSE(preferences->containsKey(LocalService::kEnvKey));
+        EXPECT_EQ(navigationSeen, std::vector<Nav>{c.window});
+    } else {
+        EXPECT_TRUE(preferences->containsKey(LocalService::kEnvKey));
+        EXPECT_TRUE(navigationSeen.empty());
+    }
+
+    EXPECT_EQ(resolve(), c.window);
+}
+
+using Saved = StartCase::Saved;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpTest,
+    ::testing::Values(
+        StartCase{"FirstStart", false, false, false, Saved::none, Nav::setupMode, false, false},
+        StartCase{"ConfiguredNothingSaved", true, true, false, Saved::none, Nav::unAuthorized, false, false},
+        StartCase{"SavedLoginOpenSession", true, true, true, Saved::readable, Nav::authorized, true, false},
+        StartCase{"SavedLoginClosedSession", true, true, false, Saved::readable, Nav::unAuthorized, false, true},
+        StartCase{"SavedLoginUnconfigured", true, false, false, Saved::readable, Nav::setupMode, false, true},
+        StartCase{"InSessionWithoutSavedLogin", true, true, true, Saved::none, Nav::unAuthorized, false, false},
+        StartCase{"UnreadableSavedLoginOpenSession", true, true, true, Saved::unreadable, Nav::unAuthorized, false,
+                  false}),
+    [](const ::testing::TestParamInfo<StartCase>& param) { return std::string(param.param.name); });
+
+TEST_F(StartUpTest, AStartUpWhoseLogoutFailsFailsTheStepAndTheRetryGoesOn) {
+    configureRegister();
+    saveLogin(test::kCashierCode);
+    recordStates();
+    committed(
+        "CREATE FUNCTION refuse_update() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$"
+        " LANGUAGE plpgsql");
+    committed("CREATE TRIGGER refuse_update BEFORE UPDATE ON pos FOR EACH ROW EXECUTE FUNCTION refuse_update()");
+
+    initializeApp(true);
+    EXPECT_TRUE(navigationSeen.empty()) << "the splash page stays for its retry";
+    EXPECT_FALSE(local->isAuthorized()) << "the login is cleared all the same";
+
+    committed("DROP TRIGGER refuse_update ON pos");
+    initializeApp();
+    EXPECT_EQ(resolve(), Nav::unAuthorized);
+}
+
+TEST_F(StartUpTest, AStartUpThatCannotReachTheRegistersRowFailsUntilItCan) {
+    configureRegister();
+    committed("ALTER TABLE pos RENAME TO pos_away");
+    initializeApp(true);
+    bool failed = false;
+    navigation->resolveStartState([](Nav) {}, [&](std::exception_ptr) { failed = true; });
+    ASSERT_TRUE(loop->runUntil([&] { return failed; }));
+
+    committed("ALTER TABLE pos_away RENAME TO pos");
+    initializeApp();
+    EXPECT_EQ(resolve(), Nav::unAuthorized);
+}
+
+}  // namespace
+}  // namespace pos

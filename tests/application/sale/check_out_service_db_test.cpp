@@ -1,0 +1,383 @@
+#include "application/sale/check_out_service.h"
+
+#include <atomic>
+#include <barrier>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "application/sale/sale_db_fixture.h"
+#include "domain/core/coupon_exceptions.h"
+#include "domain/dtos/strategy_cart_item_dto.h"
+#include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
+#include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
+
+namespace pos {
+namespace {
+
+const std::string kTea = "4901234567894";
+const std::string kRice = "4909876543210";
+const std::string kTenPercentOnTea = "30000000000000001";
+const std::string kFiveHundredOnRice = "30000000000000002";
+const std::string kFiftyOnRice = "30000000000000003";
+const std::string kPriceUuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+
+// Check-out over a store's database: tea at 1,000 yen and rice at 10,000
+// yen (10 %), a 10 % coupon on tea, 500 and 50 yen coupons on rice, and a
+// price of 800 yen for tea negotiated for the member.
+class CheckOutServiceDbTest : public test::SaleDbTest {
+protected:
+    void SetUp() override {
+        SaleDbTest::SetUp();
+        product(101, kTea, 1000);
+        product(102, kRice, 10000);
+        coupon(41, kTenPercentOnTea, CouponType::percentage, 10, {kTea});
+        coupon(42, kFiveHundredOnRice, CouponType::amount, 500, {kRice});
+        coupon(43, kFiftyOnRice, CouponType::amount, 50, {kRice});
+        sql("INSERT INTO strategy_products (id, created_strategy_user_code, new_price, product_code,"
+            " created_strategy_store_code, customer_code, created_time, count, store_id)"
+            " VALUES ($1, $2, 800, $3, 'S001', $4, '2024-02-20 10:00:00', 3, 1)",
+            {kPriceUuid, kCashierCode, kTea, kMember});
+    }
+
+    CheckOutService& checkOut() { return service<CheckOutService>(); }
+
+    std::optional<OrderDto> pay(const Cart& cart, const std::optional<CustomerDto>& buyer, int64_t storeId = 1) {
+        return checkOut().processPayment(cashier(), buyer, cart, cash(), 20000, storeId);
+    }
+
+    CartItem negotiatedTea(std::optional<int64_t> staffYen) {
+        auto price = std::make_shared<const StrategyProductDto>(
+            *registry.get<LocalStrategyProductRepository>().getLatestByProductCodeAndCustomerCode(kMember, kTea));
+        return std::make_shared<const StrategyCartItemDto>(
+            price, stocked(kTea),
+            CartItemValues{.staffDiscountRM = staffYen ? StaffDiscountDto::fromYen(*staffYen) : nullptr});
+    }
+
+    int64_t couponStatus(int64_t id) {
+        return committed("SELECT status FROM coupons WHERE id = " + std::to_string(id))[0]["status"].get<int64_t>();
+    }
+    int64_t priceCount() { return committed("SELECT count FROM strategy_products")[0]["count"].get<int64_t>(); }
+
+    // Nothing of a sale is stored and nothing it would change has changed.
+    void expectNothingStored() {
+        EXPECT_EQ(count("orders"), 0);
+        EXPECT_EQ(count("order_product_links"), 0);
+        EXPECT_EQ(count("order_coupon_links"), 0);
+        EXPECT_EQ(memberPoints(), 120);
+        EXPECT_EQ(couponStatus(41), 1);
+        EXPECT_EQ(couponStatus(42), 1);
+        EXPECT_EQ(priceCount(), 3);
+    }
+
+    Cart teaWithCoupon() { return cartOf({couponRow(kTenPercentOnTea), row(kTea)}); }
+};
+
+TEST_F(CheckOutServiceDbTest, PaidCartIsStoredAsHeaderLineAndCouponLink) {
+    const auto cart = teaWithCoupon();
+    const auto order = pay(cart, member());
+    ASSERT_TRUE(order.has_value());
+    ASSERT_TRUE(order->uuidRM.has_value());
+    EXPECT_EQ(order->cartItems(), cart) << "the answer carries the paid rows";
+
+    const auto header = committed("SELECT * FROM orders")[0];
+    EXPECT_EQ(header["id"], *order->uuidRM);
+    EXPECT_EQ(header["order_time"], "2024-03-01 09:00:00.000Z") << "the register's wall-clock time";
+    EXPECT_EQ(header["code"], "20240301000000");
+    EXPECT_EQ(header["user_code"], kCashierCode);
+    EXPECT_EQ(header["user_name"], "タナカ");
+    EXPECT_EQ(header["customer_code"], kMember);
+    EXPECT_EQ(header["customer_name"], "山田花子");
+    EXPECT_EQ(header["payment_method_id"], 1);
+    EXPECT_EQ(header["payment_method_name"], "現金");
+    EXPECT_EQ(header["received_money"], 20000);
+    EXPECT_EQ(header["pos_id"], posRow.idRM);
+    EXPECT_EQ(header["pos_name"], "レジ1");
+    EXPECT_EQ(header["store_id"], 1);
+    EXPECT_EQ(header["store_code"], "S001");
+    // 1,000 yen less 100 of coupon: 90 yen tax, 990 to pay, 9 points.
+    EXPECT_EQ(header["total_bill"], 1000);
+    EXPECT_EQ(header["tax_8_value"], 0);
+    EXPECT_EQ(header["tax_10_value"], 90);
+    EXPECT_EQ(header["bill_for_products_with_tax_10"], 990);
+    EXPECT_EQ(header["total_coupon_discount"], 100);
+    EXPECT_EQ(header["final_bill"], 990);
+    EXPECT_EQ(header["total_flyer_discount"], 0);
+    EXPECT_EQ(header["total_quantity"], 1);
+    EXPECT_EQ(header["return_point"], 9);
+    EXPECT_EQ(header["used_point"], 0);
+    EXPECT_EQ(header["current_point"], 129);
+    EXPECT_EQ(header["debit_credit_card_serial"], "");
+    EXPECT_EQ(header["status"], "complete");
+
+    const auto line = committed("SELECT * FROM order_product_links")[0];
+    EXPECT_EQ(line["order_id"], *order->uuidRM);
+    EXPECT_EQ(line["product_code"], kTea);
+    EXPECT_EQ(line["cart_index"], 1);
+    EXPECT_EQ(line["coupon_value"], 100);
+    EXPECT_EQ(line["new_price"], 1000);
+    EXPECT_EQ(line["sell_price"], 1000);
+    EXPECT_TRUE(line["strategy_price"].is_null());
+    EXPECT_EQ(line["product_price"], 1000);
+    EXPECT_DOUBLE_EQ(line["tax_value"].get<double>(), 100.0) << "a line's tax leaves its coupons out";
+
+    const auto link = committed("SELECT * FROM order_coupon_links")[0];
+    EXPECT_EQ(link["order_id"], *order->uuidRM);
+    EXPECT_EQ(link["coupon_code"], kTenPercentOnTea);
+    EXPECT_EQ(link["product_code"], kTea);
+    EXPECT_EQ(link["cart_index"], 0) << "the coupon row's own index";
+    EXPECT_EQ(link["coupon_value"], 100);
+    EXPECT_EQ(couponStatus(41), 2) << "a coupon is used once";
+    EXPECT_EQ(memberPoints(), 129);
+}
+
+TEST_F(CheckOutServiceDbTest, SaleWithoutAMemberStoresNoCustomerAndTouchesNoPoints) {
+    const auto order = pay(cartOf({row(kTea, 3)}), std::nullopt);
+    ASSERT_TRUE(order.has_value());
+    const auto header = committed("SELECT * FROM orders")[0];
+    EXPECT_TRUE(header["customer_code"].is_null());
+    EXPECT_TRUE(header["customer_name"].is_null());
+    EXPECT_EQ(header["return_point"], 30);
+    EXPECT_EQ(header["current_point"], 30);
+    EXPECT_EQ(memberPoints(), 120);
+}
+
+TEST_F(CheckOutServiceDbTest, PointsChangeByTheSaleAndTheOrderKeepsTheStoredBalance) {
+    // 10,000 yen with 550 yen of coupons earns 94 points: 120 become 214.
+    const auto first = pay(cartOf({couponRow(kFiftyOnRice), couponRow(kFiveHundredOnRice), row(kRice)}), member());
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->totalCouponDiscount(), 550);
+    EXPECT_EQ(first->returnPoint(), 94);
+    EXPECT_EQ(first->currentPointRM, 214);
+    EXPECT_EQ(memberPoints(), 214);
+
+    // The member was read before another register's sale raised the balance
+    // to 300: that sale's points stay, and this order shows the true balance.
+    const auto staleMember = member();
+    sql("UPDATE customers SET point = 300 WHERE id = 7");
+    const auto second = pay(cartOf({row(kTea)}), staleMember);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(memberPoints(), 310);
+    EXPECT_EQ(second->currentPointRM, 310);
+    const auto stored = committed("SELECT current_point FROM orders WHERE id = '" + *second->uuidRM + "'");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["current_point"], 310);
+}
+
+TEST_F(CheckOutServiceDbTest, NegotiatedRowsStoreTheirPriceAndCountEachUse) {
+    const auto order = pay(cartOf({negotiatedTea(50), negotiatedTea(std::nullopt)}), member());
+    ASSERT_TRUE(order.has_value());
+
+    const auto lines = committed("SELECT * FROM order_product_links ORDER BY cart_index");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["coupon_value"], 50) << "the staff discount in yen";
+    EXPECT_EQ(lines[0]["sell_price"], 800);
+    EXPECT_EQ(lines[0]["strategy_price"], 800);
+    EXPECT_TRUE(lines[0]["new_price"].is_null());
+    EXPECT_EQ(lines[0]["strategy_product_id"], kPriceUuid);
+    EXPECT_EQ(lines[1]["coupon_value"], 0);
+    EXPECT_EQ(priceCount(), 5) << "a price used on two rows is counted twice";
+}
+
+TEST_F(CheckOutServiceDbTest, OrderCodesCountTheRegistersDay) {
+    const auto codeOfASale = [&] { return pay(cartOf({row(kTea)}), std::nullopt).value().codeRM.value_or(""); };
+    EXPECT_EQ(codeOfASale(), "20240301000000") << "the first sale of a day";
+    EXPECT_EQ(codeOfASale(), "20240301000001");
+    EXPECT_EQ(codeOfASale(), "20240301000002") << "the third";
+
+    // One second before and one after midnight: each sale counts its own day.
+    clock->set(DateTime::local(2024, 3, 1, 23, 59, 59).toTimePoint());
+    EXPECT_EQ(codeOfASale(), "20240301000003");
+    clock->set(DateTime::local(2024, 3, 2, 0, 0, 1).toTimePoint());
+    EXPECT_EQ(codeOfASale(), "20240302000000");
+    const auto afterMidnight = committed("SELECT order_time FROM orders WHERE code = '20240302000000'");
+    ASSERT_EQ(afterMidnight.size(), 1u);
+    EXPECT_EQ(afterMidnight[0]["order_time"], "2024-03-02 00:00:01.000Z");
+}
+
+TEST_F(CheckOutServiceDbTest, SaleThatCannotBeAttributedStoresNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int64_t storeId;
+    };
+    const Case cases[] = {
+        {"a store id that names no store", [] {}, 99},
+        {"a machine without its register row", [&] { sql("DELETE FROM pos"); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        EXPECT_FALSE(pay(teaWithCoupon(), member(), c.storeId).has_value());
+        expectNothingStored();
+    }
+}
+
+TEST_F(CheckOutServiceDbTest, CouponUsedSinceItWasCheckedUndoesTheWholeSale) {
+    const auto cart = cartOf({negotiatedTea(std::nullopt), couponRow(kFiveHundredOnRice), row(kRice),
+                              couponRow(kTenPercentOnTea), row(kTea)});
+    // Another register's sale used the 10 % coupon after this cart was checked.
+    sql("UPDATE coupons SET status = 2 WHERE id = 41");
+    EXPECT_THROW(pay(cart, member()), CouponIsUsedException);
+
+    sql("UPDATE coupons SET status = 1 WHERE id = 41");
+    expectNothingStored();
+    EXPECT_TRUE(pay(cart, member()).has_value()) << "once the coupon is free again the same cart pays";
+}
+
+TEST_F(CheckOutServiceDbTest, TwoRegistersPayingWithOneCouponAtOnceStoreOneSale) {
+    const auto other = anotherRegister("machine-b", "レジ2");
+
+    const auto cart = teaWithCoupon();
+    std::barrier start(2);
+    std::atomic<int> stored{0}, refused{0};
+    auto payAt = [&](ServiceRegistry& r) {
+        const auto user = r.get<LocalUserRepository>().getUserCode(kCashierCode);
+        const auto method = r.get<LocalPaymentMethodRepository>().getCashMethod();
+        start.arrive_and_wait();
+        try {
+            if (r.get<CheckOutService>().processPayment(user, std::nullopt, cart, method, 2000, 1)) ++stored;
+        } catch (const CouponIsUsedException&) {
+            ++refused;
+        }
+    };
+    std::thread a([&] { payAt(registry); });
+    std::thread b([&] { payAt(*other); });
+    a.join();
+    b.join();
+
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(count("order_product_links"), 1);
+    EXPECT_EQ(count("order_coupon_links"), 1);
+}
+
+TEST_F(CheckOutServiceDbTest, FourRegistersAtOnceDrawConsecutiveCodesAndEveryPointCounts) {
+    constexpr int kRegisters = 4;
+    constexpr int kSalesEach = 8;
+    std::vector<std::unique_ptr<ServiceRegistry>> registers;
+    for (int i = 0; i < kRegisters; ++i) {
+        registers.push_back(anotherRegister("machine-" + std::to_string(i), "レジ" + std::to_string(i + 1)));
+    }
+
+    // Register i sells i + 1 teas a sale: 10 points each.
+    const auto tea = stocked(kTea);
+    std::barrier start(kRegisters);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kRegisters; ++i) {
+        threads.emplace_back([&, i] {
+            auto& r = *registers[static_cast<size_t>(i)];
+            const auto user = r.get<LocalUserRepository>().getUserCode(kCashierCode);
+            const auto buyer = r.get<LocalCustomerRepository>().getById(7);
+            const auto method = r.get<LocalPaymentMethodRepository>().getCashMethod();
+            const auto cart = cartOf(
+                {std::make_shared<const CartItemDto>(tea, CartItemValues{.quantityRM = static_cast<int64_t>(i) + 1})});
+            start.arrive_and_wait();
+            for (int n = 0; n < kSalesEach; ++n) {
+                if (!r.get<CheckOutService>().processPayment(user, buyer, cart, method, 10000, 1)) ++failures;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+
+    EXPECT_EQ(failures, 0);
+    std::set<std::string> codes;
+    for (const auto& order : committed("SELECT code FROM orders")) codes.insert(order["code"].get<std::string>());
+    ASSERT_EQ(codes.size(), static_cast<size_t>(kRegisters * kSalesEach)) << "no code drawn twice";
+    EXPECT_EQ(*codes.begin(), "20240301000000");
+    EXPECT_EQ(*codes.rbegin(), "20240301000031") << "and none skipped";
+    // (1 + 2 + 3 + 4) teas x 8 sales x 10 points.
+    EXPECT_EQ(memberPoints(), 120 + 10 * 10 * kSalesEach);
+}
+
+// The register's connection ends, from another connection, just before one
+// step of a payment: nothing of the sale may remain.
+struct CutCase {
+    const char* step;
+};
+
+class CheckOutConnectionLossTest : public CheckOutServiceDbTest, public ::testing::WithParamInterface<CutCase> {
+protected:
+    // Each repository asks `cut` before its step whether the connection is
+    // to end now.
+    template <typename Impl>
+    struct Cutting : Impl {
+        Cutting(ServiceRegistry& r, std::function<void(const char*)> cutBefore) : Impl(r), cut(std::move(cutBefore)) {}
+        std::function<void(const char*)> cut;
+    };
+    struct Orders : Cutting<LocalOrderRepositoryImpl> {
+        using Cutting::Cutting;
+        OrderDto add(const OrderDto& order) override {
+            cut("header");
+            return LocalOrderRepositoryImpl::add(order);
+        }
+    };
+    struct Lines : Cutting<LocalOrderProductLinkRepositoryImpl> {
+        using Cutting::Cutting;
+        std::vector<OrderProductLinkDto> addAll(const std::vector<OrderProductLinkDto>& lines) override {
+            cut("lines");
+            return LocalOrderProductLinkRepositoryImpl::addAll(lines);
+        }
+    };
+    struct Links : Cutting<LocalCouponOrderLinkRepositoryImpl> {
+        using Cutting::Cutting;
+        std::vector<CouponOrderLinkDto> rawAddAll(const std::vector<CouponOrderLinkDto>& links) override {
+            cut("coupon links");
+            return LocalCouponOrderLinkRepositoryImpl::rawAddAll(links);
+        }
+    };
+    struct Coupons : Cutting<LocalCouponRepositoryImpl> {
+        using Cutting::Cutting;
+        std::vector<std::string> updateStatusByCodes(const std::vector<std::string>& codes,
+                                                     CouponStatus status) override {
+            cut("coupon states");
+            return LocalCouponRepositoryImpl::updateStatusByCodes(codes, status);
+        }
+    };
+};
+
+TEST_P(CheckOutConnectionLossTest, LostConnectionLeavesNoTraceOfTheSale) {
+    const std::string step = GetParam().step;
+    bool cutDone = false;
+    auto cut = [&](const char* now) {
+        if (step == now && !cutDone) {
+            cutDone = true;
+            loseConnection();
+        }
+    };
+    auto& r = registry;
+    CheckOutService checkOut(
+        CheckOutService::Repositories{r.getShared<LocalStoreInfoRepository>(), r.getShared<LocalCustomerRepository>(),
+                                      r.getShared<LocalPosRepository>(), std::make_shared<Orders>(r, cut),
+                                      std::make_shared<Lines>(r, cut), std::make_shared<Links>(r, cut),
+                                      std::make_shared<Coupons>(r, cut), r.getShared<LocalStrategyProductRepository>(),
+                                      r.getShared<RemoteOrderRepository>(), r.getShared<TransactionRunner>()},
+        r.getShared<DeviceInfo>(), r.getShared<Clock>());
+    const auto cart = cartOf({negotiatedTea(std::nullopt), couponRow(kFiveHundredOnRice), row(kRice),
+                              couponRow(kTenPercentOnTea), row(kTea)});
+    const auto buyer = member();
+    const auto user = cashier();
+    const auto method = cash();
+
+    EXPECT_FALSE(checkOut.processPayment(user, buyer, cart, method, 20000, 1).has_value());
+    EXPECT_TRUE(cutDone) << "the payment reached the step";
+    expectNothingStored();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, CheckOutConnectionLossTest,
+                         ::testing::Values(CutCase{"header"}, CutCase{"lines"}, CutCase{"coupon links"},
+                                           CutCase{"coupon states"}),
+                         [](const auto& testCase) {
+                             std::string name = testCase.param.step;
+                             for (auto& c : name) {
+                                 if (c == ' ') c = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace pos

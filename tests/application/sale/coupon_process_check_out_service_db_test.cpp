@@ -1,0 +1,137 @@
+#include "application/sale/coupon_process_check_out_service.h"
+
+#include <gtest/gtest.h>
+
+#include "application/register/activity_logs_service.h"
+#include "application/sale/check_out_service.h"
+#include "application/sale/order_detail_service.h"
+#include "application/sale/sale_db_fixture.h"
+#include "domain/core/payment_exceptions.h"
+#include "domain/core/state_error.h"
+#include "domain/repositories/remote_coupon_exception.h"
+
+namespace pos {
+namespace {
+
+const std::string kTea = "4901234567894";
+
+// One coupon as the store server issues it for an order.
+std::string issuedCoupon(int64_t id, const std::string& barcode, const std::string& orderUuid) {
+    return R"({"id":)" + std::to_string(id) + R"(,"barcode":")" + barcode +
+           R"(","validFromDate":"2024-03-01T00:00:00Z","validToDate":"2024-04-30T00:00:00Z",)"
+           R"("createdAt":"2024-03-01T00:00:00Z","updatedAt":"2024-03-01T00:00:00Z","status":"active",)"
+           R"("discountType":"amount","discountAmount":100,"invoiceId":")" +
+           orderUuid + R"(","name":"次回100円引き","applicableStores":["S001"]})";
+}
+
+// Coupons issued after a stored sale, over the store's database and a fake
+// store server.
+class CouponIssueDbTest : public test::SaleDbTest {
+protected:
+    void SetUp() override {
+        SaleDbTest::SetUp();
+        product(101, kTea, 1000);
+    }
+
+    CouponProcessCheckOutService& coupons() { return service<CouponProcessCheckOutService>(); }
+
+    OrderDto sale(const std::optional<CustomerDto>& buyer) {
+        return service<CheckOutService>()
+            .processPayment(cashier(), buyer, cartOf({row(kTea, 2)}), cash(), 3000, 1)
+            .value();
+    }
+
+    void issue(const std::string& orderUuid) {
+        server.answer(200, "",
+                      R"({"data":[)" + issuedCoupon(501, "40000000000000001", orderUuid) + "," +
+                          issuedCoupon(502, "40000000000000002", orderUuid) + "]}");
+    }
+};
+
+TEST_F(CouponIssueDbTest, RequestDescribesTheSaleAndItsMember) {
+    struct Case {
+        const char* what;
+        std::optional<CustomerDto> buyer;
+        std::string customerId;
+    };
+    CustomerDto withoutId = member();
+    withoutId.idRM = std::nullopt;
+    const Case cases[] = {
+        {"a member", member(), R"("7")"},
+        {"no member", std::nullopt, "null"},
+        {"a member without an id", withoutId, R"("-1")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto order = sale(c.buyer);
+        EXPECT_TRUE(coupons().releaseNewCoupon(order, c.buyer).empty()) << "the server issues none";
+        const auto body = Json::parse(server.fake.requests().back().body);
+        EXPECT_EQ(body["data"]["invoiceAmount"], order.finalBill());
+        EXPECT_EQ(body["data"]["invoiceAmount"], 2200);
+        EXPECT_EQ(body["data"]["invoiceId"], *order.uuidRM);
+        EXPECT_EQ(body["data"]["storeCode"], "S001");
+        EXPECT_EQ(body["data"]["productList"], Json::parse(R"([{"productCode":")" + kTea + R"(","quantity":2}])"));
+        EXPECT_EQ(body["data"]["customerId"].dump(), c.customerId);
+    }
+    EXPECT_EQ(count("coupons"), 0) << "nothing issued, nothing stored";
+}
+
+TEST_F(CouponIssueDbTest, IssuedCouponsAreStoredWhereTheReceiptFindsThem) {
+    const auto order = sale(member());
+    issue(*order.uuidRM);
+
+    const auto stored = coupons().releaseNewCoupon(order, member());
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].code(), "40000000000000001");
+    EXPECT_EQ(stored[0].invoiceIdRM, *order.uuidRM);
+
+    const auto received = service<OrderDetailService>().getCouponsReceivedByOrder(*order.uuidRM);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1].code(), "40000000000000002");
+}
+
+TEST_F(CouponIssueDbTest, FailedRequestIsRemoteCouponExceptionAndStoresNothing) {
+    const auto order = sale(member());
+    server.answer(500, "", R"({"error":"down"})");
+    EXPECT_THROW(coupons().releaseNewCoupon(order, member()), RemoteCouponException);
+    EXPECT_EQ(count("coupons"), 0);
+}
+
+// A stored sale is final: each step after it that fails is retried alone,
+// and none of them stores the sale again or asks the server twice.
+TEST_F(CouponIssueDbTest, AfterASaleIsStoredEachFailedStepIsRetriedAlone) {
+    const auto order = sale(member());
+    issue(*order.uuidRM);
+
+    // The coupons were issued but the register could not store them.
+    sql("ALTER TABLE coupons RENAME TO coupons_away");
+    std::vector<ResponseCouponDto> kept;
+    try {
+        coupons().releaseNewCoupon(order, member());
+        ADD_FAILURE() << "the coupons could not have been stored";
+    } catch (const IssuedCouponsNotStoredException& e) {
+        kept = e.issued;
+    }
+    ASSERT_EQ(kept.size(), 2u) << "the server's answer is kept for the retry";
+    sql("ALTER TABLE coupons_away RENAME TO coupons");
+
+    // The order cannot be linked either: the register has no activity log yet.
+    auto& logs = service<ActivityLogsService>();
+    EXPECT_THROW(logs.logOrder(*order.uuidRM, posRow.idRM, 1), StateError);
+
+    // Retries: the local store of the kept coupons, then the link, twice.
+    EXPECT_EQ(coupons().storeIssuedCoupons(kept).size(), 2u);
+    EXPECT_EQ(coupons().storeIssuedCoupons(kept).size(), 2u) << "a second store changes nothing";
+    logs.update(posRow.idRM, 1, 5);
+    logs.logOrder(*order.uuidRM, posRow.idRM, 1);
+    logs.logOrder(*order.uuidRM, posRow.idRM, 1);
+
+    EXPECT_EQ(server.issues(), 1u) << "issued coupons are not requested again";
+    EXPECT_EQ(count("coupons"), 2);
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(count("activity_log_order_links"), 1);
+    EXPECT_EQ(memberPoints(), 120 + 20) << "the sale's points counted once";
+}
+
+}  // namespace
+}  // namespace pos

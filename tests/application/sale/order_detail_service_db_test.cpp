@@ -1,0 +1,143 @@
+#include "application/sale/order_detail_service.h"
+
+#include <gtest/gtest.h>
+
+#include "application/sale/check_out_service.h"
+#include "application/sale/coupon_cart_fixtures.h"
+#include "application/sale/sale_db_fixture.h"
+#include "domain/core/database_error.h"
+#include "domain/core/null_value_error.h"
+#include "domain/core/state_error.h"
+#include "domain/core/stored_cart_exceptions.h"
+#include "domain/dtos/detail_product_dto.h"
+#include "domain/dtos/order_detail_coupon_dto.h"
+#include "domain/dtos/strategy_cart_item_dto.h"
+#include "domain/repositories/not_found_by_order_uuid.h"
+
+namespace pos {
+namespace {
+
+const std::string kTea = "4901234567894";
+const std::string kRice = "4909876543210";
+const std::string kPriceUuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+
+// Stored sales read back as the carts they were.
+class OrderDetailServiceDbTest : public test::SaleDbTest {
+protected:
+    void SetUp() override {
+        SaleDbTest::SetUp();
+        product(101, kTea, 1000);
+        product(102, kRice, 2000, 8);
+        coupon(42, "30000000000000002", CouponType::percentage, 10, {kRice});
+        sql("INSERT INTO strategy_products (id, created_strategy_user_code, new_price, product_code,"
+            " created_strategy_store_code, customer_code, created_time, count)"
+            " VALUES ($1, $2, 800, $3, 'S001', $4, '2024-02-20 10:00:00', 0)",
+            {kPriceUuid, kCashierCode, kTea, kMember});
+    }
+
+    OrderDetailService& details() { return service<OrderDetailService>(); }
+
+    OrderDto paid(const Cart& cart) {
+        return service<CheckOutService>().processPayment(cashier(), member(), cart, cash(), 50000, 1).value();
+    }
+};
+
+TEST_F(OrderDetailServiceDbTest, SaleComesBackAsTheSameRowsInTheSameOrder) {
+    // From the top: tea, a 10 % coupon on rice, rice.
+    const auto order = paid(cartOf({row(kTea), couponRow("30000000000000002"), row(kRice, 2)}));
+
+    const auto rows = details().getListCartItemByOrderId(*order.uuidRM);
+    EXPECT_EQ(testing::describe(rows), kTea + " 30000000000000002>2 " + kRice);
+    EXPECT_TRUE(testing::isRenumbered(rows));
+    EXPECT_EQ(rows[0]->kind(), CartItemKind::orderDetail);
+    EXPECT_EQ(rows[1]->kind(), CartItemKind::orderDetailCoupon);
+    EXPECT_EQ(rows[2]->quantity(), 2);
+    EXPECT_EQ(rows[2]->sellPrice(), 2000);
+    EXPECT_EQ(rows[2]->product()->name14(), "商品" + kRice);
+    const auto& coupon = static_cast<const OrderDetailCouponDto&>(*rows[1]->asCouponCartItem()->coupon());
+    EXPECT_EQ(coupon.couponValue, 200);
+    EXPECT_EQ(coupon.invoiceIdRM, order.uuidRM);
+
+    // The stored rows price as the paid ones did.
+    EXPECT_EQ(OrderDetailService::getTotalTax(rows), order.tax8Value() + order.tax10Value());
+    EXPECT_EQ(OrderDetailService::getTotalTax(rows), 100 + 304);
+}
+
+TEST_F(OrderDetailServiceDbTest, LinesComeBackWithTheirPriceChangesAndNegotiatedPrices) {
+    const auto negotiated = std::make_shared<const StrategyCartItemDto>(
+        std::make_shared<const StrategyProductDto>(
+            *registry.get<LocalStrategyProductRepository>().getLatestByProductCodeAndCustomerCode(kMember, kTea)),
+        stocked(kTea), CartItemValues{.staffDiscountRM = StaffDiscountDto::fromYen(50)});
+    const auto order = paid(cartOf({negotiated, row(kTea, 1, 100)}));
+
+    const auto rows = details().getListCartItemByOrderId(*order.uuidRM);
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0]->kind(), CartItemKind::orderDetailStrategy);
+    EXPECT_EQ(rows[0]->strategyProduct()->newPrice(), 800);
+    EXPECT_EQ(rows[0]->strategyProduct()->customerCode(), kMember);
+    EXPECT_EQ(rows[0]->strategyProduct()->productCode(), kTea);
+    EXPECT_EQ(rows[0]->staffDiscount(), nullptr) << "a negotiated line keeps no price change";
+    EXPECT_EQ(rows[0]->priceNoTax(), 800);
+
+    ASSERT_EQ(rows[1]->kind(), CartItemKind::orderDetail);
+    ASSERT_NE(rows[1]->staffDiscount(), nullptr);
+    EXPECT_EQ(rows[1]->staffDiscount()->yen(), 100) << "list price 1,000, sold at 900";
+    EXPECT_DOUBLE_EQ(rows[1]->afterStaffDiscountPrice(), 900.0);
+}
+
+TEST_F(OrderDetailServiceDbTest, StoredRowsThatDoNotFormACartAreRefused) {
+    const auto order = paid(cartOf({row(kTea), couponRow("30000000000000002"), row(kRice)}));
+    struct Case {
+        const char* what;
+        std::string change;
+    };
+    const Case cases[] = {
+        {"a line's index outside the sale's rows",
+         "UPDATE order_product_links SET cart_index = 3 WHERE cart_index = 0"},
+        {"a coupon on a line's index", "UPDATE order_coupon_links SET cart_index = 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("BEGIN");
+        sql(c.change);
+        EXPECT_THROW(details().getListCartItemByOrderId(*order.uuidRM), InvalidStoredCartIndexException);
+        sql("ROLLBACK");
+    }
+    EXPECT_EQ(details().getListCartItemByOrderId(*order.uuidRM).size(), 3u);
+    EXPECT_THROW(details().getListCartItemByOrderId("0b8e4f3a-1111-4a2b-9c3d-123456789abc"), NotFoundByOrderUuid);
+}
+
+TEST_F(OrderDetailServiceDbTest, SalesCashierRegisterAndPaymentMethodAreItsOwn) {
+    auto order = paid(cartOf({row(kTea)}));
+    EXPECT_EQ(details().getCashier(order).nameRM, "田中");
+    EXPECT_EQ(details().getPos(order).nameRM, "レジ1");
+    EXPECT_EQ(details().getPaymentMethod(order).nameRM, "現金");
+
+    order.userCodeRM = "100000000000009";
+    try {
+        details().getCashier(order);
+        ADD_FAILURE() << "an unknown staff code";
+    } catch (const UserNotFoundAuthenticationException& e) {
+        EXPECT_EQ(e.message, "Employee code does not exist");
+    }
+    order.paymentMethodIdRM = 9;
+    EXPECT_THROW(details().getPaymentMethod(order), StateError);
+    order.posIdRM = std::nullopt;
+    EXPECT_THROW(details().getPos(order), NullValueError);
+}
+
+TEST_F(OrderDetailServiceDbTest, IssuedCouponsThatCannotBeReadAreAnEmptyListOrAFailure) {
+    const auto order = paid(cartOf({row(kTea)}));
+    sql("INSERT INTO coupons (id, code, name, discount_amount, is_multiple_use, applicable_products,"
+        " applicable_stores, coupon_type, status, invoice_id) VALUES"
+        " (501, '40000000000000001', '次回100円引き', 100, true, '[]', '[\"S001\"]', 2, 1, $1)",
+        {*order.uuidRM});
+    EXPECT_EQ(details().getCouponsReceivedByOrder(*order.uuidRM).size(), 1u);
+
+    sql("ALTER TABLE coupons RENAME TO coupons_away");
+    EXPECT_TRUE(details().getCouponsReceivedByOrder(*order.uuidRM).empty());
+    EXPECT_THROW(details().findCouponsReceivedByOrder(*order.uuidRM), DatabaseError);
+}
+
+}  // namespace
+}  // namespace pos

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "application/tables/table_worker.h"
+#include "domain/core/basic_query.h"
+#include "domain/core/database_error.h"
+#include "domain/core/json.h"
+#include "domain/repositories/table_handler_mixin.h"
+
+namespace pos::test {
+
+// A record with a table row of its own.
+struct Item {
+    int64_t idRM = 0;
+    std::string name;
+
+    int64_t id() const { return idRM; }
+    Json getRows() const { return Json{{"id", idRM}, {"name", name}}; }
+    bool operator==(const Item&) const = default;
+};
+
+// Items "item 1" .. "item count", ids 1 .. count.
+inline std::vector<Item> numberedItems(int count) {
+    std::vector<Item> items;
+    for (int i = 1; i <= count; ++i) items.push_back(Item{i, "item " + std::to_string(i)});
+    return items;
+}
+
+// A row source over a list: a search term keeps the items whose name holds
+// it. Every call is recorded; a call named in `failing` throws a database error.
+class FakeItems final : public TableHandlerMixin<Item, BasicQuery> {
+public:
+    explicit FakeItems(std::vector<Item> rows = {}) : items(std::move(rows)) {}
+
+    std::vector<Item> items;
+    std::vector<std::string> calls;
+    std::vector<std::string> failing;  // "count", "page N", "all", "update"
+    std::vector<Item> updated;
+
+    std::vector<Item> getPaginationData(const Pagination& page, const std::optional<BasicQuery>& query) override {
+        record("page " + std::to_string(page.page), " of " + std::to_string(page.pageSize) + termOf(query));
+        const auto found = matching(query);
+        std::vector<Item> out;
+        for (size_t i = static_cast<size_t>(page.page) * page.pageSize;
+             i < found.size() && out.size() < static_cast<size_t>(page.pageSize); ++i) {
+            out.push_back(found[i]);
+        }
+        return out;
+    }
+    std::vector<Item> getAllByQuery(const BasicQuery& query) override {
+        record("all", termOf(query));
+        return matching(query);
+    }
+    int64_t countRecords(const BasicQuery& query) override {
+        record("count", termOf(query));
+        return static_cast<int64_t>(matching(query).size());
+    }
+    void update(const Item& item) override {
+        record("update", "");
+        updated.push_back(item);
+    }
+
+private:
+    static std::string termOf(const std::optional<BasicQuery>& query) {
+        return query && query->searchTerm ? " '" + *query->searchTerm + "'" : "";
+    }
+    std::vector<Item> matching(const std::optional<BasicQuery>& query) const {
+        std::vector<Item> out;
+        for (const auto& item : items) {
+            if (!query || !query->searchTerm || item.name.find(*query->searchTerm) != std::string::npos) {
+                out.push_back(item);
+            }
+        }
+        return out;
+    }
+    void record(const std::string& kind, const std::string& details) {
+        calls.push_back(kind + details);
+        if (std::find(failing.begin(), failing.end(), kind) != failing.end()) {
+            throw DatabaseError("connection lost during " + kind);
+        }
+    }
+};
+
+// Holds the table's jobs until the test runs them, one at a time, each with
+// its answer handed back at once: as the store worker and the UI loop would,
+// with the test deciding when.
+class StepWorker final : public TableWorker {
+public:
+    void run(std::function<void()> work, std::function<void()> done,
+             std::function<void(std::exception_ptr)> failed) override {
+        jobs_.push_back(Job{std::move(work), std::move(done), std::move(failed)});
+    }
+
+    size_t pending() const { return jobs_.size(); }
+
+    // Runs the oldest job and delivers its answer; false when none is waiting.
+    bool runNext() {
+        if (jobs_.empty()) return false;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        try {
+            job.work();
+        } catch (...) {
+            job.failed(std::current_exception());
+            return true;
+        }
+        job.done();
+        return true;
+    }
+
+    // Runs jobs, including those their answers start, until none is left.
+    void runAll() {
+        while (runNext()) {}
+    }
+
+private:
+    struct Job {
+        std::function<void()> work;
+        std::function<void()> done;
+        std::function<void(std::exception_ptr)> failed;
+    };
+    std::deque<Job> jobs_;
+};
+
+}  // namespace pos::test
