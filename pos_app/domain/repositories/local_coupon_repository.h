@@ -13,6 +13,7 @@ class LocalCouponRepository {
 public:
     virtual ~LocalCouponRepository() = default;
 
+    // The newest coupon (highest id) with the code: codes are not unique.
     // None when no coupon has the code; a failing lookup fails, it is never
     // taken for a missing coupon.
     virtual std::optional<CouponDto> getByCode(const std::string& code) = 0;

@@ -13,6 +13,13 @@ std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string&
     try {
         Query query(dataSource_.columns());
         query.require("code").equals(code);
+        // The store server's codes are not unique: the newest row of a code
+        // is the coupon, here and when a held cart is restored. The sort
+        // starts with the code so that the code's index serves it, never a
+        // walk along the ids.
+        query.orderBy("code");
+        query.thenBy("id", true);
+        query.limit = 1;
         return firstRowOrNone(dataSource_.read(query));
     } catch (const std::exception& e) {
         // A lookup that failed says nothing about the coupon: it must not
