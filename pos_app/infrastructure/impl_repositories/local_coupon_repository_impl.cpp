@@ -8,6 +8,18 @@
 #include "platform/debug_log.h"
 
 namespace pos {
+namespace {
+
+// The store server's times are moments ("Z" or an offset, or none for the
+// register's own zone); the columns hold the register's wall-clock time.
+CouponDto withLocalTimes(CouponDto coupon) {
+    for (auto* time : {&coupon.useFromDateRM, &coupon.useToDateRM, &coupon.validFromDateRM, &coupon.validToDateRM}) {
+        if (*time) *time = (*time)->toLocal();
+    }
+    return coupon;
+}
+
+}  // namespace
 
 std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string& code) {
     try {
@@ -73,7 +85,7 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<Co
     debugLog()->debug("---- _rawAddAll ----");
     std::vector<Json> rows;
     rows.reserve(coupons.size());
-    for (const auto& coupon : coupons) rows.push_back(dataSource_.rowToBind(toJson(coupon)));
+    for (const auto& coupon : coupons) rows.push_back(dataSource_.rowToBind(toJson(withLocalTimes(coupon))));
     const auto keys = fields<CouponDto>();
     auto statement = Query::compileInsert(std::move(rows), keys, tableReference(dataSource_.tableName()));
     // A coupon issued again keeps its state and takes only the new terms.
