@@ -1,8 +1,12 @@
 #include "application/sale/order_detail_service.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 
+#include "domain/core/not_implemented_error.h"
 #include "domain/core/null_value_error.h"
 #include "domain/core/stored_cart_exceptions.h"
 #include "domain/dtos/detail_product_dto.h"
@@ -119,5 +123,31 @@ PosDto OrderDetailService::getPos(const OrderDto& order) {
     if (!order.posIdRM) throw NullValueError("the order names no register");
     return repositories_.registers->getById(*order.posIdRM);
 }
+
+std::vector<CartItem> OrderDetailService::getPaginationData(const Pagination& page,
+                                                            const std::optional<OrderDetailQuery>& query) {
+    if (!query) throw std::invalid_argument("the order-detail table names no sale");
+    if (page.page < 0 || page.pageSize < 1) {
+        throw std::invalid_argument("no page " + std::to_string(page.page) + " of " + std::to_string(page.pageSize) +
+                                    " rows");
+    }
+    const auto rows = getAllByQuery(*query);
+    const auto first = static_cast<size_t>(page.page) * static_cast<size_t>(page.pageSize);
+    if (first >= rows.size()) return {};
+    const auto last = std::min(rows.size(), first + static_cast<size_t>(page.pageSize));
+    return {rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+std::vector<CartItem> OrderDetailService::getAllByQuery(const OrderDetailQuery& query) {
+    auto rows = getListCartItemByOrderId(query.orderUuid);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+int64_t OrderDetailService::countRecords(const OrderDetailQuery& query) {
+    return static_cast<int64_t>(getListCartItemByOrderId(query.orderUuid).size());
+}
+
+void OrderDetailService::update(const CartItem&) { throw NotImplementedError("update"); }
 
 }  // namespace pos

@@ -7,6 +7,7 @@
 
 #include "domain/dtos/coupon_dto.h"
 #include "domain/dtos/coupon_order_link_dto.h"
+#include "domain/dtos/order_detail_query.h"
 #include "domain/dtos/order_dto.h"
 #include "domain/dtos/order_product_link_dto.h"
 #include "domain/dtos/payment_method_dto.h"
@@ -20,13 +21,15 @@
 #include "domain/repositories/local_payment_method_repository.h"
 #include "domain/repositories/local_pos_repository.h"
 #include "domain/repositories/local_user_repository.h"
+#include "domain/repositories/table_handler_mixin.h"
 
 namespace pos {
 
 // A stored sale read back: its cart as it was paid, the coupons it earned,
 // its cashier, register, payment method and tax. For the receipt and the
-// purchase history; it changes nothing.
-class OrderDetailService {
+// purchase history; it changes nothing. It also serves the order-detail
+// tables their rows; `add` is the row source's default and fails.
+class OrderDetailService : public TableHandlerMixin<CartItem, OrderDetailQuery> {
 public:
     struct Repositories {
         std::shared_ptr<LocalUserRepository> users;
@@ -65,6 +68,20 @@ public:
     // outside the rows or used twice.
     static Cart rebuild(const OrderDto& order, const std::vector<OrderProductLinkDto>& lines,
                         const std::vector<CouponOrderLinkDto>& links);
+
+    // The order-detail table's rows are the sale's rows in the reverse of the
+    // cart's order: the product scanned first comes first, each followed by
+    // its coupon rows. A sale that cannot be read fails as
+    // getListCartItemByOrderId does; it never reads as a sale without rows.
+    // One page of them; a page past the end is empty. No query names no sale
+    // and, like a page below 0 or a page size below 1, is an
+    // std::invalid_argument.
+    std::vector<CartItem> getPaginationData(const Pagination& page,
+                                            const std::optional<OrderDetailQuery>& query) override;
+    std::vector<CartItem> getAllByQuery(const OrderDetailQuery& query) override;
+    int64_t countRecords(const OrderDetailQuery& query) override;
+    // A stored sale is not changed from its table: NotImplementedError.
+    void update(const CartItem& row) override;
 
 private:
     Repositories repositories_;

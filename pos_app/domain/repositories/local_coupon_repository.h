@@ -13,6 +13,7 @@ class LocalCouponRepository {
 public:
     virtual ~LocalCouponRepository() = default;
 
+    // The newest coupon (highest id) with the code: codes are not unique.
     // None when no coupon has the code; a failing lookup fails, it is never
     // taken for a missing coupon.
     virtual std::optional<CouponDto> getByCode(const std::string& code) = 0;
@@ -25,7 +26,9 @@ public:
     virtual std::vector<std::string> updateStatusByCodes(const std::vector<std::string>& codes,
                                                          CouponStatus status) = 0;
     // Stores the coupons the store server issued; a coupon already stored
-    // takes only the new discount amount, order and amount condition.
+    // takes only the new discount amount, order and amount condition. Their
+    // times are moments and are stored as the register's local wall-clock
+    // time: "2026-12-14T15:00:00Z" as 2026-12-15 00:00 in Tokyo.
     virtual std::vector<CouponDto> rawAddAll(const std::vector<CouponDto>& coupons) = 0;
     // The coupons issued for one order, each with its policy's picture.
     virtual std::vector<CouponDto> findByInvoiceUuid(const std::string& orderId) = 0;

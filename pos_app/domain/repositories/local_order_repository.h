@@ -20,7 +20,8 @@ public:
     virtual OrderDto add(const OrderDto& order) = 0;
     // NotFoundByOrderUuid when no order has the id or the read fails.
     virtual OrderDto getByUuid(const std::string& uuid) = 0;
-    // A member's orders with `order_time` in [start, end], newest first.
+    // A member's orders with `order_time` in [start, end], newest first and,
+    // within one time, by descending id, so pages neither repeat nor skip.
     virtual std::vector<OrderDto> getByCustomerCodeWhereTimeRage(const std::string& customerCode, const DateTime& end,
                                                                  int limit, int offset, const DateTime& start) = 0;
     // Orders whose `order_time` falls on the register's current local day

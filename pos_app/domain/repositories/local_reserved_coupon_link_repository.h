@@ -16,7 +16,8 @@ public:
     // An empty list stores nothing and runs no statement.
     virtual std::vector<ReservedCouponLinkDto> insert(const std::vector<ReservedCouponLinkDto>& links) = 0;
     // The held cart's coupon rows joined with their coupons, as row maps with
-    // the row's own columns under "rcp.". A coupon no longer stored drops out.
+    // the row's own columns under "rcp.", in held order. Each row comes once,
+    // with the newest coupon of its code; a coupon no longer stored drops out.
     virtual std::vector<Json> getByReservedIdJoinWithCouponTable(int64_t reservedId) = 0;
     virtual void createDB() = 0;
 };

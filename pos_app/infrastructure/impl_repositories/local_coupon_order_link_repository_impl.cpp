@@ -28,6 +28,11 @@ std::optional<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::getByCoupo
     try {
         Query query(dataSource_.columns());
         query.require("coupon_code").equals(code);
+        // Any link says the code was used; the answer is the same one each
+        // time. Sorted by the code first, so that the code's index serves it.
+        query.orderBy("coupon_code");
+        query.thenBy("id");
+        query.limit = 1;
         return firstRowOrNone(dataSource_.read(query));
     } catch (const std::exception& e) {
         // A check that failed must not let a used coupon pass as unused.

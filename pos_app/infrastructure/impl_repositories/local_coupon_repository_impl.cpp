@@ -8,11 +8,30 @@
 #include "platform/debug_log.h"
 
 namespace pos {
+namespace {
+
+// The store server's times are moments ("Z" or an offset, or none for the
+// register's own zone); the columns hold the register's wall-clock time.
+CouponDto withLocalTimes(CouponDto coupon) {
+    for (auto* time : {&coupon.useFromDateRM, &coupon.useToDateRM, &coupon.validFromDateRM, &coupon.validToDateRM}) {
+        if (*time) *time = (*time)->toLocal();
+    }
+    return coupon;
+}
+
+}  // namespace
 
 std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string& code) {
     try {
         Query query(dataSource_.columns());
         query.require("code").equals(code);
+        // The store server's codes are not unique: the newest row of a code
+        // is the coupon, here and when a held cart is restored. The sort
+        // starts with the code so that the code's index serves it, never a
+        // walk along the ids.
+        query.orderBy("code");
+        query.thenBy("id", true);
+        query.limit = 1;
         return firstRowOrNone(dataSource_.read(query));
     } catch (const std::exception& e) {
         // A lookup that failed says nothing about the coupon: it must not
@@ -66,7 +85,7 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<Co
     debugLog()->debug("---- _rawAddAll ----");
     std::vector<Json> rows;
     rows.reserve(coupons.size());
-    for (const auto& coupon : coupons) rows.push_back(dataSource_.rowToBind(toJson(coupon)));
+    for (const auto& coupon : coupons) rows.push_back(dataSource_.rowToBind(toJson(withLocalTimes(coupon))));
     const auto keys = fields<CouponDto>();
     auto statement = Query::compileInsert(std::move(rows), keys, tableReference(dataSource_.tableName()));
     // A coupon issued again keeps its state and takes only the new terms.

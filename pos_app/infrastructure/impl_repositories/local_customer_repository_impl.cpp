@@ -6,14 +6,17 @@
 namespace pos {
 
 std::optional<CustomerDto> LocalCustomerRepositoryImpl::findRanked(const std::string& column, const Json& value) {
+    // One row per rank link; the first row is the same each time. The sort
+    // starts with the looked-up column so that its index serves the read.
+    const std::string& name = requireColumnName(column);
     Statement statement;
     statement.text =
         "SELECT c.*, r.id AS id_rank FROM customers c "
         "LEFT JOIN customers_rank_links crl ON crl.customer_id = c.id "
         "LEFT JOIN ranks r ON r.id = crl.rank_id "
         "WHERE c." +
-        requireColumnName(column) + " = ";
-    statement.text += statement.bind(value) + " AND r.id IS NOT NULL";
+        name + " = ";
+    statement.text += statement.bind(value) + " AND r.id IS NOT NULL ORDER BY c." + name + ", c.id, crl.id";
     auto customers = readRecords<CustomerDto>(access(), statement);
     if (customers.empty()) return std::nullopt;
     return std::move(customers.front());

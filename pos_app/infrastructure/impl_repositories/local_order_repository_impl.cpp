@@ -56,6 +56,8 @@ std::vector<OrderDto> LocalOrderRepositoryImpl::getByCustomerCodeWhereTimeRage(c
     // bound equal to it compare equal.
     query.require("order_time").isBetween(start.toIso8601String(), end.toIso8601String());
     query.orderBy("order_time", true);
+    // Sales of the same second would otherwise swap places between pages.
+    query.thenBy("id", true);
     query.limit = limit;
     query.offset = offset;
     return dataSource_.read(query);

@@ -9,12 +9,16 @@ std::vector<ReservedCouponLinkDto> LocalReservedCouponLinkRepositoryImpl::insert
 }
 
 std::vector<Json> LocalReservedCouponLinkRepositoryImpl::getByReservedIdJoinWithCouponTable(int64_t reservedId) {
+    // A code that the store server stored twice would otherwise bring the
+    // held coupon back twice; the coupon is the newest row, as at the scan
+    // (sorted by the code first, so that the code's index serves it).
     Statement statement;
     statement.text =
         "SELECT rcp.id AS \"rcp.id\", rcp.reserved_id AS \"rcp.reserved_id\", rcp.\"index\" AS \"rcp.index\","
         " rcp.product_item_index AS \"rcp.product_item_index\", c.*"
-        " FROM reserved_coupon_links rcp JOIN coupons c ON rcp.coupon_code = c.code WHERE rcp.reserved_id = " +
-        statement.bind(reservedId);
+        " FROM reserved_coupon_links rcp JOIN LATERAL (SELECT * FROM coupons WHERE code = rcp.coupon_code"
+        " ORDER BY code, id DESC LIMIT 1) c ON true WHERE rcp.reserved_id = " +
+        statement.bind(reservedId) + " ORDER BY rcp.\"index\", rcp.id";
     return dataSource_.access().query(statement);
 }
 

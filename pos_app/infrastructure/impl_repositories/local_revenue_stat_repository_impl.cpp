@@ -8,6 +8,10 @@ std::optional<RevenueStatDto> LocalRevenueStatRepositoryImpl::getByUserId(Revenu
     Query query(dataSource_.columns());
     query.require("user_id").equals(userId);
     query.require("type").equals(std::string(enumText(type)));
+    // The newest statistic when the person has several of the period.
+    query.orderBy("user_id");
+    query.thenBy("id", true);
+    query.limit = 1;
     return firstRowOrNone(dataSource_.read(query));
 }
 

@@ -7,15 +7,18 @@ namespace pos {
 
 std::optional<UserDto> LocalUserRepositoryImpl::findWithRole(const std::string& column, const Json& value) {
     // The role's type comes after the user's own column of that name and so
-    // replaces it in the row.
+    // replaces it in the row. A user with two role links is read with the
+    // first one given, the same each time; the sort starts with the looked-up
+    // column so that its index serves the read.
+    const std::string& name = requireColumnName(column);
     Statement statement;
     statement.text =
         "SELECT u.*, r.type AS role_type FROM up_users u "
         "LEFT JOIN up_users_role_links url ON url.user_id = u.id "
         "LEFT JOIN up_roles r ON r.id = url.role_id "
         "WHERE u." +
-        requireColumnName(column) + " = ";
-    statement.text += statement.bind(value);
+        name + " = ";
+    statement.text += statement.bind(value) + " ORDER BY u." + name + ", u.id, url.id";
     auto users = readRecords<UserDto>(users_.access(), statement);
     if (users.empty()) return std::nullopt;
     return std::move(users.front());

@@ -70,7 +70,12 @@ void Query::orWhere() {
 }
 
 void Query::orderBy(const std::string& columnName, bool descending) {
-    order = OrderBuilder{requireColumnName(columnName), descending};
+    order = OrderBuilder{requireColumnName(columnName), descending, {}};
+}
+
+void Query::thenBy(const std::string& columnName, bool descending) {
+    if (!order) return orderBy(columnName, descending);
+    order->tieBreakers.push_back(OrderBuilder::Key{requireColumnName(columnName), descending});
 }
 
 void Query::compileTail(Statement& out) const {

@@ -14,8 +14,9 @@
 namespace pos {
 
 // One statement being built over a table's declared columns: a condition
-// builder per column, one sort column, a limit and an offset. Only declared
-// columns can carry a condition, so no caller text becomes an identifier.
+// builder per column, a sort with its tie-breakers, a limit and an offset.
+// Only declared columns can carry a condition, so no caller text becomes an
+// identifier.
 class Query {
 public:
     explicit Query(std::vector<Column> columns = {});
@@ -32,6 +33,10 @@ public:
     // Joins the condition that `where` returned last to the next one by OR.
     void orWhere();
     void orderBy(const std::string& columnName, bool descending = false);
+    // Breaks the ties of the sort so far; without one it is the sort. A page
+    // or a first row is only the same row each time when the sort ends with a
+    // unique key.
+    void thenBy(const std::string& columnName, bool descending = false);
 
     // The tail: conditions, order, limit and offset; empty or starting with a blank.
     Statement compile() const;

@@ -1,5 +1,8 @@
 #include "application/sale/check_out_history_service.h"
 
+#include <algorithm>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "application/sale/sale_db_fixture.h"
@@ -44,6 +47,34 @@ TEST_F(CheckOutHistoryServiceDbTest, LeapDayLooksBackToTheFirstOfMarch) {
     sold("28 February", kMember, "2023-02-28 23:00:00");
     sold("1 March", kMember, "2023-03-01 10:00:30");
     EXPECT_EQ(history(kMember), (std::vector<std::string>{"1 March"}));
+}
+
+TEST_F(CheckOutHistoryServiceDbTest, SalesOfTheSameSecondNeitherRepeatNorGoMissingAcrossPages) {
+    clock->set(DateTime::local(2024, 3, 1, 9, 30).toTimePoint());
+    for (int i = 1; i <= 7; ++i) sold("same second " + std::to_string(i), kMember, "2024-02-20 12:00:00");
+    sold("newer", kMember, "2024-02-21 12:00:00");
+    sold("older", kMember, "2024-02-19 12:00:00");
+
+    // Newest first; within one time, by descending id.
+    std::vector<std::pair<std::string, std::string>> sameSecond;  // id, code
+    for (const auto& r : sql("SELECT id::text AS id, code FROM orders WHERE code LIKE 'same second %'")) {
+        sameSecond.emplace_back(r["id"].get<std::string>(), r["code"].get<std::string>());
+    }
+    std::sort(sameSecond.rbegin(), sameSecond.rend());
+    std::vector<std::string> expected = {"newer"};
+    for (const auto& [id, code] : sameSecond) expected.push_back(code);
+    expected.push_back("older");
+
+    EXPECT_EQ(history(kMember), expected);
+    for (int limit = 1; limit <= 4; ++limit) {
+        SCOPED_TRACE("pages of " + std::to_string(limit));
+        std::vector<std::string> paged;
+        for (int offset = 0; offset < 12; offset += limit) {
+            const auto page = history(kMember, limit, offset);
+            paged.insert(paged.end(), page.begin(), page.end());
+        }
+        EXPECT_EQ(paged, expected);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "application/sale/coupon_process_check_out_service.h"
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "application/register/activity_logs_service.h"
@@ -88,6 +90,42 @@ TEST_F(CouponIssueDbTest, IssuedCouponsAreStoredWhereTheReceiptFindsThem) {
     const auto received = service<OrderDetailService>().getCouponsReceivedByOrder(*order.uuidRM);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1].code(), "40000000000000002");
+}
+
+TEST_F(CouponIssueDbTest, IssuedCouponsAreStoredInTheRegistersWallClockTime) {
+    const auto order = sale(member());
+    struct Case {
+        const char* server;  // the store server's date text
+        const char* stored;  // the register's wall-clock time in Tokyo
+    };
+    const Case cases[] = {
+        {"2026-12-14T15:00:00Z", "2026-12-15 00:00:00"},      {"2026-12-14T15:00:00.250Z", "2026-12-15 00:00:00.25"},
+        {"2026-12-15T00:00:00+09:00", "2026-12-15 00:00:00"}, {"2026-12-14T10:00:00-05:00", "2026-12-15 00:00:00"},
+        {"2026-12-15T00:00:00", "2026-12-15 00:00:00"},  // no offset: already the register's time
+        {"2026-12-31 23:59:59", "2026-12-31 23:59:59"},
+    };
+    Json issued = Json::array();
+    int64_t id = 600;
+    for (const auto& c : cases) {
+        ++id;
+        auto coupon = Json::parse(issuedCoupon(id, "40000000000000" + std::to_string(id), *order.uuidRM));
+        coupon["validFromDate"] = c.server;
+        coupon["validToDate"] = c.server;
+        issued.push_back(coupon);
+    }
+    server.answer(200, "", Json{{"data", issued}}.dump());
+    ASSERT_EQ(coupons().releaseNewCoupon(order, member()).size(), std::size(cases));
+
+    const auto rows = sql(
+        "SELECT id, use_from_date::text AS use_from, use_to_date::text AS use_to, valid_from_date::text AS valid_from,"
+        " valid_to_date::text AS valid_to FROM coupons ORDER BY id");
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(cases[i].server);
+        for (const char* column : {"use_from", "use_to", "valid_from", "valid_to"}) {
+            EXPECT_EQ(rows[i][column], cases[i].stored) << column;
+        }
+    }
 }
 
 TEST_F(CouponIssueDbTest, FailedRequestIsRemoteCouponExceptionAndStoresNothing) {

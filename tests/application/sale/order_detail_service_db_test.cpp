@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "application/sale/check_out_service.h"
 #include "application/sale/coupon_cart_fixtures.h"
 #include "application/sale/sale_db_fixture.h"
+#include "application/tables/base_pagination_data_source.h"
+#include "application/tables/table_fakes.h"
+#include "application/tables/table_manager.h"
 #include "domain/core/database_error.h"
+#include "domain/core/not_implemented_error.h"
 #include "domain/core/null_value_error.h"
 #include "domain/core/state_error.h"
 #include "domain/core/stored_cart_exceptions.h"
@@ -19,7 +25,11 @@ namespace {
 
 const std::string kTea = "4901234567894";
 const std::string kRice = "4909876543210";
+const std::string kSoap = "49123456";
 const std::string kPriceUuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
+const std::string kNoSuchOrder = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
+// The sale of fiveRowSale as its order-detail table lists it: the other way up.
+const std::string kFiveRowTable = kTea + " 30000000000000003>4 " + kRice + " 30000000000000002>2 " + kSoap;
 
 // Stored sales read back as the carts they were.
 class OrderDetailServiceDbTest : public test::SaleDbTest {
@@ -40,6 +50,21 @@ protected:
     OrderDto paid(const Cart& cart) {
         return service<CheckOutService>().processPayment(cashier(), member(), cart, cash(), 50000, 1).value();
     }
+
+    // From the top: soap, a 10 % coupon on rice, rice, 100 yen off tea, tea.
+    OrderDto fiveRowSale() {
+        product(103, kSoap, 398);
+        coupon(43, "30000000000000003", CouponType::amount, 100, {kTea});
+        return paid(cartOf(
+            {row(kSoap), couponRow("30000000000000002"), row(kRice), couponRow("30000000000000003"), row(kTea)}));
+    }
+    using DetailTable = TableManager<CartItem, OrderDetailQuery>;
+    std::shared_ptr<DetailTable> table(bool paging, int pageSize = 2) {
+        return std::make_shared<DetailTable>(ColumnEntries{{"name", ColumnConfig{"Name", {}, {}}}},
+                                             registry.getShared<OrderDetailService>(),
+                                             TableManagerOptions{paging, pageSize});
+    }
+    std::shared_ptr<test::StepWorker> worker = std::make_shared<test::StepWorker>();
 };
 
 TEST_F(OrderDetailServiceDbTest, SaleComesBackAsTheSameRowsInTheSameOrder) {
@@ -137,6 +162,108 @@ TEST_F(OrderDetailServiceDbTest, IssuedCouponsThatCannotBeReadAreAnEmptyListOrAF
     sql("ALTER TABLE coupons RENAME TO coupons_away");
     EXPECT_TRUE(details().getCouponsReceivedByOrder(*order.uuidRM).empty());
     EXPECT_THROW(details().findCouponsReceivedByOrder(*order.uuidRM), DatabaseError);
+}
+
+TEST_F(OrderDetailServiceDbTest, TableRowsComePageByPageFirstScannedFirst) {
+    const OrderDetailQuery sale(*fiveRowSale().uuidRM);
+    EXPECT_EQ(testing::describe(details().getAllByQuery(sale)), kFiveRowTable);
+    EXPECT_EQ(details().countRecords(sale), 5);
+
+    struct Case {
+        int page, pageSize;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {0, 2, kTea + " 30000000000000003>4"},
+        {1, 2, kRice + " 30000000000000002>2"},
+        {2, 2, kSoap},  // the short last page
+        {3, 2, ""},     // past the end
+        {0, 5, kFiveRowTable},
+        {1, 5, ""},
+        {0, 20, kFiveRowTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + " of " + std::to_string(c.pageSize));
+        EXPECT_EQ(testing::describe(details().getPaginationData(Pagination{c.page, c.pageSize}, sale)), c.rows);
+    }
+    EXPECT_THROW(details().getPaginationData(Pagination{0, 2}, std::nullopt), std::invalid_argument) << "no sale";
+    EXPECT_THROW(details().getPaginationData(Pagination{-1, 2}, sale), std::invalid_argument);
+    EXPECT_THROW(details().getPaginationData(Pagination{0, 0}, sale), std::invalid_argument);
+}
+
+TEST_F(OrderDetailServiceDbTest, PagedTableOfASaleTurnsItsPagesAndLoadsMoreAtItsEnd) {
+    const OrderDetailQuery sale(*fiveRowSale().uuidRM);
+    auto manager = table(true);
+    BasePaginationDataSource<CartItem, OrderDetailQuery> source(sale, manager, worker);
+    source.load();
+    worker->runAll();
+    EXPECT_EQ(source.status(), TableLoadStatus::ready);
+    EXPECT_EQ(manager->currentPageCount(), 3);
+    EXPECT_EQ(testing::describe(manager->data()), kTea + " 30000000000000003>4");
+
+    ASSERT_TRUE(source.handlePageChange(0, 2, nullptr));
+    worker->runAll();
+    EXPECT_EQ(testing::describe(manager->data()), kSoap);
+    ASSERT_TRUE(source.handlePageChange(2, 0, nullptr));
+    worker->runAll();
+
+    // Scrolled to the end: pages 1 and 2 are added, then nothing more comes.
+    const std::vector<std::string> grown = {kTea + " 30000000000000003>4 " + kRice + " 30000000000000002>2",
+                                            kFiveRowTable, kFiveRowTable};
+    for (const auto& rows : grown) {
+        ASSERT_TRUE(source.handleLoadMoreRows(nullptr));
+        worker->runAll();
+        EXPECT_EQ(testing::describe(manager->data()), rows);
+        EXPECT_FALSE(source.laterLoadFailed());
+    }
+    EXPECT_EQ(source.rows().size(), 5u);
+}
+
+TEST_F(OrderDetailServiceDbTest, SaleThatCannotBeReadFailsItsTableAndASaleWithoutRowsIsEmpty) {
+    const auto order = paid(cartOf({row(kTea), couponRow("30000000000000002"), row(kRice)}));
+    const auto rowless = paid(cartOf({row(kTea)}));
+    sql("DELETE FROM order_product_links WHERE order_id = $1", {*rowless.uuidRM});
+    struct Case {
+        const char* what;
+        std::string uuid;
+        std::string breakIt, mendIt;
+        TableLoadStatus status;
+    };
+    const Case cases[] = {
+        {"a sale without rows", *rowless.uuidRM, "", "", TableLoadStatus::empty},
+        {"no such sale", kNoSuchOrder, "", "", TableLoadStatus::failed},
+        {"its lines cannot be read", *order.uuidRM, "ALTER TABLE order_product_links RENAME TO lines_away",
+         "ALTER TABLE lines_away RENAME TO order_product_links", TableLoadStatus::failed},
+        {"its coupon rows cannot be read", *order.uuidRM, "ALTER TABLE order_coupon_links RENAME TO links_away",
+         "ALTER TABLE links_away RENAME TO order_coupon_links", TableLoadStatus::failed},
+        {"a stored row outside its cart", *order.uuidRM, "UPDATE order_coupon_links SET cart_index = 7",
+         "UPDATE order_coupon_links SET cart_index = 1", TableLoadStatus::failed},
+    };
+    for (const auto& c : cases) {
+        for (const bool paging : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (paging ? ", paged" : ", whole"));
+            if (!c.breakIt.empty()) sql(c.breakIt);
+            BaseTableDataSource<CartItem, OrderDetailQuery> source(OrderDetailQuery(c.uuid), table(paging), worker);
+            source.load();
+            worker->runAll();
+            EXPECT_EQ(source.status(), c.status);
+            EXPECT_TRUE(source.rows().empty());
+            if (!c.mendIt.empty()) sql(c.mendIt);
+        }
+    }
+    EXPECT_EQ(details().countRecords(OrderDetailQuery(*order.uuidRM)), 3) << "mended";
+    EXPECT_THROW(details().countRecords(OrderDetailQuery(kNoSuchOrder)), NotFoundByOrderUuid);
+    EXPECT_THROW(details().getAllByQuery(OrderDetailQuery("")), NotFoundByOrderUuid);
+}
+
+TEST_F(OrderDetailServiceDbTest, SaleIsNotChangedFromItsTable) {
+    const auto order = paid(cartOf({row(kTea, 2)}));
+    auto manager = table(false);
+    manager->update(details().getAllByQuery(OrderDetailQuery(*order.uuidRM)));
+    const CartItem row = manager->data().front();
+    EXPECT_THROW(details().add(row), NotImplementedError);
+    EXPECT_THROW(manager->updateElement(row)(), NotImplementedError);
+    EXPECT_EQ(details().getListCartItemByOrderId(*order.uuidRM).front()->quantity(), 2);
 }
 
 }  // namespace

@@ -142,6 +142,21 @@ TEST_F(ReservedServiceDbTest, RestoredCartFollowsTheStockAndTheCouponsOfNow) {
     EXPECT_EQ(restored.rows[2]->quantity(), 3) << "at most the stock";
 }
 
+TEST_F(ReservedServiceDbTest, HeldCouponComesBackOnceAsTheNewestCouponOfItsCode) {
+    ASSERT_TRUE(hold(fiveRows(), member()));
+    // The store server's codes are not unique: the first tea coupon's code
+    // is stored again, with another value.
+    coupon(90, "30000000000000001", CouponType::amount, 30, {kTea});
+
+    const auto restored = held().getReservedData();
+    EXPECT_EQ(describe(restored.rows), kFiveRows) << "no second discount";
+    EXPECT_TRUE(isRenumbered(restored.rows));
+    const auto& restoredCoupon = *restored.rows[0]->asCouponCartItem()->coupon();
+    EXPECT_EQ(restoredCoupon.id(), 90);
+    EXPECT_EQ(restoredCoupon.discountAmount(), 30);
+    EXPECT_EQ(registry.get<LocalCouponRepository>().getByCode("30000000000000001")->id(), 90) << "as at the scan";
+}
+
 TEST_F(ReservedServiceDbTest, HeldCartThatCannotBeReadWholeStaysHeld) {
     ASSERT_TRUE(hold(fiveRows(), member()));
     struct Case {

@@ -218,6 +218,10 @@ TEST_F(ActivityLogRepositoriesTest, LinksWithoutTheirLogOrOrderAreRefusedAndStor
 TEST_F(ActivityLogRepositoriesTest, RevenueStatisticIsReadByPersonAndPeriod) {
     sql("INSERT INTO revenue_stat (user_id, revenue, profit, type) VALUES"
         " (5, 120000, 30000, 'all'), (5, 8000, 2000, 'monthly'), (6, 500, 100, 'all')");
+    // Two statistics of one period: the newest (highest id) is the person's,
+    // not the first one stored.
+    sql("INSERT INTO revenue_stat (id, user_id, revenue, profit, type) VALUES"
+        " (20, 8, 700, 100, 'all'), (21, 8, 900, 100, 'all')");
     struct Case {
         RevenueType type;
         int64_t user;
@@ -225,7 +229,7 @@ TEST_F(ActivityLogRepositoriesTest, RevenueStatisticIsReadByPersonAndPeriod) {
     };
     const std::vector<Case> cases = {
         {RevenueType::all, 5, 120000},           {RevenueType::monthly, 5, 8000},     {RevenueType::all, 6, 500},
-        {RevenueType::monthly, 6, std::nullopt}, {RevenueType::all, 7, std::nullopt},
+        {RevenueType::monthly, 6, std::nullopt}, {RevenueType::all, 7, std::nullopt}, {RevenueType::all, 8, 900},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(enumText(c.type)) + " of " + std::to_string(c.user));

@@ -81,6 +81,20 @@ TEST_F(CouponRepositoriesTest, CouponIsFoundByItsCodeOrNotAtAll) {
     EXPECT_FALSE(coupons.getByCode("").has_value());
 }
 
+TEST_F(CouponRepositoriesTest, CodeStoredTwiceIsFoundAsItsNewestCoupon) {
+    auto again = coupon(9);
+    again.codeRM = coupon(2).codeRM;
+    again.discountAmountRM = 20;
+    coupons.rawAddAll({coupon(2), coupon(1)});
+    coupons.rawAddAll({again});
+
+    const auto found = coupons.getByCode(again.codeRM);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->idRM, 9);
+    EXPECT_EQ(found->discountAmountRM, 20);
+    EXPECT_EQ(coupons.getByCode(coupon(1).codeRM)->idRM, 1);
+}
+
 TEST_F(CouponRepositoriesTest, FailingLookupsAreFailuresNeverNoCouponOrNotUsed) {
     struct Case {
         const char* what;

@@ -197,6 +197,15 @@ TEST_F(UserRepositoryTest, StaffMemberCarriesTheRoleOfTheJoin) {
     EXPECT_EQ(users.getById(99), std::nullopt);
 }
 
+TEST_F(UserRepositoryTest, StaffMemberWithTwoRolesCarriesTheFirstRoleGivenEveryTime) {
+    // The link with the lower id is stored last, so it is not the first row on disk.
+    store.exec(
+        "INSERT INTO up_users (id, username, name, user_code) VALUES (4, 'kato', '加藤', '100000000000004');"
+        "INSERT INTO up_users_role_links (id, user_id, role_id) VALUES (31, 4, 2), (30, 4, 1);");
+    EXPECT_EQ(users.getUserCode("100000000000004").roleTypeRM, "cashier");
+    EXPECT_EQ(users.getById(4)->roleTypeRM, "cashier");
+}
+
 TEST_F(UserRepositoryTest, UnknownStaffCodesCarryTheCurrentLanguagesText) {
     struct Case {
         const char* locale;

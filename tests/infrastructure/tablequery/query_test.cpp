@@ -90,6 +90,24 @@ TEST(QueryCompile, TailTextsAndParameters) {
          },
          " WHERE b = $1 ORDER BY a ASC",
          {1}},
+        {"ties broken in the order given",
+         [](Query& q) {
+             q.orderBy("c", true);
+             q.thenBy("b");
+             q.thenBy("a", true);
+             q.limit = 5;
+         },
+         " ORDER BY c DESC, b ASC, a DESC LIMIT 5",
+         {}},
+        {"a tie-breaker alone is the sort", [](Query& q) { q.thenBy("b", true); }, " ORDER BY b DESC", {}},
+        {"a new sort drops the old tie-breakers",
+         [](Query& q) {
+             q.orderBy("c");
+             q.thenBy("b");
+             q.orderBy("a");
+         },
+         " ORDER BY a ASC",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +195,9 @@ TEST(QueryIdentifiers, OnlyPlainColumnNamesReachTheText) {
     Query q(sampleColumns());
     EXPECT_THROW(q.orderBy("a; DROP TABLE t"), std::invalid_argument);
     EXPECT_FALSE(q.order);
+    q.orderBy("a");
+    EXPECT_THROW(q.thenBy("id DESC; DROP TABLE t"), std::invalid_argument);
+    EXPECT_EQ(q.compile().text, " ORDER BY a ASC");
 }
 
 TEST(ParameterText, LiteralFormsTheServerReads) {
