@@ -192,14 +192,7 @@ void StartupRegistrations::services(R& registry) {
             r.getShared<UserService>(), r.getShared<ActivityLogsService>(), r.getShared<StoreService>(),
             r.getShared<Oauth2Manager<AuthenticationDto>>()});
     });
-    registry.registerLazySingleton<SalesRegisterService>([](R& r) {
-        // Its screens read these fakes; they are made with it.
-        r.get<RegisteredSaleProductRepository>();
-        r.get<MockCommentRepository>();
-        r.get<ProductDetailRepository>();
-        r.get<MockHistoryRepository>();
-        return std::make_shared<SalesRegisterService>();
-    });
+    registry.registerLazySingleton<SalesRegisterService>([](R&) { return std::make_shared<SalesRegisterService>(); });
     registry.registerLazySingleton<ClosedStoreProcessService>(
         [](R& r) { return std::make_shared<ClosedStoreProcessService>(r.getShared<MockPosInfoRepository>()); });
     registry.registerLazySingleton<PeripheralService>([](R& r) {
