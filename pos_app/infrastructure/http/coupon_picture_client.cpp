@@ -30,7 +30,7 @@ const char* failureKind(const HttpError& e) {
     switch (e.kind) {
         case HttpError::Kind::timeout:
             return "no answer in time";
-        case HttpError::Kind::badBody:
+        case HttpError::Kind::tooLarge:
             return "too many bytes";
         case HttpError::Kind::badResponse:
             return "refused";

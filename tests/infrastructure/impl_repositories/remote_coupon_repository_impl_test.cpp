@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include "domain/repositories/remote_coupon_exception.h"
 #include "infrastructure/http/store_server_client.h"
 #include "platform/service_registry.h"
 #include "support/fake_http_server.h"
+#include "support/streamed_reply.h"
 
 namespace pos {
 namespace {
@@ -66,6 +70,14 @@ TEST(RemoteCouponRepository, PostsTheCodesInsideTheEnvelopeWithTheBearerToken) {
     EXPECT_EQ(seen[1].body, R"({"data":{"barcodes":[]}})") << "an empty check still posts the list";
 }
 
+RemoteCouponRepositoryImpl repositoryOn(const std::string& baseUrl, StartupSettings settings) {
+    Flavor flavor;
+    flavor.env = "dev";
+    flavor.baseUrl = baseUrl;
+    flavor.apiToken = "store-api-token";
+    return RemoteCouponRepositoryImpl(ApiCouponDataSource(StoreServerClient::build(flavor, settings)));
+}
+
 TEST(RemoteCouponRepository, ACheckFailsUnchangedAndAnIssueFailsAsRemoteCouponException) {
     struct Case {
         const char* name;
@@ -95,6 +107,32 @@ TEST(RemoteCouponRepository, ACheckFailsUnchangedAndAnIssueFailsAsRemoteCouponEx
         EXPECT_THROW(repository.postMakeCoupon(RequestMakeCouponDto{}), RemoteCouponException);
         EXPECT_EQ(server.fake.count("/api/coupons/check-used"), 1u) << "a refusal is not retried";
     }
+}
+
+// Every reply of the store server is capped by the setting: the check fails
+// with the cap's own error and the issue fails.
+TEST(RemoteCouponRepository, AReplyPastTheCapIsEndedThere) {
+    constexpr std::size_t kCap = 64 * 1024;
+    auto sent = std::make_shared<std::atomic<std::size_t>>(0);
+    test::FakeHttpServer fake;
+    for (const char* path : {"/api/coupons/check-used", "/api/coupons/make-coupon"}) {
+        fake.on("POST", path, [sent](const httplib::Request&, httplib::Response& res) {
+            test::streamJson(res, 8 * 1024 * 1024, false, sent);
+        });
+    }
+    fake.start();
+    StartupSettings settings;
+    settings.httpTimeout = 20s;
+    settings.httpMaxReplyBytes = kCap;
+    auto repository = repositoryOn(fake.baseUrl("api/"), settings);
+
+    try {
+        repository.postCheckUsed({"A1"});
+        ADD_FAILURE() << "the whole reply was read";
+    } catch (const HttpReplyTooLargeError& e) {
+        EXPECT_EQ(e.capBytes, kCap);
+    }
+    EXPECT_THROW(repository.postMakeCoupon(RequestMakeCouponDto{}), RemoteCouponException);
 }
 
 TEST(RemoteCouponRepository, IssuesCouponsFromTheRequestBody) {
