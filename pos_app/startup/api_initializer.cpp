@@ -30,6 +30,7 @@ HttpClientOptions optionsFor(const std::string& baseUrl, const std::string& sett
     options.secureAddressSetting = setting;
     options.connectTimeout = settings.httpConnectTimeout;
     options.timeout = settings.httpTimeout;
+    options.maxBodyBytes = settings.httpMaxReplyBytes;
     options.caFile = settings.caFile;
     return options;
 }

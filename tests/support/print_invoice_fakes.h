@@ -41,9 +41,13 @@ public:
 
 class FakePictures final : public CouponPictureClient {
 public:
-    std::optional<std::string> fetch(const CouponDto& coupon) const override {
-        ++fetches;
-        return coupon.code() == "12345678901234567" ? std::optional(couponPicture()) : std::nullopt;
+    std::vector<std::optional<std::string>> fetchAll(const std::vector<CouponDto>& coupons) const override {
+        std::vector<std::optional<std::string>> pictures;
+        for (const auto& coupon : coupons) {
+            ++fetches;
+            pictures.push_back(coupon.code() == "12345678901234567" ? std::optional(couponPicture()) : std::nullopt);
+        }
+        return pictures;
     }
     mutable std::atomic<int> fetches{0};
 };

@@ -29,7 +29,8 @@ bool relay(int from, int to) {
     const ssize_t got = ::read(from, buffer, sizeof buffer);
     if (got <= 0) return false;
     for (ssize_t sent = 0; sent < got;) {
-        const ssize_t n = ::write(to, buffer + sent, static_cast<size_t>(got - sent));
+        // A side that has hung up must not end the test program with SIGPIPE.
+        const ssize_t n = ::send(to, buffer + sent, static_cast<size_t>(got - sent), MSG_NOSIGNAL);
         if (n <= 0) return false;
         sent += n;
     }
@@ -74,7 +75,14 @@ void StallingProxy::serve() {
         }
         if (::poll(watched.data(), watched.size(), 20) < 0 && errno != EINTR) break;
         if (watched[0].revents) break;
-        if (!stalled) {
+        // Read again: a server stalls or cuts before it writes what must not pass.
+        if (cut_.exchange(false)) {
+            for (const auto& pair : pairs) {
+                ::close(pair.client);
+                ::close(pair.server);
+            }
+            pairs.clear();
+        } else if (!stalled_) {
             std::vector<Pair> open;
             for (size_t i = 0; i < pairs.size(); ++i) {
                 const auto& client = watched[2 + 2 * i];

@@ -53,10 +53,40 @@ std::vector<CouponDto> CouponProcessCheckOutService::releaseNewCoupon(const Orde
                                                                       const std::optional<CustomerDto>& member) {
     const auto cart = order.cartItems();
     const auto request = RequestMakeCouponDto::fromOrder(order, cart, member ? &*member : nullptr);
-    // RemoteCouponException passes on: the server issued nothing.
-    const auto issued = remote_->postMakeCoupon(request);
+    // The store server records the coupons it issues, under the order, in
+    // the store's coupons table; its API has no other way to tell them.
+    const std::string uuid = order.uuidRM.value_or("");
+    if (!uuid.empty()) {
+        if (auto found = issuedFor(uuid); !found.empty()) {
+            debugLog()->info("order {}: {} coupons were issued before; not asked again", uuid, found.size());
+            return found;
+        }
+    }
+    std::vector<ResponseCouponDto> issued;
+    try {
+        // A refusal (RemoteCouponException) passes on: the server issued nothing.
+        issued = remote_->postMakeCoupon(request);
+    } catch (const CouponIssueOutcomeUnknownException&) {
+        if (!uuid.empty()) {
+            if (auto found = issuedFor(uuid); !found.empty()) {
+                debugLog()->info("order {}: the answer was lost, the {} coupons issued are kept", uuid, found.size());
+                return found;
+            }
+        }
+        debugLog()->error("order {}: the coupon issue's answer was lost and no coupon is stored for it", uuid);
+        throw;
+    }
     if (issued.empty()) return {};
     return storeIssuedCoupons(issued);
+}
+
+std::vector<CouponDto> CouponProcessCheckOutService::issuedFor(const std::string& orderUuid) {
+    try {
+        return coupons_->findByInvoiceUuid(orderUuid);
+    } catch (const std::exception& e) {
+        debugLog()->error("order {}: the coupons issued for it cannot be read: {}", orderUuid, e.what());
+        throw CouponIssueOutcomeUnknownException();
+    }
 }
 
 std::vector<CouponDto> CouponProcessCheckOutService::storeIssuedCoupons(const std::vector<ResponseCouponDto>& issued) {

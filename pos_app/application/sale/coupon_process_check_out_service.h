@@ -42,11 +42,16 @@ public:
 
     // Has the store server issue the coupons that the stored sale `order`
     // (with its cart rows) earns and stores them; answers them as stored,
-    // none when the server issued none. A failed request is
-    // RemoteCouponException (nothing was issued: asking again is right). When
-    // the server issued coupons but they could not be stored,
-    // IssuedCouponsNotStoredException carries them for storeIssuedCoupons:
-    // a retry must not ask the server again.
+    // none when the server issued none. The server is asked only while no
+    // coupon is stored for the order: coupons found there were issued by an
+    // earlier request, whose answer may have been lost, and are answered
+    // instead. A refused request is RemoteCouponException (nothing was
+    // issued: asking again is right); a request whose answer was lost and
+    // whose coupons are not found is CouponIssueOutcomeUnknownException (a
+    // retry looks for them again before it asks). When the server issued
+    // coupons but they could not be stored, IssuedCouponsNotStoredException
+    // carries them for storeIssuedCoupons: a retry must not ask the server
+    // again.
     std::vector<CouponDto> releaseNewCoupon(const OrderDto& order, const std::optional<CustomerDto>& member);
     // Stores coupons the store server issued; IssuedCouponsNotStoredException
     // (carrying them again) when they cannot be stored. Storing them twice
@@ -56,6 +61,10 @@ public:
     static std::vector<RequestMakeCouponProduct> getListProductDataJson(const Cart& cart);
 
 private:
+    // The coupons stored for the order; CouponIssueOutcomeUnknownException
+    // when they cannot be read, as whether the server issued them is unknown.
+    std::vector<CouponDto> issuedFor(const std::string& orderUuid);
+
     std::shared_ptr<RemoteCouponRepository> remote_;
     std::shared_ptr<LocalCouponRepository> coupons_;
     std::shared_ptr<ConnectionCheck> connection_;

@@ -15,7 +15,8 @@ public:
     virtual ~RemoteCouponRepository() = default;
     // One answer per element of the server's list, in its order. Failures pass on unchanged.
     virtual std::vector<ResponseUsedCouponEntity> postCheckUsed(const std::vector<std::string>& codes) = 0;
-    // Any failure becomes RemoteCouponException.
+    // A refusal, or a request that never left, is RemoteCouponException; a
+    // request whose answer was lost is CouponIssueOutcomeUnknownException.
     virtual std::vector<ResponseCouponDto> postMakeCoupon(const RequestMakeCouponDto& request) = 0;
 
     // The requested codes that the answer does not confirm as available: a

@@ -54,6 +54,8 @@ StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
         return number;
     };
     if (auto ms = positive("POS_HTTP_TIMEOUT_MS")) settings.httpTimeout = std::chrono::milliseconds(*ms);
+    if (auto bytes = positive("POS_HTTP_MAX_REPLY_BYTES"))
+        settings.httpMaxReplyBytes = static_cast<std::size_t>(*bytes);
     auto& limits = settings.databaseLimits;
     if (auto s = positive("POS_DB_CONNECT_TIMEOUT_S")) limits.connectTimeout = std::chrono::seconds(*s);
     if (auto ms = positive("POS_DB_STATEMENT_TIMEOUT_MS")) limits.statementTimeout = std::chrono::milliseconds(*ms);

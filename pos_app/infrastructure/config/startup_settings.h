@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
+#include "infrastructure/http/http_client.h"
 #include "infrastructure/tablequery/postgres_access.h"
 
 namespace pos {
@@ -16,6 +18,7 @@ namespace pos {
 //   POS_VAULT_PASSWORD          the password itself
 //   POS_CA_FILE                 extra certificate authorities (PEM) for the vault and the store server
 //   POS_HTTP_TIMEOUT_MS         the bound on every HTTP request
+//   POS_HTTP_MAX_REPLY_BYTES    the most bytes read of one reply of the vault or the store server
 //   POS_PREFERENCES_DIR         where the preferences store lives
 //   POS_DB_CONNECT_TIMEOUT_S    the bound on opening the database connection
 //   POS_DB_STATEMENT_TIMEOUT_MS the bound on one statement
@@ -30,6 +33,7 @@ struct StartupSettings {
     std::string caFile;
     std::chrono::milliseconds httpConnectTimeout{10'000};
     std::chrono::milliseconds httpTimeout{30'000};
+    std::size_t httpMaxReplyBytes = kDefaultMaxReplyBytes;
     std::string preferencesFolder;
     PostgresLimits databaseLimits;
 

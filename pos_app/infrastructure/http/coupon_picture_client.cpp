@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <memory>
 
 #include "infrastructure/http/tls_identity.h"
@@ -30,7 +31,7 @@ const char* failureKind(const HttpError& e) {
     switch (e.kind) {
         case HttpError::Kind::timeout:
             return "no answer in time";
-        case HttpError::Kind::badBody:
+        case HttpError::Kind::tooLarge:
             return "too many bytes";
         case HttpError::Kind::badResponse:
             return "refused";
@@ -50,26 +51,46 @@ std::optional<std::string> CouponPictureClient::pictureUrl(const CouponDto& coup
     return std::nullopt;
 }
 
-std::optional<std::string> CouponPictureClient::fetch(const CouponDto& coupon) const {
-    const auto url = pictureUrl(coupon);
-    if (!url) return std::nullopt;
-    if (!isWebAddress(*url)) {
-        debugLog()->warn("coupon {}: its picture's address is not http(s); printed without it", coupon.code());
-        return std::nullopt;
+std::vector<std::optional<std::string>> CouponPictureClient::fetchAll(const std::vector<CouponDto>& coupons) const {
+    std::vector<std::optional<std::string>> pictures(coupons.size());
+    std::vector<std::size_t> asked;  // the coupon of each request
+    std::vector<HttpRequest> requests;
+    for (std::size_t i = 0; i < coupons.size(); ++i) {
+        const auto url = pictureUrl(coupons[i]);
+        if (!url) continue;
+        if (!isWebAddress(*url)) {
+            debugLog()->warn("coupon {}: its picture's address is not http(s); printed without it", coupons[i].code());
+            continue;
+        }
+        HttpRequest request;
+        request.path = *url;
+        requests.push_back(std::move(request));
+        asked.push_back(i);
     }
-    HttpRequest request;
-    request.path = *url;
-    try {
-        HttpResponse response = client_.send(std::move(request));
-        if (response.status == 200) return std::move(response.body);
-        debugLog()->warn("coupon {}: its picture answered status {}; printed without it", coupon.code(),
-                         response.status);
-    } catch (const HttpError& e) {
-        // The address may carry a signature, so the log names only the kind of failure.
-        debugLog()->warn("coupon {}: its picture cannot be fetched ({}); printed without it", coupon.code(),
-                         failureKind(e));
+    if (requests.empty()) return pictures;
+
+    auto outcomes = client_.sendAll(std::move(requests));
+    for (std::size_t n = 0; n < outcomes.size(); ++n) {
+        const auto& coupon = coupons[asked[n]];
+        auto& outcome = outcomes[n];
+        if (outcome.response && outcome.response->status == 200) {
+            pictures[asked[n]] = std::move(outcome.response->body);
+        } else if (outcome.response) {
+            debugLog()->warn("coupon {}: its picture answered status {}; printed without it", coupon.code(),
+                             outcome.response->status);
+        } else {
+            try {
+                std::rethrow_exception(outcome.error);
+            } catch (const HttpError& e) {
+                // The address may carry a signature, so the log names only the kind of failure.
+                debugLog()->warn("coupon {}: its picture cannot be fetched ({}); printed without it", coupon.code(),
+                                 failureKind(e));
+            } catch (...) {
+                debugLog()->warn("coupon {}: its picture cannot be fetched; printed without it", coupon.code());
+            }
+        }
     }
-    return std::nullopt;
+    return pictures;
 }
 
 }  // namespace pos

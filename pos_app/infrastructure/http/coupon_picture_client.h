@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "domain/dtos/coupon_dto.h"
 #include "infrastructure/http/http_client.h"
@@ -13,7 +14,9 @@ namespace pos {
 // Fetches the pictures printed on issued-coupon tickets. The addresses come
 // from the store's data, so only http and https are followed, no redirect,
 // with a time limit and a cap on the bytes read; the register's client
-// certificate is not presented to these hosts.
+// certificate is not presented to these hosts. A receipt's pictures are
+// fetched at once, so an unreachable host holds it for one time limit
+// however many coupons it prints.
 class CouponPictureClient {
 public:
     struct Options {
@@ -30,10 +33,12 @@ public:
     // image; none without either.
     static std::optional<std::string> pictureUrl(const CouponDto& coupon);
 
-    // The picture's bytes; none when the coupon has no picture, and none, with
-    // a log line that says why, when it cannot be had: an address that is not
-    // http(s), no answer in time, an answer other than 200, too many bytes.
-    virtual std::optional<std::string> fetch(const CouponDto& coupon) const;
+    // One entry per coupon, in their order: the picture's bytes; none when the
+    // coupon has no picture, and none, with a log line that says why, when it
+    // cannot be had: an address that is not http(s), no answer in time, an
+    // answer other than 200, too many bytes.
+    virtual std::vector<std::optional<std::string>> fetchAll(const std::vector<CouponDto>& coupons) const;
+    std::optional<std::string> fetch(const CouponDto& coupon) const { return fetchAll({coupon}).front(); }
 
 private:
     mutable HttpClient client_;  // only read: each request has its own handle

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -94,7 +96,147 @@ HttpResponse HttpClient::post(const std::string& path, Json body) {
     return send(std::move(request));
 }
 
-HttpResponse HttpClient::send(HttpRequest request) {
+namespace {
+
+// One libcurl transfer of a request, with everything its handle points at.
+class Transfer {
+public:
+    Transfer(const HttpClientOptions& options, const HttpRequest& request) : options_(options), request_(request) {
+        curl_.reset(curl_easy_init());
+        if (!curl_) throw unsent("cannot start an HTTP request");
+        CURL* h = curl_.get();
+
+        for (const auto& [name, value] : request.headers) {
+            const std::string line = name + ": " + value;
+            curl_slist* grown = curl_slist_append(headerList_.get(), line.c_str());
+            if (!grown) throw unsent("cannot build the request headers");
+            (void)headerList_.release();
+            headerList_.reset(grown);
+        }
+        // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
+        headerList_.reset(curl_slist_append(headerList_.release(), "Expect:"));
+
+        body_ = request.body ? request.body->dump() : std::string();
+        sink_.cap = options.maxBodyBytes;
+
+        curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_.get());
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText_);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink_);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collectHeader);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, &response_.headers);
+        // A reply that announces more than the cap is refused before its body is read.
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+        if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
+
+        const auto identity = options.identity ? options.identity : TlsIdentity::processDefault();
+        if (identity && !identity->certificateChain.empty() && !identity->privateKey.empty()) {
+            auto type = [](const std::vector<unsigned char>& bytes) {
+                static const std::string pem = "-----BEGIN";
+                const auto head = static_cast<std::ptrdiff_t>(std::min(bytes.size(), pem.size()));
+                return std::string(bytes.begin(), bytes.begin() + head) == pem ? "PEM" : "DER";
+            };
+            certBlob_ = curl_blob{const_cast<unsigned char*>(identity->certificateChain.data()),
+                                  identity->certificateChain.size(), CURL_BLOB_COPY};
+            keyBlob_ = curl_blob{const_cast<unsigned char*>(identity->privateKey.data()), identity->privateKey.size(),
+                                 CURL_BLOB_COPY};
+            curl_easy_setopt(h, CURLOPT_SSLCERT_BLOB, &certBlob_);
+            curl_easy_setopt(h, CURLOPT_SSLCERTTYPE, type(identity->certificateChain));
+            curl_easy_setopt(h, CURLOPT_SSLKEY_BLOB, &keyBlob_);
+            curl_easy_setopt(h, CURLOPT_SSLKEYTYPE, type(identity->privateKey));
+        }
+
+        if (request.method == "GET") {
+            curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        } else {
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            if (request.body || request.method == "POST" || request.method == "PUT") {
+                curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+                curl_easy_setopt(h, CURLOPT_POSTFIELDS, body_.c_str());
+            }
+        }
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    CURL* handle() const { return curl_.get(); }
+
+    // The reply of a transfer that ended with `code`; HttpError when it is no 2xx reply.
+    HttpResponse result(CURLcode code) {
+        const std::string what = request_.method + " " + request_.url;
+        if (sink_.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+            throw HttpReplyTooLargeError(
+                what + " answered more than " + std::to_string(options_.maxBodyBytes) + " bytes", request_,
+                options_.maxBodyBytes);
+        }
+        if (code != CURLE_OK) {
+            const std::string detail = errorText_[0] ? errorText_ : curl_easy_strerror(code);
+            const auto kind = code == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::timeout : HttpError::Kind::connection;
+            HttpError error(kind, what + " failed: " + detail, request_);
+            long requestBytes = 0;
+            curl_easy_getinfo(curl_.get(), CURLINFO_REQUEST_SIZE, &requestBytes);
+            error.requestSent = requestBytes > 0;
+            throw error;
+        }
+        curl_easy_getinfo(curl_.get(), CURLINFO_RESPONSE_CODE, &response_.status);
+        response_.body = std::move(sink_.body);
+        if (response_.status < 200 || response_.status > 299) {
+            throw HttpError(HttpError::Kind::badResponse, what + " answered status " + std::to_string(response_.status),
+                            request_, response_);
+        }
+        return std::move(response_);
+    }
+
+private:
+    HttpError unsent(const std::string& message) const {
+        HttpError error(HttpError::Kind::connection, message, request_);
+        error.requestSent = false;
+        return error;
+    }
+
+    const HttpClientOptions& options_;
+    const HttpRequest& request_;
+    std::unique_ptr<CURL, EasyDeleter> curl_;
+    std::unique_ptr<curl_slist, ListDeleter> headerList_;
+    std::string body_;
+    BodySink sink_;
+    HttpResponse response_;
+    char errorText_[CURL_ERROR_SIZE] = {0};
+    curl_blob certBlob_{}, keyBlob_{};
+};
+
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// Keeps a transfer on a multi handle for as long as it lives.
+class Attached {
+public:
+    Attached(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy) {
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) easy_ = nullptr;
+    }
+    ~Attached() {
+        if (easy_) curl_multi_remove_handle(multi_, easy_);
+    }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+    bool attached() const { return easy_ != nullptr; }
+
+private:
+    CURLM* multi_;
+    CURL* easy_;
+};
+
+}  // namespace
+
+void HttpClient::prepare(HttpRequest& request) const {
     for (const auto& [name, value] : options_.defaultHeaders) request.headers.try_emplace(name, value);
     if (request.body) request.headers.try_emplace("Content-Type", "application/json");
     request.url = urlFor(request.path);
@@ -102,11 +244,13 @@ HttpResponse HttpClient::send(HttpRequest request) {
     for (const auto& interceptor : interceptors_) interceptor->onRequest(request);
     // Checked on the final address: a request may name a whole address of its own.
     if (!options_.secureAddressSetting.empty()) requireSecureAddress(request.url, options_.secureAddressSetting);
+}
 
+HttpResponse HttpClient::finish(const HttpRequest& request, HttpOutcome outcome) const {
     try {
-        HttpResponse response = perform(request);
-        for (const auto& interceptor : interceptors_) interceptor->onResponse(request, response);
-        return response;
+        if (!outcome.response) std::rethrow_exception(outcome.error);
+        for (const auto& interceptor : interceptors_) interceptor->onResponse(request, *outcome.response);
+        return std::move(*outcome.response);
     } catch (const HttpError& error) {
         if (request.retry) throw;
         for (const auto& interceptor : interceptors_) {
@@ -116,91 +260,77 @@ HttpResponse HttpClient::send(HttpRequest request) {
     }
 }
 
-HttpResponse HttpClient::perform(HttpRequest& request) const {
-    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-    if (!curl) throw HttpError(HttpError::Kind::connection, "cannot start an HTTP request", request);
-    CURL* h = curl.get();
-
-    std::unique_ptr<curl_slist, ListDeleter> headerList;
-    for (const auto& [name, value] : request.headers) {
-        const std::string line = name + ": " + value;
-        curl_slist* grown = curl_slist_append(headerList.get(), line.c_str());
-        if (!grown) throw HttpError(HttpError::Kind::connection, "cannot build the request headers", request);
-        (void)headerList.release();
-        headerList.reset(grown);
+HttpResponse HttpClient::send(HttpRequest request) {
+    prepare(request);
+    HttpOutcome outcome;
+    try {
+        outcome.response = perform(request);
+    } catch (const HttpError&) {
+        outcome.error = std::current_exception();
     }
-    // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
-    headerList.reset(curl_slist_append(headerList.release(), "Expect:"));
+    return finish(request, std::move(outcome));
+}
 
-    const std::string body = request.body ? request.body->dump() : std::string();
-    BodySink replyBody;
-    replyBody.cap = options_.maxBodyBytes;
-    HttpResponse response;
-    char errorText[CURL_ERROR_SIZE] = {0};
-
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &replyBody);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, collectHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.headers);
-    if (!options_.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options_.caFile.c_str());
-
-    const auto identity = options_.identity ? options_.identity : TlsIdentity::processDefault();
-    curl_blob certBlob{}, keyBlob{};
-    if (identity && !identity->certificateChain.empty() && !identity->privateKey.empty()) {
-        auto type = [](const std::vector<unsigned char>& bytes) {
-            static const std::string pem = "-----BEGIN";
-            const auto head = static_cast<std::ptrdiff_t>(std::min(bytes.size(), pem.size()));
-            return std::string(bytes.begin(), bytes.begin() + head) == pem ? "PEM" : "DER";
-        };
-        certBlob = curl_blob{const_cast<unsigned char*>(identity->certificateChain.data()),
-                             identity->certificateChain.size(), CURL_BLOB_COPY};
-        keyBlob = curl_blob{const_cast<unsigned char*>(identity->privateKey.data()), identity->privateKey.size(),
-                            CURL_BLOB_COPY};
-        curl_easy_setopt(h, CURLOPT_SSLCERT_BLOB, &certBlob);
-        curl_easy_setopt(h, CURLOPT_SSLCERTTYPE, type(identity->certificateChain));
-        curl_easy_setopt(h, CURLOPT_SSLKEY_BLOB, &keyBlob);
-        curl_easy_setopt(h, CURLOPT_SSLKEYTYPE, type(identity->privateKey));
-    }
-
-    if (request.method == "GET") {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    } else {
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-        if (request.body || request.method == "POST" || request.method == "PUT") {
-            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-            curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
+std::vector<HttpOutcome> HttpClient::sendAll(std::vector<HttpRequest> requests) {
+    std::vector<HttpOutcome> outcomes(requests.size());
+    std::vector<bool> prepared(requests.size(), false);
+    std::vector<HttpOutcome> ended(requests.size());
+    std::vector<std::unique_ptr<Transfer>> transfers(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        try {
+            prepare(requests[i]);
+            prepared[i] = true;
+            transfers[i] = std::make_unique<Transfer>(options_, requests[i]);
+        } catch (const HttpError&) {
+            ended[i].error = std::current_exception();
+        } catch (...) {
+            outcomes[i].error = std::current_exception();
         }
     }
 
-    const CURLcode code = curl_easy_perform(h);
-    if (replyBody.overflowed) {
-        throw HttpError(HttpError::Kind::badBody,
-                        request.method + " " + request.url + " answered more than " +
-                            std::to_string(options_.maxBodyBytes) + " bytes",
-                        request);
+    std::map<CURL*, CURLcode> codes;
+    {
+        std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+        std::vector<std::unique_ptr<Attached>> attached;
+        for (const auto& transfer : transfers) {
+            if (!transfer || !multi) continue;
+            attached.push_back(std::make_unique<Attached>(multi.get(), transfer->handle()));
+        }
+        // Every transfer carries its own time limits, so this loop ends.
+        int running = multi && !attached.empty() ? 1 : 0;
+        while (running > 0) {
+            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+            if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+        }
+        int left = 0;
+        while (CURLMsg* message = multi ? curl_multi_info_read(multi.get(), &left) : nullptr) {
+            if (message->msg == CURLMSG_DONE) codes[message->easy_handle] = message->data.result;
+        }
     }
-    if (code != CURLE_OK) {
-        const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
-        const auto kind = code == CURLE_OPERATION_TIMEDOUT ? HttpError::Kind::timeout : HttpError::Kind::connection;
-        throw HttpError(kind, request.method + " " + request.url + " failed: " + detail, request);
+
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!prepared[i]) continue;
+        if (transfers[i]) {
+            const auto code = codes.find(transfers[i]->handle());
+            try {
+                ended[i].response = transfers[i]->result(code == codes.end() ? CURLE_FAILED_INIT : code->second);
+            } catch (const HttpError&) {
+                ended[i].error = std::current_exception();
+            }
+            transfers[i].reset();
+        }
+        try {
+            outcomes[i].response = finish(requests[i], std::move(ended[i]));
+        } catch (...) {
+            outcomes[i].error = std::current_exception();
+        }
     }
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-    response.body = std::move(replyBody.body);
-    if (response.status < 200 || response.status > 299) {
-        throw HttpError(HttpError::Kind::badResponse,
-                        request.method + " " + request.url + " answered status " + std::to_string(response.status),
-                        request, response);
-    }
-    return response;
+    return outcomes;
+}
+
+HttpResponse HttpClient::perform(HttpRequest& request) const {
+    Transfer transfer(options_, request);
+    return transfer.result(curl_easy_perform(transfer.handle()));
 }
 
 }  // namespace pos

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +17,20 @@
 
 namespace pos {
 
+// Far above any real answer of the vault or the store server, and still a
+// bound on what one reply may cost in memory.
+inline constexpr std::size_t kDefaultMaxReplyBytes = 16 * 1024 * 1024;
+
 struct HttpClientOptions {
     std::string baseUrl;
     HttpHeaders defaultHeaders;
     // Every request is bounded: a server that never answers ends in a timeout error.
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds timeout{30'000};
-    // The most bytes of a reply body read; a longer body fails the request
-    // (HttpError::Kind::badBody). 0 reads any length.
-    std::size_t maxBodyBytes = 0;
+    // The most bytes of a reply body read. A longer body, announced or
+    // streamed, ends the transfer there with HttpReplyTooLargeError. 0 reads
+    // any length.
+    std::size_t maxBodyBytes = kDefaultMaxReplyBytes;
     // Extra certificate authorities (PEM file) besides the system's; certificates are always verified.
     std::string caFile;
     // The client certificate to present; the process default when none is given.
@@ -31,6 +39,13 @@ struct HttpClientOptions {
     // came from. Then every address it sends to must be https (plain http
     // only to this machine); InsecureAddressError names the setting otherwise.
     std::string secureAddressSetting;
+};
+
+// How one of several requests sent at once ended: a 2xx reply, or the error
+// that send() would have thrown.
+struct HttpOutcome {
+    std::optional<HttpResponse> response;
+    std::exception_ptr error;
 };
 
 // An HTTP client over libcurl with a chain of interceptors. Calls are
@@ -47,6 +62,10 @@ public:
     // an interceptor rejected the call with). InsecureAddressError, before
     // anything is sent, for an address the options do not allow.
     HttpResponse send(HttpRequest request);
+    // Sends every request at once and waits for all of them: the wait is that
+    // of the slowest, each within the client's limits. One outcome per
+    // request, in their order; a failure of one leaves the others be.
+    std::vector<HttpOutcome> sendAll(std::vector<HttpRequest> requests);
 
     HttpResponse get(const std::string& path);
     HttpResponse post(const std::string& path, Json body);
@@ -54,6 +73,10 @@ public:
     std::string urlFor(const std::string& path) const;
 
 private:
+    // Default headers, address and the request links; throws what send() would.
+    void prepare(HttpRequest& request) const;
+    // The reply links for a reply, the error links for an error.
+    HttpResponse finish(const HttpRequest& request, HttpOutcome outcome) const;
     HttpResponse perform(HttpRequest& request) const;
 
     HttpClientOptions options_;

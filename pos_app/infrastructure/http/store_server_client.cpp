@@ -13,6 +13,7 @@ std::shared_ptr<HttpClient> StoreServerClient::build(const Flavor& flavor, const
     options.defaultHeaders = {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + flavor.apiToken}};
     options.connectTimeout = settings.httpConnectTimeout;
     options.timeout = settings.httpTimeout;
+    options.maxBodyBytes = settings.httpMaxReplyBytes;
     options.caFile = settings.caFile;
     options.secureAddressSetting = flavor.baseUrlSetting();  // the bearer token travels with every request
     auto client = std::make_shared<HttpClient>(std::move(options));

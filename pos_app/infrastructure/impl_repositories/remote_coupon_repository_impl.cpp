@@ -19,6 +19,15 @@ std::vector<R> readDataList(const Json& reply) {
     return out;
 }
 
+// Whether the store server may have acted on a request that failed so: it
+// got the request and its answer never came whole. A gateway's 502 or 504
+// stands for an answer the store server may have given and the gateway lost.
+bool mayHaveBeenServed(const HttpError& error) {
+    if (!error.requestSent) return false;
+    if (const auto status = error.status()) return *status == 502 || *status == 504;
+    return true;
+}
+
 }  // namespace
 
 std::vector<ResponseUsedCouponEntity> RemoteCouponRepositoryImpl::postCheckUsed(const std::vector<std::string>& codes) {
@@ -38,6 +47,14 @@ std::vector<ResponseCouponDto> RemoteCouponRepositoryImpl::postMakeCoupon(const 
         auto coupons = readDataList<ResponseCouponDto>(dataSource_.postMakeCoupon(request));
         debugLog()->debug("listCoupo: {} coupons", coupons.size());
         return coupons;
+    } catch (const HttpError& e) {
+        debugLog()->debug("postMakeCoupon: {}", e.what());
+        if (mayHaveBeenServed(e)) throw CouponIssueOutcomeUnknownException();
+        throw RemoteCouponException();
+    } catch (const RecordReadError& e) {
+        // A 2xx answer that does not read: the server did act on it.
+        debugLog()->debug("postMakeCoupon: {}", e.what());
+        throw CouponIssueOutcomeUnknownException();
     } catch (const std::exception& e) {
         debugLog()->debug("postMakeCoupon: {}", e.what());
         throw RemoteCouponException();

@@ -25,10 +25,21 @@ Json secretWith(const std::string& marker) {
     return secret;
 }
 
+// The reply cap of the test's vault client.
+constexpr std::size_t kReplyCap = 64 * 1024;
+
 // A vault over TLS with a certificate from an authority made for the test.
 class FakeVault {
 public:
-    enum class Mode { answers, refusesLogin, secretLacksAKey, secretNotJson, revokesFirstToken, secretForbidden };
+    enum class Mode {
+        answers,
+        refusesLogin,
+        secretLacksAKey,
+        secretNotJson,
+        secretPastTheCap,  // a whole secret, padded past the client's reply cap
+        revokesFirstToken,
+        secretForbidden
+    };
 
     explicit FakeVault(const test::TestPki& pki, Mode served)
         : fake(pki.serverCertFile, pki.serverKeyFile), mode(served) {
@@ -53,6 +64,7 @@ public:
             }
             Json secret = secretWith("vault");
             if (this->mode == Mode::secretLacksAKey) secret.erase("PROD_DATABASE_PORT");
+            if (this->mode == Mode::secretPastTheCap) secret["NOTE"] = std::string(kReplyCap * 4, 'n');
             if (this->mode == Mode::secretNotJson) {
                 res.set_content("<html>maintenance</html>", "text/html");
                 return;
@@ -89,6 +101,7 @@ protected:
         s.caFile = pki.caFile;
         s.httpConnectTimeout = 2s;
         s.httpTimeout = 3s;
+        s.httpMaxReplyBytes = kReplyCap;
         return s;
     }
 
@@ -126,6 +139,7 @@ TEST_F(LoadConfigTest, AVaultThatCannotServeFallsBackToTheCachedCopy) {
         {"login refused", FakeVault::Mode::refusesLogin},
         {"secret lacks a key", FakeVault::Mode::secretLacksAKey},
         {"secret not JSON", FakeVault::Mode::secretNotJson},
+        {"secret past the reply cap", FakeVault::Mode::secretPastTheCap},
         {"secret refused after a re-login", FakeVault::Mode::secretForbidden},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "application/sale/coupon_process_check_out_service.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,19 @@ std::string issuedCoupon(int64_t id, const std::string& barcode, const std::stri
            orderUuid + R"(","name":"次回100円引き","applicableStores":["S001"]})";
 }
 
+// The two coupons the store server issues for an order, from `firstId` on.
+std::string issuedPair(const std::string& orderUuid, int64_t firstId) {
+    return R"({"data":[)" + issuedCoupon(firstId, "40000000000000" + std::to_string(firstId), orderUuid) + "," +
+           issuedCoupon(firstId + 1, "40000000000000" + std::to_string(firstId + 1), orderUuid) + "]}";
+}
+
+std::vector<std::string> sortedCodes(const std::vector<CouponDto>& coupons) {
+    std::vector<std::string> codes;
+    for (const auto& coupon : coupons) codes.push_back(coupon.code());
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
 // Coupons issued after a stored sale, over the store's database and a fake
 // store server.
 class CouponIssueDbTest : public test::SaleDbTest {
@@ -41,6 +55,24 @@ protected:
         return service<CheckOutService>()
             .processPayment(cashier(), buyer, cartOf({row(kTea, 2)}), cash(), 3000, 1)
             .value();
+    }
+
+    // The rows the store server writes for the pair it issues, in the store's coupons table.
+    void recordIssued(const std::string& orderUuid, int64_t firstId) {
+        std::string rows;
+        for (const int64_t id : {firstId, firstId + 1}) {
+            rows += std::string(rows.empty() ? "" : ", ") + "(" + std::to_string(id) + ", '40000000000000" +
+                    std::to_string(id) + "', '次回100円引き', 2, 100, 1, '" + orderUuid +
+                    "', '[]', '[\"S001\"]', false, '2024-03-01 09:00:00', '2024-04-30 09:00:00')";
+        }
+        exec(
+            "INSERT INTO coupons (id, code, name, coupon_type, discount_amount, status, invoice_id,"
+            " applicable_products, applicable_stores, is_multiple_use, use_from_date, use_to_date) VALUES " +
+            rows);
+    }
+    int64_t storedFor(const std::string& orderUuid) {
+        return committed("SELECT count(*) AS n FROM coupons WHERE invoice_id = '" + orderUuid + "'")[0]["n"]
+            .get<int64_t>();
     }
 
     void issue(const std::string& orderUuid) {
@@ -141,8 +173,11 @@ TEST_F(CouponIssueDbTest, AfterASaleIsStoredEachFailedStepIsRetriedAlone) {
     const auto order = sale(member());
     issue(*order.uuidRM);
 
-    // The coupons were issued but the register could not store them.
-    sql("ALTER TABLE coupons RENAME TO coupons_away");
+    // The coupons were issued but the register could not store them: its
+    // table reads (nothing was issued before) and refuses new rows.
+    sql("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS"
+        " 'BEGIN RAISE EXCEPTION ''the disk is full''; END'");
+    sql("CREATE TRIGGER refuse_coupons BEFORE INSERT ON coupons FOR EACH ROW EXECUTE FUNCTION refuse_row()");
     std::vector<ResponseCouponDto> kept;
     try {
         coupons().releaseNewCoupon(order, member());
@@ -151,7 +186,7 @@ TEST_F(CouponIssueDbTest, AfterASaleIsStoredEachFailedStepIsRetriedAlone) {
         kept = e.issued;
     }
     ASSERT_EQ(kept.size(), 2u) << "the server's answer is kept for the retry";
-    sql("ALTER TABLE coupons_away RENAME TO coupons");
+    sql("DROP TRIGGER refuse_coupons ON coupons");
 
     // The order cannot be linked either: the register has no activity log yet.
     auto& logs = service<ActivityLogsService>();
@@ -169,6 +204,76 @@ TEST_F(CouponIssueDbTest, AfterASaleIsStoredEachFailedStepIsRetriedAlone) {
     EXPECT_EQ(count("orders"), 1);
     EXPECT_EQ(count("activity_log_order_links"), 1);
     EXPECT_EQ(memberPoints(), 120 + 20) << "the sale's points counted once";
+}
+
+}  // namespace
+}  // namespace pos
+
+namespace pos {
+namespace {
+
+// The store server records the coupons it issues under the order in the
+// store's coupons table. When its answer is lost on the way the register
+// finds them there: the retry asks for no second set and the coupons stay
+// stored once. Only when none are found is the server asked again.
+TEST_F(CouponIssueDbTest, AnIssueWhoseAnswerWasLostIsNotAskedForTwice) {
+    using Reply = test::FakeCouponServer::IssueReply;
+    struct Case {
+        const char* what;
+        Reply reply;
+        std::string body;  // empty: the issued pair
+        bool issued;       // whether the server issued before the answer was lost
+    };
+    const Case cases[] = {
+        {"the connection drops after issuing", Reply::dropped, "", true},
+        {"no answer in time after issuing", Reply::stalled, "", true},
+        {"an answer that cannot be read after issuing", Reply::delivered, "<html>busy</html>", true},
+        {"the connection drops before anything is issued", Reply::dropped, "", false},
+    };
+    int64_t firstId = 600;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        firstId += 10;
+        const auto order = sale(member());
+        const std::string uuid = *order.uuidRM;
+        const std::vector<std::string> pair = {"40000000000000" + std::to_string(firstId),
+                                               "40000000000000" + std::to_string(firstId + 1)};
+        const auto askedBefore = server.issues();
+        server.onIssueRequest([this, uuid, firstId, issued = c.issued](const Json&) {
+            if (issued) recordIssued(uuid, firstId);
+        });
+        server.answer(200, "", c.body.empty() ? issuedPair(uuid, firstId) : c.body);
+        server.answerIssues(c.reply);
+
+        if (c.issued) {
+            EXPECT_EQ(sortedCodes(coupons().releaseNewCoupon(order, member())), pair) << "the coupons found";
+        } else {
+            EXPECT_THROW(coupons().releaseNewCoupon(order, member()), CouponIssueOutcomeUnknownException);
+        }
+
+        // The retry, with the server answering again.
+        server.onIssueRequest(nullptr);
+        server.answer(200, "", issuedPair(uuid, firstId));
+        server.answerIssues(Reply::delivered);
+        EXPECT_EQ(sortedCodes(coupons().releaseNewCoupon(order, member())), pair);
+        EXPECT_EQ(server.issues() - askedBefore, c.issued ? 1u : 2u);
+        EXPECT_EQ(storedFor(uuid), 2) << "each coupon stored once";
+    }
+}
+
+// Whether coupons were issued for the order cannot be told while the
+// coupons table cannot be read, so the server is not asked.
+TEST_F(CouponIssueDbTest, WhileTheStoredCouponsCannotBeReadTheServerIsNotAsked) {
+    const auto order = sale(member());
+    issue(*order.uuidRM);
+    sql("ALTER TABLE coupons RENAME TO coupons_away");
+    EXPECT_THROW(coupons().releaseNewCoupon(order, member()), CouponIssueOutcomeUnknownException);
+    sql("ALTER TABLE coupons_away RENAME TO coupons");
+    EXPECT_EQ(server.issues(), 0u);
+
+    EXPECT_EQ(coupons().releaseNewCoupon(order, member()).size(), 2u);
+    EXPECT_EQ(coupons().releaseNewCoupon(order, member()).size(), 2u) << "asked once, found the second time";
+    EXPECT_EQ(server.issues(), 1u);
 }
 
 }  // namespace

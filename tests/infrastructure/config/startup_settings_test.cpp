@@ -27,17 +27,24 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
         std::map<std::string, std::string> env;
         std::string password;
         long timeoutMs;
+        std::size_t replyCap;
     };
     const Case cases[] = {
         {"password in a file wins",
          {{"POS_VAULT_PASSWORD_FILE", passwordFile.string()}, {"POS_VAULT_PASSWORD", "env pw"}},
          "pw from file",
-         30'000},
+         30'000,
+         16 * 1024 * 1024},
         {"password in the environment",
-         {{"POS_VAULT_PASSWORD", "env pw"}, {"POS_HTTP_TIMEOUT_MS", "1500"}},
+         {{"POS_VAULT_PASSWORD", "env pw"}, {"POS_HTTP_TIMEOUT_MS", "1500"}, {"POS_HTTP_MAX_REPLY_BYTES", "65536"}},
          "env pw",
-         1500},
-        {"nothing set", {{"POS_HTTP_TIMEOUT_MS", "soon"}}, "", 30'000},
+         1500,
+         65536},
+        {"nothing set",
+         {{"POS_HTTP_TIMEOUT_MS", "soon"}, {"POS_HTTP_MAX_REPLY_BYTES", "0"}},
+         "",
+         30'000,
+         16 * 1024 * 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,6 +53,7 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
         const auto settings = settingsFrom(env);
         EXPECT_EQ(settings.vaultPassword, c.password);
         EXPECT_EQ(settings.httpTimeout.count(), c.timeoutMs);
+        EXPECT_EQ(settings.httpMaxReplyBytes, c.replyCap);
         EXPECT_EQ(settings.preferencesFolder, folder.path().string());
     }
     EXPECT_THROW(settingsFrom({{"POS_VAULT_PASSWORD_FILE", (folder / "absent").string()}}), std::runtime_error);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
@@ -89,6 +92,44 @@ TEST_F(CouponPictureClientTest, AServerThatNeverAnswersGivesNoPictureInTime) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(impatient.fetch(couponWith("http://127.0.0.1:" + std::to_string(silent.port()) + "/p.png", {})));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+}
+
+// A receipt's pictures are fetched at once: the host answers none of the
+// three until it has seen all three, and a host that never answers holds
+// the receipt for one time limit, not one per coupon.
+TEST_F(CouponPictureClientTest, AReceiptsPicturesAreFetchedAtOnce) {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int seen = 0;
+    test::FakeHttpServer host;
+    host.on("GET", "/together/.*", [&](const httplib::Request& req, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        ++seen;
+        arrived.notify_all();
+        if (!arrived.wait_for(lock, 10s, [&] { return seen >= 3; })) return;  // 404: it came alone
+        res.set_content("picture " + req.path, "image/png");
+    });
+    host.start();
+    test::SilentPort stalled;
+    const std::string stalledUrl = "http://127.0.0.1:" + std::to_string(stalled.port()) + "/p.png";
+
+    const std::vector<CouponDto> coupons = {
+        couponWith(host.baseUrl("together/1.png"), std::nullopt),
+        couponWith(std::nullopt, std::nullopt),
+        couponWith(std::nullopt, stalledUrl),
+        couponWith(std::nullopt, host.baseUrl("together/2.png")),
+        couponWith(host.baseUrl("together/3.png"), std::nullopt),
+    };
+    const auto pictures = client.fetchAll(coupons);
+
+    ASSERT_EQ(pictures.size(), coupons.size());
+    EXPECT_EQ(pictures[0], "picture /together/1.png");
+    EXPECT_EQ(pictures[1], std::nullopt) << "no address";
+    EXPECT_EQ(pictures[2], std::nullopt) << "no answer in time: the ticket goes without it";
+    EXPECT_EQ(pictures[3], "picture /together/2.png");
+    EXPECT_EQ(pictures[4], "picture /together/3.png");
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen, 3);
 }
 
 TEST_F(CouponPictureClientTest, TheLogNamesTheCouponButNeverThePicturesAddress) {

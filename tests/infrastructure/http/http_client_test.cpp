@@ -1,12 +1,16 @@
 #include "infrastructure/http/http_client.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
 #include "infrastructure/http/log_interceptor.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
+#include "support/streamed_reply.h"
 #include "support/temp_folder.h"
 #include "support/test_pki.h"
 
@@ -60,13 +64,14 @@ TEST(HttpClient, EveryFailureIsAnHttpErrorOfItsKind) {
         std::string url;
         HttpError::Kind kind;
         std::optional<long> status;
+        bool sent;  // whether the server may have had the request
     };
     const Case cases[] = {
-        {"status outside 2xx", fake.baseUrl("refused"), HttpError::Kind::badResponse, 503},
+        {"status outside 2xx", fake.baseUrl("refused"), HttpError::Kind::badResponse, 503, true},
         {"nothing listens", "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/", HttpError::Kind::connection,
-         std::nullopt},
+         std::nullopt, false},
         {"a server that never answers", "http://127.0.0.1:" + std::to_string(silent.port()) + "/",
-         HttpError::Kind::timeout, std::nullopt},
+         HttpError::Kind::timeout, std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,9 +85,108 @@ TEST(HttpClient, EveryFailureIsAnHttpErrorOfItsKind) {
         } catch (const HttpError& e) {
             EXPECT_EQ(e.kind, c.kind) << e.what();
             EXPECT_EQ(e.status(), c.status);
+            EXPECT_EQ(e.requestSent, c.sent);
         }
         EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
     }
+}
+
+// A reply past the cap is ended there, whether its length is announced or it
+// streams on; a client that sets no cap has the default one.
+TEST(HttpClient, AReplyPastTheCapEndsTheTransferWithItsOwnError) {
+    constexpr std::size_t kSmallCap = 64 * 1024;
+    struct Case {
+        const char* name;
+        std::size_t cap;  // 0: the options' default
+        std::size_t bytes;
+        bool announced;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"a long stream under the default cap", 0, 64 * 1024 * 1024, false, true},
+        {"a long stream under a set cap", kSmallCap, 64 * 1024 * 1024, false, true},
+        {"a length announced past the cap", kSmallCap, 1024 * 1024, true, true},
+        {"one byte past the cap", kSmallCap, kSmallCap + 1, false, true},
+        {"exactly the cap", kSmallCap, kSmallCap, false, false},
+        {"exactly the cap, announced", kSmallCap, kSmallCap, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sent = std::make_shared<std::atomic<std::size_t>>(0);
+        test::FakeHttpServer fake;
+        fake.on("GET", "/answer", [&c, sent](const httplib::Request&, httplib::Response& res) {
+            test::streamJson(res, c.bytes, c.announced, sent);
+        });
+        fake.start();
+        auto options = optionsFor(fake.baseUrl());
+        options.timeout = 20s;  // ample: the cap, not the clock, must end the transfer
+        if (c.cap > 0) options.maxBodyBytes = c.cap;
+        const std::size_t cap = c.cap > 0 ? c.cap : kDefaultMaxReplyBytes;
+        HttpClient client(options);
+
+        if (!c.tooLarge) {
+            EXPECT_EQ(client.get("answer").body.size(), c.bytes);
+            continue;
+        }
+        try {
+            client.get("answer");
+            ADD_FAILURE() << "the whole reply was read";
+        } catch (const HttpReplyTooLargeError& e) {
+            EXPECT_EQ(e.kind, HttpError::Kind::tooLarge);
+            EXPECT_EQ(e.capBytes, cap);
+        }
+        // What the server got out before the client hung up: the cap and what
+        // the sockets between them hold, never the whole stream.
+        EXPECT_LT(sent->load(), std::max<std::size_t>(c.bytes / 2, cap + 16 * 1024 * 1024)) << sent->load();
+    }
+}
+
+TEST(HttpClient, SendAllRunsTheRequestsAtOnceAndAnswersEachInItsPlace) {
+    // Each answer waits until every request has arrived: one after another,
+    // the first would wait in vain.
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int waiting = 0;
+    test::FakeHttpServer fake;
+    fake.on("GET", "/together/.*", [&](const httplib::Request& req, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        ++waiting;
+        arrived.notify_all();
+        if (!arrived.wait_for(lock, 10s, [&] { return waiting >= 3; })) return;  // 404: alone
+        res.set_content(req.path, "text/plain");
+    });
+    fake.on("GET", "/refused", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+    fake.start();
+    auto options = optionsFor(fake.baseUrl());
+    options.timeout = 15s;
+    HttpClient client(options);
+
+    std::vector<HttpRequest> requests(5);
+    requests[0].path = "together/a";
+    requests[1].path = "refused";
+    requests[2].path = "together/b";
+    requests[3].path = "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/";
+    requests[4].path = "together/c";
+    auto outcomes = client.sendAll(requests);
+
+    ASSERT_EQ(outcomes.size(), 5u);
+    for (const auto& [i, body] :
+         std::vector<std::pair<int, std::string>>{{0, "/together/a"}, {2, "/together/b"}, {4, "/together/c"}}) {
+        ASSERT_TRUE(outcomes[i].response) << i;
+        EXPECT_EQ(outcomes[i].response->body, body);
+    }
+    auto kindOf = [](const HttpOutcome& outcome) -> std::optional<HttpError::Kind> {
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const HttpError& e) {
+            return e.kind;
+        } catch (...) {}
+        return std::nullopt;
+    };
+    ASSERT_FALSE(outcomes[1].response);
+    EXPECT_EQ(kindOf(outcomes[1]), HttpError::Kind::badResponse);
+    ASSERT_FALSE(outcomes[3].response);
+    EXPECT_EQ(kindOf(outcomes[3]), HttpError::Kind::connection);
 }
 
 TEST(HttpClient, InterceptorsSeeRequestsInOrderAndMayResolveAnError) {
@@ -131,7 +235,13 @@ TEST_F(HttpClientTls, VerifiesTheServerAgainstTheGivenAuthority) {
     fake.start();
 
     HttpClient untrusting(optionsFor(fake.baseUrl("v1/")));
-    EXPECT_THROW(untrusting.get("ping"), HttpError) << "a certificate from an unknown authority must be refused";
+    try {
+        untrusting.get("ping");
+        ADD_FAILURE() << "a certificate from an unknown authority must be refused";
+    } catch (const HttpError& e) {
+        EXPECT_FALSE(e.requestSent) << "nothing goes out over an unverified connection";
+    }
+    EXPECT_TRUE(fake.requests().empty());
 
     auto options = optionsFor(fake.baseUrl("v1/"));
     options.caFile = pki.caFile;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include "domain/repositories/remote_coupon_exception.h"
 #include "infrastructure/http/store_server_client.h"
 #include "platform/service_registry.h"
+#include "support/fake_coupon_server.h"
 #include "support/fake_http_server.h"
+#include "support/streamed_reply.h"
 
 namespace pos {
 namespace {
@@ -66,6 +71,28 @@ TEST(RemoteCouponRepository, PostsTheCodesInsideTheEnvelopeWithTheBearerToken) {
     EXPECT_EQ(seen[1].body, R"({"data":{"barcodes":[]}})") << "an empty check still posts the list";
 }
 
+// Whether an issue request failed as one whose answer was lost, after which
+// the server may have issued coupons; false for a plain refusal.
+bool lostAnswer(RemoteCouponRepository& repository) {
+    try {
+        repository.postMakeCoupon(RequestMakeCouponDto{});
+    } catch (const CouponIssueOutcomeUnknownException&) {
+        return true;
+    } catch (const RemoteCouponException&) {
+        return false;
+    }
+    ADD_FAILURE() << "the issue did not fail";
+    return false;
+}
+
+RemoteCouponRepositoryImpl repositoryOn(const std::string& baseUrl, StartupSettings settings) {
+    Flavor flavor;
+    flavor.env = "dev";
+    flavor.baseUrl = baseUrl;
+    flavor.apiToken = "store-api-token";
+    return RemoteCouponRepositoryImpl(ApiCouponDataSource(StoreServerClient::build(flavor, settings)));
+}
+
 TEST(RemoteCouponRepository, ACheckFailsUnchangedAndAnIssueFailsAsRemoteCouponException) {
     struct Case {
         const char* name;
@@ -76,6 +103,7 @@ TEST(RemoteCouponRepository, ACheckFailsUnchangedAndAnIssueFailsAsRemoteCouponEx
     const Case cases[] = {
         {"refused with 401", 401, R"({"data":[]})", true},
         {"server error", 500, "oops", true},
+        // A 2xx answer that does not read: the server acted, what it issued is unknown.
         {"data is not a list", 200, R"({"data":{"barCode":"A1"}})", false},
         {"element does not read", 200, R"({"data":[{"barCode":"A1"}]})", false},
         {"body is not JSON", 200, "<html/>", false},
@@ -93,8 +121,70 @@ TEST(RemoteCouponRepository, ACheckFailsUnchangedAndAnIssueFailsAsRemoteCouponEx
             EXPECT_THROW(repository.postCheckUsed({"A1"}), RecordReadError);
         }
         EXPECT_THROW(repository.postMakeCoupon(RequestMakeCouponDto{}), RemoteCouponException);
+        EXPECT_EQ(lostAnswer(repository), !c.httpError) << "a refusal is told apart from an answer not read";
         EXPECT_EQ(server.fake.count("/api/coupons/check-used"), 1u) << "a refusal is not retried";
     }
+}
+
+// Only an answer the server gave, or a request that never left, says that
+// nothing was issued; every answer lost on the way leaves it unknown.
+TEST(RemoteCouponRepository, AnIssueWhoseAnswerWasLostIsToldApartFromARefusal) {
+    using Reply = test::FakeCouponServer::IssueReply;
+    struct Case {
+        const char* name;
+        int status;
+        Reply reply;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"refused", 400, Reply::delivered, false},
+        {"the server failed and said so", 500, Reply::delivered, false},
+        {"a gateway lost the server's answer", 504, Reply::delivered, true},
+        {"a gateway got no answer it could read", 502, Reply::delivered, true},
+        {"the connection drops once the request is in", 200, Reply::dropped, true},
+        {"no answer in time", 200, Reply::stalled, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeCouponServer server;
+        server.answer(c.status, "", R"({"data":[]})");
+        server.answerIssues(c.reply);
+        StartupSettings settings;
+        settings.httpTimeout = 1s;
+        auto repository = repositoryOn(server.baseUrl(), settings);
+        EXPECT_EQ(lostAnswer(repository), c.lost);
+        EXPECT_EQ(server.issues(), 1u);
+    }
+
+    StartupSettings settings;
+    auto nowhere = repositoryOn("http://127.0.0.1:" + std::to_string(test::closedPort()) + "/api/", settings);
+    EXPECT_FALSE(lostAnswer(nowhere)) << "a request that never left issued nothing";
+}
+
+// Every reply of the store server is capped by the setting: the check fails
+// with the cap's own error and the issue's outcome is unknown.
+TEST(RemoteCouponRepository, AReplyPastTheCapIsEndedThere) {
+    constexpr std::size_t kCap = 64 * 1024;
+    auto sent = std::make_shared<std::atomic<std::size_t>>(0);
+    test::FakeHttpServer fake;
+    for (const char* path : {"/api/coupons/check-used", "/api/coupons/make-coupon"}) {
+        fake.on("POST", path, [sent](const httplib::Request&, httplib::Response& res) {
+            test::streamJson(res, 8 * 1024 * 1024, false, sent);
+        });
+    }
+    fake.start();
+    StartupSettings settings;
+    settings.httpTimeout = 20s;
+    settings.httpMaxReplyBytes = kCap;
+    auto repository = repositoryOn(fake.baseUrl("api/"), settings);
+
+    try {
+        repository.postCheckUsed({"A1"});
+        ADD_FAILURE() << "the whole reply was read";
+    } catch (const HttpReplyTooLargeError& e) {
+        EXPECT_EQ(e.capBytes, kCap);
+    }
+    EXPECT_TRUE(lostAnswer(repository));
 }
 
 TEST(RemoteCouponRepository, IssuesCouponsFromTheRequestBody) {

@@ -101,9 +101,7 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
         auto self = shared_from_this();
         printWorker->submit(
             [pictures = services.pictures, receipt = receipt]() mutable {
-                receipt.couponPictures.clear();
-                for (const auto& coupon : receipt.issuedCoupons)
-                    receipt.couponPictures.push_back(pictures->fetch(coupon));
+                receipt.couponPictures = pictures->fetchAll(receipt.issuedCoupons);
                 return PrintInvoiceGenerator::generatePdf(receipt);
             },
             dispatcher,
