@@ -50,8 +50,9 @@ void LocalService::saveVaultAuth(const std::optional<VaultAuthenticationDto>& au
 void LocalService::writeSecretFile(const Json& secret) { store_->setString(kEnvKey, secret.dump()); }
 
 VaultEnvDto LocalService::readSecretFile() const {
-    // An absent entry reads as the empty text, which is not JSON.
-    return fromJson<VaultEnvDto>(parseStored(kEnvKey, store_->getString(kEnvKey).value_or("")));
+    const auto text = store_->getString(kEnvKey);
+    if (!text) throw NoCachedConfigurationError("no cached copy of the configuration is kept");
+    return fromJson<VaultEnvDto>(parseStored(kEnvKey, *text));
 }
 
 }  // namespace pos

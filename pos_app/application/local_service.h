@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "application/no_cached_configuration_error.h"
 #include "domain/core/json.h"
 #include "domain/dtos/authentication_dto.h"
 #include "domain/dtos/vault_authentication_dto.h"
@@ -32,7 +33,8 @@ public:
     void saveVaultAuth(const std::optional<VaultAuthenticationDto>& auth);
 
     void writeSecretFile(const Json& secret);
-    // Fails when nothing is cached or the cached text does not read.
+    // NoCachedConfigurationError when nothing is cached; another
+    // RecordReadError when the cached text does not read.
     VaultEnvDto readSecretFile() const;
 
 private:

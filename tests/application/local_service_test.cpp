@@ -45,7 +45,7 @@ TEST_F(LocalServiceTest, SavingNoneClearsTheWholeStore) {
         c.save(local);
         EXPECT_FALSE(local.isAuthorized());
         EXPECT_EQ(local.getVaultAuthenticationDto(), std::nullopt);
-        EXPECT_THROW(local.readSecretFile(), RecordReadError) << "the cached configuration is gone too";
+        EXPECT_THROW(local.readSecretFile(), NoCachedConfigurationError) << "the cached configuration is gone too";
     }
 }
 
@@ -54,10 +54,13 @@ TEST_F(LocalServiceTest, ReadsFailOnStoredTextOfTheWrongShape) {
     EXPECT_TRUE(local.isAuthorized()) << "presence alone counts";
     EXPECT_THROW(local.getAuthenticationDto(), RecordTypeError);
 
+    EXPECT_THROW(local.readSecretFile(), NoCachedConfigurationError) << "nothing cached yet";
     store->setString("env_key", "not json SECRET-IN-CACHE");
     try {
         local.readSecretFile();
         ADD_FAILURE() << "read";
+    } catch (const NoCachedConfigurationError&) {
+        ADD_FAILURE() << "a cached copy that does not read is not an absent one";
     } catch (const RecordReadError& e) {
         EXPECT_EQ(std::string(e.what()).find("SECRET-IN-CACHE"), std::string::npos);
     }
