@@ -31,7 +31,7 @@ void LocalService::saveAuth(const std::optional<AuthenticationDto>& auth) {
     if (auth) {
         store_->setString(kKeyAuth, toJson(*auth).dump());
     } else {
-        store_->clear();
+        clearLogins();
     }
 }
 
@@ -43,9 +43,13 @@ void LocalService::saveVaultAuth(const std::optional<VaultAuthenticationDto>& au
     if (auth) {
         store_->setString(kVaultKeyAuth, toJson(*auth).dump());
     } else {
-        store_->clear();
+        clearLogins();
     }
 }
+
+void LocalService::clearLogins() { store_->remove({kKeyAuth, kVaultKeyAuth}); }
+
+void LocalService::clearAll() { store_->clear(); }
 
 void LocalService::writeSecretFile(const Json& secret) { store_->setString(kEnvKey, secret.dump()); }
 
