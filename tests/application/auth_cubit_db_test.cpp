@@ -218,8 +218,8 @@ TEST_F(AuthCubitTest, AFailureIsClearedOnceAndTheRestOfTheStateKept) {
 TEST_F(AuthCubitTest, ASecondLoginWhileOneRunsStartsNothing) {
     configureRegister();
     std::vector<std::optional<UserDto>> answers;
-    auth->login(test::kCashierCode, false, false, [&](std::optional<UserDto> u) { answers.push_back(u); });
-    auth->login(test::kManagerCode, false, false, [&](std::optional<UserDto> u) { answers.push_back(u); });
+    auth->login(test::kCashierCode, false, false, [&](const std::optional<UserDto>& u) { answers.push_back(u); });
+    auth->login(test::kManagerCode, false, false, [&](const std::optional<UserDto>& u) { answers.push_back(u); });
     settle();
 
     ASSERT_EQ(answers.size(), 2u);
