@@ -56,6 +56,7 @@ LIBRARIES = [
     ("hidapi", re.compile(r"hidapi(/|\.h$|_)"), {"platform"}),
     ("CUPS", re.compile(r"cups/"), {"platform"}),
     ("ICU", re.compile(r"unicode/"), {"services", "screens"}),
+    ("expat", re.compile(r"expat(_external)?\.h$"), {"startup"}),
     ("the plug-in's host interface", re.compile(r"host_interface/"), {"platform", "screens", "program"}),
     ("cpp-httplib", re.compile(r"httplib\.h$"), set()),
     ("GoogleTest", re.compile(r"g(test|mock)/"), set()),

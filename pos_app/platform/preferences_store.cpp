@@ -173,6 +173,15 @@ void PreferencesStore::setString(const std::string& key, const std::string& valu
     sealed_ = std::move(next);
 }
 
+void PreferencesStore::remove(const std::vector<std::string>& keys) {
+    std::lock_guard lock(mutex_);
+    auto next = sealed_;
+    for (const auto& key : keys) next.erase(key);
+    if (next.size() == sealed_.size()) return;
+    persist(next);
+    sealed_ = std::move(next);
+}
+
 void PreferencesStore::clear() {
     std::lock_guard lock(mutex_);
     persist({});

@@ -32,8 +32,10 @@ public:
     bool containsKey(const std::string& key) const;
     // None when the key is absent; fails when the stored value does not open.
     std::optional<std::string> getString(const std::string& key) const;
-    // Both complete once the file is written.
+    // Each completes once the file is written.
     void setString(const std::string& key, const std::string& value);
+    // Keys that are absent are passed over.
+    void remove(const std::vector<std::string>& keys);
     void clear();
 
     std::filesystem::path filePath() const { return folder_ / "preferences.json"; }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "application/register/local_service.h"
+#include "application/register/no_cached_configuration_error.h"
 #include "infrastructure/config/dot_env.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
@@ -43,6 +44,21 @@ std::string databaseKeys(const Flavor& flavor) {
 std::string databaseTarget(const Flavor& flavor) {
     return "\"" + flavor.databaseName + "\" at " + flavor.databaseHost + ":" +
            std::to_string(flavor.databasePortNumber()) + " as \"" + flavor.databaseUsername + "\"";
+}
+
+// The vault did not give the configuration; `cache` says why the cached copy did not either.
+StartupFailure noConfiguration(const StartupSettings& settings, const std::string& cacheJapanese,
+                               const std::string& cache) {
+    return StartupFailure(
+        Kind::configuration,
+        redacted("設定を取得できません。設定保管庫（" + settings.vaultUrl + "）から読めず、" + cacheJapanese +
+                     "。\n"
+                     "設定 POS_VAULT_URL、POS_VAULT_USERNAME、POS_VAULT_PASSWORD_FILE、POS_CA_FILE "
+                     "を確認してください。\n\nNo configuration: the configuration vault at " +
+                     settings.vaultUrl + " did not give it, and " + cache +
+                     ". Check POS_VAULT_URL, POS_VAULT_USERNAME, POS_VAULT_PASSWORD_FILE (or POS_VAULT_PASSWORD) "
+                     "and POS_CA_FILE; the debug log says why the vault failed.",
+                 {&settings.vaultPassword}));
 }
 
 }  // namespace
@@ -113,18 +129,11 @@ void StartupSequence::initializeApi() {
     ApiInitializer api(registry_, settings_);
     try {
         api.initializeVault();
+    } catch (const NoCachedConfigurationError&) {
+        throw noConfiguration(settings_, "前回の起動時の設定も残っていません", "no copy is kept from an earlier start");
     } catch (const std::exception& e) {
-        throw StartupFailure(
-            Kind::configuration,
-            redacted("設定を取得できません。設定保管庫（" + settings_.vaultUrl +
-                         "）から読めず、前回の起動時の設定も残っていません。\n"
-                         "設定 POS_VAULT_URL、POS_VAULT_USERNAME、POS_VAULT_PASSWORD_FILE、POS_CA_FILE "
-                         "を確認してください。\n\nNo configuration: the configuration vault at " +
-                         settings_.vaultUrl + " did not give it, and no copy is kept from an earlier start (" +
-                         e.what() +
-                         "). Check POS_VAULT_URL, POS_VAULT_USERNAME, POS_VAULT_PASSWORD_FILE (or POS_VAULT_PASSWORD) "
-                         "and POS_CA_FILE; the debug log says why the vault failed.",
-                     {&settings_.vaultPassword}));
+        throw noConfiguration(settings_, "前回の起動時に保存した設定も読めません",
+                              std::string("the copy kept from an earlier start cannot be read (") + e.what() + ")");
     }
 
     Flavor flavor;

@@ -23,11 +23,13 @@ VALUES (1, 'S001', '本店', 'ホンテン', '0312345678', '1000001', '東京都
         true, now(), now(), false);
 SELECT setval(pg_get_serial_sequence('stores', 'id'), 3);
 
+-- ROLE3 is the settings role: the settings option and "Reset" ask for it.
 INSERT INTO up_roles (id, name, description, type)
 VALUES (1, 'Store manager', '店長', 'manager'),
        (2, 'Cashier', 'レジ担当', 'cashier'),
-       (3, 'Pharmacist', '薬剤師', 'pharmacist');
-SELECT setval(pg_get_serial_sequence('up_roles', 'id'), 3);
+       (3, 'Pharmacist', '薬剤師', 'pharmacist'),
+       (4, 'Settings administrator', '設定管理者', 'ROLE3');
+SELECT setval(pg_get_serial_sequence('up_roles', 'id'), 4);
 
 -- Twelve staff: the card carries the staff code, so barcode and user_code agree.
 INSERT INTO up_users (id, username, name, name_kana, email, user_code, confirmed, blocked, gender, licensed_seller,
@@ -49,10 +51,17 @@ SELECT n,
        '1000000000000' || lpad(n::text, 2, '0'),
        CASE WHEN n = 1 THEN 'manager' WHEN n % 4 = 0 THEN 'pharmacist' ELSE 'cashier' END
 FROM generate_series(1, 12) AS n;
-SELECT setval(pg_get_serial_sequence('up_users', 'id'), 12);
+
+-- The one staff member with the settings role, for the settings and "Reset".
+INSERT INTO up_users (id, username, name, name_kana, email, user_code, confirmed, blocked, gender, licensed_seller,
+                      licenced_seller, created_at, updated_at, account_type, barcode, user_role)
+VALUES (13, 'staff13', '松本 蓮', 'マツモト レン', 'staff13@example.jp', '100000000000013', true, false, 'male', false,
+        false, now(), now(), 'staff', '100000000000013', 'ROLE3');
+SELECT setval(pg_get_serial_sequence('up_users', 'id'), 13);
 
 INSERT INTO up_users_role_links (user_id, role_id, user_order)
-SELECT n, CASE WHEN n = 1 THEN 1 WHEN n % 4 = 0 THEN 3 ELSE 2 END, 1 FROM generate_series(1, 12) AS n;
+SELECT n, CASE WHEN n = 1 THEN 1 WHEN n = 13 THEN 4 WHEN n % 4 = 0 THEN 3 ELSE 2 END, 1
+FROM generate_series(1, 13) AS n;
 
 INSERT INTO manufacturers (id, name)
 VALUES (1, '日の出食品'), (2, 'さくら製薬'), (3, 'みどり飲料'), (4, '富士日用品'), (5, '青空製菓'), (6, '港町乳業');

@@ -81,3 +81,44 @@ until [ "$(rows)" = "1 1" ]; do
 done
 shot 4-after-login
 echo "PASSED: splash, main menu, scanned login, activity log; screenshots in $shots"
+
+# Step: the settings role at "Reset". The register starts again; its start-up
+# logs out the store opening's login, which has no session yet, and keeps the
+# cached configuration. "Reset" asks for a login with the settings role: the
+# demonstration's settings code (scripts/sql/demo_data.sql) passes it, and
+# the reset then lets go of the cached configuration as well.
+settings_code=100000000000013
+prefs="$POS_PREFERENCES_DIR/preferences.json"
+kill "$vr_app_pid"
+wait "$vr_app_pid" 2>/dev/null || true
+log="$vr_work/register-again.log"
+vr_launch "$log"
+vr_wait_for "$log" "main menu: first frame" 30 || fail "the register did not start again"
+window=$(wait_for_window 20) || fail "no window titled TOVIX at the second start"
+grep -q '"env_key"' "$prefs" || fail "the start-up's logout threw the cached configuration away"
+if grep -q '"key_auth"' "$prefs"; then fail "the start-up kept the login of a register without a session"; fi
+shot 5-main-menu-again
+
+# "Reset", left of "Logout" at the menu's bottom right.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + WIDTH * 80 / 100)) $((Y + HEIGHT * 92 / 100)) click 1
+vr_wait_for "$log" "login dialog: open for option 6" 10 || fail "\"Reset\" did not ask for a login with the settings role"
+xdotool type --delay 5 "$settings_code"
+xdotool key Return
+
+reset_done() {
+  vr_psql -tA -v code="$settings_code" -v device="$(cat "$POS_DEVICE_ID_FILE")" <<'SQL'
+SELECT (SELECT count(*) FROM activity_log_user_links l JOIN up_users u ON u.id = l.user_id
+        WHERE u.barcode = :'code') || ' ' ||
+       (SELECT count(*) FROM pos WHERE device_id = :'device' AND user_id IS NULL);
+SQL
+}
+deadline=$((SECONDS + 20))
+until [ "$(reset_done)" = "1 1" ] && ! grep -q '"env_key"' "$prefs"; do
+  [ $SECONDS -lt $deadline ] \
+    || fail "the settings code did not reset the register: $(reset_done) (its login, the session ended);" \
+      "the preferences hold $(grep -o '"[a-z_]*":' "$prefs" | tr -d '\n')"
+  sleep 0.1
+done
+shot 6-after-reset
+echo "PASSED: a second start kept the cached configuration; \"Reset\" took the settings role's code"

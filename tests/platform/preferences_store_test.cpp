@@ -57,6 +57,22 @@ TEST(PreferencesStore, ClearRemovesEveryKeyForGood) {
     EXPECT_FALSE(reopened.containsKey("env_key"));
 }
 
+TEST(PreferencesStore, RemoveDropsTheNamedKeysForGoodAndKeepsTheOthers) {
+    test::TempFolder folder;
+    {
+        PreferencesStore store(folder.path());
+        store.setString("key_auth", "a");
+        store.setString("vault_key_auth", "b");
+        store.setString("env_key", "c");
+        store.remove({"key_auth", "vault_key_auth", "absent"});
+        EXPECT_FALSE(store.containsKey("key_auth"));
+    }
+    PreferencesStore reopened(folder.path());
+    EXPECT_FALSE(reopened.containsKey("key_auth"));
+    EXPECT_FALSE(reopened.containsKey("vault_key_auth"));
+    EXPECT_EQ(reopened.getString("env_key"), "c");
+}
+
 TEST(PreferencesStore, AValueThatWasTamperedWithOrMovedDoesNotOpen) {
     struct Case {
         const char* name;

@@ -61,6 +61,9 @@ CASES = [
     ("infrastructure/a.cpp", "cups/cups.h", False, False),
     ("application/a.cpp", "unicode/normalizer2.h", False, True),
     ("domain/a.cpp", "unicode/normalizer2.h", False, False),
+    ("startup/a.cpp", "expat.h", False, True),
+    ("infrastructure/a.cpp", "expat.h", False, False),
+    ("utils/a.cpp", "expat.h", False, False),
     ("platform/a.cpp", "host_interface/plugin_host_api.h", True, True),
     ("domain/a.cpp", "gtest/gtest.h", False, False),
     # standard and system headers, and a neighbour in the same folder

@@ -77,5 +77,44 @@ TEST(AppcastFeed, RefusesWhatIsNotAWellFormedFeed) {
     EXPECT_THROW(AppcastFeed::parse(deep), AppcastError) << "nesting without end";
 }
 
+// A feed declares no entities: any declaration is refused before one is read,
+// so none is expanded (however often it nests) and none is fetched.
+TEST(AppcastFeed, RefusesEveryDocumentTypeDeclaration) {
+    std::string laughs = R"(<?xml version="1.0"?><!DOCTYPE rss [<!ENTITY l0 "ha">)";
+    for (int i = 1; i <= 10; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j) laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><rss><channel><item><title>&l10;</title></item></channel></rss>";
+    const std::string cases[] = {
+        laughs,
+        R"(<!DOCTYPE rss [<!ENTITY file SYSTEM "file:///etc/hostname">]><rss><title>&file;</title></rss>)",
+        R"(<!DOCTYPE rss SYSTEM "http://127.0.0.1:9/feed.dtd"><rss><title>&remote;</title></rss>)",
+        R"(<!DOCTYPE rss [<!ENTITY % p SYSTEM "http://127.0.0.1:9/p.dtd"> %p;]><rss/>)",
+        "<!DOCTYPE rss><rss/>",
+    };
+    for (const auto& feed : cases) {
+        try {
+            AppcastFeed::parse(feed);
+            ADD_FAILURE() << "read: " << feed;
+        } catch (const AppcastError& e) {
+            EXPECT_NE(std::string(e.what()).find("a document type declaration is not accepted"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(AppcastFeed, ReadsNestingUpToSixtyFourElementsDeep) {
+    const auto nested = [](int depth) {
+        std::string xml = "<rss><channel><item><sparkle:version>2.0</sparkle:version>";
+        for (int i = 3; i < depth; ++i) xml += "<a>";
+        for (int i = 3; i < depth; ++i) xml += "</a>";
+        return xml + "</item></channel></rss>";
+    };
+    EXPECT_EQ(AppcastFeed::parse(nested(64)).at(0).version, "2.0");
+    EXPECT_THROW(AppcastFeed::parse(nested(65)), AppcastError);
+}
+
 }  // namespace
 }  // namespace pos

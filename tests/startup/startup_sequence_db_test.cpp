@@ -350,6 +350,49 @@ TEST_F(StartupSequenceDbTest, VaultDownStartsWithTheCopyCachedAtTheLastStart) {
     EXPECT_NE(log.text().find("configuration vault not used"), std::string::npos);
 }
 
+// A logout leaves the cached configuration for tomorrow's vault outage; only
+// a reset lets go of it. Driven through the window's own login holder, as
+// wired by start-up.
+TEST_F(StartupSequenceDbTest, AfterALogoutAVaultOutageStartsFromTheCacheAndAfterAResetItDoesNot) {
+    // Waits for the store worker to finish what is queued before it.
+    const auto settle = [this] {
+        std::promise<void> done;
+        worker->post([&done] { done.set_value(); });
+        ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    };
+
+    ServiceRegistry first;
+    startUp(first);
+    const VaultEnvEntity fromVault = first.get<VaultEnvEntity>();
+    // The register's own tables exist once it has started.
+    const std::string code = "710000000000001";
+    db.exec(
+        "INSERT INTO stores (id, store_code, name) VALUES (1, 'S001', '本店');"
+        "INSERT INTO up_users (id, username, name, user_code, blocked) VALUES (1, 'cashier', 'レジ係', '" +
+        code + "', false)");
+    first.get<PosService>().configPos("レジ1", 1);
+    auto& auth = first.get<AuthCubit>();
+    std::promise<bool> loggedIn;
+    auth.login(code, false, false, [&](const std::optional<UserDto>& user) { loggedIn.set_value(user.has_value()); });
+    ASSERT_TRUE(loggedIn.get_future().get());
+    ASSERT_TRUE(first.get<LocalService>().isAuthorized());
+    std::promise<void> loggedOut;
+    auth.logout([&] { loggedOut.set_value(); });
+    loggedOut.get_future().get();
+    EXPECT_FALSE(first.get<LocalService>().isAuthorized());
+
+    deployment.stopVault();
+    ServiceRegistry second;
+    startUp(second);
+    EXPECT_EQ(second.get<VaultEnvEntity>(), fromVault) << "the cached copy";
+
+    second.get<AuthCubit>().reset();
+    settle();
+    const StartupFailure failure = test::failedStartUp(deployment);
+    EXPECT_EQ(failure.kind(), StartupFailure::Kind::configuration) << failure.what();
+    EXPECT_NE(std::string(failure.what()).find("no copy is kept"), std::string::npos) << failure.what();
+}
+
 // R16: a whole start-up at debug level with distinctive secrets in the
 // settings, the vault's answers, the .env file and the preferences store.
 TEST_F(StartupSequenceDbTest, TheStartUpLogHoldsNoSecret) {

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "application/register/local_service.h"
 #include "domain/dtos/vault_env_dto.h"
+#include "platform/preferences_store.h"
 #include "platform/service_registry.h"
 #include "startup/register_deployment.h"
 #include "support/fake_http_server.h"
@@ -120,6 +123,42 @@ TEST(StartupSequence, EachMissingPieceEndsStartUpWithItsMessage) {
             EXPECT_EQ(message.find(secret), std::string::npos) << secret;
             EXPECT_EQ(log.text().find(secret), std::string::npos) << secret;
         }
+    }
+}
+
+// With the vault down, the message says what became of the cached copy:
+// none kept, or one kept that does not read. A readable one starts the
+// register, which then goes on to the next piece (here the missing .env file).
+TEST(StartupSequence, AVaultOutageSaysWhetherACachedCopyIsKept) {
+    struct CacheCase {
+        const char* name;
+        std::optional<std::string> cached;  // the stored text; none: nothing stored
+        Kind kind;
+        std::vector<std::string> mentions;
+        std::vector<std::string> absent;
+    };
+    const CacheCase cases[] = {
+        {"nothing cached",
+         std::nullopt,
+         Kind::configuration,
+         {"no copy is kept from an earlier start", "前回の起動時の設定も残っていません", "POS_VAULT_URL"},
+         {"JSON", "cannot be read", "env_key"}},
+        {"a cached copy that is not JSON",
+         "{\"VERSION\": ",
+         Kind::configuration,
+         {"the copy kept from an earlier start cannot be read", "env_key is not JSON", "読めません", "POS_VAULT_URL"},
+         {"no copy is kept"}},
+        {"a readable cached copy", RegisterDeployment::secret().dump(), Kind::envFile, {"POS_ENV_FILE"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterDeployment deployment;
+        if (c.cached) PreferencesStore(deployment.folder / "prefs").setString(LocalService::kEnvKey, *c.cached);
+        const StartupFailure failure = test::failedStartUp(deployment);
+        const std::string message = failure.what();
+        EXPECT_EQ(failure.kind(), c.kind) << message;
+        for (const auto& text : c.mentions) EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
+        for (const auto& text : c.absent) EXPECT_EQ(message.find(text), std::string::npos) << text << "\n" << message;
     }
 }
 

@@ -175,6 +175,12 @@ void AuthCubit::reset() {
             debugLog()->error("reset: clearing the saved login failed: {}", e.what());
         }
         try {
+            // Unlike a logout, a reset also lets go of the cached configuration.
+            s.local->clearAll();
+        } catch (const std::exception& e) {
+            debugLog()->error("reset: emptying the preferences store failed: {}", e.what());
+        }
+        try {
             s.registers->endSession();
         } catch (const std::exception& e) {
             debugLog()->error("reset: ending the session failed: {}", e.what());

@@ -66,13 +66,15 @@ public:
     void login(const std::string& code, bool isOpening, bool verifyRole, const LoggedIn& onDone = {});
 
     // Never fails towards the caller: the newest held cart is thrown away when
-    // possible, the login is cleared, the session ended, and the state and
-    // the window leave the login whatever the database does. A failed step is
-    // logged and announced to the failure listeners.
+    // possible, the login is cleared (the cached configuration stays), the
+    // session ended, and the state and the window leave the login whatever
+    // the database does. A failed step is logged and announced to the
+    // failure listeners.
     void logout(const Done& onDone = {});
 
-    // Ends the session (not waited for), clears the login and opens the
-    // register setup.
+    // Ends the session (not waited for), clears the login and the cached
+    // configuration (the whole preferences store) and opens the register
+    // setup. A logout keeps the cached configuration.
     void reset();
 
     // Clears a failure once the staff code changes.

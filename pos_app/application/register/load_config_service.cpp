@@ -15,16 +15,6 @@ Json LoadConfigService::getSecretKey() { return repository_->getSecretKey(); }
 
 VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
                                                  TokenHolder<VaultAuthenticationDto>& vaultTokens) {
-    // A refused vault re-login drops the vault login, which empties the whole
-    // preferences store; the cached copy must survive that, since a vault
-    // that does not answer leaves it unchanged.
-    std::optional<VaultEnvDto> cachedBefore;
-    try {
-        cachedBefore = local.readSecretFile();
-    } catch (const std::exception& e) {
-        // Usual at the first start; only the vault can answer then.
-        debugLog()->debug("no cached configuration before the vault is asked ({})", e.what());
-    }
     try {
         const VaultAuthenticationDto login = loadEnvConfig();
         local.saveVaultAuth(login);
@@ -34,14 +24,8 @@ VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
     } catch (const std::exception& e) {
         debugLog()->warn("configuration vault not used ({}); reading the cached configuration", e.what());
     }
-    try {
-        return local.readSecretFile();
-    } catch (const std::exception& e) {
-        // Without any cached copy start-up ends with this failure; its handler logs it.
-        if (!cachedBefore) throw;
-        debugLog()->warn("the cached configuration was lost while the vault was tried ({}); restoring it", e.what());
-    }
-    local.writeSecretFile(toJson(*cachedBefore));
+    // A dropped vault login leaves the cached copy in place. Without one,
+    // start-up ends with this failure; its handler logs it.
     return local.readSecretFile();
 }
 

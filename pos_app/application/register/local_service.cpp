@@ -31,7 +31,7 @@ void LocalService::saveAuth(const std::optional<AuthenticationDto>& auth) {
     if (auth) {
         store_->setString(kKeyAuth, toJson(*auth).dump());
     } else {
-        store_->clear();
+        clearLogins();
     }
 }
 
@@ -43,15 +43,20 @@ void LocalService::saveVaultAuth(const std::optional<VaultAuthenticationDto>& au
     if (auth) {
         store_->setString(kVaultKeyAuth, toJson(*auth).dump());
     } else {
-        store_->clear();
+        clearLogins();
     }
 }
+
+void LocalService::clearLogins() { store_->remove({kKeyAuth, kVaultKeyAuth}); }
+
+void LocalService::clearAll() { store_->clear(); }
 
 void LocalService::writeSecretFile(const Json& secret) { store_->setString(kEnvKey, secret.dump()); }
 
 VaultEnvDto LocalService::readSecretFile() const {
-    // An absent entry reads as the empty text, which is not JSON.
-    return fromJson<VaultEnvDto>(parseStored(kEnvKey, store_->getString(kEnvKey).value_or("")));
+    const auto text = store_->getString(kEnvKey);
+    if (!text) throw NoCachedConfigurationError("no cached copy of the configuration is kept");
+    return fromJson<VaultEnvDto>(parseStored(kEnvKey, *text));
 }
 
 }  // namespace pos

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "application/register/no_cached_configuration_error.h"
 #include "domain/core/json.h"
 #include "domain/dtos/authentication_dto.h"
 #include "domain/dtos/vault_authentication_dto.h"
@@ -25,19 +26,27 @@ public:
     bool isAuthorized() const;
     // None when nothing is stored; fails when the stored text does not read.
     std::optional<AuthenticationDto> getAuthenticationDto() const;
-    // A login is stored; none clears the whole store.
+    // A login is stored; none clears both logins (the cashier's and the
+    // vault's) and keeps the cached configuration, which a start-up with the
+    // vault down needs the next morning.
     void saveAuth(const std::optional<AuthenticationDto>& auth);
 
     std::optional<VaultAuthenticationDto> getVaultAuthenticationDto() const;
+    // As saveAuth: none clears both logins, not the cached configuration.
     void saveVaultAuth(const std::optional<VaultAuthenticationDto>& auth);
 
     void writeSecretFile(const Json& secret);
-    // Fails when nothing is cached or the cached text does not read.
+    // NoCachedConfigurationError when nothing is cached; another
+    // RecordReadError when the cached text does not read.
     VaultEnvDto readSecretFile() const;
+
+    // Empties the whole store, cached configuration included: the register's reset.
+    void clearAll();
 
 private:
     template <typename R>
     std::optional<R> read(const char* key) const;
+    void clearLogins();
 
     std::shared_ptr<PreferencesStore> store_;
 };

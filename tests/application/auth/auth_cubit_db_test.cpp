@@ -218,8 +218,8 @@ TEST_F(AuthCubitTest, AFailureIsClearedOnceAndTheRestOfTheStateKept) {
 TEST_F(AuthCubitTest, ASecondLoginWhileOneRunsStartsNothing) {
     configureRegister();
     std::vector<std::optional<UserDto>> answers;
-    auth->login(test::kCashierCode, false, false, [&](std::optional<UserDto> u) { answers.push_back(u); });
-    auth->login(test::kManagerCode, false, false, [&](std::optional<UserDto> u) { answers.push_back(u); });
+    auth->login(test::kCashierCode, false, false, [&](const std::optional<UserDto>& u) { answers.push_back(u); });
+    auth->login(test::kManagerCode, false, false, [&](const std::optional<UserDto>& u) { answers.push_back(u); });
     settle();
 
     ASSERT_EQ(answers.size(), 2u);
@@ -246,7 +246,7 @@ TEST_F(AuthCubitTest, StaffCodesReachNeitherTheLogNorTheStatesText) {
     }
 }
 
-TEST_F(AuthCubitTest, LogoutThrowsAwayTheNewestHeldCartEndsTheSessionAndEmptiesTheStore) {
+TEST_F(AuthCubitTest, LogoutThrowsAwayTheNewestHeldCartEndsTheSessionAndKeepsTheCachedConfiguration) {
     const std::string posId = configureRegister();
     const std::string otherRegister = "0e000000-0000-4000-8000-00000000000e";
     const int64_t older = holdCart(posId);
@@ -261,7 +261,7 @@ TEST_F(AuthCubitTest, LogoutThrowsAwayTheNewestHeldCartEndsTheSessionAndEmptiesT
 
     EXPECT_EQ(heldCartIds(), (std::vector<int64_t>{older, others}));
     EXPECT_FALSE(local->isAuthorized());
-    EXPECT_FALSE(preferences->containsKey(LocalService::kEnvKey)) << "the whole store is emptied";
+    EXPECT_TRUE(preferences->containsKey(LocalService::kEnvKey)) << "a vault outage tomorrow still starts";
     EXPECT_EQ(loginTokens->current(), std::nullopt);
     const Json row = registerRow();
     EXPECT_TRUE(row["user_id"].is_null());
@@ -335,7 +335,7 @@ TEST_F(AuthCubitTest, AHeldCartThatCannotBeThrownAwayDoesNotStopTheLogout) {
     EXPECT_TRUE(notices.empty()) << "the held cart is not the cashier's concern here";
 }
 
-TEST_F(AuthCubitTest, ResetLeavesAtOnceThenClearsTheLoginAndEndsTheSession) {
+TEST_F(AuthCubitTest, ResetLeavesAtOnceThenClearsTheLoginAndTheCachedConfigurationAndEndsTheSession) {
     configureRegister();
     ASSERT_TRUE(login(test::kCashierCode).has_value());
     openSession();
@@ -412,12 +412,11 @@ TEST_P(StartUpTest, RestoresOnlyAnOpenSessionOfAReadableSavedLogin) {
     }
     if (c.loginCleared) {
         EXPECT_FALSE(local->isAuthorized());
-        EXPECT_FALSE(preferences->containsKey(LocalService::kEnvKey));
         EXPECT_EQ(navigationSeen, std::vector<Nav>{c.window});
     } else {
-        EXPECT_TRUE(preferences->containsKey(LocalService::kEnvKey));
         EXPECT_TRUE(navigationSeen.empty());
     }
+    EXPECT_TRUE(preferences->containsKey(LocalService::kEnvKey)) << "the start-up's logout keeps the cached copy";
 
     EXPECT_EQ(resolve(), c.window);
 }

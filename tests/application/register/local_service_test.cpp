@@ -30,22 +30,33 @@ TEST_F(LocalServiceTest, StoresAndReadsBackEachEntry) {
     EXPECT_EQ(local.readSecretFile().env, "v");
 }
 
-TEST_F(LocalServiceTest, SavingNoneClearsTheWholeStore) {
+// A logout, or a vault login dropped, clears the logins only: the cached
+// configuration is what a start-up with the vault down runs on. A reset
+// empties the store.
+TEST_F(LocalServiceTest, SavingNoneClearsTheLoginsAndOnlyAResetTheCachedConfiguration) {
     struct Case {
         const char* name;
-        std::function<void(LocalService&)> save;
+        std::function<void(LocalService&)> clear;
+        bool cacheKept;
     };
     const Case cases[] = {
-        {"log-out", [](LocalService& l) { l.saveAuth(std::nullopt); }},
-        {"vault login dropped", [](LocalService& l) { l.saveVaultAuth(std::nullopt); }},
+        {"log-out", [](LocalService& l) { l.saveAuth(std::nullopt); }, true},
+        {"vault login dropped", [](LocalService& l) { l.saveVaultAuth(std::nullopt); }, true},
+        {"reset", [](LocalService& l) { l.clearAll(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fillAll();
-        c.save(local);
+        c.clear(local);
         EXPECT_FALSE(local.isAuthorized());
         EXPECT_EQ(local.getVaultAuthenticationDto(), std::nullopt);
-        EXPECT_THROW(local.readSecretFile(), RecordReadError) << "the cached configuration is gone too";
+        if (c.cacheKept) {
+            EXPECT_EQ(local.readSecretFile().env, "v");
+            EXPECT_EQ(LocalService(std::make_shared<PreferencesStore>(folder.path())).readSecretFile().env, "v")
+                << "kept on disk too";
+        } else {
+            EXPECT_THROW(local.readSecretFile(), NoCachedConfigurationError);
+        }
     }
 }
 
@@ -54,10 +65,13 @@ TEST_F(LocalServiceTest, ReadsFailOnStoredTextOfTheWrongShape) {
     EXPECT_TRUE(local.isAuthorized()) << "presence alone counts";
     EXPECT_THROW(local.getAuthenticationDto(), RecordTypeError);
 
+    EXPECT_THROW(local.readSecretFile(), NoCachedConfigurationError) << "nothing cached yet";
     store->setString("env_key", "not json SECRET-IN-CACHE");
     try {
         local.readSecretFile();
         ADD_FAILURE() << "read";
+    } catch (const NoCachedConfigurationError&) {
+        ADD_FAILURE() << "a cached copy that does not read is not an absent one";
     } catch (const RecordReadError& e) {
         EXPECT_EQ(std::string(e.what()).find("SECRET-IN-CACHE"), std::string::npos);
     }

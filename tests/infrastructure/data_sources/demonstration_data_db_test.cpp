@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "application/auth/user_service.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/data_sources/local_tables.h"
+#include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "support/store_sql.h"
 #include "support/test_database.h"
 
@@ -102,6 +104,22 @@ TEST_F(DemonstrationDataTest, CodesFitTheScannerAndTheLookups) {
     for (const auto& f : rows("SELECT applicable_product_codes FROM flyers")) {
         EXPECT_TRUE(f["applicable_product_codes"].is_array());
     }
+}
+
+// The settings and "Reset" take only a login with the settings role, so the
+// demonstration needs one card that has it and is not blocked; the staff of
+// the test-input shortcut is a plain cashier.
+TEST_F(DemonstrationDataTest, OneStaffCardOpensTheSettings) {
+    LocalUserRepositoryImpl users(registry);
+    const UserDto settings = users.getUserCode("100000000000013");
+    EXPECT_EQ(settings.roleTypeRM, UserService::kSettingsRole);
+    EXPECT_FALSE(settings.blockedRM.value_or(false));
+    EXPECT_EQ(users.getUserByBarcode("100000000000013").idRM, settings.idRM) << "its card scans";
+    EXPECT_EQ(users.getUserCode("100000000000002").roleTypeRM, "cashier");
+    EXPECT_EQ(rows("SELECT count(*) AS n FROM up_roles r JOIN up_users_role_links l ON l.role_id = r.id "
+                   "WHERE r.type = 'ROLE3'")
+                  .at(0)["n"],
+              1);
 }
 
 TEST_F(DemonstrationDataTest, StoreServerTablesHoldEveryDeclaredColumn) {

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# scripts/stand-ins start against stand-ins programs that behave as on a busy
+# or a broken machine: it waits for the servers to listen, within its bound,
+# and tells a program that ended from one that never listened.
+#
+#   tests/scripts/stand_ins_test.sh BUILD
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd -P)
+checkout=$(cd "$(dirname "$0")/../.." && pwd -P)
+real="$build/tools/stand_ins"
+[ -x "$real" ] || { echo "FAIL: $real is not built" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/pos-stand-ins-test.XXXXXX)
+trap 'POS_STAND_INS_ROOT="$work/root" bash "$checkout/scripts/stand-ins" stop t >/dev/null 2>&1 || true
+      rm -rf "$work"' EXIT
+export PGHOST=127.0.0.1 PGPORT=5432 PGUSER=pos PGPASSWORD=pw PGDATABASE=pos
+export POS_STAND_INS_ROOT="$work/root"
+failures=0
+
+# The stand-ins program of a case as BUILD/tools/stand_ins of a build of its
+# own; it notes its process id beside itself first.
+fake_build() {
+  mkdir -p "$work/$1/tools"
+  printf '#!/usr/bin/env bash\necho $$ >"$(dirname "$0")/pid"\n%s\n' "$2" >"$work/$1/tools/stand_ins"
+  chmod +x "$work/$1/tools/stand_ins"
+  realpath --relative-to="$checkout" "$work/$1"
+}
+
+# check NAME PROGRAM WAIT-SECONDS EXPECTED-STATUS TEXT-IN-OUTPUT MAX-SECONDS
+check() {
+  local name=$1 program=$2 wait=$3 expected=$4 text=$5 limit=$6 status=0 out started=$SECONDS
+  local dir=${name// /-}
+  out=$(POS_STAND_INS_WAIT_S=$wait bash "$checkout/scripts/stand-ins" start t "$(fake_build "$dir" "$program")" 2>&1) \
+    || status=$?
+  local took=$((SECONDS - started))
+  if [ "$status" -ne "$expected" ] || ! grep -q -- "$text" <<<"$out" || [ "$took" -gt "$limit" ]; then
+    echo "FAIL: $name: status $status (expected $expected) after $took s (at most $limit), output:" >&2
+    echo "$out" >&2
+    failures=$((failures + 1))
+  fi
+  if [ "$expected" -eq 0 ]; then
+    local port
+    port=$(sed -n 's|^export POS_VAULT_URL=https://127.0.0.1:\([0-9]*\)/.*|\1|p' <<<"$out")
+    if [ -z "$port" ] || ! timeout 1 bash -c 'exec 3<>"/dev/tcp/127.0.0.1/$1"' _ "$port" 2>/dev/null; then
+      echo "FAIL: $name: the vault in the settings does not listen" >&2
+      failures=$((failures + 1))
+    fi
+  fi
+  bash "$checkout/scripts/stand-ins" stop t >/dev/null 2>&1 || true
+  # Neither a failed start nor the stop leaves the program running.
+  local pid
+  pid=$(cat "$work/$dir/tools/pid" 2>/dev/null || true)
+  for _ in $(seq 20); do
+    [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL: $name: the started program is still running" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+    failures=$((failures + 1))
+  fi
+}
+
+# For a while not yet the stand-ins program, as a shell that has not yet
+# replaced itself on a busy machine: its command line names something else.
+check "slow to become the stand-ins" \
+  "cd \"\$(dirname \"\$0\")\" && exec bash -c 'sleep 1; exec \"$real\" \"\$@\"' not-yet \"\$@\"" \
+  30 0 "export POS_VAULT_URL=https://127.0.0.1:" 30
+check "ends at once" "echo 'stand_ins: cannot make the certificates' >&2; exit 1" \
+  30 1 "cannot make the certificates" 5
+# Its addresses written, but nothing listens there.
+check "never listens" \
+  "mkdir -p \"\$1\"; printf 'POS_VAULT_URL=https://127.0.0.1:1/v1/\nPOS_STORE_SERVER_URL=https://127.0.0.1:1/api/\n' >\"\$1/stand_ins.env\"; exec sleep 600" \
+  2 1 "did not listen within 2 s" 8
+
+[ "$failures" -eq 0 ] || exit 1
+echo "PASSED: stand-ins start waits for their servers"
