@@ -24,6 +24,7 @@
 #include "infrastructure/connection/connection_cubit.h"
 #include "infrastructure/connection/connection_service.h"
 #include "infrastructure/data_sources/api_config_data_source.h"
+#include "infrastructure/http/coupon_picture_client.h"
 #include "infrastructure/impl_repositories/api_auth_repository_impl.h"
 #include "infrastructure/impl_repositories/api_contract_repository_impl.h"
 #include "infrastructure/impl_repositories/api_vault_repository_impl.h"
@@ -123,6 +124,7 @@ void StartupRegistrations::repositories(R& registry) {
     bind<SupplierRepository, SupplierRepositoryImpl>(registry);
     bind<EmployeeRepository, EmployeeRepositoryImpl>(registry);
     bind<ReceiptRepository, ReceiptRepositoryImpl>(registry);
+    bind<CouponPictureSource, CouponPictureClient>(registry);
     bind<ProductReturnRepository, ProductRefundRepositoryImpl>(registry);
     bind<MockPosRepository, MockPosRepositoryImpl>(registry);
     bind<MockContractRepository, MockContractRepositoryImpl>(registry);

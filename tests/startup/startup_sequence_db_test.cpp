@@ -54,6 +54,7 @@
 #include "domain/repositories/category_repository.h"
 #include "domain/repositories/check_out_history_repository.h"
 #include "domain/repositories/close_process_repository.h"
+#include "domain/repositories/coupon_picture_source.h"
 #include "domain/repositories/customer_repository.h"
 #include "domain/repositories/employee_repository.h"
 #include "domain/repositories/flyer_repository.h"
@@ -182,6 +183,7 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<SupplierRepository>("SupplierRepository"),
         entry<EmployeeRepository>("EmployeeRepository"),
         entry<ReceiptRepository>("ReceiptRepository"),
+        entry<CouponPictureSource>("CouponPictureSource"),
         entry<ProductReturnRepository>("ProductReturnRepository"),
         entry<MockPosRepository>("MockPosRepository"),
         entry<MockContractRepository>("MockContractRepository"),

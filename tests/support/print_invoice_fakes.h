@@ -39,7 +39,7 @@ public:
     }
 };
 
-class FakePictures final : public CouponPictureClient {
+class FakePictures final : public CouponPictureSource {
 public:
     std::optional<std::string> fetch(const CouponDto& coupon) const override {
         ++fetches;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "domain/dtos/coupon_dto.h"
+#include "domain/repositories/coupon_picture_source.h"
 #include "infrastructure/http/http_client.h"
 
 namespace pos {
@@ -14,7 +15,7 @@ namespace pos {
 // from the store's data, so only http and https are followed, no redirect,
 // with a time limit and a cap on the bytes read; the register's client
 // certificate is not presented to these hosts.
-class CouponPictureClient {
+class CouponPictureClient : public CouponPictureSource {
 public:
     struct Options {
         std::chrono::milliseconds connectTimeout{3'000};
@@ -24,7 +25,6 @@ public:
 
     CouponPictureClient() : CouponPictureClient(Options{}) {}
     explicit CouponPictureClient(Options options);
-    virtual ~CouponPictureClient() = default;
 
     // The coupon policy's picture when it has one, else the coupon's remote
     // image; none without either.
@@ -33,7 +33,7 @@ public:
     // The picture's bytes; none when the coupon has no picture, and none, with
     // a log line that says why, when it cannot be had: an address that is not
     // http(s), no answer in time, an answer other than 200, too many bytes.
-    virtual std::optional<std::string> fetch(const CouponDto& coupon) const;
+    std::optional<std::string> fetch(const CouponDto& coupon) const override;
 
 private:
     mutable HttpClient client_;  // only read: each request has its own handle

@@ -9,8 +9,9 @@ namespace pos {
 // below them are registered.
 struct ScreenRegistrations {
     // PrintInvoiceManagement, lazily: it reads a sale through the registered
-    // ReceiptDataSource on the store worker, and fetches pictures, draws and
-    // prints on the print worker, with the plain print dialogs.
+    // ReceiptDataSource on the store worker, and fetches pictures (through the
+    // registered CouponPictureSource), draws and prints on the print worker,
+    // with the plain print dialogs.
     static void initialize(ServiceRegistry& registry);
 
     // The sources every shared control reads: the app bar's clock and the

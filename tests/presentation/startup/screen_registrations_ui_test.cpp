@@ -21,6 +21,7 @@ protected:
         auto& registry = program.registry();
         registry.registerInstance<Clock>(clock);
         registry.registerInstance<PrintServer>(std::make_shared<test::FakePrintServer>());
+        registry.registerInstance<CouponPictureSource>(std::make_shared<test::FakePictures>());
         registry.registerLazySingleton<LocalStoreInfoRepository>(
             [](ServiceRegistry& r) { return std::make_shared<LocalStoreInfoRepositoryImpl>(r); });
     }
