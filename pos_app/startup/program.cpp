@@ -6,6 +6,7 @@
 
 #include "application/auth_cubit.h"
 #include "application/auth_navigation_cubit.h"
+#include "infrastructure/config/flavor.h"
 #include "infrastructure/connection/connection_cubit.h"
 #include "startup/startup_sequence.h"
 
@@ -55,5 +56,7 @@ void Program::createAppWideStateHolders() {
     registry_.get<AuthNavigationCubit>();
     registry_.get<ConnectionCubit>();
 }
+
+std::string Program::environment() { return registry_.get<Flavor>().env; }
 
 }  // namespace pos

@@ -405,6 +405,7 @@ TEST_F(StartupSequenceDbTest, TheProgramStartsUpOnItsStoreWorker) {
     EXPECT_TRUE(program.registry().isCreated<AuthNavigationCubit>());
     EXPECT_TRUE(program.registry().isCreated<ConnectionCubit>());
     EXPECT_EQ(&program.registry().get<StoreWorker>(), program.storeWorker().get());
+    EXPECT_EQ(program.environment(), "dev") << "the environment the .env file names";
     EXPECT_THROW(program.start(std::make_shared<InlineDispatcher>(), [](auto) {}), std::logic_error);
 }
 

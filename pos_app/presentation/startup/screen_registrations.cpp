@@ -7,7 +7,6 @@
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "domain/repositories/coupon_picture_source.h"
 #include "domain/repositories/local_store_info_repository.h"
-#include "infrastructure/config/flavor.h"
 #include "platform/clock.h"
 #include "platform/print_server.h"
 #include "platform/store_worker.h"
@@ -31,14 +30,14 @@ void ScreenRegistrations::initialize(ServiceRegistry& registry) {
     });
 }
 
-void ScreenRegistrations::installControlSources(ServiceRegistry& registry, const ProgramSettings& settings) {
+void ScreenRegistrations::installControlSources(ServiceRegistry& registry, const ProgramSettings& settings,
+                                                const std::string& environment) {
     AppBarSources& bar = AppBarSources::app();
     bar.clock = registry.getShared<Clock>();
     bar.storeName = AppBarSources::fromRepository(registry.getShared<StoreWorker>(),
                                                   registry.getShared<LocalStoreInfoRepository>());
     TestInputCodes::active() = TestInputCodes::forEnvironment(
-        registry.get<Flavor>().env,
-        TestInputCodes{settings.testCustomerCode, settings.testStaffCode, settings.testProductCode});
+        environment, TestInputCodes{settings.testCustomerCode, settings.testStaffCode, settings.testProductCode});
 }
 
 }  // namespace pos

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/service_registry.h"
 #include "startup/program_settings.h"
 
@@ -15,9 +17,10 @@ struct ScreenRegistrations {
     static void initialize(ServiceRegistry& registry);
 
     // The sources every shared control reads: the app bar's clock and the
-    // current store's name, and, in the development environment only, the
-    // codes of the text fields' test-input shortcuts.
-    static void installControlSources(ServiceRegistry& registry, const ProgramSettings& settings);
+    // current store's name, and, in the development environment only (by
+    // `environment`'s name), the codes of the text fields' test-input shortcuts.
+    static void installControlSources(ServiceRegistry& registry, const ProgramSettings& settings,
+                                      const std::string& environment);
 };
 
 }  // namespace pos
