@@ -234,6 +234,8 @@ void StartupRegistrations::services(R& registry) {
     });
     registry.registerLazySingleton<ConnectionCubit>(
         [](R& r) { return std::make_shared<ConnectionCubit>(r.getShared<ConnectionService>()); });
+    // The screens follow the connection through the state it holds, never the data layer's class.
+    registry.registerLazySingleton<StateHolder<ConnectionState>>([](R& r) { return r.getShared<ConnectionCubit>(); });
 }
 
 }  // namespace pos

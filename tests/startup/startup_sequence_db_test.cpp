@@ -160,6 +160,7 @@ std::vector<Registration> madeAtStartUp() {
         entry<VaultEnvEntity>("VaultEnvEntity"),
         entry<Flavor>("Flavor"),
         entry<Oauth2Manager<AuthenticationDto>>("Oauth2Manager<AuthenticationDto>"),
+        entry<TokenHolder<AuthenticationDto>>("TokenHolder<AuthenticationDto>"),
         entry<HttpClient>("HttpClient", StoreServerClient::kInstanceName),
         entry<PostgresAccess>("PostgresAccess"),
         entry<LocalUserDataSource>("LocalUserDataSource"),
@@ -280,6 +281,7 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<AuthNavigationCubit>("AuthNavigationCubit"),
         entry<AuthCubit>("AuthCubit"),
         entry<ConnectionCubit>("ConnectionCubit"),
+        entry<StateHolder<ConnectionState>>("StateHolder<ConnectionState>"),
     };
 }
 
@@ -331,6 +333,12 @@ TEST_F(StartupSequenceDbTest, RegistersEverythingLazilyEachMadeOnce) {
     EXPECT_NE(&registry.get<CustomerService>("enter_money"), &registry.get<CustomerService>());
     EXPECT_EQ(&registry.get<CustomerService>("enter_money"),
               static_cast<CustomerService*>(&registry.get<EnterMoneyCustomerService>()));
+    // The screens' views of the login tokens and of the connection are the
+    // data layer's own holders.
+    EXPECT_EQ(&registry.get<TokenHolder<AuthenticationDto>>(),
+              static_cast<TokenHolder<AuthenticationDto>*>(&registry.get<Oauth2Manager<AuthenticationDto>>()));
+    EXPECT_EQ(&registry.get<StateHolder<ConnectionState>>(),
+              static_cast<StateHolder<ConnectionState>*>(&registry.get<ConnectionCubit>()));
 
     // The tables exist and the register's services work on them.
     EXPECT_EQ(registry.get<Flavor>().databaseName, db.name());

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include "domain/entities/connection_state.h"
 #include "infrastructure/connection/connection_service.h"
-#include "infrastructure/connection/connection_state.h"
 #include "platform/state_holder.h"
 
 namespace pos {

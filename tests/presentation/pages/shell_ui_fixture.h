@@ -11,6 +11,7 @@
 #include "application/auth_db_fixture.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
+#include "infrastructure/connection/connection_cubit.h"
 #include "infrastructure/connection/connection_service.h"
 #include "presentation/pages/app/app_scope.h"
 #include "utils/qt_dispatcher.h"
