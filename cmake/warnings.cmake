@@ -11,3 +11,7 @@ add_compile_options(
 if(POS_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
+
+# Where money and the pricing arithmetic live (the domain library), a value
+# that changes range or sign on the way must say so.
+set(POS_CONVERSION_WARNINGS -Wconversion -Wsign-conversion)
