@@ -3,13 +3,16 @@
 
 Usage: check_layers.py [ROOT]   (ROOT: the checkout, default the current folder)
 
-Each source under pos_app/ belongs to the layer of its top folder. A quoted
-include of another layer's folder must be one the layer may use; an include
-of a library (Qt, libpq, ...) must be one the layer links. Standard and
-system headers are not checked. Exit status 1 and one line per fault when
-something points the wrong way.
+Each source under pos_app/ belongs to the layer of its top folder. An include
+of another layer's folder, quoted or in angle brackets, plain or relative
+(`../`), must be one the layer may use; an include of a library (Qt, libpq,
+...) must be one the layer links. Standard and system headers are not
+checked; an include whose header cannot be read off the line (a macro) is a
+fault. Exit status 1 and one line per fault when something points the wrong
+way. The build runs it (pos_app/CMakeLists.txt), so a wrong include fails it.
 """
 
+import posixpath
 import re
 import sys
 from pathlib import Path
@@ -22,17 +25,24 @@ FOLDERS = {
     "infrastructure": "data",
     "application": "services",
     "startup": "startup",
-    "presentation": "screens",
-    "design_system_widgets": "screens",
-    "utils": "screens",
-    "ime_mode_switch": "screens",
+    "presentation": "pages",
+    "design_system_widgets": "controls",
+    "ime_mode_switch": "input method",
+    "utils": "screen helpers",
 }
+
+# The screens' folders are layers too: the pages over the design system's
+# controls over the input-method switch over the screens' helpers.
+SCREENS = {"pages", "controls", "input method", "screen helpers"}
 
 # The program's own layers each layer may include (itself included).
 # Services reach data through the interfaces in domain/repositories, never
 # through the concrete data layer. The data layer's failures carry the
-# translated texts of the messages layer.
-BELOW_SCREENS = {"domain", "messages", "platform", "data", "services", "startup"}
+# translated texts of the messages layer. The screens reach storage and
+# servers the same way: only the start-up wiring (startup/, main.cpp) builds
+# the data layer's concrete classes, and only the pages start the program.
+SERVICES_AND_BELOW = {"domain", "messages", "platform", "services"}
+BELOW_SCREENS = SERVICES_AND_BELOW | {"data", "startup"}
 LAYERS = {
     "domain": {"domain"},
     "messages": {"messages"},
@@ -40,30 +50,35 @@ LAYERS = {
     "data": {"data", "domain", "platform", "messages"},
     "services": {"services", "domain", "platform", "messages"},
     "startup": BELOW_SCREENS,
-    "screens": BELOW_SCREENS | {"screens"},
-    "program": BELOW_SCREENS | {"screens"},
+    "screen helpers": SERVICES_AND_BELOW | {"screen helpers"},
+    "input method": SERVICES_AND_BELOW | {"input method", "screen helpers"},
+    "controls": SERVICES_AND_BELOW | {"controls", "input method", "screen helpers"},
+    "pages": SERVICES_AND_BELOW | SCREENS | {"startup"},
+    "program": BELOW_SCREENS | SCREENS,
 }
 
 # Libraries by the include paths that name them, and the layers that link them.
 LIBRARIES = [
-    ("Qt", re.compile(r"Q[A-Za-z0-9]*(/|$)|Qt[A-Za-z]+/"), {"screens", "program"}),
-    ("zint", re.compile(r"zint\.h$"), {"screens"}),
-    ("nlohmann-json", re.compile(r"nlohmann/"), {"domain", "platform", "data", "services", "startup", "screens"}),
-    ("spdlog", re.compile(r"spdlog/"), {"platform", "data", "services", "startup", "screens", "program"}),
+    ("Qt", re.compile(r"Q[A-Za-z0-9]*(/|$)|Qt[A-Za-z]+/"), SCREENS | {"program"}),
+    ("zint", re.compile(r"zint\.h$"), SCREENS),
+    ("nlohmann-json", re.compile(r"nlohmann/"), {"domain", "platform", "data", "services", "startup"} | SCREENS),
+    ("spdlog", re.compile(r"spdlog/"), {"platform", "data", "services", "startup", "program"} | SCREENS),
     ("libpq", re.compile(r"libpq-fe\.h$|libpq/|pg_config"), {"data"}),
     ("libcurl", re.compile(r"curl/"), {"data"}),
     ("OpenSSL", re.compile(r"openssl/"), {"platform", "data"}),
     ("hidapi", re.compile(r"hidapi(/|\.h$|_)"), {"platform"}),
     ("CUPS", re.compile(r"cups/"), {"platform"}),
-    ("ICU", re.compile(r"unicode/"), {"services", "screens"}),
+    ("ICU", re.compile(r"unicode/"), {"services"} | SCREENS),
     ("expat", re.compile(r"expat(_external)?\.h$"), {"startup"}),
-    ("the plug-in's host interface", re.compile(r"host_interface/"), {"platform", "screens", "program"}),
+    ("the plug-in's host interface", re.compile(r"host_interface/"), {"platform", "program"} | SCREENS),
     ("cpp-httplib", re.compile(r"httplib\.h$"), set()),
     ("GoogleTest", re.compile(r"g(test|mock)/"), set()),
     ("Google Benchmark", re.compile(r"benchmark/"), set()),
 ]
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
+# Every include directive, whatever follows it; the header is read off the rest.
+INCLUDE = re.compile(r"^[ \t]*#[ \t]*include(?:_next)?\b[ \t]*(.*)$", re.MULTILINE)
+HEADER = re.compile(r'<([^<>"]+)>|"([^<>"]+)"')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".inc"}
 
 
@@ -81,29 +96,53 @@ def library_of(path: str) -> tuple[str, set[str]] | None:
     return None
 
 
+def under_program(relative: Path, path: str, quoted: bool) -> str:
+    """The included path as seen from pos_app/, with its `.` and `..` steps taken.
+
+    A quoted include that starts with `./` or `../` is found from the including
+    file's folder; anything else from pos_app/, the include folder. A result
+    that starts with `..` lies outside pos_app/."""
+    base = relative.parent.as_posix() if quoted and path.startswith(("./", "../")) else ""
+    return posixpath.normpath(posixpath.join(base, path))
+
+
+def fault_of(layer: str, path: str, quoted: bool, relative: Path) -> str | None:
+    target_path = under_program(relative, path, quoted)
+    if target_path == ".." or target_path.startswith("../"):
+        return f"{path} points outside pos_app/"
+    first = target_path.split("/", 1)[0]
+    if "/" in target_path and first in FOLDERS:
+        target = FOLDERS[first]
+        if target not in LAYERS[layer]:
+            return f"{layer} includes {path} of the {target} layer"
+        return None
+    library = library_of(target_path)
+    if library is None:
+        if quoted and "/" in target_path:
+            return f"{path} is neither a layer's folder nor a known library"
+        return None
+    name, allowed = library
+    if layer not in allowed:
+        return f"{layer} includes {path} of {name}, which it does not link"
+    return None
+
+
 def faults_of(relative: Path, text: str) -> list[str]:
     layer = layer_of(relative)
     if layer is None:
         return []
     faults = []
     for match in INCLUDE.finditer(text):
-        kind, path = match.groups()
         line = text.count("\n", 0, match.start()) + 1
         where = f"pos_app/{relative}:{line}"
-        first = path.split("/", 1)[0]
-        if kind == '"' and "/" in path and first in FOLDERS:
-            target = FOLDERS[first]
-            if target not in LAYERS[layer]:
-                faults.append(f"{where}: {layer} includes {path} of the {target} layer")
+        header = HEADER.match(match.group(1))
+        if header is None:
+            faults.append(f"{where}: the header of `{match.group(0).strip()}` cannot be read; name it in the line")
             continue
-        library = library_of(path)
-        if library is None:
-            if kind == '"' and "/" in path:
-                faults.append(f"{where}: {path} is neither a layer's folder nor a known library")
-            continue
-        name, allowed = library
-        if layer not in allowed:
-            faults.append(f"{where}: {layer} includes {path} of {name}, which it does not link")
+        angled, quoted = header.groups()
+        fault = fault_of(layer, quoted if quoted is not None else angled, quoted is not None, relative)
+        if fault:
+            faults.append(f"{where}: {fault}")
     return faults
 
 

@@ -1,17 +1,10 @@
 #pragma once
 
+#include "utils/poppable_navigator.h"
+
 class QWidget;
 
 namespace pos {
-
-// A widget that shows a stack of pages and can take the top one away: the
-// section navigators implement it.
-class PoppableNavigator {
-public:
-    virtual ~PoppableNavigator() = default;
-    // Takes the top page away; false when there is nothing to take.
-    virtual bool maybePop() = 0;
-};
 
 // "Back" from a control: the nearest route above `from` ends. Inside a dialog
 // that is the dialog (closed with no result, unless it is busy); otherwise the

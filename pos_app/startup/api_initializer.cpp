@@ -80,6 +80,8 @@ void ApiInitializer::initializeApiClient(const Flavor& flavor) {
     auto loginTokens = std::make_shared<Oauth2Manager<AuthenticationDto>>(
         local->getAuthenticationDto(), persistWith<AuthenticationDto>(local, &LocalService::saveAuth));
     registry_.registerInstance(loginTokens);
+    // The same holder, as the services and the screens take it.
+    registry_.registerInstance<TokenHolder<AuthenticationDto>>(loginTokens);
 
     auto refreshClient = std::make_shared<HttpClient>(optionsFor(flavor.baseUrl, flavor.baseUrlSetting(), settings_));
     apiClient_->addInterceptor(std::make_shared<Oauth2Interceptor<AuthenticationDto>>(

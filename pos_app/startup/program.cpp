@@ -7,6 +7,7 @@
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/connectivity/connection_cubit.h"
+#include "infrastructure/config/flavor.h"
 #include "startup/startup_sequence.h"
 
 namespace pos {
@@ -55,5 +56,7 @@ void Program::createAppWideStateHolders() {
     registry_.get<AuthNavigationCubit>();
     registry_.get<ConnectionCubit>();
 }
+
+std::string Program::environment() { return registry_.get<Flavor>().env; }
 
 }  // namespace pos

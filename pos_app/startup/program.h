@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "infrastructure/config/startup_settings.h"
 #include "platform/dispatcher.h"
@@ -48,6 +49,11 @@ public:
     // the one AuthNavigationCubit it shares), AuthNavigationCubit and
     // ConnectionCubit.
     void createAppWideStateHolders();
+
+    // The active environment's name ("prod", "staging", "dev", ...), once
+    // start-up has read the configuration; before that it throws
+    // ServiceNotRegisteredError.
+    std::string environment();
 
 private:
     ServiceRegistry registry_;

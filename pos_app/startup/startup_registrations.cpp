@@ -21,6 +21,7 @@
 #include "domain/repositories/registered_sale_product_repository.h"
 #include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/data_sources/api_config_data_source.h"
+#include "infrastructure/http/coupon_picture_client.h"
 #include "infrastructure/impl_repositories/api_auth_repository_impl.h"
 #include "infrastructure/impl_repositories/api_contract_repository_impl.h"
 #include "infrastructure/impl_repositories/api_vault_repository_impl.h"
@@ -123,6 +124,7 @@ void StartupRegistrations::repositories(R& registry) {
     bind<SupplierRepository, SupplierRepositoryImpl>(registry);
     bind<EmployeeRepository, EmployeeRepositoryImpl>(registry);
     bind<ReceiptRepository, ReceiptRepositoryImpl>(registry);
+    bind<CouponPictureSource, CouponPictureClient>(registry);
     bind<ProductReturnRepository, ProductRefundRepositoryImpl>(registry);
     bind<MockPosRepository, MockPosRepositoryImpl>(registry);
     bind<MockContractRepository, MockContractRepositoryImpl>(registry);
@@ -225,6 +227,8 @@ void StartupRegistrations::services(R& registry) {
     });
     registry.registerLazySingleton<ConnectionCubit>(
         [](R& r) { return std::make_shared<ConnectionCubit>(r.getShared<ConnectionService>()); });
+    // The screens follow the connection through the state it holds, never the data layer's class.
+    registry.registerLazySingleton<StateHolder<ConnectionState>>([](R& r) { return r.getShared<ConnectionCubit>(); });
 }
 
 }  // namespace pos

@@ -41,6 +41,48 @@ CASES = [
     ("utils/a.cpp", "platform/dispatcher.h", True, True),
     ("presentation/a/b.cpp", "design_system_widgets/button.h", True, True),
     ("main.cpp", "startup/api_initializer.h", True, True),
+    # the same includes in angle brackets
+    ("domain/dtos/a.h", "application/local_service.h", False, False),
+    ("application/a.cpp", "infrastructure/auth/oauth2_manager.h", False, False),
+    ("presentation/a.cpp", "infrastructure/http/coupon_picture_client.h", False, False),
+    ("infrastructure/a.cpp", "domain/repositories/local_user_repository.h", False, True),
+    ("utils/a.cpp", "generated/s.h", False, True),
+    # the screens' folders, each a layer: pages over controls over the
+    # input-method switch over the helpers
+    ("presentation/a.cpp", "utils/qt_dispatcher.h", True, True),
+    ("presentation/a.cpp", "ime_mode_switch/ime_mode_switch.h", True, True),
+    ("design_system_widgets/a.cpp", "presentation/navigator/navigator.h", True, False),
+    ("design_system_widgets/a.cpp", "ime_mode_switch/ime_mode_switch.h", True, True),
+    ("design_system_widgets/a.cpp", "utils/theme/app_colors.h", True, True),
+    ("ime_mode_switch/a.cpp", "utils/qt_dispatcher.h", True, True),
+    ("ime_mode_switch/a.cpp", "design_system_widgets/widget_support.h", True, False),
+    ("ime_mode_switch/a.cpp", "presentation/pages/app/app_scope.h", True, False),
+    ("utils/notification/a.cpp", "design_system_widgets/widget_support.h", True, False),
+    ("utils/a.cpp", "ime_mode_switch/ime_mode_switch.h", True, False),
+    ("utils/a.cpp", "presentation/navigator/navigator.h", True, False),
+    # the screens reach storage and servers through services and the domain's
+    # interfaces; only the start-up wiring and main.cpp build concrete clients
+    ("presentation/pages/app/a.cpp", "infrastructure/auth/oauth2_manager.h", True, False),
+    ("presentation/pages/app/a.h", "infrastructure/connection/connection_cubit.h", True, False),
+    ("presentation/startup/a.cpp", "infrastructure/config/flavor.h", True, False),
+    ("design_system_widgets/a.cpp", "infrastructure/tablequery/postgres_access.h", True, False),
+    ("utils/a.cpp", "infrastructure/http/http_client.h", True, False),
+    ("presentation/a.cpp", "domain/repositories/token_holder.h", True, True),
+    ("presentation/a.cpp", "application/auth_cubit.h", True, True),
+    ("presentation/startup/a.cpp", "startup/program.h", True, True),
+    ("design_system_widgets/a.cpp", "startup/program.h", True, False),
+    ("utils/a.cpp", "startup/program_settings.h", True, False),
+    ("main.cpp", "infrastructure/http/http_client.h", True, True),
+    ("main.cpp", "presentation/pages/app/app_widget.h", True, True),
+    # relative paths count where they lead
+    ("domain/dtos/a.cpp", "./a.h", True, True),
+    ("domain/dtos/a.cpp", "../core/json.h", True, True),
+    ("presentation/pages/a.cpp", "../../infrastructure/http/http_client.h", True, False),
+    ("utils/notification/a.cpp", "../../design_system_widgets/widget_support.h", True, False),
+    ("domain/a.cpp", "domain/../application/local_service.h", True, False),
+    ("domain/a.cpp", "domain/../application/local_service.h", False, False),
+    ("domain/a.cpp", "../../tests/support/fake.h", True, False),
+    ("domain/a.cpp", "../tests/support/fake.h", False, False),
     # libraries
     ("domain/a.cpp", "nlohmann/json.hpp", False, True),
     ("domain/a.cpp", "spdlog/spdlog.h", False, False),
@@ -66,12 +108,31 @@ CASES = [
     ("utils/a.cpp", "expat.h", False, False),
     ("platform/a.cpp", "host_interface/plugin_host_api.h", True, True),
     ("domain/a.cpp", "gtest/gtest.h", False, False),
+    # a library named in quotes is still that library
+    ("domain/a.cpp", "QString", True, False),
+    ("application/a.cpp", "libpq-fe.h", True, False),
+    ("presentation/a.cpp", "curl/curl.h", True, False),
     # standard and system headers, and a neighbour in the same folder
     ("domain/a.cpp", "string_view", False, True),
     ("platform/a.cpp", "sys/stat.h", False, True),
     ("domain/dtos/a.cpp", "a.h", True, True),
     # a quoted path that names no layer nor library
     ("domain/a.cpp", "infra/query.h", True, False),
+]
+
+
+# (file under pos_app/, include directive, passes): the directive's own forms
+DIRECTIVES = [
+    ("domain/a.h", '#include "application/s.h"', False),
+    ("domain/a.h", "#include <application/s.h>", False),
+    ("domain/a.h", '#include_next "application/s.h"', False),
+    ("domain/a.h", "  #  include\t<application/s.h>  // why", False),
+    ("domain/a.h", '#include "domain/b.h" /* "application/s.h" */', True),
+    ("domain/a.h", "#include HEADER_OF_THE_DAY", False),
+    ("domain/a.h", "#include", False),
+    ("domain/a.h", '// #include "application/s.h"', True),
+    ("domain/a.h", '#if __has_include(<QString>)\n#endif', True),
+    ("domain/a.h", "#include <string>", True),
 ]
 
 
@@ -85,6 +146,12 @@ class IncludeRules(unittest.TestCase):
         for file, path, quoted, passes in CASES:
             with self.subTest(file=file, include=path):
                 faults = check_layers.faults_of(Path(file), source_including(path, quoted))
+                self.assertEqual(faults == [], passes, faults)
+
+    def test_each_directive_form_is_read(self):
+        for file, directive, passes in DIRECTIVES:
+            with self.subTest(file=file, directive=directive):
+                faults = check_layers.faults_of(Path(file), f"#pragma once\n\n{directive}\n")
                 self.assertEqual(faults == [], passes, faults)
 
     def test_a_fault_names_the_file_line_and_include(self):

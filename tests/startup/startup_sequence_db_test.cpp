@@ -56,6 +56,7 @@
 #include "domain/repositories/category_repository.h"
 #include "domain/repositories/check_out_history_repository.h"
 #include "domain/repositories/close_process_repository.h"
+#include "domain/repositories/coupon_picture_source.h"
 #include "domain/repositories/customer_repository.h"
 #include "domain/repositories/employee_repository.h"
 #include "domain/repositories/flyer_repository.h"
@@ -159,6 +160,7 @@ std::vector<Registration> madeAtStartUp() {
         entry<VaultEnvEntity>("VaultEnvEntity"),
         entry<Flavor>("Flavor"),
         entry<Oauth2Manager<AuthenticationDto>>("Oauth2Manager<AuthenticationDto>"),
+        entry<TokenHolder<AuthenticationDto>>("TokenHolder<AuthenticationDto>"),
         entry<HttpClient>("HttpClient", StoreServerClient::kInstanceName),
         entry<PostgresAccess>("PostgresAccess"),
         entry<LocalUserDataSource>("LocalUserDataSource"),
@@ -182,6 +184,7 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<SupplierRepository>("SupplierRepository"),
         entry<EmployeeRepository>("EmployeeRepository"),
         entry<ReceiptRepository>("ReceiptRepository"),
+        entry<CouponPictureSource>("CouponPictureSource"),
         entry<ProductReturnRepository>("ProductReturnRepository"),
         entry<MockPosRepository>("MockPosRepository"),
         entry<MockContractRepository>("MockContractRepository"),
@@ -278,6 +281,7 @@ std::vector<Registration> madeWhenLookedUp() {
         entry<AuthNavigationCubit>("AuthNavigationCubit"),
         entry<AuthCubit>("AuthCubit"),
         entry<ConnectionCubit>("ConnectionCubit"),
+        entry<StateHolder<ConnectionState>>("StateHolder<ConnectionState>"),
     };
 }
 
@@ -329,6 +333,12 @@ TEST_F(StartupSequenceDbTest, RegistersEverythingLazilyEachMadeOnce) {
     EXPECT_NE(&registry.get<CustomerService>("enter_money"), &registry.get<CustomerService>());
     EXPECT_EQ(&registry.get<CustomerService>("enter_money"),
               static_cast<CustomerService*>(&registry.get<EnterMoneyCustomerService>()));
+    // The screens' views of the login tokens and of the connection are the
+    // data layer's own holders.
+    EXPECT_EQ(&registry.get<TokenHolder<AuthenticationDto>>(),
+              static_cast<TokenHolder<AuthenticationDto>*>(&registry.get<Oauth2Manager<AuthenticationDto>>()));
+    EXPECT_EQ(&registry.get<StateHolder<ConnectionState>>(),
+              static_cast<StateHolder<ConnectionState>*>(&registry.get<ConnectionCubit>()));
 
     // The tables exist and the register's services work on them.
     EXPECT_EQ(registry.get<Flavor>().databaseName, db.name());
@@ -446,6 +456,7 @@ TEST_F(StartupSequenceDbTest, TheProgramStartsUpOnItsStoreWorker) {
     EXPECT_TRUE(program.registry().isCreated<AuthNavigationCubit>());
     EXPECT_TRUE(program.registry().isCreated<ConnectionCubit>());
     EXPECT_EQ(&program.registry().get<StoreWorker>(), program.storeWorker().get());
+    EXPECT_EQ(program.environment(), "dev") << "the environment the .env file names";
     EXPECT_THROW(program.start(std::make_shared<InlineDispatcher>(), [](auto) {}), std::logic_error);
 }
 

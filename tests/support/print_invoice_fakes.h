@@ -39,7 +39,7 @@ public:
     }
 };
 
-class FakePictures final : public CouponPictureClient {
+class FakePictures final : public CouponPictureSource {
 public:
     std::vector<std::optional<std::string>> fetchAll(const std::vector<CouponDto>& coupons) const override {
         std::vector<std::optional<std::string>> pictures;

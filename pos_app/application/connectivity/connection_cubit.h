@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "application/connectivity/connection_service.h"
-#include "application/connectivity/connection_state.h"
+#include "domain/entities/connection_state.h"
 #include "platform/state_holder.h"
 
 namespace pos {

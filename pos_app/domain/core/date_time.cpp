@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 
@@ -19,7 +20,7 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = floorDiv(y, 400);
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
@@ -257,10 +258,14 @@ std::string DateTime::toIso8601String() const {
     const Parts p = parts();
     char buffer[64];
     const char* yearFormat = (p.year >= 0 && p.year <= 9999) ? "%04d" : (p.year < 0 ? "-%06d" : "+%06d");
-    int n = std::snprintf(buffer, sizeof buffer, yearFormat, p.year < 0 ? -p.year : p.year);
-    n += std::snprintf(buffer + n, sizeof buffer - n, "-%02d-%02dT%02d:%02d:%02d.%03d", p.month, p.day, p.hour,
-                       p.minute, p.second, p.millisecond);
-    if (p.microsecond != 0) n += std::snprintf(buffer + n, sizeof buffer - n, "%03d", p.microsecond);
+    // At most 12 characters of year and 23 of the rest always fit the buffer,
+    // so each call answers the count it wrote, never a failure.
+    auto n = static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, yearFormat, p.year < 0 ? -p.year : p.year));
+    n += static_cast<std::size_t>(std::snprintf(buffer + n, sizeof buffer - n, "-%02d-%02dT%02d:%02d:%02d.%03d",
+                                                p.month, p.day, p.hour, p.minute, p.second, p.millisecond));
+    if (p.microsecond != 0) {
+        n += static_cast<std::size_t>(std::snprintf(buffer + n, sizeof buffer - n, "%03d", p.microsecond));
+    }
     std::string text(buffer, n);
     if (utc_) text += 'Z';
     return text;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "domain/dtos/coupon_dto.h"
+#include "domain/repositories/coupon_picture_source.h"
 #include "infrastructure/http/http_client.h"
 
 namespace pos {
@@ -17,7 +18,7 @@ namespace pos {
 // certificate is not presented to these hosts. A receipt's pictures are
 // fetched at once, so an unreachable host holds it for one time limit
 // however many coupons it prints.
-class CouponPictureClient {
+class CouponPictureClient : public CouponPictureSource {
 public:
     struct Options {
         std::chrono::milliseconds connectTimeout{3'000};
@@ -27,7 +28,6 @@ public:
 
     CouponPictureClient() : CouponPictureClient(Options{}) {}
     explicit CouponPictureClient(Options options);
-    virtual ~CouponPictureClient() = default;
 
     // The coupon policy's picture when it has one, else the coupon's remote
     // image; none without either.
@@ -37,8 +37,7 @@ public:
     // coupon has no picture, and none, with a log line that says why, when it
     // cannot be had: an address that is not http(s), no answer in time, an
     // answer other than 200, too many bytes.
-    virtual std::vector<std::optional<std::string>> fetchAll(const std::vector<CouponDto>& coupons) const;
-    std::optional<std::string> fetch(const CouponDto& coupon) const { return fetchAll({coupon}).front(); }
+    std::vector<std::optional<std::string>> fetchAll(const std::vector<CouponDto>& coupons) const override;
 
 private:
     mutable HttpClient client_;  // only read: each request has its own handle

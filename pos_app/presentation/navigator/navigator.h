@@ -8,8 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "design_system_widgets/widget_support.h"
 #include "presentation/navigator/route_settings.h"
+#include "utils/poppable_navigator.h"
 
 namespace pos {
 

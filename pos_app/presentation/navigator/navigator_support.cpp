@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/widget_support.h"
+
 namespace pos {
 
 NavigatorSupport::NavigatorSupport(const QString& initialRoute, Navigator::RouteFactory factory, QWidget* parent)

@@ -14,7 +14,7 @@ void ProgramStartup::run(Done done) {
                        }
                        ServiceRegistry& registry = program_.registry();
                        ScreenRegistrations::initialize(registry);
-                       ScreenRegistrations::installControlSources(registry, settings_);
+                       ScreenRegistrations::installControlSources(registry, settings_, program_.environment());
                        done(std::nullopt);
                    });
 }

@@ -5,9 +5,8 @@
 #include "application/printing/receipt_data_source.h"
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
+#include "domain/repositories/coupon_picture_source.h"
 #include "domain/repositories/local_store_info_repository.h"
-#include "infrastructure/config/flavor.h"
-#include "infrastructure/http/coupon_picture_client.h"
 #include "platform/clock.h"
 #include "platform/print_server.h"
 #include "platform/store_worker.h"
@@ -22,7 +21,7 @@ void ScreenRegistrations::initialize(ServiceRegistry& registry) {
         PrintInvoiceServices services;
         services.data = r.getShared<ReceiptDataSource>();
         services.printServer = r.getShared<PrintServer>();
-        services.pictures = std::make_shared<CouponPictureClient>();
+        services.pictures = r.getShared<CouponPictureSource>();
         services.dataWorker = r.getShared<StoreWorker>();
         services.printWorker = r.getShared<StoreWorker>(Program::kPrintWorker);
         services.dialogs = std::make_shared<PlainPrintDialogs>();
@@ -31,14 +30,14 @@ void ScreenRegistrations::initialize(ServiceRegistry& registry) {
     });
 }
 
-void ScreenRegistrations::installControlSources(ServiceRegistry& registry, const ProgramSettings& settings) {
+void ScreenRegistrations::installControlSources(ServiceRegistry& registry, const ProgramSettings& settings,
+                                                const std::string& environment) {
     AppBarSources& bar = AppBarSources::app();
     bar.clock = registry.getShared<Clock>();
     bar.storeName = AppBarSources::fromRepository(registry.getShared<StoreWorker>(),
                                                   registry.getShared<LocalStoreInfoRepository>());
     TestInputCodes::active() = TestInputCodes::forEnvironment(
-        registry.get<Flavor>().env,
-        TestInputCodes{settings.testCustomerCode, settings.testStaffCode, settings.testProductCode});
+        environment, TestInputCodes{settings.testCustomerCode, settings.testStaffCode, settings.testProductCode});
 }
 
 }  // namespace pos

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/service_registry.h"
 #include "startup/program_settings.h"
 
@@ -9,14 +11,16 @@ namespace pos {
 // below them are registered.
 struct ScreenRegistrations {
     // PrintInvoiceManagement, lazily: it reads a sale through the registered
-    // ReceiptDataSource on the store worker, and fetches pictures, draws and
-    // prints on the print worker, with the plain print dialogs.
+    // ReceiptDataSource on the store worker, and fetches pictures (through the
+    // registered CouponPictureSource), draws and prints on the print worker,
+    // with the plain print dialogs.
     static void initialize(ServiceRegistry& registry);
 
     // The sources every shared control reads: the app bar's clock and the
-    // current store's name, and, in the development environment only, the
-    // codes of the text fields' test-input shortcuts.
-    static void installControlSources(ServiceRegistry& registry, const ProgramSettings& settings);
+    // current store's name, and, in the development environment only (by
+    // `environment`'s name), the codes of the text fields' test-input shortcuts.
+    static void installControlSources(ServiceRegistry& registry, const ProgramSettings& settings,
+                                      const std::string& environment);
 };
 
 }  // namespace pos

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include "design_system_widgets/widget_support.h"
+#include "utils/poppable_navigator.h"
 
 namespace pos {
 namespace {

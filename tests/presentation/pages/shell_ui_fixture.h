@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "application/auth/auth_db_fixture.h"
+#include "application/connectivity/connection_cubit.h"
 #include "application/connectivity/connection_service.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"

@@ -4,7 +4,6 @@
 
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
-#include "infrastructure/config/flavor.h"
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "platform/clock.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
@@ -21,6 +20,7 @@ protected:
         auto& registry = program.registry();
         registry.registerInstance<Clock>(clock);
         registry.registerInstance<PrintServer>(std::make_shared<test::FakePrintServer>());
+        registry.registerInstance<CouponPictureSource>(std::make_shared<test::FakePictures>());
         registry.registerLazySingleton<LocalStoreInfoRepository>(
             [](ServiceRegistry& r) { return std::make_shared<LocalStoreInfoRepositoryImpl>(r); });
     }
@@ -51,16 +51,13 @@ TEST_F(ScreenRegistrationsTest, TestInputShortcutsExistInTheDevelopmentEnvironme
     settings.testStaffCode = "100000000000002";
     settings.testProductCode = "49120011";
     auto& registry = program.registry();
-    auto flavor = std::make_shared<Flavor>();
-    registry.registerInstance(flavor);
 
     struct Case {
         const char* environment;
         bool offered;
     };
     for (const Case c : {Case{"dev", true}, Case{"staging", false}, Case{"prod", false}}) {
-        flavor->env = c.environment;
-        ScreenRegistrations::installControlSources(registry, settings);
+        ScreenRegistrations::installControlSources(registry, settings, c.environment);
         ASSERT_EQ(TestInputCodes::active().has_value(), c.offered) << c.environment;
         if (c.offered) {
             EXPECT_EQ(*TestInputCodes::active(),

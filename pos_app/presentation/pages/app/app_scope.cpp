@@ -20,12 +20,12 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     // In this order: the login holder makes the navigation holder it moves.
     scope.auth = registry.getShared<AuthCubit>();
     scope.navigation = registry.getShared<AuthNavigationCubit>();
-    scope.connection = registry.getShared<ConnectionCubit>();
+    scope.connection = registry.getShared<StateHolder<ConnectionState>>();
     scope.authServices = AuthCubit::Services{registry.getShared<AuthService>(),
                                              registry.getShared<UserService>(),
                                              registry.getShared<PosService>(),
                                              registry.getShared<LocalService>(),
-                                             registry.getShared<Oauth2Manager<AuthenticationDto>>(),
+                                             registry.getShared<AuthService::LoginTokens>(),
                                              registry.getShared<HeldCartDiscarder>()};
     scope.appBarServices = AppBarOpeningProcessCubit::Services{
         registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};

@@ -7,6 +7,8 @@
 #include "application/background_calls.h"
 #include "application/connectivity/connection_cubit.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
+#include "domain/entities/connection_state.h"
+#include "platform/state_holder.h"
 #include "platform/store_worker.h"
 
 class QObject;
@@ -21,8 +23,8 @@ class ServiceRegistry;
 struct AppScope {
     std::shared_ptr<AuthNavigationCubit> navigation;
     std::shared_ptr<AuthCubit> auth;
-    std::shared_ptr<ConnectionCubit> connection;  // none: no connection notices
-    AuthCubit::Services authServices;             // of the login forms' own holders
+    std::shared_ptr<StateHolder<ConnectionState>> connection;  // none: no connection notices
+    AuthCubit::Services authServices;                          // of the login forms' own holders
     AppBarOpeningProcessCubit::Services appBarServices;
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
 

@@ -6,7 +6,7 @@
 
 #include "application/printing/receipt_data_source.h"
 #include "domain/dtos/order_dto.h"
-#include "infrastructure/http/coupon_picture_client.h"
+#include "domain/repositories/coupon_picture_source.h"
 #include "platform/clock.h"
 #include "platform/print_server.h"
 #include "platform/store_worker.h"
@@ -27,7 +27,7 @@ enum class PrintResult {
 struct PrintInvoiceServices {
     std::shared_ptr<ReceiptDataSource> data;
     std::shared_ptr<PrintServer> printServer;
-    std::shared_ptr<CouponPictureClient> pictures;
+    std::shared_ptr<CouponPictureSource> pictures;
     // The program's workers, kept until it ends: they must outlive every print.
     std::shared_ptr<StoreWorker> dataWorker;   // the database reads
     std::shared_ptr<StoreWorker> printWorker;  // pictures, the PDF and the print server
