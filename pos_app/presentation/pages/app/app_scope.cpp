@@ -1,7 +1,6 @@
 #include "presentation/pages/app/app_scope.h"
 
 #include "application/auth/held_cart_discarder.h"
-#include "infrastructure/auth/oauth2_manager.h"
 #include "platform/service_registry.h"
 #include "utils/qt_dispatcher.h"
 

@@ -5,7 +5,6 @@
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
-#include "application/connectivity/connection_cubit.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "domain/entities/connection_state.h"
 #include "platform/state_holder.h"
