@@ -72,6 +72,13 @@ inline QString pngFolder() {
     return folder;
 }
 
+// Where the pictures of whole screens go for a reviewer to look at: build/rendered/TOPIC/.
+inline QString renderedFolder(const QString& topic) {
+    QString folder = QStringLiteral(POS_BINARY_DIR "/rendered/") + topic;
+    QDir().mkpath(folder);
+    return folder;
+}
+
 // Renders `widget` (laid out at its current size) to png/NAME.png; returns the picture.
 inline QPixmap savePng(QWidget* widget, const QString& name) {
     QCoreApplication::processEvents();
@@ -84,7 +91,8 @@ inline QPixmap savePng(QWidget* widget, const QString& name) {
 inline QPixmap saveOverPng(QWidget* window, QWidget* dialog, const QString& name) {
     QCoreApplication::processEvents();
     QPixmap picture = window->grab();
-    {
+    if (dialog->isWindow()) {
+        // A dialog of its own window is not in the picture of the window below.
         QPainter painter(&picture);
         painter.drawPixmap(0, 0, dialog->grab());
     }

@@ -63,8 +63,10 @@ xdotool mousemove --sync $((X + WIDTH * 15 / 100)) $((Y + HEIGHT * 42 / 100)) cl
 vr_wait_for "$log" "login dialog: open" 10 || fail "the store opening did not ask for a login"
 shot 3-login-dialog
 
-# A scanner types the code and Enter, quickly.
-xdotool type --delay 5 "$POS_TEST_STAFF_CODE"
+# A scanner types the code at under a millisecond a key (X marks the staff
+# code's runs of equal digits as automatic repeats, and each still counts),
+# then Enter. (A typed newline would be Linefeed, not the Enter key.)
+xdotool type --delay 0 "$POS_TEST_STAFF_CODE"
 xdotool key Return
 
 rows() {

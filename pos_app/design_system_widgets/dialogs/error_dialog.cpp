@@ -30,6 +30,7 @@ ErrorDialog::ErrorDialog(QWidget* context, const QString& errorText, RetryAction
     auto* retryButton = new QPushButton(QString::fromStdString(s.retry()));
     retryButton->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
     retryButton->setFont(AppTheme::current().raisedButton.textStyle->font());
+    retryButton->setAutoDefault(true);  // Enter retries, as in a dialog window of the platform
     connect(retryButton, &QPushButton::clicked, this, &ErrorDialog::retry);
     auto* spinner = new ProgressSpinner;
     action_ = new QStackedWidget;

@@ -1,8 +1,10 @@
 #include "design_system_widgets/dialogs/modal_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -33,11 +35,19 @@ void DialogPanel::paintEvent(QPaintEvent*) {
 }
 
 ModalDialog::ModalDialog(QWidget* context)
-    : QDialog(context ? context->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
+    : QWidget(context ? context->window() : nullptr),
+      host_(context ? context->window() : nullptr),
       panel_(new DialogPanel(this)),
       panelLayout_(new QVBoxLayout(panel_)) {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
+    if (host_) {
+        hide();  // until it is opened, also when the window is shown
+        host_->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &ModalDialog::focusMoved);
+    } else {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setWindowModality(Qt::ApplicationModal);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     panelLayout_->setContentsMargins(0, 0, 0, 0);
     panelLayout_->setSpacing(0);
     auto* layout = new QGridLayout(this);
@@ -50,36 +60,99 @@ ModalDialog::~ModalDialog() = default;
 QColor ModalDialog::barrierColor() { return QColor::fromRgba(0x8A000000); }
 
 QSize ModalDialog::hostSize() const {
-    if (const QWidget* host = parentWidget()) return host->window()->size();
+    if (host_) return host_->size();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableSize() : QSize(1624, 824);
 }
 
 void ModalDialog::coverHost() {
-    if (const QWidget* host = parentWidget()) {
-        const QWidget* window = host->window();
-        setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    if (host_) {
+        setGeometry(host_->rect());
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         setGeometry(screen->availableGeometry());
     }
 }
 
+bool ModalDialog::holds(const QWidget* widget) const { return widget && (widget == this || isAncestorOf(widget)); }
+
+bool ModalDialog::isTopmost() const {
+    // Siblings are kept in stacking order: the last open dialog is the one on top.
+    const QObjectList& siblings = host_->children();
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+        const auto* dialog = qobject_cast<const ModalDialog*>(*it);
+        if (dialog && dialog->opened_ && !dialog->ended_ && dialog->isVisible()) return dialog == this;
+    }
+    return false;
+}
+
 void ModalDialog::openWith(OnResult onResult) {
     onResult_ = std::move(onResult);
-    coverHost();
-    open();
+    opened_ = true;
+    if (host_) {
+        focusAfter_ = host_->focusWidget();
+        coverHost();
+        raise();
+    }
+    show();
+    // The keys go to the dialog, never to the page under it.
+    if (host_ && !holds(host_->focusWidget()) && !focusNextPrevChild(true)) setFocus(Qt::OtherFocusReason);
 }
 
 void ModalDialog::showEvent(QShowEvent* event) {
     coverHost();
-    QDialog::showEvent(event);
+    QWidget::showEvent(event);
+}
+
+bool ModalDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == host_ && event->type() == QEvent::Resize) coverHost();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModalDialog::focusMoved(QWidget* from, QWidget* to) {
+    if (!opened_ || ended_ || !to || to->window() != host_ || holds(to) || !isTopmost()) return;
+    // A control below asked for the focus: it has it once the dialog has ended.
+    focusAfter_ = to;
+    if (holds(from)) {
+        from->setFocus(Qt::OtherFocusReason);
+    } else if (!focusNextPrevChild(true)) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool ModalDialog::focusNextPrevChild(bool next) {
+    if (!host_ || ended_) return QWidget::focusNextPrevChild(next);
+    QWidget* focused = host_->focusWidget();
+    QWidget* start = holds(focused) ? focused : this;
+    QWidget* widget = start;
+    do {
+        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (widget != this && isAncestorOf(widget) && widget->isVisible() && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (widget && widget != start);
+    return false;
+}
+
+void ModalDialog::giveBackFocus() {
+    if (!host_) return;
+    QWidget* focused = host_->focusWidget();
+    if (!holds(focused)) return;
+    QWidget* after = focusAfter_;
+    if (after && after->window() == host_ && after->isVisible() && after->isEnabled()) {
+        after->setFocus(Qt::OtherFocusReason);
+    } else {
+        focused->clearFocus();
+    }
 }
 
 void ModalDialog::finish(Result result) {
     if (ended_) return;
     ended_ = true;
     result_ = result;
-    done(result ? QDialog::Accepted : QDialog::Rejected);
+    giveBackFocus();
+    hide();
     OnResult onResult = std::move(onResult_);
     Q_EMIT ended();
     if (onResult) onResult(result);
@@ -92,7 +165,14 @@ bool ModalDialog::dismissByUser() {
     return true;
 }
 
-void ModalDialog::reject() { dismissByUser(); }
+void ModalDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        dismissByUser();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void ModalDialog::closeEvent(QCloseEvent* event) {
     if (ended_) {

@@ -4,7 +4,8 @@
 #include <optional>
 
 #include <QColor>
-#include <QDialog>
+#include <QPointer>
+#include <QWidget>
 
 class QVBoxLayout;
 
@@ -29,7 +30,12 @@ private:
 // A modal dialog over the window of the control that opens it: a dimming
 // barrier covers the whole window and the panel stands in its middle. It ends
 // once, with a whole-number result or with none.
-class ModalDialog : public QDialog {
+//
+// The dialog is a child of that window, drawn over its contents: a window of
+// its own with a translucent barrier paints black where no compositor runs
+// (kiosk and virtual displays). While it is open it keeps the keyboard focus:
+// a page below that asks for the focus gets it when the dialog has ended.
+class ModalDialog : public QWidget {
     Q_OBJECT
 public:
     using Result = std::optional<int>;
@@ -74,23 +80,33 @@ signals:
     void ended();
 
 protected:
-    void reject() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Backtab go round the dialog's own controls.
+    bool focusNextPrevChild(bool next) override;
 
     QVBoxLayout* panelLayout() const { return panelLayout_; }
 
 private:
     void coverHost();
+    bool holds(const QWidget* widget) const;
+    bool isTopmost() const;
+    void focusMoved(QWidget* from, QWidget* to);
+    void giveBackFocus();
 
+    QPointer<QWidget> host_;  // the window covered; none: the dialog is a window over the screen
     DialogPanel* panel_;
     QVBoxLayout* panelLayout_;
+    QPointer<QWidget> focusAfter_;  // where the focus goes when the dialog has ended
     OnResult onResult_;
     Result result_;
     bool barrierDismissible_ = true;
     bool busy_ = false;
+    bool opened_ = false;
     bool ended_ = false;
     bool deleteWhenEnded_ = true;
 };

@@ -179,9 +179,8 @@ void ScanAreaWidget::focusChanged() {
 }
 
 void ScanAreaWidget::readKey(const QKeyEvent& event) {
-    const auto phase = event.type() == QEvent::KeyRelease ? ScanCodeReader::Phase::up
-                       : event.isAutoRepeat()             ? ScanCodeReader::Phase::repeat
-                                                          : ScanCodeReader::Phase::down;
+    // A press marked as an automatic repeat still counts: X marks a fast scanner's equal characters so.
+    const auto phase = event.type() == QEvent::KeyRelease ? ScanCodeReader::Phase::up : ScanCodeReader::Phase::down;
     const std::optional<std::string> code = reader_.onKey(phase, scanKeyOf(event));
     if (code && onScan_) onScan_(QString::fromStdString(*code));
 }

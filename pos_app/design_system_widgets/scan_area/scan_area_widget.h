@@ -16,10 +16,11 @@ namespace pos {
 ScanKey scanKeyOf(const QKeyEvent& event);
 
 // The part of a screen in which scanning is allowed. While it or a control
-// inside it holds the focus it reads every key-down (without consuming it: the
-// focused control still gets the key) and hands each code ended by Enter or Left
-// Alt to `onScan`. It asks for English input while it holds the focus and for
-// half-width katakana when the focus leaves it.
+// inside it holds the focus it reads every key-down, automatic repeats too
+// (without consuming it: the focused control still gets the key), and hands
+// each code ended by Enter, the keypad's Enter or Left Alt to `onScan`. It asks
+// for English input while it holds the focus and for half-width katakana when
+// the focus leaves it.
 class ScanAreaWidget : public QWidget {
     Q_OBJECT
 public:

@@ -92,7 +92,7 @@ std::string scanKeyLabel(const ScanKey& key) {
         case K::function:
             return "F" + std::to_string(key.number);
         case K::numpadDigit:
-            return "Numpad " + std::to_string(key.number);
+            return std::to_string(key.number);
         case K::altLeft:
         case K::altRight:
         case K::shift:

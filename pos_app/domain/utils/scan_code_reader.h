@@ -11,7 +11,7 @@ struct ScanKey {
     enum class Kind {
         character,    // `character` holds the code point (letters as capitals)
         enter,        // the main Enter key
-        numpadEnter,  // the keypad's Enter key, which does not end a code
+        numpadEnter,  // the keypad's Enter key, which ends a code like Enter
         altLeft,
         altRight,
         shift,
@@ -56,17 +56,20 @@ struct ScanKey {
 };
 
 // The label a key adds to a scanned code: the character it types (letters as
-// capitals), or the key's name ("Backspace", "Tab", "Numpad 1", "Numpad Enter").
+// capitals; the keypad's digits as digits), or the key's name ("Backspace",
+// "Tab", "Numpad Add").
 // Modifier keys pressed alone (Shift, Control, Alt, Meta, Caps Lock) and unknown
 // keys have no label: a scanner presses Shift for capital letters.
 std::string scanKeyLabel(const ScanKey& key);
 
 // Collects the labels of the keys pressed while a scan area holds the focus and
-// hands out a code at each ending key (Enter or Left Alt). There is no timeout
-// and no length limit.
+// hands out a code at each ending key (Enter, the keypad's Enter or Left Alt).
+// There is no timeout and no length limit.
 class ScanCodeReader {
 public:
-    enum class Phase { down, repeat, up };
+    // Every press counts, also one the platform marks as an automatic repeat:
+    // a fast scanner sends equal characters with equal timestamps.
+    enum class Phase { down, up };
 
     // The completed code when `key` ends one (its "Backspace" labels removed;
     // possibly empty), otherwise none. Only key-downs count.
@@ -75,7 +78,8 @@ public:
     const std::string& pending() const { return pending_; }
 
     static bool endsCode(const ScanKey& key) {
-        return key.kind == ScanKey::Kind::enter || key.kind == ScanKey::Kind::altLeft;
+        using K = ScanKey::Kind;
+        return key.kind == K::enter || key.kind == K::numpadEnter || key.kind == K::altLeft;
     }
 
 private:

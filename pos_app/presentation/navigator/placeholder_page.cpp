@@ -1,9 +1,16 @@
 #include "presentation/navigator/placeholder_page.h"
 
+#include <QHBoxLayout>
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/styled_label.h"
+#include "generated/s.h"
+#include "presentation/navigator/main_navigator.h"
+#include "presentation/navigator/navigator.h"
+#include "presentation/navigator/route_names.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/text_style.h"
 
@@ -17,22 +24,64 @@ PlaceholderPage::PlaceholderPage(const QString& routeName, const QVariant& argum
     palette.setColor(QPalette::Window, QColor::fromRgba(AppColors::white));
     setPalette(palette);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addStretch(1);
+    layout_ = new QVBoxLayout(this);
+    layout_->addStretch(1);
     TextStyle title;
     title.size = 40;
     title.weight = 700;
     auto* name = new StyledLabel(routeName, title, QColor::fromRgba(AppColors::primary), this);
     name->setAlignment(Qt::AlignCenter);
-    layout->addWidget(name);
+    layout_->addWidget(name);
     if (argument.isValid()) {
         TextStyle detail;
         detail.size = 24;
         auto* value = new StyledLabel(argument.toString(), detail, QColor::fromRgba(AppColors::label), this);
         value->setAlignment(Qt::AlignCenter);
-        layout->addWidget(value);
+        layout_->addWidget(value);
     }
-    layout->addStretch(1);
+    layout_->addStretch(1);
+}
+
+void PlaceholderPage::offerWaysOut(std::function<void()> logout) {
+    if (mainMenu_) return;
+    onLogout_ = std::move(logout);
+    const S& s = S::current();
+
+    CustomButtonParams menu;
+    menu.label = QString::fromStdString(s.mainMenu_title());
+    menu.iconAsset = QString::fromLatin1(AppAssets::icBack);
+    menu.iconAlignment = IconAlignment::start;
+    menu.onPressed = [this] { backToMainMenu(); };
+    mainMenu_ = new CustomButton(std::move(menu));
+
+    CustomButtonParams out;
+    out.label = QString::fromStdString(s.logout());
+    out.onPressed = [this] {
+        if (onLogout_) onLogout_();
+    };
+    logout_ = new CustomButton(std::move(out));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(64);
+    row->addStretch();
+    row->addWidget(mainMenu_);
+    row->addWidget(logout_);
+    row->addStretch();
+    layout_->insertSpacing(layout_->count() - 1, 48);
+    layout_->insertLayout(layout_->count() - 1, row);
+}
+
+void PlaceholderPage::backToMainMenu() {
+    Navigator* navigator = Navigator::of(this);
+    const bool afterLogin = navigator && qobject_cast<MainNavigator*>(navigator->parentWidget());
+    if (!afterLogin) {
+        if (onLogout_) onLogout_();
+        return;
+    }
+    // The menu that opened this page is below it; otherwise the menu takes the section's place.
+    const QString menu = QString::fromLatin1(routes::mainMenuPage);
+    while (navigator->currentRouteName() != menu && navigator->pop()) {}
+    if (navigator->currentRouteName() != menu) navigator->pushReplacement(menu);
 }
 
 }  // namespace pos

@@ -97,6 +97,75 @@ TEST_F(DialogsTest, BaseDialogEndsWithItsResultOnCloseAndWithNoneOnTheBarrier) {
     shown->finish(std::nullopt);
 }
 
+TEST_F(DialogsTest, TheBarrierDimsThePageInsideItsWindow) {
+    QPalette palette = stage.window()->palette();
+    palette.setColor(QPalette::Window, QColor(0x4F, 0xAA, 0xAF));
+    stage.window()->setPalette(palette);
+    const QPoint besideThePanel(10, 824 - 10);
+    const QColor page = stage.window()->grab().toImage().pixelColor(besideThePanel);
+
+    auto* dialog = new BaseDialog(field, QStringLiteral("保存しました"), 200);
+    dialog->openWith();
+    EXPECT_FALSE(dialog->isWindow()) << "a window of its own paints black without a compositor";
+    EXPECT_EQ(dialog->geometry(), stage.window()->rect());
+    QCoreApplication::processEvents();
+    const QImage shown = stage.window()->grab().toImage();
+    EXPECT_TRUE(shown.save(test::renderedFolder(QStringLiteral("dialogs")) + QStringLiteral("/dialog_over_page.png")));
+
+    // The page shows through the barrier, darkened by its opacity.
+    const QColor barrier = ModalDialog::barrierColor();
+    const auto dimmed = [&](int channel, int barrierChannel) {
+        return qRound(barrierChannel * barrier.alphaF() + channel * (1 - barrier.alphaF()));
+    };
+    const QColor seen = shown.pixelColor(besideThePanel);
+    EXPECT_NEAR(seen.red(), dimmed(page.red(), barrier.red()), 2);
+    EXPECT_NEAR(seen.green(), dimmed(page.green(), barrier.green()), 2);
+    EXPECT_NEAR(seen.blue(), dimmed(page.blue(), barrier.blue()), 2);
+    EXPECT_GT(seen.green(), 40) << "the page is visible, not black";
+
+    // The barrier follows the window's size.
+    stage.window()->resize(1200, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->geometry(), QRect(0, 0, 1200, 700));
+    dialog->finish(std::nullopt);
+}
+
+TEST_F(DialogsTest, WhileADialogIsOpenThePageBelowGetsNoKeysAndItsFocusComesBackAfter) {
+    auto* later = new QLineEdit;
+    stage.window()->layout()->addWidget(later);
+    later->show();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 2000));
+    auto* dialog =
+        new ConfirmDialog(field, {QStringLiteral("カートを削除しますか？"), [] {}, std::nullopt, std::nullopt});
+    dialog->openWith();
+    const auto inDialog = [dialog] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && dialog->isAncestorOf(focused);
+    };
+    EXPECT_TRUE(inDialog()) << "the dialog takes the keyboard";
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    for (int tab = 0; tab < 4; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(inDialog()) << "Tab goes round the dialog's buttons";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(inDialog());
+
+    // A control below that asks for the focus meanwhile gets it once the dialog has ended.
+    later->setFocus();
+    EXPECT_TRUE(inDialog());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("34"));
+    EXPECT_EQ(field->text(), QStringLiteral("レジ"));
+    EXPECT_EQ(later->text(), QString());
+
+    click(dialog->buttons()->returnButton());
+    EXPECT_EQ(QApplication::focusWidget(), later);
+    QTest::keyClicks(later, QStringLiteral("5"));
+    EXPECT_EQ(later->text(), QStringLiteral("5"));
+}
+
 TEST_F(DialogsTest, ConfirmDialogRunsOnConfirmAndClosesOnlyOnReturn) {
     int confirmed = 0;
     Ending ending;

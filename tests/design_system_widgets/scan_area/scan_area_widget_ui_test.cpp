@@ -10,6 +10,7 @@
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "support/key_bursts.h"
 #include "support/log_capture.h"
 
 namespace pos {
@@ -66,14 +67,61 @@ TEST_F(ScanAreaWidgetTest, RealKeyEventsBecomeCodesEndedByEnterOrLeftAlt) {
     QTest::keyClicks(target, QStringLiteral("12"));
     QTest::keyClick(target, Qt::Key_Backspace);
     QTest::keyClick(target, Qt::Key_3);
-    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's Enter does not end a code
     QTest::keyClick(target, Qt::Key_5, Qt::KeypadModifier);
-    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's Enter ends a code too
     QTest::keyClick(target, Qt::Key_Return);
 
-    EXPECT_EQ(codes, (QStringList{"4901", "CP2024X", "123Numpad EnterNumpad 5", ""}));
+    EXPECT_EQ(codes, (QStringList{"4901", "CP2024X", "1235", ""}));
     EXPECT_EQ(area->pendingText(), "");
     test::savePng(stage.window(), QStringLiteral("scan_area"));
+}
+
+// The scan area and a code field inside it read the keyboard's and the keypad's
+// digits alike, every press of a repeated digit, and both Enter keys.
+TEST_F(ScanAreaWidgetTest, DigitsAndEnterOfKeyboardAndKeypadMakeTheSameCodeInTheAreaAndItsCodeField) {
+    using test::burst, test::keypadEnter, test::Keys, test::returnKey, test::send;
+    const auto keypad = Qt::KeypadModifier;
+    const struct {
+        const char* name;
+        Keys keys;
+        QString code;
+    } cases[] = {
+        {"digits, Return", burst("4901") + returnKey(), "4901"},
+        {"keypad digits, keypad Enter", burst("4901", keypad) + keypadEnter(), "4901"},
+        {"keypad digits, Return", burst("4901", keypad) + returnKey(), "4901"},
+        {"digits, keypad Enter", burst("4901") + keypadEnter(), "4901"},
+        {"a staff code at scanner speed", burst("100000000000099") + returnKey(), "100000000000099"},
+        {"repeated keypad digits", burst("1000", keypad) + keypadEnter(), "1000"},
+        {"a key held down", burst("7") + Keys{{QEvent::KeyPress, Qt::Key_7, {}, "7", true}} + returnKey(), "77"},
+    };
+    ScanAreaWidget* area = buildArea();
+    QStringList submitted;
+    auto* field = new AppTextFormField(test::make<AppTextFormFieldParams>([&](AppTextFormFieldParams& p) {
+        p.maxLines = 1;
+        p.onFieldSubmitted = [&submitted](const QString& text) { submitted << text; };
+    }));
+    area->child()->layout()->addWidget(field);
+    QCoreApplication::processEvents();
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The area's own focus, as in the login dialog, whose code field takes no typing.
+        codes.clear();
+        area->requestFocus();
+        send(c.keys);
+        EXPECT_EQ(codes, QStringList{c.code});
+        EXPECT_EQ(area->pendingText(), "");
+
+        // A code field inside the area: the field and the area both read the code.
+        codes.clear();
+        submitted.clear();
+        field->didChange(QString());
+        field->editor()->setFocus();
+        send(c.keys);
+        EXPECT_EQ(field->value(), c.code);
+        EXPECT_EQ(submitted, QStringList{c.code});
+        EXPECT_EQ(codes, QStringList{c.code});
+    }
 }
 
 TEST_F(ScanAreaWidgetTest, AFieldInsideTheAreaStillGetsWhatIsTypedIntoIt) {

@@ -18,7 +18,6 @@ struct Press {
 
 Press down(char32_t c) { return {Phase::down, ScanKey::typing(c)}; }
 Press down(K kind, int number = 0) { return {Phase::down, ScanKey::of(kind, number)}; }
-Press repeat(char32_t c) { return {Phase::repeat, ScanKey::typing(c)}; }
 Press up(char32_t c) { return {Phase::up, ScanKey::typing(c)}; }
 
 // The codes delivered for a burst of key events, and what is left pending.
@@ -54,14 +53,18 @@ TEST(ScanCodeReader, KeyBurstsBecomeCodes) {
          {down('1'), down('2'), down(K::backspace), down('3'), down(K::enter)},
          {"123"},
          ""},
-        {"the keypad's Enter does not end a code",
+        {"the keypad's Enter ends a code like Enter",
          {down('1'), down(K::numpadEnter), down('2'), down(K::enter)},
-         {"1Numpad Enter2"},
+         {"1", "2"},
+         ""},
+        {"the keypad's digits are digits",
+         {down(K::numpadDigit, 1), down(K::numpadDigit, 0), down('0'), down(K::numpadDigit, 9), down(K::numpadEnter)},
+         {"1009"},
          ""},
         {"Enter alone delivers the empty text", {down(K::enter)}, {""}, ""},
-        {"a held key adds its character once",
-         {down('7'), repeat('7'), repeat('7'), up('7'), down(K::enter)},
-         {"7"},
+        {"equal characters pressed in a row all count",
+         {down('1'), up('1'), down('0'), up('0'), down('0'), up('0'), down('0'), up('0'), down(K::enter)},
+         {"1000"},
          ""},
         {"key-ups change nothing", {up('5'), {Phase::up, ScanKey::of(K::enter)}}, {}, ""},
         {"capitals typed with Shift arrive clean",
@@ -71,7 +74,7 @@ TEST(ScanCodeReader, KeyBurstsBecomeCodes) {
          ""},
         {"other named keys stay in the code",
          {down('1'), down(K::tab), down(K::numpadDigit, 3), down(K::function, 5), down(K::enter)},
-         {"1TabNumpad 3F5"},
+         {"1Tab3F5"},
          ""},
         {"a code runs on until its ending key, however long",
          {down('1'), down('2'), down(K::enter), down('3'), down('4')},
@@ -105,7 +108,8 @@ TEST(ScanCodeReader, KeysAreLabelledAsTheKeyboardNamesThem) {
         {ScanKey::typing('-'), "-"},
         {ScanKey::of(K::backspace), "Backspace"},
         {ScanKey::of(K::tab), "Tab"},
-        {ScanKey::of(K::numpadDigit, 1), "Numpad 1"},
+        {ScanKey::of(K::numpadDigit, 1), "1"},
+        {ScanKey::of(K::numpadAdd), "Numpad Add"},
         {ScanKey::of(K::numpadEnter), "Numpad Enter"},
         {ScanKey::of(K::arrowLeft), "Arrow Left"},
         {ScanKey::of(K::pageDown), "Page Down"},

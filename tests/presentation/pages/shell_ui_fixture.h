@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include "application/auth/auth_db_fixture.h"
@@ -55,10 +56,8 @@ protected:
     }
 
     void TearDown() override {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<ModalDialog*>(widget); dialog && !dialog->hasEnded()) {
-                dialog->finish(std::nullopt);
-            }
+        for (ModalDialog* dialog : dialogs<ModalDialog>()) {
+            if (!dialog->hasEnded()) dialog->finish(std::nullopt);
         }
         settleUi();
         ImeModeSwitchPlatform::setInstance(nullptr);
@@ -81,13 +80,22 @@ protected:
         }
     }
 
-    // The login dialog open over the window, if any.
+    // The dialogs of every window: over a window's contents, or windows of their own.
+    template <typename Dialog>
+    static QList<QPointer<Dialog>> dialogs() {
+        QList<QPointer<Dialog>> found;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<Dialog*>(window)) found << dialog;
+            for (Dialog* dialog : window->findChildren<Dialog*>()) found << dialog;
+        }
+        return found;
+    }
+
+    // The dialog open over the window, if any.
     template <typename Dialog>
     static Dialog* openDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible() && !dialog->hasEnded()) {
-                return dialog;
-            }
+        for (Dialog* dialog : dialogs<Dialog>()) {
+            if (dialog && dialog->isVisible() && !dialog->hasEnded()) return dialog;
         }
         return nullptr;
     }

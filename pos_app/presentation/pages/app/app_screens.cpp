@@ -1,5 +1,6 @@
 #include "presentation/pages/app/app_screens.h"
 
+#include "presentation/navigator/placeholder_page.h"
 #include "presentation/pages/authentication/login_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/main_menu/main_menu_page.h"
@@ -7,8 +8,32 @@
 #include "presentation/pages/main_menu/store_information.h"
 
 namespace pos {
+namespace {
+
+// A route whose screen is not built yet leads back to the main menu and out.
+ShellScreens::Page withWaysOut(ShellScreens::Page page, const AppScope& scope) {
+    if (!page || !scope.auth) return page;
+    return [page = std::move(page), auth = scope.auth] {
+        QWidget* made = page();
+        if (auto* placeholder = qobject_cast<PlaceholderPage*>(made)) {
+            placeholder->offerWaysOut([auth] { auth->logout(); });
+        }
+        return made;
+    };
+}
+
+}  // namespace
 
 ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
+    for (ShellScreens::Page ShellScreens::*page :
+         {&ShellScreens::openingProcessStore, &ShellScreens::checkInList, &ShellScreens::checkPeripherals,
+          &ShellScreens::closingProcess, &ShellScreens::checkout, &ShellScreens::openingProcess,
+          &ShellScreens::closedStore, &ShellScreens::sellingReport}) {
+        screens.*page = withWaysOut(std::move(screens.*page), scope);
+    }
+    screens.withdrawal.enterMoney = withWaysOut(std::move(screens.withdrawal.enterMoney), scope);
+    screens.withdrawal.withdrawal = withWaysOut(std::move(screens.withdrawal.withdrawal), scope);
+
     const ShellScreens::Withdrawal withdrawal = screens.withdrawal;
     screens.mainMenuUnAuth = [scope, withdrawal] { return new MainMenuUnAuthPage(scope, withdrawal); };
     screens.mainMenu = [scope, withdrawal] { return new MainMenuPage(scope, withdrawal); };

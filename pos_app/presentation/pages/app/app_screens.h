@@ -7,7 +7,8 @@ namespace pos {
 
 // `screens` with the shell's own pages in place: the main menus, the login
 // page, the home page, RoleScanner and StoreInformation. The others stay as
-// they are given.
+// they are given; those of them that are placeholder pages offer the way back
+// to the main menu and the logout.
 ShellScreens withShellPages(ShellScreens screens, const AppScope& scope);
 
 }  // namespace pos

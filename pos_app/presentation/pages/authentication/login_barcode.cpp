@@ -55,10 +55,11 @@ LoginBarcode::LoginBarcode(AuthCubit& auth, int optionNumber, std::function<void
     pages_->addWidget(formPage);
     pages_->addWidget(new AppLoadingWidget);
 
-    // The scanner types into the whole dialog; its code replaces the field's, even when empty.
+    // The scanner types into the whole dialog; its code replaces the field's. Enter alone
+    // submits the code typed on the keypad.
     scanArea_ = new ScanAreaWidget(
         [this](const QString& code) {
-            controller_->setText(code);
+            if (!code.isEmpty()) controller_->setText(code);
             signIn();
         },
         pages_);

@@ -19,7 +19,8 @@ class TextEditingController;
 
 // The dialog's body: a scan area over the title, the staff-code field with its
 // keypad and the "Return" and "Sign In" buttons; a spinner in their place while
-// a login runs. A completed scan replaces the code and signs in.
+// a login runs. A completed scan replaces the code and signs in; Enter alone
+// signs in with the code typed on the keypad.
 class LoginBarcode : public QWidget {
     Q_OBJECT
 public:

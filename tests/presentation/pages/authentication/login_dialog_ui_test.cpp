@@ -18,6 +18,7 @@
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "presentation/pages/shell_ui_fixture.h"
+#include "support/key_bursts.h"
 #include "support/log_capture.h"
 
 namespace pos {
@@ -143,14 +144,30 @@ TEST_F(LoginDialogTest, AFailedLoginShowsItsMessageUnderTheFieldUntilTheCodeChan
     EXPECT_FALSE(local->isAuthorized());
 }
 
-TEST_F(LoginDialogTest, EnterOnTheKeyboardSubmitsWhatWasScannedNotWhatTheKeypadTyped) {
-    open(2);
-    pressKeys(QString::fromStdString(test::kCashierCode));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(failed());
-    EXPECT_EQ(code(), QString());
-    EXPECT_EQ(field().errorText(), QStringLiteral("入力してください"));
-    EXPECT_EQ(userLinks(), 0);
+TEST_F(LoginDialogTest, EitherEnterKeySubmitsTheKeypadsCodeOrTheScannedOne) {
+    using test::burst, test::keypadEnter, test::Keys, test::returnKey, test::send;
+    const QString code = QString::fromStdString(test::kCashierCode);
+    const struct {
+        const char* name;
+        QString onScreenKeypad;  // typed on the dialog's keypad first
+        Keys keys;               // then sent from the keyboard
+    } cases[] = {
+        {"on-screen keypad, Return", code, returnKey()},
+        {"on-screen keypad, the keyboard's keypad Enter", code, keypadEnter()},
+        {"a scan at scanner speed, equal digits marked as repeats", {}, burst(code) + returnKey()},
+        {"the keyboard's keypad digits and Enter", {}, burst(code, Qt::KeypadModifier) + keypadEnter()},
+        {"a scan replaces what the on-screen keypad typed", QStringLiteral("123"), burst(code) + returnKey()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        open(2);
+        pressKeys(c.onScreenKeypad);
+        send(c.keys);
+        ASSERT_TRUE(loggedIn()) << field().errorText().value_or(QString()).toStdString();
+        EXPECT_EQ(registerRow()["user_id"], 1);
+        settleUi();
+    }
 }
 
 TEST_F(LoginDialogTest, AScanWhileALoginRunsStartsNoSecondOne) {

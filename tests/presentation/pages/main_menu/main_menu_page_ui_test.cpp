@@ -218,6 +218,10 @@ TEST_F(MainMenuTest, ResetNeedsTheSettingsRoleAndThenOpensTheSetupWithNoLoginKep
 TEST_F(MainMenuTest, TheOpeningOptionBeforeLoginOpensTheStore) {
     MainMenuScreen* menu = unAuthMenu();
     QTest::mouseClick(menu->tile(1), Qt::LeftButton);
+    ASSERT_NE(loginDialog(), nullptr);
+    settleUi();
+    EXPECT_TRUE(stage.window()->grab().save(test::renderedFolder(QStringLiteral("dialogs")) +
+                                            QStringLiteral("/login_dialog_over_main_menu.png")));
     logIn(test::kCashierCode);
     ASSERT_TRUE(waitFor([this] { return qobject_cast<OpeningStoreNavigator*>(window->content()) != nullptr; }));
     EXPECT_EQ(userLinks(), 1);
