@@ -8,16 +8,6 @@
 namespace pos {
 namespace {
 
-std::string describeFailure(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 // What the staff-code field shows after a failed login. Never the code itself.
 std::string loginFailureText(std::exception_ptr error) {
     try {

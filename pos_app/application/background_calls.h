@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/debug_log.h"
 #include "platform/dispatcher.h"
 #include "platform/store_worker.h"
 
@@ -27,7 +28,8 @@ public:
     // `work` on the worker, then `onValue(result)` or `onError(exception)`
     // through the dispatcher. The callbacks travel to the dispatcher with the
     // result, so they are released there, never on the worker: whatever they
-    // hold is never let go by the worker's thread.
+    // hold is never let go by the worker's thread. What `onValue` throws is
+    // logged and handed to `onError`; what `onError` throws is logged.
     template <typename Work, typename OnValue>
     void run(Work work, OnValue onValue, std::function<void(std::exception_ptr)> onError) {
         using Result = std::invoke_result_t<Work>;
@@ -49,14 +51,29 @@ public:
             } catch (...) {
                 error = std::current_exception();
             }
-            dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() {
+            dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() mutable {
                 if (callbacks->alive.expired()) return;
-                if (error) {
-                    if (callbacks->onError) callbacks->onError(error);
-                } else if constexpr (std::is_void_v<Result>) {
-                    callbacks->onValue();
-                } else {
-                    callbacks->onValue(std::move(*result));
+                if (!error) {
+                    try {
+                        if constexpr (std::is_void_v<Result>) {
+                            callbacks->onValue();
+                        } else {
+                            callbacks->onValue(std::move(*result));
+                        }
+                        return;
+                    } catch (...) {
+                        error = std::current_exception();
+                        debugLog()->error("a call's result could not be taken: {}", describeFailure(error));
+                    }
+                    // The result's callback may have closed its owner.
+                    if (callbacks->alive.expired()) return;
+                }
+                if (!callbacks->onError) return;
+                try {
+                    callbacks->onError(error);
+                } catch (...) {
+                    debugLog()->error("a call's failure could not be taken: {}",
+                                      describeFailure(std::current_exception()));
                 }
             });
         });
