@@ -8,17 +8,18 @@
 
 #include "platform/debug_log.h"
 #include "platform/dispatcher.h"
+#include "platform/serial_worker.h"
 #include "platform/store_worker.h"
 
 namespace pos {
 
-// How a state holder reaches the database: its service calls run on the store
-// worker, one at a time in the order given, and their results come back
-// through the dispatcher (the UI loop). A result that arrives after its owner
-// was destroyed is dropped.
+// How a state holder reaches the database (or, over the network worker, the
+// servers): its service calls run on the worker, one at a time in the order
+// given, and their results come back through the dispatcher (the UI loop). A
+// result that arrives after its owner was destroyed is dropped.
 class BackgroundCalls {
 public:
-    BackgroundCalls(std::shared_ptr<StoreWorker> worker, std::shared_ptr<Dispatcher> dispatcher)
+    BackgroundCalls(std::shared_ptr<SerialWorker> worker, std::shared_ptr<Dispatcher> dispatcher)
         : worker_(std::move(worker)), dispatcher_(std::move(dispatcher)), alive_(std::make_shared<char>()) {}
     BackgroundCalls(BackgroundCalls&&) = default;
     BackgroundCalls& operator=(BackgroundCalls&&) = default;
@@ -83,7 +84,7 @@ public:
     void post(std::function<void()> work) { worker_->post(std::move(work)); }
 
 private:
-    std::shared_ptr<StoreWorker> worker_;
+    std::shared_ptr<SerialWorker> worker_;
     std::shared_ptr<Dispatcher> dispatcher_;
     std::shared_ptr<char> alive_;
 };
