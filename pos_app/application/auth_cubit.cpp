@@ -70,14 +70,14 @@ void AuthCubit::initializeApp(const Done& onDone, const Failed& onFailure) {
         onFailure);
 }
 
-void AuthCubit::login(const std::string& code, bool isOpening, bool verifyRole, const LoggedIn& onDone) {
+void AuthCubit::login(const std::string& code, LoginPurpose purpose, const LoggedIn& onDone) {
     if (state().flags().isLoading) {
         if (onDone) onDone(std::nullopt);
         return;
     }
     emit(state().copyWith({.barCode = code, .isLoading = true}));
     calls_.run(
-        [s = work_, code, verifyRole] {
+        [s = work_, code, verifyRole = needsSettingsRole(purpose)] {
             UserDto user = s.users->verifyByCode(code, verifyRole).first;
             const AuthenticationDto token = s.auth->login(code);
             s.auth->recordLogin(user);
@@ -86,8 +86,8 @@ void AuthCubit::login(const std::string& code, bool isOpening, bool verifyRole, 
             debugLog()->info("login: user {} logged in", user.id());
             return user;
         },
-        [this, isOpening, onDone](UserDto user) {
-            navigation_->show(isOpening ? AuthNavigationState::opening : AuthNavigationState::authorized);
+        [this, purpose, onDone](UserDto user) {
+            navigation_->show(opensTheStore(purpose) ? AuthNavigationState::opening : AuthNavigationState::authorized);
             auto shared = std::make_shared<const UserDto>(std::move(user));
             emit(AuthState::authorized(shared, true));
             if (onDone) onDone(*shared);

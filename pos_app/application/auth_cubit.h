@@ -12,6 +12,7 @@
 #include "application/background_calls.h"
 #include "application/held_cart_discarder.h"
 #include "application/local_service.h"
+#include "application/login_purpose.h"
 #include "application/pos_service.h"
 #include "application/user_service.h"
 #include "domain/dtos/user_dto.h"
@@ -56,14 +57,14 @@ public:
     // navigation is then left to the caller.
     void initializeApp(const Done& onDone, const Failed& onFailure);
 
-    // A staff login for a menu option: `isOpening` for the store opening,
-    // `verifyRole` for the settings. Success moves the window (opening or
-    // authorized) and answers the user. A failure answers none and leaves the
-    // state failing with the text to show: the staff check's own message, or
-    // the general error text for anything unexpected. The saved login is
-    // written last, so a failed login never leaves one behind. A login while
-    // one is running answers none and does nothing.
-    void login(const std::string& code, bool isOpening, bool verifyRole, const LoggedIn& onDone = {});
+    // A staff login for `purpose`: the store opening moves the window to the
+    // opening, the settings ask for the settings role. Success moves the
+    // window (opening or authorized) and answers the user. A failure answers
+    // none and leaves the state failing with the text to show: the staff
+    // check's own message, or the general error text for anything unexpected.
+    // The saved login is written last, so a failed login never leaves one
+    // behind. A login while one is running answers none and does nothing.
+    void login(const std::string& code, LoginPurpose purpose, const LoggedIn& onDone = {});
 
     // Never fails towards the caller: the newest held cart is thrown away when
     // possible, the login is cleared, the session ended, and the state and
