@@ -17,6 +17,7 @@
 #include "application/user_service.h"
 #include "domain/dtos/user_dto.h"
 #include "platform/listeners.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -25,8 +26,9 @@ namespace pos {
 // the logout and the reset. One instance serves the whole window; each login
 // form has a private one, whose login still moves the window.
 //
-// Every database step runs on the store worker; states are emitted on the
-// UI loop when the steps come back.
+// Its operations run one at a time, in the order they are asked for; every
+// database step runs on the store worker and states are emitted on the UI
+// loop when the steps come back.
 class AuthCubit : public StateHolder<AuthState> {
 public:
     // What the store worker's jobs use. No holder of the UI among them, so a
@@ -63,7 +65,8 @@ public:
     // none and leaves the state failing with the text to show: the staff
     // check's own message, or the general error text for anything unexpected.
     // The saved login is written last, so a failed login never leaves one
-    // behind. A login while one is running answers none and does nothing.
+    // behind. A login asked for while one is on its way answers none at once
+    // and does nothing: one press, one login.
     void login(const std::string& code, LoginPurpose purpose, const LoggedIn& onDone = {});
 
     // Never fails towards the caller: the newest held cart is thrown away when
@@ -73,7 +76,7 @@ public:
     void logout(const Done& onDone = {});
 
     // Ends the session (not waited for), clears the login and opens the
-    // register setup.
+    // register setup; after an operation still on its way, never under it.
     void reset();
 
     // Clears a failure once the staff code changes.
@@ -99,6 +102,9 @@ private:
     Services work_;
     BackgroundCalls calls_;
     Listeners<std::string> notices_;
+    bool loginOnItsWay_ = false;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "auth_db_fixture.h"
@@ -230,6 +231,42 @@ TEST_F(AuthCubitTest, ASecondLoginWhileOneRunsStartsNothing) {
     ASSERT_TRUE(answers[1].has_value());
     EXPECT_EQ(answers[1]->id(), 1);
     EXPECT_EQ(count("activity_log_user_links"), 1);
+}
+
+TEST_F(AuthCubitTest, AResetAskedForWhileALoginIsOnItsWayComesAfterIt) {
+    configureRegister();
+    recordStates();
+    std::optional<UserDto> answer;
+    auth->login(test::kCashierCode, LoginPurpose::registerToSell, [&](std::optional<UserDto> u) { answer = u; });
+    auth->reset();
+    settle();
+
+    ASSERT_TRUE(answer.has_value()) << "the login ran to its end";
+    EXPECT_EQ(navigationSeen, (std::vector<Nav>{Nav::authorized, Nav::setupMode})) << "the reset has the last word";
+    EXPECT_EQ(auth->state(), AuthState::unAuthorized());
+    EXPECT_FALSE(local->isAuthorized());
+    EXPECT_EQ(loginTokens->current(), std::nullopt);
+    EXPECT_FALSE(registers().inSession());
+}
+
+TEST_F(AuthCubitTest, ALoginWhoseResultCannotBeShownFailsWithTheGeneralErrorAndTheNextOneRuns) {
+    configureRegister();
+    bool breakTheWindow = true;
+    const Subscription window = navigation->listen([&breakTheWindow](Nav) {
+        if (std::exchange(breakTheWindow, false)) throw std::runtime_error("the window could not move");
+    });
+    test::LogCapture log;
+
+    EXPECT_EQ(login(test::kCashierCode), std::nullopt);
+    EXPECT_TRUE(auth->state().flags().isFailure);
+    EXPECT_FALSE(auth->state().flags().isLoading) << "the spinner goes";
+    EXPECT_EQ(auth->state().flags().errorValue, S::current().general_error_message());
+    EXPECT_NE(log.text().find("the window could not move"), std::string::npos);
+
+    const auto user = login(test::kCashierCode);
+    ASSERT_TRUE(user.has_value());
+    EXPECT_TRUE(auth->state().isAuthorized());
+    EXPECT_EQ(navigation->state(), Nav::authorized);
 }
 
 TEST_F(AuthCubitTest, StaffCodesReachNeitherTheLogNorTheStatesText) {
