@@ -6,18 +6,20 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/debug_log.h"
 #include "platform/dispatcher.h"
+#include "platform/serial_worker.h"
 #include "platform/store_worker.h"
 
 namespace pos {
 
-// How a state holder reaches the database: its service calls run on the store
-// worker, one at a time in the order given, and their results come back
-// through the dispatcher (the UI loop). A result that arrives after its owner
-// was destroyed is dropped.
+// How a state holder reaches the database (or, over the network worker, the
+// servers): its service calls run on the worker, one at a time in the order
+// given, and their results come back through the dispatcher (the UI loop). A
+// result that arrives after its owner was destroyed is dropped.
 class BackgroundCalls {
 public:
-    BackgroundCalls(std::shared_ptr<StoreWorker> worker, std::shared_ptr<Dispatcher> dispatcher)
+    BackgroundCalls(std::shared_ptr<SerialWorker> worker, std::shared_ptr<Dispatcher> dispatcher)
         : worker_(std::move(worker)), dispatcher_(std::move(dispatcher)), alive_(std::make_shared<char>()) {}
     BackgroundCalls(BackgroundCalls&&) = default;
     BackgroundCalls& operator=(BackgroundCalls&&) = default;
@@ -27,7 +29,8 @@ public:
     // `work` on the worker, then `onValue(result)` or `onError(exception)`
     // through the dispatcher. The callbacks travel to the dispatcher with the
     // result, so they are released there, never on the worker: whatever they
-    // hold is never let go by the worker's thread.
+    // hold is never let go by the worker's thread. What `onValue` throws is
+    // logged and handed to `onError`; what `onError` throws is logged.
     template <typename Work, typename OnValue>
     void run(Work work, OnValue onValue, std::function<void(std::exception_ptr)> onError) {
         using Result = std::invoke_result_t<Work>;
@@ -49,14 +52,29 @@ public:
             } catch (...) {
                 error = std::current_exception();
             }
-            dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() {
+            dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() mutable {
                 if (callbacks->alive.expired()) return;
-                if (error) {
-                    if (callbacks->onError) callbacks->onError(error);
-                } else if constexpr (std::is_void_v<Result>) {
-                    callbacks->onValue();
-                } else {
-                    callbacks->onValue(std::move(*result));
+                if (!error) {
+                    try {
+                        if constexpr (std::is_void_v<Result>) {
+                            callbacks->onValue();
+                        } else {
+                            callbacks->onValue(std::move(*result));
+                        }
+                        return;
+                    } catch (...) {
+                        error = std::current_exception();
+                        debugLog()->error("a call's result could not be taken: {}", describeFailure(error));
+                    }
+                    // The result's callback may have closed its owner.
+                    if (callbacks->alive.expired()) return;
+                }
+                if (!callbacks->onError) return;
+                try {
+                    callbacks->onError(error);
+                } catch (...) {
+                    debugLog()->error("a call's failure could not be taken: {}",
+                                      describeFailure(std::current_exception()));
                 }
             });
         });
@@ -66,7 +84,7 @@ public:
     void post(std::function<void()> work) { worker_->post(std::move(work)); }
 
 private:
-    std::shared_ptr<StoreWorker> worker_;
+    std::shared_ptr<SerialWorker> worker_;
     std::shared_ptr<Dispatcher> dispatcher_;
     std::shared_ptr<char> alive_;
 };

@@ -27,4 +27,15 @@ std::string maskSecret(std::string_view secret) {
     return secret.empty() ? std::string("<empty>") : std::string("<masked>");
 }
 
+std::string describeFailure(std::exception_ptr error) {
+    if (!error) return "no failure";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
 }  // namespace pos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,5 +18,9 @@ const std::shared_ptr<spdlog::logger>& debugLog();
 // What a secret looks like in a log line: never its value, only whether one
 // was there.
 std::string maskSecret(std::string_view secret);
+
+// What a caught failure says, for a log line: its `what()`, or that it was
+// not a standard exception.
+std::string describeFailure(std::exception_ptr error);
 
 }  // namespace pos

@@ -1,7 +1,11 @@
 #include "utils/qt_dispatcher.h"
 
+#include <exception>
+
 #include <QCoreApplication>
 #include <QMetaObject>
+
+#include "platform/debug_log.h"
 
 namespace pos {
 
@@ -14,7 +18,15 @@ void QtDispatcher::dispatch(std::function<void()> callback) {
     QMetaObject::invokeMethod(
         application,
         [context = context_, callback = std::move(callback)] {
-            if (context) callback();
+            if (!context) return;
+            // Nothing may leave a Qt event handler. The state holders hand their
+            // own failures on before this; what still arrives is only logged.
+            try {
+                callback();
+            } catch (...) {
+                debugLog()->error("a result handed back to the screens failed: {}",
+                                  describeFailure(std::current_exception()));
+            }
         },
         Qt::QueuedConnection);
 }

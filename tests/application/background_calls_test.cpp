@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/store_worker.h"
+#include "support/log_capture.h"
 #include "support/test_loop.h"
 
 namespace pos {
@@ -98,6 +100,57 @@ TEST_F(BackgroundCallsTest, CallbacksAreReleasedOnTheLoopNeverOnTheWorker) {
     handOver->runOne();
     EXPECT_EQ(value, 0) << "its owner is gone: dropped";
     EXPECT_EQ(releasedOn, std::this_thread::get_id());
+}
+
+TEST_F(BackgroundCallsTest, WhatACallbackThrowsIsLoggedAndTakenByTheFailurePathAndTheNextCallRuns) {
+    using Seen = std::vector<std::string>;
+    const auto throwing = [](const char* what) { return [what](auto&&...) { throw std::runtime_error(what); }; };
+    struct Case {
+        const char* name;
+        std::function<void(BackgroundCalls&, Seen&)> run;
+        Seen seen;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"the result's callback throws",
+         [&](BackgroundCalls& calls, Seen& seen) {
+             calls.run([] { return 1; }, throwing("cannot show 1"),
+                       [&seen](std::exception_ptr error) { seen.push_back("error " + describeFailure(error)); });
+         },
+         {"error cannot show 1"},
+         {"a call's result could not be taken: cannot show 1"}},
+        {"the result's callback throws, no failure path",
+         [&](BackgroundCalls& calls, Seen&) { calls.run([] {}, throwing("cannot show it"), nullptr); },
+         {},
+         {"a call's result could not be taken: cannot show it"}},
+        {"the failure's callback throws",
+         [&](BackgroundCalls& calls, Seen&) {
+             calls.run([]() -> int { throw std::runtime_error("refused"); }, [](int) {},
+                       throwing("cannot show refused"));
+         },
+         {},
+         {"a call's failure could not be taken: cannot show refused"}},
+        {"both callbacks throw",
+         [&](BackgroundCalls& calls, Seen&) {
+             calls.run([] { return 2; }, throwing("cannot show 2"), throwing("cannot show that"));
+         },
+         {},
+         {"a call's result could not be taken: cannot show 2",
+          "a call's failure could not be taken: cannot show that"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LogCapture log;
+        BackgroundCalls calls(worker, loop);
+        Seen seen;
+        c.run(calls, seen);
+        calls.run([] {}, [&seen] { seen.push_back("next"); }, nullptr);
+        ASSERT_TRUE(loop->settle(*worker));
+        Seen expected = c.seen;
+        expected.push_back("next");
+        EXPECT_EQ(seen, expected);
+        for (const auto& line : c.logged) EXPECT_NE(log.text().find(line), std::string::npos) << line;
+    }
 }
 
 TEST_F(BackgroundCallsTest, AnOutcomeForAnOwnerThatIsGoneIsDropped) {

@@ -383,7 +383,8 @@ TEST_F(StartupSequenceDbTest, AfterALogoutAVaultOutageStartsFromTheCacheAndAfter
     first.get<PosService>().configPos("レジ1", 1);
     auto& auth = first.get<AuthCubit>();
     std::promise<bool> loggedIn;
-    auth.login(code, false, false, [&](const std::optional<UserDto>& user) { loggedIn.set_value(user.has_value()); });
+    auth.login(code, LoginPurpose::registerToSell,
+               [&](const std::optional<UserDto>& user) { loggedIn.set_value(user.has_value()); });
     ASSERT_TRUE(loggedIn.get_future().get());
     ASSERT_TRUE(first.get<LocalService>().isAuthorized());
     std::promise<void> loggedOut;

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/dispatcher.h"
-#include "platform/store_worker.h"
+#include "platform/serial_worker.h"
 
 namespace pos::test {
 
@@ -43,7 +43,7 @@ public:
     // Runs everything the worker still has to do and everything that comes
     // back from it, including work that the callbacks hand on, until both
     // are quiet.
-    bool settle(StoreWorker& worker) {
+    bool settle(SerialWorker& worker) {
         for (;;) {
             auto marker = std::make_shared<bool>(false);
             std::size_t ran = 0;

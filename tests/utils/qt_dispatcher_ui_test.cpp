@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include "platform/store_worker.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -117,6 +118,27 @@ TEST(QtDispatcher, AScreenClosedWhileItsJobRunsGetsNoResultAndNoError) {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(delivered);
+}
+
+TEST(QtDispatcher, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
+    test::LogCapture log;
+    QObject context;
+    QtDispatcher dispatcher(&context);
+    std::vector<std::string> ran;
+    dispatcher.dispatch([&ran] {
+        ran.push_back("first");
+        throw std::runtime_error("the label is gone");
+    });
+    dispatcher.dispatch([&ran] { ran.push_back("second"); });
+    EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran.size() == 2; }, 5000));
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_NE(log.text().find("a result handed back to the screens failed: the label is gone"), std::string::npos);
+
+    // The loop itself is still turning: a later event is delivered too.
+    bool later = false;
+    QMetaObject::invokeMethod(
+        &context, [&later] { later = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&later] { return later; }, 5000));
 }
 
 // The worker hands back a result at the very moment the UI thread deletes

@@ -8,16 +8,6 @@
 namespace pos {
 namespace {
 
-std::string describeFailure(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 // What the staff-code field shows after a failed login. Never the code itself.
 std::string loginFailureText(std::exception_ptr error) {
     try {
@@ -42,67 +32,81 @@ struct AuthCubit::StartResult {
 };
 
 void AuthCubit::initializeApp(const Done& onDone, const Failed& onFailure) {
-    calls_.run(
-        [s = work_] {
-            s.registers->createIfNotExist();
-            StartResult start;
-            if (!readSavedLogin(*s.local)) return start;
-            const bool inSession = s.registers->inSession();
-            debugLog()->info("inSession: {}", inSession);
-            if (inSession) {
-                start.kind = StartResult::Kind::resumed;
-                start.user = s.auth->profile();
-            } else {
-                start.kind = StartResult::Kind::loggedOut;
-                start.logout = logoutSteps(s);
-            }
-            return start;
-        },
-        [this, onDone, onFailure](const StartResult& start) {
-            switch (start.kind) {
-                case StartResult::Kind::nothingSaved:
-                    break;
-                case StartResult::Kind::resumed:
-                    emit(AuthState::authorized(std::make_shared<const UserDto>(start.user), false));
-                    break;
-                case StartResult::Kind::loggedOut:
-                    if (start.logout.failure) {
-                        // The login is gone; where the window goes is the retry's to decide.
-                        emit(AuthState::unAuthorized());
-                        if (onFailure) onFailure(start.logout.failure);
-                        return;
+    operations_.enqueue(
+        "start-up",
+        [this, onDone, onFailure](const OperationQueue::Handle& op) {
+            calls_.run(
+                [s = work_] {
+                    s.registers->createIfNotExist();
+                    StartResult start;
+                    if (!readSavedLogin(*s.local)) return start;
+                    const bool inSession = s.registers->inSession();
+                    debugLog()->info("inSession: {}", inSession);
+                    if (inSession) {
+                        start.kind = StartResult::Kind::resumed;
+                        start.user = s.auth->profile();
+                    } else {
+                        start.kind = StartResult::Kind::loggedOut;
+                        start.logout = logoutSteps(s);
                     }
-                    leaveLogin(start.logout);
-                    break;
-            }
-            if (onDone) onDone();
+                    return start;
+                },
+                op.finish([this, onDone, onFailure](const StartResult& start) {
+                    switch (start.kind) {
+                        case StartResult::Kind::nothingSaved:
+                            break;
+                        case StartResult::Kind::resumed:
+                            emit(AuthState::authorized(std::make_shared<const UserDto>(start.user), false));
+                            break;
+                        case StartResult::Kind::loggedOut:
+                            if (start.logout.failure) {
+                                // The login is gone; where the window goes is the retry's to decide.
+                                emit(AuthState::unAuthorized());
+                                if (onFailure) onFailure(start.logout.failure);
+                                return;
+                            }
+                            leaveLogin(start.logout);
+                            break;
+                    }
+                    if (onDone) onDone();
+                }),
+                op.failure());
         },
         onFailure);
 }
 
-void AuthCubit::login(const std::string& code, bool isOpening, bool verifyRole, const LoggedIn& onDone) {
-    if (state().flags().isLoading) {
+void AuthCubit::login(const std::string& code, LoginPurpose purpose, const LoggedIn& onDone) {
+    if (loginOnItsWay_) {
         if (onDone) onDone(std::nullopt);
         return;
     }
-    emit(state().copyWith({.barCode = code, .isLoading = true}));
-    calls_.run(
-        [s = work_, code, verifyRole] {
-            UserDto user = s.users->verifyByCode(code, verifyRole).first;
-            const AuthenticationDto token = s.auth->login(code);
-            s.auth->recordLogin(user);
-            // Last: a login that failed on the way leaves no saved login behind.
-            s.auth->saveLogin(token);
-            debugLog()->info("login: user {} logged in", user.id());
-            return user;
-        },
-        [this, isOpening, onDone](UserDto user) {
-            navigation_->show(isOpening ? AuthNavigationState::opening : AuthNavigationState::authorized);
-            auto shared = std::make_shared<const UserDto>(std::move(user));
-            emit(AuthState::authorized(shared, true));
-            if (onDone) onDone(*shared);
+    loginOnItsWay_ = true;
+    operations_.enqueue(
+        "login",
+        [this, code, purpose, onDone](const OperationQueue::Handle& op) {
+            emit(state().copyWith({.barCode = code, .isLoading = true}));
+            calls_.run(
+                [s = work_, code, verifyRole = needsSettingsRole(purpose)] {
+                    UserDto user = s.users->verifyByCode(code, verifyRole).first;
+                    const AuthenticationDto token = s.auth->login(code);
+                    s.auth->recordLogin(user);
+                    // Last: a login that failed on the way leaves no saved login behind.
+                    s.auth->saveLogin(token);
+                    debugLog()->info("login: user {} logged in", user.id());
+                    return user;
+                },
+                op.finish([this, purpose, onDone](UserDto user) {
+                    loginOnItsWay_ = false;
+                    navigation_->show(opensTheStore(purpose) ? AuthNavigationState::opening
+                                                             : AuthNavigationState::authorized);
+                    auto shared = std::make_shared<const UserDto>(std::move(user));
+                    emit(AuthState::authorized(shared, true));
+                    if (onDone) onDone(*shared);
+                }),
+                op.failure());
         },
         [this, code, onDone](std::exception_ptr error) {
+            loginOnItsWay_ = false;
             emit(state().copyWith(
                 {.barCode = code, .errorValue = loginFailureText(error), .isFailure = true, .isLoading = false}));
             if (onDone) onDone(std::nullopt);
@@ -146,17 +150,21 @@ AuthCubit::LogoutResult AuthCubit::logoutSteps(const Services& s) {
 }
 
 void AuthCubit::logout(const Done& onDone) {
-    calls_.run([s = work_] { return logoutSteps(s); },
-               [this, onDone](const LogoutResult& result) {
-                   leaveLogin(result);
-                   if (result.failure) announceFailure();
-                   if (onDone) onDone();
-               },
-               [this, onDone](std::exception_ptr error) {
-                   leaveLogin(LogoutResult{AuthNavigationState::unAuthorized, error});
-                   announceFailure();
-                   if (onDone) onDone();
-               });
+    operations_.enqueue(
+        "logout",
+        [this, onDone](const OperationQueue::Handle& op) {
+            auto loggedOut = op.finish([this, onDone](const LogoutResult& result) {
+                leaveLogin(result);
+                if (result.failure) announceFailure();
+                if (onDone) onDone();
+            });
+            calls_.run([s = work_] { return logoutSteps(s); }, std::move(loggedOut), op.failure());
+        },
+        [this, onDone](std::exception_ptr error) {
+            leaveLogin(LogoutResult{AuthNavigationState::unAuthorized, error});
+            announceFailure();
+            if (onDone) onDone();
+        });
 }
 
 void AuthCubit::leaveLogin(const LogoutResult& result) {
@@ -167,27 +175,31 @@ void AuthCubit::leaveLogin(const LogoutResult& result) {
 void AuthCubit::announceFailure() { notices_.notify(S::current().general_error_message()); }
 
 void AuthCubit::reset() {
-    // On the worker, after any login still being written, so that none is saved again behind it.
-    calls_.post([s = work_] {
-        try {
-            s.loginTokens->add(std::nullopt);
-        } catch (const std::exception& e) {
-            debugLog()->error("reset: clearing the saved login failed: {}", e.what());
-        }
-        try {
-            // Unlike a logout, a reset also lets go of the cached configuration.
-            s.local->clearAll();
-        } catch (const std::exception& e) {
-            debugLog()->error("reset: emptying the preferences store failed: {}", e.what());
-        }
-        try {
-            s.registers->endSession();
-        } catch (const std::exception& e) {
-            debugLog()->error("reset: ending the session failed: {}", e.what());
-        }
+    operations_.enqueue("reset", [this](const OperationQueue::Handle& op) {
+        // The window leaves at once; the worker clears the login behind it.
+        calls_.run(
+            [s = work_] {
+                try {
+                    s.loginTokens->add(std::nullopt);
+                } catch (const std::exception& e) {
+                    debugLog()->error("reset: clearing the saved login failed: {}", e.what());
+                }
+                try {
+                    // Unlike a logout, a reset also lets go of the cached configuration.
+                    s.local->clearAll();
+                } catch (const std::exception& e) {
+                    debugLog()->error("reset: emptying the preferences store failed: {}", e.what());
+                }
+                try {
+                    s.registers->endSession();
+                } catch (const std::exception& e) {
+                    debugLog()->error("reset: ending the session failed: {}", e.what());
+                }
+            },
+            op.finish([] {}), op.failure());
+        emit(AuthState::unAuthorized());
+        navigation_->show(AuthNavigationState::setupMode);
     });
-    emit(AuthState::unAuthorized());
-    navigation_->show(AuthNavigationState::setupMode);
 }
 
 void AuthCubit::resetFailure() {

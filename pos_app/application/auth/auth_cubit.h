@@ -10,12 +10,14 @@
 #include "application/auth/auth_service.h"
 #include "application/auth/auth_state.h"
 #include "application/auth/held_cart_discarder.h"
+#include "application/auth/login_purpose.h"
 #include "application/auth/user_service.h"
 #include "application/background_calls.h"
 #include "application/register/local_service.h"
 #include "application/register/pos_service.h"
 #include "domain/dtos/user_dto.h"
 #include "platform/listeners.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -24,8 +26,9 @@ namespace pos {
 // the logout and the reset. One instance serves the whole window; each login
 // form has a private one, whose login still moves the window.
 //
-// Every database step runs on the store worker; states are emitted on the
-// UI loop when the steps come back.
+// Its operations run one at a time, in the order they are asked for; every
+// database step runs on the store worker and states are emitted on the UI
+// loop when the steps come back.
 class AuthCubit : public StateHolder<AuthState> {
 public:
     // What the store worker's jobs use. No holder of the UI among them, so a
@@ -56,14 +59,15 @@ public:
     // navigation is then left to the caller.
     void initializeApp(const Done& onDone, const Failed& onFailure);
 
-    // A staff login for a menu option: `isOpening` for the store opening,
-    // `verifyRole` for the settings. Success moves the window (opening or
-    // authorized) and answers the user. A failure answers none and leaves the
-    // state failing with the text to show: the staff check's own message, or
-    // the general error text for anything unexpected. The saved login is
-    // written last, so a failed login never leaves one behind. A login while
-    // one is running answers none and does nothing.
-    void login(const std::string& code, bool isOpening, bool verifyRole, const LoggedIn& onDone = {});
+    // A staff login for `purpose`: the store opening moves the window to the
+    // opening, the settings ask for the settings role. Success moves the
+    // window (opening or authorized) and answers the user. A failure answers
+    // none and leaves the state failing with the text to show: the staff
+    // check's own message, or the general error text for anything unexpected.
+    // The saved login is written last, so a failed login never leaves one
+    // behind. A login asked for while one is on its way answers none at once
+    // and does nothing: one press, one login.
+    void login(const std::string& code, LoginPurpose purpose, const LoggedIn& onDone = {});
 
     // Never fails towards the caller: the newest held cart is thrown away when
     // possible, the login is cleared (the cached configuration stays), the
@@ -74,7 +78,8 @@ public:
 
     // Ends the session (not waited for), clears the login and the cached
     // configuration (the whole preferences store) and opens the register
-    // setup. A logout keeps the cached configuration.
+    // setup; after an operation still on its way, never under it. A logout
+    // keeps the cached configuration.
     void reset();
 
     // Clears a failure once the staff code changes.
@@ -100,6 +105,9 @@ private:
     Services work_;
     BackgroundCalls calls_;
     Listeners<std::string> notices_;
+    bool loginOnItsWay_ = false;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

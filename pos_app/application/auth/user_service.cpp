@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "domain/utils/code_length.h"
 #include "domain/utils/japan_text/code_points.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
@@ -9,7 +10,7 @@
 namespace pos {
 
 std::pair<UserDto, bool> UserService::verifyByCode(const std::string& code, bool verifyRole) {
-    if (CodePoints(code).count() != kStaffCodeLength) throw NotFoundUserByBarCodeException(S::current().err_pos_004());
+    if (CodePoints(code).count() != CodeLength::staff) throw NotFoundUserByBarCodeException(S::current().err_pos_004());
     UserDto user = users_->getUserCode(code);
     if (user.blockedRM.value_or(false)) throw UserBlockAuthenticationException(S::current().err_pos_003());
     if (verifyRole && user.roleTypeRM.value_or("") != kSettingsRole) {

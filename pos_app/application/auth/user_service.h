@@ -16,7 +16,6 @@ namespace pos {
 // register. A staff code is a credential: it never reaches a log line.
 class UserService {
 public:
-    static constexpr std::size_t kStaffCodeLength = 15;
     // The role that may open the settings.
     static constexpr const char* kSettingsRole = "ROLE3";
 
@@ -25,7 +24,7 @@ public:
 
     // The staff user of a code, checked in this order, each failure carrying
     // its text in the current language:
-    //   not 15 characters                 NotFoundUserByBarCodeException (err_pos_004), no lookup
+    //   not CodeLength::staff characters  NotFoundUserByBarCodeException (err_pos_004), no lookup
     //   no staff user                     UserNotFoundAuthenticationException (err_pos_005)
     //   blocked                           UserBlockAuthenticationException (err_pos_003)
     //   `verifyRole` and not ROLE3        UserNotPermissionAuthenticationException (err_pos_008)

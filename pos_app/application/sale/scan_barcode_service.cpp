@@ -3,6 +3,7 @@
 #include <string>
 
 #include "application/sale/barcode_format_exception.h"
+#include "domain/utils/code_length.h"
 #include "domain/utils/japan_text/code_points.h"
 #include "domain/utils/trim_white_space.h"
 
@@ -13,13 +14,13 @@ ScannedRecord ScanBarcodeService::detectBarCode(std::string_view scanned) {
     switch (CodePoints(code).count()) {
         case 0:
             return std::monostate{};
-        case 15:
+        case CodeLength::staff:
             return users_->getUserByBarcode(code);
-        case 20:
+        case CodeLength::member:
             return customers_->getByCode(code);
-        case 8:
-        case 12:
-        case 13:
+        case CodeLength::ean8:
+        case CodeLength::upcA:
+        case CodeLength::ean13:
             return products_->getByCode(code);
         default:
             throw BarcodeFormatException();

@@ -16,8 +16,9 @@ namespace pos {
 // What a scan turned out to be: nothing, a staff member, a member or a product.
 using ScannedRecord = std::variant<std::monostate, UserDto, CustomerDto, ProductDto>;
 
-// Tells a scanned code's kind by its length alone and looks the record up.
-// Coupons (17 characters) are the coupon engine's and never reach here.
+// Tells a scanned code's kind by its length alone (CodeLength) and looks the
+// record up. Coupons (CodeLength::coupon) are the coupon engine's and never
+// reach here.
 class ScanBarcodeService {
 public:
     ScanBarcodeService(std::shared_ptr<LocalCustomerRepository> customers, std::shared_ptr<LocalUserRepository> users,

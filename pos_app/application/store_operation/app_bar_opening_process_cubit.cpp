@@ -23,30 +23,28 @@ void AppBarOpeningProcessCubit::getStoreAndUser() {
         StoreDto store;
         std::optional<UserDto> user;
     };
-    calls_.run(
-        [s = services_] {
-            const PosDto row = s.registers->requireCurrent();
-            Read read{s.stores->getCurrentById(row.storeIdRM.value_or(-1)),
-                      s.users->getById(row.userIdRM.value_or(-1))};
-            debugLog()->debug("user: {}", read.user && read.user->idRM ? std::to_string(*read.user->idRM) : "null");
-            return read;
+    operations_.enqueue(
+        "getStoreAndUser",
+        [this](const OperationQueue::Handle& op) {
+            calls_.run(
+                [s = services_] {
+                    const PosDto row = s.registers->requireCurrent();
+                    Read read{s.stores->getCurrentById(row.storeIdRM.value_or(-1)),
+                              s.users->getById(row.userIdRM.value_or(-1))};
+                    debugLog()->debug("user: {}",
+                                      read.user && read.user->idRM ? std::to_string(*read.user->idRM) : "null");
+                    return read;
+                },
+                op.finish([this](const Read& read) {
+                    AppBarOpeningProcessState next = state();
+                    next.storeCode = read.store.storeCodeRM.value_or("");
+                    next.storeName = read.store.nameRM.value_or("");
+                    if (read.user) next.nameUser = read.user->nameRM.value_or("");
+                    emit(std::move(next));
+                }),
+                op.failure());
         },
-        [this](const Read& read) {
-            AppBarOpeningProcessState next = state();
-            next.storeCode = read.store.storeCodeRM.value_or("");
-            next.storeName = read.store.nameRM.value_or("");
-            if (read.user) next.nameUser = read.user->nameRM.value_or("");
-            emit(std::move(next));
-        },
-        [](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                debugLog()->warn("getStoreAndUser: {}", e.what());
-            } catch (...) {
-                debugLog()->warn("getStoreAndUser: unknown failure");
-            }
-        });
+        [](std::exception_ptr error) { debugLog()->warn("getStoreAndUser: {}", describeFailure(error)); });
 }
 
 }  // namespace pos

@@ -8,6 +8,7 @@
 #include "application/background_calls.h"
 #include "application/register/pos_service.h"
 #include "application/register/store_service.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -47,6 +48,8 @@ public:
 private:
     Services services_;
     BackgroundCalls calls_;
+    // Last: closed first, so no read comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "auth_db_fixture.h"
@@ -21,10 +22,10 @@ using Nav = AuthNavigationState;
 
 class AuthCubitTest : public test::AuthDbTest {
 protected:
-    std::optional<UserDto> login(const std::string& code, bool isOpening = false, bool verifyRole = false) {
+    std::optional<UserDto> login(const std::string& code, LoginPurpose purpose = LoginPurpose::registerToSell) {
         bool done = false;
         std::optional<UserDto> answer;
-        auth->login(code, isOpening, verifyRole, [&](std::optional<UserDto> user) {
+        auth->login(code, purpose, [&](std::optional<UserDto> user) {
             answer = std::move(user);
             done = true;
         });
@@ -66,15 +67,14 @@ TEST_F(AuthCubitTest, ALoginRecordsTheUserThenSavesTheLoginAndMovesTheWindow) {
     struct Case {
         const char* name;
         const std::string& code;
-        bool isOpening;
-        bool verifyRole;
+        LoginPurpose purpose;
         int64_t userId;
         Nav window;
     };
     const Case cases[] = {
-        {"register to sell", test::kCashierCode, false, false, 1, Nav::authorized},
-        {"store opening", test::kCashierCode, true, false, 1, Nav::opening},
-        {"settings, with the role", test::kManagerCode, false, true, 2, Nav::authorized},
+        {"register to sell", test::kCashierCode, LoginPurpose::registerToSell, 1, Nav::authorized},
+        {"store opening", test::kCashierCode, LoginPurpose::openingProcess, 1, Nav::opening},
+        {"settings, with the role", test::kManagerCode, LoginPurpose::settings, 2, Nav::authorized},
     };
     configureRegister();
     int64_t links = 0;
@@ -87,7 +87,7 @@ TEST_F(AuthCubitTest, ALoginRecordsTheUserThenSavesTheLoginAndMovesTheWindow) {
         authSeen.clear();
         recordStates();
 
-        const auto user = login(c.code, c.isOpening, c.verifyRole);
+        const auto user = login(c.code, c.purpose);
 
         ASSERT_TRUE(user.has_value());
         EXPECT_EQ(user->id(), c.userId);
@@ -122,16 +122,18 @@ TEST_F(AuthCubitTest, AStaffCodeThatIsRefusedShowsItsMessageAndStoresNothing) {
     struct Case {
         const char* name;
         std::string code;
-        bool verifyRole;
+        LoginPurpose purpose;
         std::function<std::string()> message;
     };
+    constexpr auto sell = LoginPurpose::registerToSell;
     const Case cases[] = {
-        {"14 characters", "70000000000000", false, [] { return S::current().err_pos_004(); }},
-        {"16 characters", "7000000000000011", false, [] { return S::current().err_pos_004(); }},
-        {"empty", "", false, [] { return S::current().err_pos_004(); }},
-        {"nobody's", test::kUnknownCode, false, [] { return S::current().err_pos_005(); }},
-        {"blocked", test::kBlockedCode, false, [] { return S::current().err_pos_003(); }},
-        {"settings without the role", test::kCashierCode, true, [] { return S::current().err_pos_008(); }},
+        {"14 characters", "70000000000000", sell, [] { return S::current().err_pos_004(); }},
+        {"16 characters", "7000000000000011", sell, [] { return S::current().err_pos_004(); }},
+        {"empty", "", sell, [] { return S::current().err_pos_004(); }},
+        {"nobody's", test::kUnknownCode, sell, [] { return S::current().err_pos_005(); }},
+        {"blocked", test::kBlockedCode, sell, [] { return S::current().err_pos_003(); }},
+        {"settings without the role", test::kCashierCode, LoginPurpose::settings,
+         [] { return S::current().err_pos_008(); }},
     };
     configureRegister();
     cacheConfiguration();
@@ -141,7 +143,7 @@ TEST_F(AuthCubitTest, AStaffCodeThatIsRefusedShowsItsMessageAndStoresNothing) {
         S::load(Locale{language, {}, {}});
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(language) + ": " + c.name);
-            EXPECT_EQ(login(c.code, false, c.verifyRole), std::nullopt);
+            EXPECT_EQ(login(c.code, c.purpose), std::nullopt);
             const AuthState& state = auth->state();
             EXPECT_FALSE(state.isAuthorized());
             EXPECT_TRUE(state.flags().isFailure);
@@ -218,8 +220,10 @@ TEST_F(AuthCubitTest, AFailureIsClearedOnceAndTheRestOfTheStateKept) {
 TEST_F(AuthCubitTest, ASecondLoginWhileOneRunsStartsNothing) {
     configureRegister();
     std::vector<std::optional<UserDto>> answers;
-    auth->login(test::kCashierCode, false, false, [&](const std::optional<UserDto>& u) { answers.push_back(u); });
-    auth->login(test::kManagerCode, false, false, [&](const std::optional<UserDto>& u) { answers.push_back(u); });
+    auth->login(test::kCashierCode, LoginPurpose::registerToSell,
+                [&](const std::optional<UserDto>& u) { answers.push_back(u); });
+    auth->login(test::kManagerCode, LoginPurpose::registerToSell,
+                [&](const std::optional<UserDto>& u) { answers.push_back(u); });
     settle();
 
     ASSERT_EQ(answers.size(), 2u);
@@ -229,12 +233,48 @@ TEST_F(AuthCubitTest, ASecondLoginWhileOneRunsStartsNothing) {
     EXPECT_EQ(count("activity_log_user_links"), 1);
 }
 
+TEST_F(AuthCubitTest, AResetAskedForWhileALoginIsOnItsWayComesAfterIt) {
+    configureRegister();
+    recordStates();
+    std::optional<UserDto> answer;
+    auth->login(test::kCashierCode, LoginPurpose::registerToSell, [&](std::optional<UserDto> u) { answer = u; });
+    auth->reset();
+    settle();
+
+    ASSERT_TRUE(answer.has_value()) << "the login ran to its end";
+    EXPECT_EQ(navigationSeen, (std::vector<Nav>{Nav::authorized, Nav::setupMode})) << "the reset has the last word";
+    EXPECT_EQ(auth->state(), AuthState::unAuthorized());
+    EXPECT_FALSE(local->isAuthorized());
+    EXPECT_EQ(loginTokens->current(), std::nullopt);
+    EXPECT_FALSE(registers().inSession());
+}
+
+TEST_F(AuthCubitTest, ALoginWhoseResultCannotBeShownFailsWithTheGeneralErrorAndTheNextOneRuns) {
+    configureRegister();
+    bool breakTheWindow = true;
+    const Subscription window = navigation->listen([&breakTheWindow](Nav) {
+        if (std::exchange(breakTheWindow, false)) throw std::runtime_error("the window could not move");
+    });
+    test::LogCapture log;
+
+    EXPECT_EQ(login(test::kCashierCode), std::nullopt);
+    EXPECT_TRUE(auth->state().flags().isFailure);
+    EXPECT_FALSE(auth->state().flags().isLoading) << "the spinner goes";
+    EXPECT_EQ(auth->state().flags().errorValue, S::current().general_error_message());
+    EXPECT_NE(log.text().find("the window could not move"), std::string::npos);
+
+    const auto user = login(test::kCashierCode);
+    ASSERT_TRUE(user.has_value());
+    EXPECT_TRUE(auth->state().isAuthorized());
+    EXPECT_EQ(navigation->state(), Nav::authorized);
+}
+
 TEST_F(AuthCubitTest, StaffCodesReachNeitherTheLogNorTheStatesText) {
     configureRegister();
     test::LogCapture log;
     recordStates();
     login(test::kBlockedCode);
-    login(test::kCashierCode, false, true);
+    login(test::kCashierCode, LoginPurpose::settings);
     login(test::kCashierCode);
     logout();
 

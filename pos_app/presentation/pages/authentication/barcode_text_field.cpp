@@ -48,9 +48,8 @@ TextInputFormatter withoutWhitespace() {
 
 }  // namespace
 
-BarcodeTextField::BarcodeTextField(AuthCubit& auth, int optionNumber, TextEditingController* controller,
-                                   QWidget* parent)
-    : QWidget(parent), auth_(auth), optionNumber_(optionNumber) {
+BarcodeTextField::BarcodeTextField(AuthCubit& auth, TextEditingController* controller, QWidget* parent)
+    : QWidget(parent), auth_(auth) {
     const S& s = S::current();
     const TextStyle labelStyle =
         TextStyles::textStyles(AppTheme::current()).bodyMedium.withSize(26).withWeight(500).withColor(Qt::black);
@@ -74,12 +73,6 @@ BarcodeTextField::BarcodeTextField(AuthCubit& auth, int optionNumber, TextEditin
         if (value.trimmed().isEmpty()) return text(S::current().err_com_001());
         if (flags.isFailure) return text(flags.errorValue.value_or(""));
         return std::nullopt;
-    };
-    // Saving the form submits the code: the store opening for option 1, the
-    // settings role for option 6.
-    params.onSaved = [this](const std::optional<QString>&) {
-        const auto* typed = field_->controller();
-        auth_.login(typed ? typed->text().toStdString() : std::string(), optionNumber_ == 1, optionNumber_ == 6);
     };
     field_ = new AppTextFormField(std::move(params));
     // The staff code is the cashier's login token: it is never shown.

@@ -12,11 +12,11 @@ class TextEditingController;
 
 // The staff-code field with its keypad. The field takes no typed keys: the
 // code comes from the keypad, a scan or the test-input shortcuts. It shows the
-// login's failure under it.
+// login's failure under it; the login itself is sent by the dialog's body.
 class BarcodeTextField : public QWidget {
     Q_OBJECT
 public:
-    BarcodeTextField(AuthCubit& auth, int optionNumber, TextEditingController* controller, QWidget* parent = nullptr);
+    BarcodeTextField(AuthCubit& auth, TextEditingController* controller, QWidget* parent = nullptr);
 
     AppTextFormField* field() const { return field_; }
     NumericKeyBoard* keypad() const { return keypad_; }
@@ -26,7 +26,6 @@ public:
 
 private:
     AuthCubit& auth_;
-    int optionNumber_;
     AppTextFormField* field_;
     NumericKeyBoard* keypad_;
 };

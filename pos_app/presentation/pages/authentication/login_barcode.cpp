@@ -24,21 +24,21 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 
 }  // namespace
 
-LoginBarcode::LoginBarcode(AuthCubit& auth, int optionNumber, std::function<void()> onReturn, QWidget* parent)
-    : QWidget(parent), auth_(auth), controller_(new TextEditingController(QString(), this)) {
+LoginBarcode::LoginBarcode(AuthCubit& auth, LoginPurpose purpose, std::function<void()> onReturn, QWidget* parent)
+    : QWidget(parent), auth_(auth), purpose_(purpose), controller_(new TextEditingController(QString(), this)) {
     const S& s = S::current();
     // Every change of the code clears the last failure, before the field checks itself again.
     connect(controller_, &TextEditingController::textChanged, this, [this] { auth_.resetFailure(); });
 
     form_ = new AppForm;
-    barcodeField_ = new BarcodeTextField(auth_, optionNumber, controller_);
+    barcodeField_ = new BarcodeTextField(auth_, controller_);
     buttons_ = new DialogButtonRow(
         text(s.openingProcess_return()),
         [this, onReturn = std::move(onReturn)] {
             buttons_->returnButton()->setFocus();
             if (onReturn) onReturn();
         },
-        text(s.sign_in()), [this] { signIn(); });
+        text(s.sign_in()), [this] { submit(controller_->text()); });
     auto* formLayout = new QVBoxLayout(form_);
     formLayout->setContentsMargins(48, 24, 48, 32);
     formLayout->addWidget(barcodeField_, 1);
@@ -59,8 +59,9 @@ LoginBarcode::LoginBarcode(AuthCubit& auth, int optionNumber, std::function<void
     // submits the code typed on the keypad.
     scanArea_ = new ScanAreaWidget(
         [this](const QString& code) {
+            // Enter alone submits the code typed on the keypad.
             if (!code.isEmpty()) controller_->setText(code);
-            signIn();
+            submit(controller_->text());
         },
         pages_);
     auto* layout = new QVBoxLayout(this);
@@ -75,11 +76,7 @@ LoginBarcode::~LoginBarcode() { controller_->disconnect(this); }
 
 bool LoginBarcode::formShown() const { return pages_->currentIndex() == 0; }
 
-void LoginBarcode::signIn() {
-    // No second login while one runs: the form is not there to save.
-    if (!formShown()) return;
-    form_->save();
-}
+void LoginBarcode::submit(const QString& code) { auth_.login(code.toStdString(), purpose_); }
 
 void LoginBarcode::render(const AuthState& state) {
     const AuthState::Flags& flags = state.flags();

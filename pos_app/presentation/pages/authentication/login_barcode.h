@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "application/auth/auth_cubit.h"
+#include "application/auth/login_purpose.h"
 #include "platform/subscription.h"
 
 class QStackedWidget;
@@ -19,16 +20,18 @@ class TextEditingController;
 
 // The dialog's body: a scan area over the title, the staff-code field with its
 // keypad and the "Return" and "Sign In" buttons; a spinner in their place while
-// a login runs. A completed scan replaces the code and signs in; Enter alone
-// signs in with the code typed on the keypad.
+// a login runs. A completed scan replaces the code and submits it; Enter alone
+// and "Sign In" submit the code in the field.
 class LoginBarcode : public QWidget {
     Q_OBJECT
 public:
-    LoginBarcode(AuthCubit& auth, int optionNumber, std::function<void()> onReturn, QWidget* parent = nullptr);
+    LoginBarcode(AuthCubit& auth, LoginPurpose purpose, std::function<void()> onReturn, QWidget* parent = nullptr);
     ~LoginBarcode() override;
 
-    // "Sign In", or the end of a scan: submits the code unless a login runs.
-    void signIn();
+    // The one way a code is sent, by a scan and by "Sign In": a login for the
+    // dialog's purpose. The login holder sends no second one while one is on
+    // its way.
+    void submit(const QString& code);
 
     TextEditingController* controller() const { return controller_; }
     BarcodeTextField* barcodeField() const { return barcodeField_; }
@@ -45,6 +48,7 @@ private:
     void render(const AuthState& state);
 
     AuthCubit& auth_;
+    LoginPurpose purpose_;
     TextEditingController* controller_;
     BarcodeTextField* barcodeField_;
     AppForm* form_;

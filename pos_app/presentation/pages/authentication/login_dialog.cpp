@@ -15,10 +15,10 @@ constexpr int kInsetY = 24;
 
 }  // namespace
 
-LoginDialog::LoginDialog(QWidget* context, const AppScope& scope, int optionNumber)
-    : ModalDialog(context), optionNumber_(optionNumber), auth_(scope.newAuthCubit(this)) {
-    debugLog()->debug("login dialog for option {}", optionNumber_);
-    body_ = new LoginBarcode(*auth_, optionNumber_, [this] { finish(std::nullopt); });
+LoginDialog::LoginDialog(QWidget* context, const AppScope& scope, LoginPurpose purpose)
+    : ModalDialog(context), purpose_(purpose), auth_(scope.newAuthCubit(this)) {
+    debugLog()->debug("login dialog for the {}", describe(purpose_));
+    body_ = new LoginBarcode(*auth_, purpose_, [this] { finish(std::nullopt); });
     panelLayout()->addWidget(body_);
     panel()->setCornerRadius(0);
     const QSize host = hostSize();
@@ -35,10 +35,10 @@ LoginDialog::~LoginDialog() {
     delete body_;
 }
 
-LoginDialog* LoginDialog::open(QWidget* context, const AppScope& scope, int optionNumber,
+LoginDialog* LoginDialog::open(QWidget* context, const AppScope& scope, LoginPurpose purpose,
                                std::function<void(bool)> done) {
-    auto* dialog = new LoginDialog(context, scope, optionNumber);
-    debugLog()->info("login dialog: open for option {}", optionNumber);
+    auto* dialog = new LoginDialog(context, scope, purpose);
+    debugLog()->info("login dialog: open for the {}", describe(purpose));
     dialog->openWith([done = std::move(done)](ModalDialog::Result result) {
         if (done) done(result == 1);
     });

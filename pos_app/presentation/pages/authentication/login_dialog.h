@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "application/auth/login_purpose.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
 #include "platform/subscription.h"
 #include "presentation/pages/app/app_scope.h"
@@ -19,20 +20,20 @@ public:
     static constexpr int contentWidth = 1100;
     static constexpr int contentHeight = 900;
 
-    LoginDialog(QWidget* context, const AppScope& scope, int optionNumber);
+    LoginDialog(QWidget* context, const AppScope& scope, LoginPurpose purpose);
     ~LoginDialog() override;
 
     // Opens the dialog over the window of `context`; `done(true)` after a
     // login, `done(false)` otherwise.
-    static LoginDialog* open(QWidget* context, const AppScope& scope, int optionNumber,
+    static LoginDialog* open(QWidget* context, const AppScope& scope, LoginPurpose purpose,
                              std::function<void(bool loggedIn)> done);
 
-    int optionNumber() const { return optionNumber_; }
+    LoginPurpose purpose() const { return purpose_; }
     AuthCubit& auth() { return *auth_; }
     LoginBarcode* body() const { return body_; }
 
 private:
-    int optionNumber_;
+    LoginPurpose purpose_;
     std::unique_ptr<AuthCubit> auth_;
     LoginBarcode* body_;
     Subscription subscription_;

@@ -29,23 +29,23 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr int kSpacing = 24;
-constexpr int kSettingsOption = 6;
 
 struct OptionText {
     int number;
+    LoginPurpose purpose;  // what the option's login is for
     std::string (S::*label)() const;
     const char* icon;
 };
 
 // The seven options, in the order of their numbers; both grids show them all.
 const OptionText kOptions[] = {
-    {1, &S::mainMenu_openingProcess, AppAssets::icOpenProcess},
-    {2, &S::mainMenu_registerToSell, AppAssets::icRegisterSell},
-    {3, &S::mainMenu_closingProcess, AppAssets::icClosingProcess},
-    {4, &S::mainMenu_button_title_cash_inspection, AppAssets::icCashInspection},
-    {5, &S::mainMenu_button_title_practice, AppAssets::icPractice},
-    {6, &S::mainMenu_setting, AppAssets::icSetting},
-    {7, &S::withdrawal_page, AppAssets::icWithdrawalMoney},
+    {1, LoginPurpose::openingProcess, &S::mainMenu_openingProcess, AppAssets::icOpenProcess},
+    {2, LoginPurpose::registerToSell, &S::mainMenu_registerToSell, AppAssets::icRegisterSell},
+    {3, LoginPurpose::closingProcess, &S::mainMenu_closingProcess, AppAssets::icClosingProcess},
+    {4, LoginPurpose::cashInspection, &S::mainMenu_button_title_cash_inspection, AppAssets::icCashInspection},
+    {5, LoginPurpose::practice, &S::mainMenu_button_title_practice, AppAssets::icPractice},
+    {6, LoginPurpose::settings, &S::mainMenu_setting, AppAssets::icSetting},
+    {7, LoginPurpose::withdrawal, &S::withdrawal_page, AppAssets::icWithdrawalMoney},
 };
 
 // "Reset" and "Logout": filled, 8-pixel corners, a 2-pixel border; fixed texts.
@@ -110,10 +110,9 @@ QWidget* MainMenuScreen::buildMenu() {
     auto* grid = new QGridLayout;
     grid->setSpacing(kSpacing);
     for (const OptionText& text : kOptions) {
-        const bool enabled = grid_ == Grid::unAuthorized ? text.number == 1 : text.number != 1;
-        const int number = text.number;
-        OptionButton::Option option{number, QString::fromStdString((s.*text.label)()), QString::fromLatin1(text.icon),
-                                    enabled, [this, number] { optionPressed(number); }};
+        OptionButton::Option option{text.number, QString::fromStdString((s.*text.label)()),
+                                    QString::fromLatin1(text.icon), offers(text.purpose),
+                                    [this, purpose = text.purpose] { optionPressed(purpose); }};
         auto* tile = new OptionButton(std::move(option));
         tiles_.push_back(tile);
         const int index = static_cast<int>(tiles_.size()) - 1;
@@ -127,7 +126,7 @@ QWidget* MainMenuScreen::buildMenu() {
     auto* logout = finishingButton(QStringLiteral("Logout"));
     connect(reset, &QPushButton::clicked, this, [this] {
         // Settings work: only a login with the settings role may reset the register.
-        loginThen(kSettingsOption, [auth = scope_.auth] { auth->reset(); });
+        loginThen(LoginPurpose::settings, [auth = scope_.auth] { auth->reset(); });
     });
     connect(logout, &QPushButton::clicked, this, [auth = scope_.auth] { auth->logout(); });
     reset_ = reset;
@@ -168,9 +167,9 @@ void MainMenuScreen::render(const HomeState& state) {
     }
 }
 
-void MainMenuScreen::loginThen(int option, std::function<void()> then, std::function<void()> otherwise) {
+void MainMenuScreen::loginThen(LoginPurpose purpose, std::function<void()> then, std::function<void()> otherwise) {
     QPointer<MainMenuScreen> self(this);
-    LoginDialog::open(this, scope_, option,
+    LoginDialog::open(this, scope_, purpose,
                       [self, then = std::move(then), otherwise = std::move(otherwise)](bool loggedIn) {
                           // The login may have moved the window on: a menu that is gone does nothing more.
                           if (!self) return;
@@ -190,33 +189,36 @@ void MainMenuScreen::push(const char* route, std::function<void()> afterClosed) 
     navigator->push(QString::fromLatin1(route), {}, std::move(onPopped));
 }
 
-void MainMenuScreen::optionPressed(int number) {
-    if (grid_ == Grid::unAuthorized) {
-        // The store opening: the login itself moves the window on.
-        if (number == 1) loginThen(1, {});
-        return;
-    }
-    switch (number) {
-        case 2: {
+bool MainMenuScreen::offers(LoginPurpose purpose) const {
+    const bool opening = purpose == LoginPurpose::openingProcess;
+    return grid_ == Grid::unAuthorized ? opening : !opening;
+}
+
+void MainMenuScreen::optionPressed(LoginPurpose purpose) {
+    if (!offers(purpose)) return;
+    switch (purpose) {
+        case LoginPurpose::openingProcess:
+            // The login itself moves the window on.
+            loginThen(purpose, {});
+            break;
+        case LoginPurpose::registerToSell: {
             const auto reload = [this] { home_.reloadUser(); };
             loginThen(
-                2, [this, reload] { push(routes::checkoutPage, reload); }, reload);
+                purpose, [this, reload] { push(routes::checkoutPage, reload); }, reload);
             break;
         }
-        case 3:
-            loginThen(3, [this] { push(routes::closingProcessPage); });
+        case LoginPurpose::closingProcess:
+            loginThen(purpose, [this] { push(routes::closingProcessPage); });
             break;
-        case 4:
-        case 5:
-            loginThen(number, {});
+        case LoginPurpose::cashInspection:
+        case LoginPurpose::practice:
+            loginThen(purpose, {});
             break;
-        case 6:
-            loginThen(6, [this] { push(routes::checkPeripheralsPage); });
+        case LoginPurpose::settings:
+            loginThen(purpose, [this] { push(routes::checkPeripheralsPage); });
             break;
-        case 7:
-            loginThen(7, [this] { showProductOptionDialog(); });
-            break;
-        default:
+        case LoginPurpose::withdrawal:
+            loginThen(purpose, [this] { showProductOptionDialog(); });
             break;
     }
 }

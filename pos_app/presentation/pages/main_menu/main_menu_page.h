@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "application/auth/login_purpose.h"
 #include "application/home/home_cubit.h"
 #include "platform/subscription.h"
 #include "presentation/navigator/shell_screens.h"
@@ -46,9 +47,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Opens the login dialog for `option` and, after a login, runs `then`.
-    void loginThen(int option, std::function<void()> then, std::function<void()> otherwise = {});
-    void optionPressed(int number);
+    // Opens the login dialog for `purpose` and, after a login, runs `then`.
+    void loginThen(LoginPurpose purpose, std::function<void()> then, std::function<void()> otherwise = {});
+    // Before login only the store opening, after it every option but that one.
+    bool offers(LoginPurpose purpose) const;
+    void optionPressed(LoginPurpose purpose);
     void showProductOptionDialog();
     void push(const char* route, std::function<void()> afterClosed = {});
     QWidget* buildMenu();

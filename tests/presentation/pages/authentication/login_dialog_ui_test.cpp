@@ -34,9 +34,9 @@ protected:
         stage.show();
     }
 
-    LoginDialog* open(int option) {
+    LoginDialog* open(LoginPurpose purpose) {
         dialog =
-            LoginDialog::open(stage.window(), scope, option, [this](bool loggedIn) { results.push_back(loggedIn); });
+            LoginDialog::open(stage.window(), scope, purpose, [this](bool loggedIn) { results.push_back(loggedIn); });
         EXPECT_TRUE(waitFor([this] { return dialog->body()->scanArea()->holdsFocus(); }));
         return dialog;
     }
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(LoginDialogTest, AStaffCodeTypedOnTheKeypadLogsInWithSignIn) {
-    open(2);
+    open(LoginPurpose::registerToSell);
     EXPECT_EQ(dialog->panel()->size(), QSize(1100, 824 - 48)) << "1100 x 900, inside the window's insets";
     test::saveOverPng(stage.window(), dialog, QStringLiteral("login_dialog"));
 
@@ -97,7 +97,7 @@ TEST_F(LoginDialogTest, AStaffCodeTypedOnTheKeypadLogsInWithSignIn) {
 }
 
 TEST_F(LoginDialogTest, AScannedStaffCardLogsInWithoutAnyPress) {
-    open(1);
+    open(LoginPurpose::openingProcess);
     scan(test::kCashierCode);
     ASSERT_TRUE(loggedIn());
     settleUi();
@@ -108,21 +108,21 @@ TEST_F(LoginDialogTest, AScannedStaffCardLogsInWithoutAnyPress) {
 TEST_F(LoginDialogTest, AFailedLoginShowsItsMessageUnderTheFieldUntilTheCodeChanges) {
     struct Case {
         const char* name;
-        int option;
+        LoginPurpose purpose;
         std::string code;
         const char* message;
     };
     const Case cases[] = {
-        {"blocked user", 2, test::kBlockedCode, "アカウントがブロックされています"},
-        {"wrong code", 2, test::kUnknownCode, "販売員コードが間違っています"},
-        {"code too short", 3, test::kCashierCode.substr(1), "バーコードが存在していません"},
-        {"settings without the role", 6, test::kCashierCode, "アカウントは権限がありません"},
-        {"empty code", 2, "", "入力してください"},
+        {"blocked user", LoginPurpose::registerToSell, test::kBlockedCode, "アカウントがブロックされています"},
+        {"wrong code", LoginPurpose::registerToSell, test::kUnknownCode, "販売員コードが間違っています"},
+        {"code too short", LoginPurpose::closingProcess, test::kCashierCode.substr(1), "バーコードが存在していません"},
+        {"settings without the role", LoginPurpose::settings, test::kCashierCode, "アカウントは権限がありません"},
+        {"empty code", LoginPurpose::registerToSell, "", "入力してください"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         results.clear();
-        open(c.option);
+        open(c.purpose);
         scan(c.code);
         ASSERT_TRUE(failed());
         EXPECT_EQ(field().errorText(), QString::fromUtf8(c.message));
@@ -161,7 +161,7 @@ TEST_F(LoginDialogTest, EitherEnterKeySubmitsTheKeypadsCodeOrTheScannedOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         results.clear();
-        open(2);
+        open(LoginPurpose::registerToSell);
         pressKeys(c.onScreenKeypad);
         send(c.keys);
         ASSERT_TRUE(loggedIn()) << field().errorText().value_or(QString()).toStdString();
@@ -172,7 +172,7 @@ TEST_F(LoginDialogTest, EitherEnterKeySubmitsTheKeypadsCodeOrTheScannedOne) {
 
 TEST_F(LoginDialogTest, AScanWhileALoginRunsStartsNoSecondOne) {
     test::LogCapture log;
-    open(2);
+    open(LoginPurpose::registerToSell);
     scan(test::kCashierCode);
     ASSERT_FALSE(body().formShown());
     scan(test::kManagerCode);
@@ -186,13 +186,30 @@ TEST_F(LoginDialogTest, AScanWhileALoginRunsStartsNoSecondOne) {
     EXPECT_EQ(text.find(test::kCashierCode), std::string::npos) << "no staff code in the log";
 }
 
+TEST_F(LoginDialogTest, ACardScannedWhileSignInsLoginRunsSendsNoSecondLogin) {
+    test::LogCapture log;
+    open(LoginPurpose::registerToSell);
+    pressKeys(QString::fromStdString(test::kCashierCode));
+    signIn();
+    ASSERT_FALSE(body().formShown());
+    scan(test::kManagerCode);
+    ASSERT_TRUE(loggedIn());
+    settleUi();
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(userLinks(), 1);
+    EXPECT_EQ(registerRow()["user_id"], 1) << "the code Sign In sent";
+    const std::string text = log.text();
+    EXPECT_NE(text.find("user 1 logged in"), std::string::npos);
+    EXPECT_EQ(text.find("user 2 logged in"), std::string::npos);
+}
+
 TEST_F(LoginDialogTest, ReturnAndATapOutsideCloseWithoutALogin) {
-    open(2);
+    open(LoginPurpose::registerToSell);
     pressKeys(QStringLiteral("7"));
     body().buttons()->returnButton()->click();
     EXPECT_EQ(results, std::vector<bool>{false});
 
-    open(2);
+    open(LoginPurpose::registerToSell);
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
     settleUi();

@@ -60,7 +60,8 @@ TEST_F(LoginPageTest, AfterItsLoginThePageMovesOnByItsOption) {
         auto* page = qobject_cast<LoginPage*>(navigator().push(routes::loginPage, c.option));
         ASSERT_NE(page, nullptr);
         bool done = false;
-        page->auth().login(test::kCashierCode, false, false, [&](const std::optional<UserDto>&) { done = true; });
+        page->auth().login(test::kCashierCode, LoginPurpose::registerToSell,
+                           [&](const std::optional<UserDto>&) { done = true; });
         ASSERT_TRUE(waitFor([&] { return done; }));
         EXPECT_EQ(navigator().currentRouteName(), c.route);
         EXPECT_EQ(navigator().depth(), c.depth);

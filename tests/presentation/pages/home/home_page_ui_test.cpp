@@ -69,7 +69,8 @@ TEST_F(HomePageTest, WithAUserTheDrawerGreetsThemAndLogsOut) {
             openSession();
             scope.auth->initializeApp([&] { done = true; }, [](std::exception_ptr) {});
         } else {
-            scope.auth->login(test::kCashierCode, false, false, [&](const std::optional<UserDto>&) { done = true; });
+            scope.auth->login(test::kCashierCode, LoginPurpose::registerToSell,
+                              [&](const std::optional<UserDto>&) { done = true; });
         }
         ASSERT_TRUE(waitFor([&] { return done; }));
         ASSERT_TRUE(scope.auth->state().isAuthorized());

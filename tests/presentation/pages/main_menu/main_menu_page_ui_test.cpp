@@ -74,6 +74,11 @@ protected:
 };
 
 TEST_F(MainMenuTest, EveryEnabledOptionAndResetAskForALoginForTheirOption) {
+    // What each option's login is for, by the option's number.
+    const LoginPurpose purposes[] = {LoginPurpose::openingProcess, LoginPurpose::registerToSell,
+                                     LoginPurpose::closingProcess, LoginPurpose::cashInspection,
+                                     LoginPurpose::practice,       LoginPurpose::settings,
+                                     LoginPurpose::withdrawal};
     for (const bool authorized : {false, true}) {
         SCOPED_TRACE(authorized ? "after login" : "before login");
         MainMenuScreen* menu = authorized ? authMenu() : unAuthMenu();
@@ -93,13 +98,13 @@ TEST_F(MainMenuTest, EveryEnabledOptionAndResetAskForALoginForTheirOption) {
                 continue;
             }
             ASSERT_NE(dialog, nullptr);
-            EXPECT_EQ(dialog->optionNumber(), number);
+            EXPECT_EQ(dialog->purpose(), purposes[number - 1]);
             dialog->body()->buttons()->returnButton()->click();
         }
         menu->resetButton()->click();
         LoginDialog* dialog = loginDialog();
         ASSERT_NE(dialog, nullptr) << "reset asks for a login first";
-        EXPECT_EQ(dialog->optionNumber(), 6) << "with the settings role";
+        EXPECT_EQ(dialog->purpose(), LoginPurpose::settings) << "with the settings role";
         dialog->body()->buttons()->returnButton()->click();
         settleUi();
     }
