@@ -114,8 +114,9 @@ TEST_F(DialogsTest, TheBarrierDimsThePageInsideItsWindow) {
 
     // The page shows through the barrier, darkened by its opacity.
     const QColor barrier = ModalDialog::barrierColor();
-    const auto dimmed = [&](int channel, int barrierChannel) {
-        return qRound(barrierChannel * barrier.alphaF() + channel * (1 - barrier.alphaF()));
+    const float alpha = barrier.alphaF();
+    const auto dimmed = [alpha](int channel, int barrierChannel) {
+        return qRound(static_cast<float>(barrierChannel) * alpha + static_cast<float>(channel) * (1 - alpha));
     };
     const QColor seen = shown.pixelColor(besideThePanel);
     EXPECT_NEAR(seen.red(), dimmed(page.red(), barrier.red()), 2);
