@@ -104,7 +104,7 @@ shot 5-main-menu-again
 # "Reset", left of "Logout" at the menu's bottom right.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + WIDTH * 80 / 100)) $((Y + HEIGHT * 92 / 100)) click 1
-vr_wait_for "$log" "login dialog: open for option 6" 10 || fail "\"Reset\" did not ask for a login with the settings role"
+vr_wait_for "$log" "login dialog: open for the settings" 10 || fail "\"Reset\" did not ask for a login with the settings role"
 xdotool type --delay 5 "$settings_code"
 xdotool key Return
 
