@@ -46,7 +46,9 @@ OrderDto CheckOutService::storeSale(const UserDto& cashier, const std::optional<
     const auto shop = repositories_.stores->getById(storeId);
     if (!shop) throw PaymentFailureException();
 
-    // One moment for the order's time and its code's day.
+    // One moment for the order's time, its code's day, the day whose codes
+    // are counted and the day's lock: two reads of the clock could straddle
+    // midnight and draw a code of one day with the count of the next.
     const auto time = DateTime::fromTimePoint(clock_->now());
     OrderDto order = newOrder(cashier, member, cart, paymentMethod, receivedMoney, *posRow, *shop, time);
 
@@ -54,7 +56,7 @@ OrderDto CheckOutService::storeSale(const UserDto& cashier, const std::optional<
     repositories_.transactions->run([&] {
         // The day's count first: its lock orders the sales of the day before
         // any of them locks a coupon, a price or a member.
-        order.codeRM = orderCode(time, repositories_.orders->countToday());
+        order.codeRM = orderCode(time, repositories_.orders->countToday(time));
 
         std::vector<StrategyProductDto> used;
         for (const auto& row : cart) {

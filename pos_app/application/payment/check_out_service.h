@@ -71,7 +71,8 @@ public:
     static OrderDto newOrder(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
                              const PaymentMethodDto& paymentMethod, int64_t receivedMoney, const PosDto& pos,
                              const StoreDto& store, const DateTime& time);
-    // "yyyyMMdd" of the register's day and the day's count, padded to six digits.
+    // "yyyyMMdd" of the register's day and the day's count (the number the
+    // code takes), padded to six digits.
     static std::string orderCode(const DateTime& time, int64_t countToday);
     // One line per product row, in cart order.
     static std::vector<OrderProductLinkDto> orderLines(const OrderDto& order, const Cart& cart);

@@ -23,12 +23,14 @@ public:
     // A member's orders with `order_time` in [start, end], newest first.
     virtual std::vector<OrderDto> getByCustomerCodeWhereTimeRage(const std::string& customerCode, const DateTime& end,
                                                                  int limit, int offset, const DateTime& start) = 0;
-    // Orders whose `order_time` falls on the register's current local day
-    // (order times are the register's wall-clock times, whatever the server's
-    // zone). Inside a transaction the count is taken under a lock of that
-    // day, held until the transaction ends, so two registers never count the
-    // same number.
-    virtual int64_t countToday() = 0;
+    // The number the next order code of `now`'s local day takes: one past
+    // the highest number of the day's codes ("yyyyMMdd" of that day and the
+    // number; order times are the register's wall-clock times, whatever the
+    // server's zone), 0 for the day's first. An undone sale leaves a gap, so
+    // the number never falls back to one that a stored code holds. Inside a
+    // transaction it is taken under a lock of that day, held until the
+    // transaction ends, so two registers never draw the same number.
+    virtual int64_t countToday(const DateTime& now) = 0;
     // An id that no order has is no error.
     virtual void deleteById(const std::string& uuid) = 0;
     virtual void createDB() = 0;

@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <barrier>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "application/payment/rollback_order_service.h"
 #include "application/sale_db_fixture.h"
 #include "domain/core/coupon_exceptions.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
@@ -195,6 +198,70 @@ TEST_F(CheckOutServiceDbTest, OrderCodesCountTheRegistersDay) {
     const auto afterMidnight = committed("SELECT order_time FROM orders WHERE code = '20240302000000'");
     ASSERT_EQ(afterMidnight.size(), 1u);
     EXPECT_EQ(afterMidnight[0]["order_time"], "2024-03-02 00:00:01.000Z");
+}
+
+// A clock that answers the instants it is given, one a read, and then stays
+// at the last of them.
+class SteppingClock : public Clock {
+public:
+    explicit SteppingClock(TimePoint start) : reads_{start} {}
+    void readsFrom(std::initializer_list<DateTime> instants) {
+        std::lock_guard lock(mutex_);
+        reads_.clear();
+        for (const auto& instant : instants) reads_.push_back(instant.toTimePoint());
+    }
+    TimePoint now() const override {
+        std::lock_guard lock(mutex_);
+        const auto read = reads_.front();
+        if (reads_.size() > 1) reads_.pop_front();
+        return read;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::deque<TimePoint> reads_;
+};
+
+TEST_F(CheckOutServiceDbTest, ASaleAcrossMidnightTakesItsCodesDayAndNumberFromOneInstant) {
+    ASSERT_EQ(pay(cartOf({row(kTea)}), std::nullopt).value().codeRM, "20240301000000");
+
+    auto stepping = std::make_shared<SteppingClock>(DateTime::local(2024, 3, 1, 23).toTimePoint());
+    const auto late = anotherRegister("machine-b", "レジ2", stepping);
+    // Whatever reads the clock while the sale is stored reads it on both sides of midnight.
+    stepping->readsFrom({DateTime::local(2024, 3, 1, 23, 59, 59, 999), DateTime::local(2024, 3, 2)});
+    const auto order =
+        late->get<CheckOutService>().processPayment(cashier(), std::nullopt, cartOf({row(kTea)}), cash(), 2000, 1);
+    ASSERT_TRUE(order.has_value());
+    EXPECT_EQ(order->codeRM, "20240301000001") << "the second sale of March 1st";
+
+    const auto stored = committed("SELECT code, order_time FROM orders ORDER BY order_time, id");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]["code"], "20240301000000");
+    EXPECT_EQ(stored[1]["code"], "20240301000001");
+    EXPECT_EQ(stored[1]["order_time"], "2024-03-01 23:59:59.999Z");
+}
+
+TEST_F(CheckOutServiceDbTest, ASaleUndoneLeavesNoCodeToBeDrawnAgain) {
+    const auto other = anotherRegister("machine-b", "レジ2");
+    const auto payHere = [&] { return pay(cartOf({row(kTea)}), std::nullopt).value(); };
+    const auto payThere = [&] {
+        return other->get<CheckOutService>()
+            .processPayment(cashier(), std::nullopt, cartOf({row(kTea)}), cash(), 2000, 1)
+            .value();
+    };
+
+    const auto undone = payHere();
+    const auto kept = payThere();
+    service<RollbackOrderService>().rollbackAfterRequestCouponApiFailed(undone, std::nullopt);
+    ASSERT_EQ(count("orders"), 1) << "the first sale was undone";
+    const auto next = payHere();
+
+    EXPECT_EQ(undone.codeRM, "20240301000000");
+    EXPECT_EQ(kept.codeRM, "20240301000001");
+    EXPECT_EQ(next.codeRM, "20240301000002") << "one past the day's highest number";
+    std::set<std::string> codes;
+    for (const auto& order : committed("SELECT code FROM orders")) codes.insert(order["code"].get<std::string>());
+    EXPECT_EQ(codes, (std::set<std::string>{"20240301000001", "20240301000002"}));
 }
 
 TEST_F(CheckOutServiceDbTest, SaleThatCannotBeAttributedStoresNothing) {
