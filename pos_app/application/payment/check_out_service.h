@@ -57,6 +57,11 @@ public:
     // that a sale stored meanwhile (at this or another register) undoes the
     // whole sale with CouponIsUsedException, which reaches the caller: the
     // cashier must take the coupon off.
+    // A connection lost while the sale was committed leaves its fate open:
+    // the sale is then looked up by its code on a new connection and the
+    // answer is what is stored. When the database cannot be reached for that,
+    // PaymentOutcomeUnknownException reaches the caller: the sale may be
+    // stored, and paying again could store it twice.
     std::optional<OrderDto> processPayment(const UserDto& cashier, const std::optional<CustomerDto>& member,
                                            const Cart& cart, const PaymentMethodDto& paymentMethod,
                                            int64_t receivedMoney, int64_t storeId);
@@ -81,8 +86,15 @@ public:
     static std::vector<CouponOrderLinkDto> couponLinks(const OrderDto& order, const Cart& cart);
 
 private:
-    OrderDto storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
-                       const PaymentMethodDto& paymentMethod, int64_t receivedMoney, int64_t storeId);
+    std::optional<OrderDto> storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member,
+                                      const Cart& cart, const PaymentMethodDto& paymentMethod, int64_t receivedMoney,
+                                      int64_t storeId);
+    // The writes of the sale's transaction; gives `order` its code.
+    OrderDto storeOrder(OrderDto& order, const std::optional<CustomerDto>& member, const Cart& cart,
+                        const DateTime& time);
+    // Whether the sale whose COMMIT lost its answer is stored: the stored
+    // order, or none. PaymentOutcomeUnknownException when it cannot be told.
+    std::optional<OrderDto> lookUpAfterLostCommit(const OrderDto& order, const DateTime& time);
     void recordCoupons(const OrderDto& order, const Cart& cart);
 
     Repositories repositories_;

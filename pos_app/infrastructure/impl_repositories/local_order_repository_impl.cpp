@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "domain/core/state_error.h"
 #include "domain/repositories/not_found_by_order_uuid.h"
 #include "infrastructure/impl_repositories/first_row.h"
 #include "platform/debug_log.h"
@@ -76,13 +77,9 @@ int64_t LocalOrderRepositoryImpl::countToday(const DateTime& now) {
     const std::chrono::year_month_day day{today};
     const std::chrono::year_month_day next{today + std::chrono::days(1)};
     auto& access = dataSource_.access();
-    if (access.inTransaction()) {
-        // Held until the sale's transaction ends: a second register numbering
-        // the same day waits until this sale is stored or rolled back.
-        const int64_t dayKey = static_cast<int>(day.year()) * 10000 + static_cast<unsigned>(day.month()) * 100 +
-                               static_cast<unsigned>(day.day());
-        access.query("SELECT pg_advisory_xact_lock($1, $2::int)", {}, {Json(kOrderCountLock), Json(dayKey)});
-    }
+    // Held until the sale's transaction ends: a second register numbering the
+    // same day waits until this sale is stored or rolled back.
+    if (access.inTransaction()) lockDay(now);
     // The highest number, not the number of orders: an undone sale leaves a
     // gap below codes that still exist. The day's bounds let the index on
     // order_time serve it; only codes of the day's form are numbers of it.
@@ -92,6 +89,23 @@ int64_t LocalOrderRepositoryImpl::countToday(const DateTime& now) {
         " AND substr(code, 9) ~ '^[0-9]{6,18}$'",
         {}, {Json(midnight(day)), Json(midnight(next)), Json(dayPrefix(day) + "%")});
     return firstRow(rows).at("count").get<int64_t>();
+}
+
+void LocalOrderRepositoryImpl::lockDay(const DateTime& now) {
+    auto& access = dataSource_.access();
+    if (!access.inTransaction()) throw StateError("the day's order lock needs a running transaction");
+    const auto day = localDay(now);
+    const int64_t dayKey = static_cast<int>(day.year()) * 10000 + static_cast<unsigned>(day.month()) * 100 +
+                           static_cast<unsigned>(day.day());
+    access.query("SELECT pg_advisory_xact_lock($1, $2::int)", {}, {Json(kOrderCountLock), Json(dayKey)});
+}
+
+std::optional<OrderDto> LocalOrderRepositoryImpl::getByCode(const std::string& code, const std::string& posId) {
+    Query query(dataSource_.columns());
+    query.require("code").equals(code);
+    query.require("pos_id").equals(posId);
+    query.orderBy("id");
+    return firstRowOrNone(dataSource_.read(query));
 }
 
 void LocalOrderRepositoryImpl::deleteById(const std::string& uuid) { dataSource_.remove(uuid, "id"); }

@@ -14,6 +14,8 @@ public:
     std::vector<OrderDto> getByCustomerCodeWhereTimeRage(const std::string& customerCode, const DateTime& end,
                                                          int limit, int offset, const DateTime& start) override;
     int64_t countToday(const DateTime& now) override;
+    void lockDay(const DateTime& now) override;
+    std::optional<OrderDto> getByCode(const std::string& code, const std::string& posId) override;
     void deleteById(const std::string& uuid) override;
     void createDB() override;
 

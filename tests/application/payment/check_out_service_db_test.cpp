@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <barrier>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <thread>
 
@@ -13,9 +15,11 @@
 #include "application/payment/rollback_order_service.h"
 #include "application/sale_db_fixture.h"
 #include "domain/core/coupon_exceptions.h"
+#include "domain/core/payment_exceptions.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
+#include "support/commit_cutting_relay.h"
 
 namespace pos {
 namespace {
@@ -226,7 +230,7 @@ TEST_F(CheckOutServiceDbTest, ASaleAcrossMidnightTakesItsCodesDayAndNumberFromOn
     ASSERT_EQ(pay(cartOf({row(kTea)}), std::nullopt).value().codeRM, "20240301000000");
 
     auto stepping = std::make_shared<SteppingClock>(DateTime::local(2024, 3, 1, 23).toTimePoint());
-    const auto late = anotherRegister("machine-b", "レジ2", stepping);
+    const auto late = anotherRegister("machine-b", "レジ2", {}, stepping);
     // Whatever reads the clock while the sale is stored reads it on both sides of midnight.
     stepping->readsFrom({DateTime::local(2024, 3, 1, 23, 59, 59, 999), DateTime::local(2024, 3, 2)});
     const auto order =
@@ -445,6 +449,84 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, CheckOutConnectionLossTest,
                              }
                              return name;
                          });
+
+// This register's connection runs through a relay that can cut the sale's
+// COMMIT, and a member buys two teas: 20 points on top of 120.
+class CheckOutOverRelayTest : public CheckOutServiceDbTest {
+protected:
+    void SetUp() override {
+        CheckOutServiceDbTest::SetUp();
+        const char* port = std::getenv("PGPORT");
+        ASSERT_NE(port, nullptr) << "run with the test server's settings";
+        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
+        twoTeas = cartOf({row(kTea, 2)});
+    }
+
+    // The cashier presses the payment button once.
+    std::optional<OrderDto> press() {
+        return till->get<CheckOutService>().processPayment(cashier(), member(), twoTeas, cash(), 3000, 1);
+    }
+
+    std::unique_ptr<test::CommitCuttingRelay> relay;
+    std::unique_ptr<ServiceRegistry> till;
+    Cart twoTeas;
+};
+
+struct CommitCut {
+    const char* name;
+    test::CommitCuttingRelay::Cut cut;
+    bool storedAtFirstPress;
+};
+
+void PrintTo(const CommitCut& cut, std::ostream* out) { *out << cut.name; }
+
+class CheckOutCommitCutTest : public CheckOutOverRelayTest, public ::testing::WithParamInterface<CommitCut> {};
+
+TEST_P(CheckOutCommitCutTest, TheSaleIsStoredOnceAndTheAnswerSaysWhetherItWas) {
+    relay->cutNextCommit(GetParam().cut);
+    auto answer = press();
+    EXPECT_EQ(relay->cuts(), 1) << "the sale's COMMIT was cut";
+    EXPECT_EQ(answer.has_value(), GetParam().storedAtFirstPress);
+    // The cashier presses again only when told the sale was not stored.
+    if (!answer) answer = press();
+    ASSERT_TRUE(answer.has_value());
+
+    const auto orders = committed("SELECT id, code FROM orders");
+    ASSERT_EQ(orders.size(), 1u) << "one sale, one order";
+    EXPECT_EQ(orders[0]["id"], answer->uuidRM.value_or(""));
+    EXPECT_EQ(orders[0]["code"], "20240301000000");
+    EXPECT_EQ(answer->codeRM, "20240301000000");
+    EXPECT_EQ(answer->cartItems(), twoTeas);
+    EXPECT_EQ(count("order_product_links"), 1);
+    EXPECT_EQ(memberPoints(), 140) << "the member's points moved once";
+    EXPECT_EQ(answer->currentPointRM, 140);
+}
+
+TEST_F(CheckOutOverRelayTest, ASaleThatCannotBeLookedUpIsReportedAsOfUnknownOutcome) {
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+    relay->refuseConnections(true);
+    try {
+        press();
+        ADD_FAILURE() << "the register answered as if it knew";
+    } catch (const PaymentOutcomeUnknownException& e) {
+        EXPECT_EQ(e.orderCode(), "20240301000000");
+    }
+    EXPECT_EQ(relay->cuts(), 1);
+    EXPECT_EQ(count("orders"), 1) << "the sale was stored all the same";
+    EXPECT_EQ(memberPoints(), 140);
+
+    relay->refuseConnections(false);
+    const auto next = press();
+    ASSERT_TRUE(next.has_value()) << "the register sells again once the database is back";
+    EXPECT_EQ(next->codeRM, "20240301000001");
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSideOfTheServer, CheckOutCommitCutTest,
+                         ::testing::Values(CommitCut{"answer_lost", test::CommitCuttingRelay::Cut::answerLost, true},
+                                           CommitCut{"commit_lost", test::CommitCuttingRelay::Cut::commitLost, false},
+                                           CommitCut{"commit_late", test::CommitCuttingRelay::Cut::commitLate, true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace pos

@@ -196,6 +196,22 @@ TEST_F(OrderRepositoriesTest, CountTodayIsOnePastTheHighestNumberOfTheRegistersL
     EXPECT_EQ(orders.countToday(DateTime::utc(2024, 4, 2, 15, 30)), 10) << "a UTC moment counts the register's day";
 }
 
+TEST_F(OrderRepositoriesTest, AnOrderIsFoundByItsCodeAndRegister) {
+    const std::string otherPos = "9a8b7c6d-0000-4e4e-8f8f-123456789abc";
+    const auto stored = orders.add(order("C1", DateTime::local(2024, 4, 2, 9), "20240402000000"));
+    auto elsewhere = order("C2", DateTime::local(2024, 4, 2, 9), "20240402000001");
+    elsewhere.posIdRM = otherPos;
+    orders.add(elsewhere);
+
+    const auto found = orders.getByCode("20240402000000", kPos);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->uuidRM, stored.uuidRM);
+    EXPECT_EQ(found->customerCodeRM, "C1");
+    EXPECT_FALSE(orders.getByCode("20240402000001", kPos).has_value()) << "another register's order";
+    EXPECT_FALSE(orders.getByCode("20240402000002", kPos).has_value()) << "a code no order has";
+    EXPECT_THROW(orders.lockDay(now()), StateError) << "the day's lock lives in a transaction";
+}
+
 TEST_F(OrderRepositoriesTest, SalesJustAfterMidnightGetConsecutiveCodesOnAServerInUtc) {
     ServiceRegistry utcRegister;
     utcRegister.registerInstance(std::make_shared<PostgresAccess>(utcConnection()));
@@ -354,6 +370,7 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
                                                    DateTime::local(2024, 3, 1));
          }},
         {"countToday", [&] { orders.countToday(now()); }},
+        {"getByCode", [&] { orders.getByCode("20240402000000", kPos); }},
         {"deleteById", [&] { orders.deleteById(id); }},
         {"getByOrderId", [&] { lines.getByOrderId(id); }},
         {"deleteByOrderId", [&] { lines.deleteByOrderId(id); }},
