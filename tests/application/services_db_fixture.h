@@ -44,8 +44,10 @@ void bindRepository(ServiceRegistry& registry) {
 }
 
 // What start-up registers for the register services: the data layer's own
-// repositories, the local ones beside them, a stopped clock and the machine.
-inline std::shared_ptr<ManualClock> registerRegisterServices(ServiceRegistry& registry, const std::string& deviceId) {
+// repositories, the local ones beside them, the clock (the test's when given,
+// else a stopped one, which is answered) and the machine.
+inline std::shared_ptr<ManualClock> registerRegisterServices(ServiceRegistry& registry, const std::string& deviceId,
+                                                             std::shared_ptr<Clock> ownClock = nullptr) {
     RepositoryRegistration::initialize(registry);
     bindRepository<LocalUserRepository, LocalUserRepositoryImpl>(registry);
     bindRepository<LocalProductRepository, LocalProductRepositoryImpl>(registry);
@@ -56,8 +58,8 @@ inline std::shared_ptr<ManualClock> registerRegisterServices(ServiceRegistry& re
     bindRepository<LocalActivityLogsRepository, LocalActivityLogsRepositoryImpl>(registry);
     bindRepository<LocalActivityLogUserLinksRepository, LocalActivityLogUserLinksRepositoryImpl>(registry);
     bindRepository<LocalActivityLogOrderLinksRepository, LocalActivityLogOrderLinksRepositoryImpl>(registry);
-    auto clock = std::make_shared<ManualClock>(DateTime::local(2024, 3, 1, 9).toTimePoint());
-    registry.registerInstance<Clock>(clock);
+    auto clock = ownClock ? nullptr : std::make_shared<ManualClock>(DateTime::local(2024, 3, 1, 9).toTimePoint());
+    registry.registerInstance<Clock>(ownClock ? ownClock : clock);
     registry.registerInstance<DeviceInfo>(std::make_shared<FixedDeviceInfo>(deviceId));
     ServiceRegistration::initialize(registry);
     return clock;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "domain/core/coupon_exceptions.h"
+#include "domain/core/database_error.h"
 #include "domain/core/date_time_format.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/dtos/product_dto.h"
@@ -27,14 +28,18 @@ std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
     } catch (const CouponIsUsedException& e) {
         debugLog()->warn("processPayment: {}; nothing was stored", e.what());
         throw;
+    } catch (const PaymentOutcomeUnknownException& e) {
+        debugLog()->error("processPayment: order {}: {}", e.orderCode(), e.what());
+        throw;
     } catch (const std::exception& e) {
         debugLog()->error("processPayment: {}; nothing was stored", e.what());
         return std::nullopt;
     }
 }
 
-OrderDto CheckOutService::storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
-                                    const PaymentMethodDto& paymentMethod, int64_t receivedMoney, int64_t storeId) {
+std::optional<OrderDto> CheckOutService::storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member,
+                                                   const Cart& cart, const PaymentMethodDto& paymentMethod,
+                                                   int64_t receivedMoney, int64_t storeId) {
     try {
         repositories_.remoteOrders->createNewOrder();
     } catch (const std::exception& e) {
@@ -46,38 +51,72 @@ OrderDto CheckOutService::storeSale(const UserDto& cashier, const std::optional<
     const auto shop = repositories_.stores->getById(storeId);
     if (!shop) throw PaymentFailureException();
 
-    // One moment for the order's time and its code's day.
+    // One moment for the order's time, its code's day, the day whose codes
+    // are counted and the day's lock: two reads of the clock could straddle
+    // midnight and draw a code of one day with the count of the next.
     const auto time = DateTime::fromTimePoint(clock_->now());
     OrderDto order = newOrder(cashier, member, cart, paymentMethod, receivedMoney, *posRow, *shop, time);
 
     OrderDto stored;
-    repositories_.transactions->run([&] {
-        // The day's count first: its lock orders the sales of the day before
-        // any of them locks a coupon, a price or a member.
-        order.codeRM = orderCode(time, repositories_.orders->countToday());
-
-        std::vector<StrategyProductDto> used;
-        for (const auto& row : cart) {
-            if (const auto* price = row->strategyProduct()) used.push_back(*price);
+    try {
+        repositories_.transactions->run([&] { stored = storeOrder(order, member, cart, time); });
+    } catch (const DatabaseOutcomeUnknownError& e) {
+        debugLog()->warn("processPayment: {}; looking order {} up", e.what(), order.codeRM.value_or(""));
+        auto settled = lookUpAfterLostCommit(order, time);
+        if (!settled) {
+            debugLog()->warn("processPayment: order {} was not stored", order.codeRM.value_or(""));
+            return std::nullopt;
         }
-        if (!used.empty()) repositories_.negotiatedPrices->updateIncreaseCount(used);
-
-        if (member) {
-            // Relative to the stored balance, which another register may have
-            // changed since the member was read; the order keeps the balance
-            // as the update left it.
-            const int64_t earned = order.returnPoint() - order.usedPoint();
-            const auto updated = repositories_.customers->updatePoint(*member, member->pointRM.value_or(0) + earned);
-            order.currentPointRM = updated.pointRM.value_or(0);
-        }
-
-        stored = repositories_.orders->add(order);
-        repositories_.lines->addAll(orderLines(stored, cart));
-        recordCoupons(stored, cart);
-    });
+        debugLog()->warn("processPayment: order {} was stored", order.codeRM.value_or(""));
+        stored = std::move(*settled);
+    }
     stored.cartItemsRM = cart;
     debugLog()->debug("processPayment: stored order {}", stored.codeRM.value_or(""));
     return stored;
+}
+
+OrderDto CheckOutService::storeOrder(OrderDto& order, const std::optional<CustomerDto>& member, const Cart& cart,
+                                     const DateTime& time) {
+    // The day's count first: its lock orders the sales of the day before
+    // any of them locks a coupon, a price or a member.
+    order.codeRM = orderCode(time, repositories_.orders->countToday(time));
+
+    std::vector<StrategyProductDto> used;
+    for (const auto& row : cart) {
+        if (const auto* price = row->strategyProduct()) used.push_back(*price);
+    }
+    if (!used.empty()) repositories_.negotiatedPrices->updateIncreaseCount(used);
+
+    if (member) {
+        // Relative to the stored balance, which another register may have
+        // changed since the member was read; the order keeps the balance
+        // as the update left it.
+        const int64_t earned = order.returnPoint() - order.usedPoint();
+        const auto updated = repositories_.customers->updatePoint(*member, member->pointRM.value_or(0) + earned);
+        order.currentPointRM = updated.pointRM.value_or(0);
+    }
+
+    auto stored = repositories_.orders->add(order);
+    repositories_.lines->addAll(orderLines(stored, cart));
+    recordCoupons(stored, cart);
+    return stored;
+}
+
+std::optional<OrderDto> CheckOutService::lookUpAfterLostCommit(const OrderDto& order, const DateTime& time) {
+    const auto code = order.codeRM.value_or("");
+    std::optional<OrderDto> found;
+    try {
+        repositories_.transactions->run([&] {
+            // The lost session holds the day's lock until the server has ended
+            // its transaction, committed or not: only then does the look tell.
+            repositories_.orders->lockDay(time);
+            found = repositories_.orders->getByCode(code, order.posIdRM.value_or(""));
+        });
+    } catch (const std::exception& e) {
+        debugLog()->error("processPayment: order {} could not be looked up: {}", code, e.what());
+        throw PaymentOutcomeUnknownException(code);
+    }
+    return found;
 }
 
 void CheckOutService::recordCoupons(const OrderDto& order, const Cart& cart) {

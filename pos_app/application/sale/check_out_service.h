@@ -57,6 +57,11 @@ public:
     // that a sale stored meanwhile (at this or another register) undoes the
     // whole sale with CouponIsUsedException, which reaches the caller: the
     // cashier must take the coupon off.
+    // A connection lost while the sale was committed leaves its fate open:
+    // the sale is then looked up by its code on a new connection and the
+    // answer is what is stored. When the database cannot be reached for that,
+    // PaymentOutcomeUnknownException reaches the caller: the sale may be
+    // stored, and paying again could store it twice.
     std::optional<OrderDto> processPayment(const UserDto& cashier, const std::optional<CustomerDto>& member,
                                            const Cart& cart, const PaymentMethodDto& paymentMethod,
                                            int64_t receivedMoney, int64_t storeId);
@@ -71,7 +76,8 @@ public:
     static OrderDto newOrder(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
                              const PaymentMethodDto& paymentMethod, int64_t receivedMoney, const PosDto& pos,
                              const StoreDto& store, const DateTime& time);
-    // "yyyyMMdd" of the register's day and the day's count, padded to six digits.
+    // "yyyyMMdd" of the register's day and the day's count (the number the
+    // code takes), padded to six digits.
     static std::string orderCode(const DateTime& time, int64_t countToday);
     // One line per product row, in cart order.
     static std::vector<OrderProductLinkDto> orderLines(const OrderDto& order, const Cart& cart);
@@ -80,8 +86,15 @@ public:
     static std::vector<CouponOrderLinkDto> couponLinks(const OrderDto& order, const Cart& cart);
 
 private:
-    OrderDto storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
-                       const PaymentMethodDto& paymentMethod, int64_t receivedMoney, int64_t storeId);
+    std::optional<OrderDto> storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member,
+                                      const Cart& cart, const PaymentMethodDto& paymentMethod, int64_t receivedMoney,
+                                      int64_t storeId);
+    // The writes of the sale's transaction; gives `order` its code.
+    OrderDto storeOrder(OrderDto& order, const std::optional<CustomerDto>& member, const Cart& cart,
+                        const DateTime& time);
+    // Whether the sale whose COMMIT lost its answer is stored: the stored
+    // order, or none. PaymentOutcomeUnknownException when it cannot be told.
+    std::optional<OrderDto> lookUpAfterLostCommit(const OrderDto& order, const DateTime& time);
     void recordCoupons(const OrderDto& order, const Cart& cart);
 
     Repositories repositories_;

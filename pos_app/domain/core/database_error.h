@@ -29,6 +29,14 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The connection went away after COMMIT was sent and before its answer came:
+// the server may have stored the unit or not, and only a look at what is
+// stored can tell. Never to be read as "not stored".
+class DatabaseOutcomeUnknownError : public DatabaseConnectionLostError {
+public:
+    using DatabaseConnectionLostError::DatabaseConnectionLostError;
+};
+
 // A statement outlived its time limit: the server cancelled it, or the
 // server stopped answering and the register closed the connection (it is
 // opened again at the next statement outside a transaction).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,20 @@ public:
 class SendRemoteOrderRequestFailure : public PaymentFailureException {
 public:
     const char* what() const noexcept override { return "the sale could not be sent to the store server"; }
+};
+
+// The connection was lost while the sale was committed and could not be
+// opened again to look the sale up: it may be stored or not. Paying again
+// could store it twice; the sale history shows it under `orderCode` once the
+// database is back.
+class PaymentOutcomeUnknownException : public std::exception {
+public:
+    explicit PaymentOutcomeUnknownException(std::string orderCode) : orderCode_(std::move(orderCode)) {}
+    const char* what() const noexcept override { return "whether the sale was stored is unknown"; }
+    const std::string& orderCode() const { return orderCode_; }
+
+private:
+    std::string orderCode_;
 };
 
 // The sale's coupon links or the coupons' used state were not written; the

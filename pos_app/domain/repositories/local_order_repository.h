@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,20 @@ public:
     // within one time, by descending id, so pages neither repeat nor skip.
     virtual std::vector<OrderDto> getByCustomerCodeWhereTimeRage(const std::string& customerCode, const DateTime& end,
                                                                  int limit, int offset, const DateTime& start) = 0;
-    // Orders whose `order_time` falls on the register's current local day
-    // (order times are the register's wall-clock times, whatever the server's
-    // zone). Inside a transaction the count is taken under a lock of that
-    // day, held until the transaction ends, so two registers never count the
-    // same number.
-    virtual int64_t countToday() = 0;
+    // The number the next order code of `now`'s local day takes: one past
+    // the highest number of the day's codes ("yyyyMMdd" of that day and the
+    // number; order times are the register's wall-clock times, whatever the
+    // server's zone), 0 for the day's first. An undone sale leaves a gap, so
+    // the number never falls back to one that a stored code holds. Inside a
+    // transaction it first takes the day's lock (lockDay), so two registers
+    // never draw the same number.
+    virtual int64_t countToday(const DateTime& now) = 0;
+    // Inside a transaction: waits for the lock of `now`'s local day and holds
+    // it until the transaction ends. A sale of that day still being stored
+    // holds it too, so what is read after it is the sale's final state.
+    virtual void lockDay(const DateTime& now) = 0;
+    // The order the register `posId` stored under `code`; none when there is none.
+    virtual std::optional<OrderDto> getByCode(const std::string& code, const std::string& posId) = 0;
     // An id that no order has is no error.
     virtual void deleteById(const std::string& uuid) = 0;
     virtual void createDB() = 0;

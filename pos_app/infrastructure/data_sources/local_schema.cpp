@@ -43,9 +43,9 @@ struct LookupIndex {
 };
 
 // The lookups on the road of a sale (product, member, staff and coupon by
-// code with the joins they make, the day's order count, an order's lines,
-// coupons and coupon links, a member's negotiated prices, held carts) and the
-// register's own row.
+// code with the joins they make, the day's order count, an order by its code,
+// an order's lines, coupons and coupon links, a member's negotiated prices,
+// held carts) and the register's own row.
 // The store server's tables are indexed here too: its database is not
 // guaranteed to carry the indexes the register relies on.
 constexpr LookupIndex kLookupIndexes[] = {
@@ -62,6 +62,7 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"idx_coupons_invoice_id", "coupons", "invoice_id"},  // the coupons a receipt prints
     {"idx_coupons_coupon_policy_links_coupon", "coupons_coupon_policy_links", "coupon_id"},
     {"idx_orders_order_time", "orders", "order_time"},
+    {"idx_orders_code", "orders", "code"},
     {"idx_order_product_links_order_id", "order_product_links", "order_id"},
     {"idx_order_coupon_links_order_id", "order_coupon_links", "order_id"},
     {"idx_order_coupon_links_coupon_code", "order_coupon_links", "coupon_code"},

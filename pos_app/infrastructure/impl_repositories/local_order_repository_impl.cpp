@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "domain/core/state_error.h"
 #include "domain/repositories/not_found_by_order_uuid.h"
 #include "infrastructure/impl_repositories/first_row.h"
 #include "platform/debug_log.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr int64_t kOrderCountLock = 0x4f524452;  // "ORDR"
 
 // The local calendar day of a moment, in the process's time zone (the register's).
-std::chrono::year_month_day localDay(TimePoint moment) {
-    const auto p = DateTime::fromTimePoint(moment).parts();
+std::chrono::year_month_day localDay(const DateTime& moment) {
+    const auto p = moment.toLocal().parts();
     return std::chrono::year_month_day{std::chrono::year(p.year), std::chrono::month(static_cast<unsigned>(p.month)),
                                        std::chrono::day(static_cast<unsigned>(p.day))};
 }
@@ -27,6 +28,14 @@ std::string midnight(const std::chrono::year_month_day& day) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u 00:00:00", static_cast<int>(day.year()),
                   static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    return text;
+}
+
+// "yyyyMMdd": how an order code of the day begins.
+std::string dayPrefix(const std::chrono::year_month_day& day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02u%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()));
     return text;
 }
 
@@ -63,25 +72,42 @@ std::vector<OrderDto> LocalOrderRepositoryImpl::getByCustomerCodeWhereTimeRage(c
     return dataSource_.read(query);
 }
 
-int64_t LocalOrderRepositoryImpl::countToday() {
+int64_t LocalOrderRepositoryImpl::countToday(const DateTime& now) {
     // The register's day, not the server's: order_time holds the register's
     // wall-clock time, and a server in another zone has another date.
-    const std::chrono::sys_days today{localDay(clock_->now())};
+    const std::chrono::sys_days today{localDay(now)};
     const std::chrono::year_month_day day{today};
     const std::chrono::year_month_day next{today + std::chrono::days(1)};
     auto& access = dataSource_.access();
-    if (access.inTransaction()) {
-        // Held until the sale's transaction ends: a second register counting
-        // the same day waits until this sale is stored or rolled back.
-        const int64_t dayKey = static_cast<int>(day.year()) * 10000 + static_cast<unsigned>(day.month()) * 100 +
-                               static_cast<unsigned>(day.day());
-        access.query("SELECT pg_advisory_xact_lock($1, $2::int)", {}, {Json(kOrderCountLock), Json(dayKey)});
-    }
-    // Two bounds of the same column, so the index on order_time serves it.
+    // Held until the sale's transaction ends: a second register numbering the
+    // same day waits until this sale is stored or rolled back.
+    if (access.inTransaction()) lockDay(now);
+    // The highest number, not the number of orders: an undone sale leaves a
+    // gap below codes that still exist. The day's bounds let the index on
+    // order_time serve it; only codes of the day's form are numbers of it.
     const auto rows = access.query(
-        "select count(*) as count from orders WHERE order_time >= $1::timestamp AND order_time < $2::timestamp", {},
-        {Json(midnight(day)), Json(midnight(next))});
+        "select coalesce(max(substr(code, 9)::bigint) + 1, 0) as count from orders"
+        " WHERE order_time >= $1::timestamp AND order_time < $2::timestamp AND code LIKE $3"
+        " AND substr(code, 9) ~ '^[0-9]{6,18}$'",
+        {}, {Json(midnight(day)), Json(midnight(next)), Json(dayPrefix(day) + "%")});
     return firstRow(rows).at("count").get<int64_t>();
+}
+
+void LocalOrderRepositoryImpl::lockDay(const DateTime& now) {
+    auto& access = dataSource_.access();
+    if (!access.inTransaction()) throw StateError("the day's order lock needs a running transaction");
+    const auto day = localDay(now);
+    const int64_t dayKey = static_cast<int>(day.year()) * 10000 + static_cast<unsigned>(day.month()) * 100 +
+                           static_cast<unsigned>(day.day());
+    access.query("SELECT pg_advisory_xact_lock($1, $2::int)", {}, {Json(kOrderCountLock), Json(dayKey)});
+}
+
+std::optional<OrderDto> LocalOrderRepositoryImpl::getByCode(const std::string& code, const std::string& posId) {
+    Query query(dataSource_.columns());
+    query.require("code").equals(code);
+    query.require("pos_id").equals(posId);
+    query.orderBy("id");
+    return firstRowOrNone(dataSource_.read(query));
 }
 
 void LocalOrderRepositoryImpl::deleteById(const std::string& uuid) { dataSource_.remove(uuid, "id"); }

@@ -381,8 +381,9 @@ void PostgresAccess::finish() {
     try {
         control("COMMIT");
     } catch (const DatabaseError& e) {
+        // A server that answered refused the COMMIT: nothing was stored.
         if (conn_) throw;
-        throw DatabaseConnectionLostError(
+        throw DatabaseOutcomeUnknownError(
             std::string("the database connection was lost while a unit of work was committed; "
                         "whether it was stored is unknown: ") +
             e.what());

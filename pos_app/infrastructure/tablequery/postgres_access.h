@@ -98,7 +98,9 @@ public:
     void execute(const std::string& text);
 
     // Runs `work` between BEGIN and COMMIT; any failure rolls every statement
-    // of it back and passes on. A call inside a running transaction joins it.
+    // of it back and passes on. A connection lost while the COMMIT awaits its
+    // answer is DatabaseOutcomeUnknownError: the unit may be stored. A call
+    // inside a running transaction joins it.
     // Other threads' statements wait until the transaction has ended.
     template <typename Work>
     auto transaction(Work&& work) -> std::invoke_result_t<Work> {

@@ -2,17 +2,24 @@
 
 #include <atomic>
 #include <barrier>
+#include <cstdlib>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <ostream>
 #include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "application/sale/rollback_order_service.h"
 #include "application/sale/sale_db_fixture.h"
 #include "domain/core/coupon_exceptions.h"
+#include "domain/core/payment_exceptions.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
+#include "support/commit_cutting_relay.h"
 
 namespace pos {
 namespace {
@@ -197,6 +204,70 @@ TEST_F(CheckOutServiceDbTest, OrderCodesCountTheRegistersDay) {
     EXPECT_EQ(afterMidnight[0]["order_time"], "2024-03-02 00:00:01.000Z");
 }
 
+// A clock that answers the instants it is given, one a read, and then stays
+// at the last of them.
+class SteppingClock : public Clock {
+public:
+    explicit SteppingClock(TimePoint start) : reads_{start} {}
+    void readsFrom(std::initializer_list<DateTime> instants) {
+        std::lock_guard lock(mutex_);
+        reads_.clear();
+        for (const auto& instant : instants) reads_.push_back(instant.toTimePoint());
+    }
+    TimePoint now() const override {
+        std::lock_guard lock(mutex_);
+        const auto read = reads_.front();
+        if (reads_.size() > 1) reads_.pop_front();
+        return read;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::deque<TimePoint> reads_;
+};
+
+TEST_F(CheckOutServiceDbTest, ASaleAcrossMidnightTakesItsCodesDayAndNumberFromOneInstant) {
+    ASSERT_EQ(pay(cartOf({row(kTea)}), std::nullopt).value().codeRM, "20240301000000");
+
+    auto stepping = std::make_shared<SteppingClock>(DateTime::local(2024, 3, 1, 23).toTimePoint());
+    const auto late = anotherRegister("machine-b", "レジ2", {}, stepping);
+    // Whatever reads the clock while the sale is stored reads it on both sides of midnight.
+    stepping->readsFrom({DateTime::local(2024, 3, 1, 23, 59, 59, 999), DateTime::local(2024, 3, 2)});
+    const auto order =
+        late->get<CheckOutService>().processPayment(cashier(), std::nullopt, cartOf({row(kTea)}), cash(), 2000, 1);
+    ASSERT_TRUE(order.has_value());
+    EXPECT_EQ(order->codeRM, "20240301000001") << "the second sale of March 1st";
+
+    const auto stored = committed("SELECT code, order_time FROM orders ORDER BY order_time, id");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]["code"], "20240301000000");
+    EXPECT_EQ(stored[1]["code"], "20240301000001");
+    EXPECT_EQ(stored[1]["order_time"], "2024-03-01 23:59:59.999Z");
+}
+
+TEST_F(CheckOutServiceDbTest, ASaleUndoneLeavesNoCodeToBeDrawnAgain) {
+    const auto other = anotherRegister("machine-b", "レジ2");
+    const auto payHere = [&] { return pay(cartOf({row(kTea)}), std::nullopt).value(); };
+    const auto payThere = [&] {
+        return other->get<CheckOutService>()
+            .processPayment(cashier(), std::nullopt, cartOf({row(kTea)}), cash(), 2000, 1)
+            .value();
+    };
+
+    const auto undone = payHere();
+    const auto kept = payThere();
+    service<RollbackOrderService>().rollbackAfterRequestCouponApiFailed(undone, std::nullopt);
+    ASSERT_EQ(count("orders"), 1) << "the first sale was undone";
+    const auto next = payHere();
+
+    EXPECT_EQ(undone.codeRM, "20240301000000");
+    EXPECT_EQ(kept.codeRM, "20240301000001");
+    EXPECT_EQ(next.codeRM, "20240301000002") << "one past the day's highest number";
+    std::set<std::string> codes;
+    for (const auto& order : committed("SELECT code FROM orders")) codes.insert(order["code"].get<std::string>());
+    EXPECT_EQ(codes, (std::set<std::string>{"20240301000001", "20240301000002"}));
+}
+
 TEST_F(CheckOutServiceDbTest, SaleThatCannotBeAttributedStoresNothing) {
     struct Case {
         const char* what;
@@ -378,6 +449,84 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, CheckOutConnectionLossTest,
                              }
                              return name;
                          });
+
+// This register's connection runs through a relay that can cut the sale's
+// COMMIT, and a member buys two teas: 20 points on top of 120.
+class CheckOutOverRelayTest : public CheckOutServiceDbTest {
+protected:
+    void SetUp() override {
+        CheckOutServiceDbTest::SetUp();
+        const char* port = std::getenv("PGPORT");
+        ASSERT_NE(port, nullptr) << "run with the test server's settings";
+        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
+        twoTeas = cartOf({row(kTea, 2)});
+    }
+
+    // The cashier presses the payment button once.
+    std::optional<OrderDto> press() {
+        return till->get<CheckOutService>().processPayment(cashier(), member(), twoTeas, cash(), 3000, 1);
+    }
+
+    std::unique_ptr<test::CommitCuttingRelay> relay;
+    std::unique_ptr<ServiceRegistry> till;
+    Cart twoTeas;
+};
+
+struct CommitCut {
+    const char* name;
+    test::CommitCuttingRelay::Cut cut;
+    bool storedAtFirstPress;
+};
+
+void PrintTo(const CommitCut& cut, std::ostream* out) { *out << cut.name; }
+
+class CheckOutCommitCutTest : public CheckOutOverRelayTest, public ::testing::WithParamInterface<CommitCut> {};
+
+TEST_P(CheckOutCommitCutTest, TheSaleIsStoredOnceAndTheAnswerSaysWhetherItWas) {
+    relay->cutNextCommit(GetParam().cut);
+    auto answer = press();
+    EXPECT_EQ(relay->cuts(), 1) << "the sale's COMMIT was cut";
+    EXPECT_EQ(answer.has_value(), GetParam().storedAtFirstPress);
+    // The cashier presses again only when told the sale was not stored.
+    if (!answer) answer = press();
+    ASSERT_TRUE(answer.has_value());
+
+    const auto orders = committed("SELECT id, code FROM orders");
+    ASSERT_EQ(orders.size(), 1u) << "one sale, one order";
+    EXPECT_EQ(orders[0]["id"], answer->uuidRM.value_or(""));
+    EXPECT_EQ(orders[0]["code"], "20240301000000");
+    EXPECT_EQ(answer->codeRM, "20240301000000");
+    EXPECT_EQ(answer->cartItems(), twoTeas);
+    EXPECT_EQ(count("order_product_links"), 1);
+    EXPECT_EQ(memberPoints(), 140) << "the member's points moved once";
+    EXPECT_EQ(answer->currentPointRM, 140);
+}
+
+TEST_F(CheckOutOverRelayTest, ASaleThatCannotBeLookedUpIsReportedAsOfUnknownOutcome) {
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+    relay->refuseConnections(true);
+    try {
+        press();
+        ADD_FAILURE() << "the register answered as if it knew";
+    } catch (const PaymentOutcomeUnknownException& e) {
+        EXPECT_EQ(e.orderCode(), "20240301000000");
+    }
+    EXPECT_EQ(relay->cuts(), 1);
+    EXPECT_EQ(count("orders"), 1) << "the sale was stored all the same";
+    EXPECT_EQ(memberPoints(), 140);
+
+    relay->refuseConnections(false);
+    const auto next = press();
+    ASSERT_TRUE(next.has_value()) << "the register sells again once the database is back";
+    EXPECT_EQ(next->codeRM, "20240301000001");
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSideOfTheServer, CheckOutCommitCutTest,
+                         ::testing::Values(CommitCut{"answer_lost", test::CommitCuttingRelay::Cut::answerLost, true},
+                                           CommitCut{"commit_lost", test::CommitCuttingRelay::Cut::commitLost, false},
+                                           CommitCut{"commit_late", test::CommitCuttingRelay::Cut::commitLate, true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace pos

@@ -84,12 +84,15 @@ protected:
     }
 
     // Another register of the store on a connection of its own, as another
-    // machine would be, with the services of a sale.
-    std::unique_ptr<ServiceRegistry> anotherRegister(const std::string& deviceId, const std::string& name) {
+    // machine would be, with the services of a sale; its connection string
+    // and clock are the test's when given.
+    std::unique_ptr<ServiceRegistry> anotherRegister(const std::string& deviceId, const std::string& name,
+                                                     const std::string& conninfo = {},
+                                                     std::shared_ptr<Clock> ownClock = nullptr) {
         auto other = std::make_unique<ServiceRegistry>();
-        other->registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
+        other->registerInstance(std::make_shared<PostgresAccess>(conninfo.empty() ? db.connectionString() : conninfo));
         LocalSchema(*other).initializeLocalDataSource();
-        registerRegisterServices(*other, deviceId);
+        registerRegisterServices(*other, deviceId, std::move(ownClock));
         registerSaleRepositories(*other);
         registerConnection(*other);
         SaleServiceRegistration::initialize(*other);

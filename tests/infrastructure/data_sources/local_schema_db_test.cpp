@@ -736,7 +736,8 @@ TEST(StartUpIndexes, EveryLookupOnTheRoadOfASaleIsIndexBacked) {
     });
     tolerate([&] {
         LocalOrderRepositoryImpl orders(registry);
-        registry.get<PostgresAccess>().transaction([&] { orders.countToday(); });
+        registry.get<PostgresAccess>().transaction([&] { orders.countToday(DateTime::local(2024, 3, 1, 9)); });
+        orders.getByCode("20240301000000", pos);
         orders.getByUuid(order);
     });
     tolerate([&] { LocalOrderProductLinkRepositoryImpl(registry).getByOrderId(order); });

@@ -63,16 +63,16 @@ std::shared_ptr<ManualClock> justAfterMidnight() {
     return std::make_shared<ManualClock>(DateTime::local(2024, 4, 2, 0, 5).toTimePoint());
 }
 
-// What check-out does to number a sale: the day's count under the day's
-// lock, then the header with the code "yyyyMMdd" + count + 1, as one unit.
+// What check-out does to number a sale: one read of the clock, the day's
+// count under the day's lock, then the header with the code "yyyyMMdd" +
+// count, as one unit.
 std::string storeSale(PostgresAccess& access, LocalOrderRepositoryImpl& orders, const Clock& clock) {
     return access.transaction([&] {
-        const auto count = orders.countToday();
         const auto now = DateTime::fromTimePoint(clock.now());
+        const auto count = orders.countToday(now);
         const auto p = now.parts();
         char code[32];
-        std::snprintf(code, sizeof code, "%04d%02d%02d%06lld", p.year, p.month, p.day,
-                      static_cast<long long>(count) + 1);
+        std::snprintf(code, sizeof code, "%04d%02d%02d%06lld", p.year, p.month, p.day, static_cast<long long>(count));
         orders.add(order("C1", now, code));
         return std::string(code);
     });
@@ -86,8 +86,10 @@ protected:
     // A register of its own whose session runs in UTC, as a fresh cluster does.
     std::string utcConnection() const { return db.connectionString() + " options='-c TimeZone=UTC'"; }
 
+    DateTime now() const { return DateTime::fromTimePoint(clock->now()); }
+
     std::shared_ptr<ManualClock> clock = justAfterMidnight();
-    LocalOrderRepositoryImpl orders{registry, clock};
+    LocalOrderRepositoryImpl orders{registry};
     LocalOrderProductLinkRepositoryImpl lines{registry};
 };
 
@@ -158,32 +160,56 @@ TEST_F(OrderRepositoriesTest, MemberOrdersInATimeRangeNewestFirstBothBoundsInclu
     }
 }
 
-TEST_F(OrderRepositoriesTest, CountTodayCountsTheRegistersLocalDay) {
-    EXPECT_EQ(orders.countToday(), 0) << "the first order of a day";
+TEST_F(OrderRepositoriesTest, CountTodayIsOnePastTheHighestNumberOfTheRegistersLocalDay) {
+    EXPECT_EQ(orders.countToday(now()), 0) << "the first order of a day";
     struct Case {
-        const char* code;
+        const char* what;
         DateTime time;
-        bool counted;
+        std::optional<std::string> code;
+        int64_t next;
     };
     const std::vector<Case> cases = {
-        {"yesterday late", DateTime::local(2024, 4, 1, 23, 59, 59, 999, 999), false},
-        {"midnight", DateTime::local(2024, 4, 2), true},
-        {"now", DateTime::local(2024, 4, 2, 0, 5), true},
-        {"late today", DateTime::local(2024, 4, 2, 23, 59, 59, 999, 999), true},
-        {"tomorrow", DateTime::local(2024, 4, 3), false},
+        {"yesterday late", DateTime::local(2024, 4, 1, 23, 59, 59, 999, 999), "20240401000007", 0},
+        {"midnight", DateTime::local(2024, 4, 2), "20240402000000", 1},
+        {"now", DateTime::local(2024, 4, 2, 0, 5), "20240402000001", 2},
+        {"a gap where sales were undone", DateTime::local(2024, 4, 2, 0, 5), "20240402000005", 6},
+        {"a lower number later in the day", DateTime::local(2024, 4, 2, 23, 59, 59, 999, 999), "20240402000003", 6},
+        {"six digits at their highest", DateTime::local(2024, 4, 2, 9), "20240402999999", 1000000},
+        {"a longer number outranks it", DateTime::local(2024, 4, 2, 9), "202404021000000", 1000001},
+        {"tomorrow", DateTime::local(2024, 4, 3), "20240403000009", 1000001},
+        {"a code of another form today", DateTime::local(2024, 4, 2, 9), "R-20240402-9999999", 1000001},
+        {"another day's code with today's time", DateTime::local(2024, 4, 2, 9), "20240401999999999", 1000001},
+        {"no code", DateTime::local(2024, 4, 2, 9), std::nullopt, 1000001},
     };
-    int64_t expected = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
-        orders.add(order("C1", c.time, c.code));
-        expected += c.counted ? 1 : 0;
-        EXPECT_EQ(orders.countToday(), expected);
+        SCOPED_TRACE(c.what);
+        auto o = order("C1", c.time, "");
+        o.codeRM = c.code;
+        orders.add(o);
+        EXPECT_EQ(orders.countToday(now()), c.next);
     }
-    sql("INSERT INTO orders (user_code, pos_id, code, order_time) VALUES ('u', '" + kPos + "', 'no time', NULL)");
-    EXPECT_EQ(orders.countToday(), expected);
+    sql("INSERT INTO orders (user_code, pos_id, code, order_time) VALUES ('u', '" + kPos +
+        "', '20240402999999999', NULL)");
+    EXPECT_EQ(orders.countToday(now()), 1000001) << "an order without a time is on no day";
 
-    clock->set(DateTime::local(2024, 4, 3, 9).toTimePoint());
-    EXPECT_EQ(orders.countToday(), 1) << "the next day counts its own orders";
+    EXPECT_EQ(orders.countToday(DateTime::local(2024, 4, 3, 9)), 10) << "the next day numbers its own orders";
+    EXPECT_EQ(orders.countToday(DateTime::utc(2024, 4, 2, 15, 30)), 10) << "a UTC moment counts the register's day";
+}
+
+TEST_F(OrderRepositoriesTest, AnOrderIsFoundByItsCodeAndRegister) {
+    const std::string otherPos = "9a8b7c6d-0000-4e4e-8f8f-123456789abc";
+    const auto stored = orders.add(order("C1", DateTime::local(2024, 4, 2, 9), "20240402000000"));
+    auto elsewhere = order("C2", DateTime::local(2024, 4, 2, 9), "20240402000001");
+    elsewhere.posIdRM = otherPos;
+    orders.add(elsewhere);
+
+    const auto found = orders.getByCode("20240402000000", kPos);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->uuidRM, stored.uuidRM);
+    EXPECT_EQ(found->customerCodeRM, "C1");
+    EXPECT_FALSE(orders.getByCode("20240402000001", kPos).has_value()) << "another register's order";
+    EXPECT_FALSE(orders.getByCode("20240402000002", kPos).has_value()) << "a code no order has";
+    EXPECT_THROW(orders.lockDay(now()), StateError) << "the day's lock lives in a transaction";
 }
 
 TEST_F(OrderRepositoriesTest, SalesJustAfterMidnightGetConsecutiveCodesOnAServerInUtc) {
@@ -191,12 +217,10 @@ TEST_F(OrderRepositoriesTest, SalesJustAfterMidnightGetConsecutiveCodesOnAServer
     utcRegister.registerInstance(std::make_shared<PostgresAccess>(utcConnection()));
     auto& access = utcRegister.get<PostgresAccess>();
     ASSERT_EQ(access.query("SELECT current_setting('TimeZone') AS zone")[0]["zone"], "UTC");
-    // The register's clock as start-up registers it.
-    utcRegister.registerInstance<Clock>(clock);
     LocalOrderRepositoryImpl utcOrders{utcRegister};
 
+    EXPECT_EQ(storeSale(access, utcOrders, *clock), "20240402000000");
     EXPECT_EQ(storeSale(access, utcOrders, *clock), "20240402000001");
-    EXPECT_EQ(storeSale(access, utcOrders, *clock), "20240402000002");
 }
 
 TEST_F(OrderRepositoriesTest, FourRegistersAtOnceNeverShareACode) {
@@ -208,7 +232,7 @@ TEST_F(OrderRepositoriesTest, FourRegistersAtOnceNeverShareACode) {
         registers.emplace_back([&, r] {
             ServiceRegistry own;
             own.registerInstance(std::make_shared<PostgresAccess>(utcConnection()));
-            LocalOrderRepositoryImpl ownOrders{own, clock};
+            LocalOrderRepositoryImpl ownOrders{own};
             for (int i = 0; i < kSalesEach; ++i) {
                 codesOf[r].push_back(storeSale(own.get<PostgresAccess>(), ownOrders, *clock));
             }
@@ -220,7 +244,7 @@ TEST_F(OrderRepositoriesTest, FourRegistersAtOnceNeverShareACode) {
     for (const auto& codes : codesOf) all.insert(all.end(), codes.begin(), codes.end());
     std::sort(all.begin(), all.end());
     std::vector<std::string> expected;
-    for (int n = 1; n <= kRegisters * kSalesEach; ++n) {
+    for (int n = 0; n < kRegisters * kSalesEach; ++n) {
         char code[32];
         std::snprintf(code, sizeof code, "20240402%06d", n);
         expected.push_back(code);
@@ -304,15 +328,15 @@ TEST_F(OrderRepositoriesTest, TwoRegistersCountingTheSameDayNeverGetTheSameNumbe
     // A second register with its own connection.
     ServiceRegistry otherRegister;
     otherRegister.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-    LocalOrderRepositoryImpl otherOrders{otherRegister, clock};
+    LocalOrderRepositoryImpl otherOrders{otherRegister};
 
     std::optional<int64_t> otherCount;
     std::thread other;
     const int64_t firstCount = access().transaction([&] {
-        const auto count = orders.countToday();
-        orders.add(order("C1", DateTime::fromTimePoint(clock->now()), "first"));
+        const auto count = orders.countToday(now());
+        orders.add(order("C1", now(), "20240402000000"));
         other = std::thread([&] {
-            otherCount = otherRegister.get<PostgresAccess>().transaction([&] { return otherOrders.countToday(); });
+            otherCount = otherRegister.get<PostgresAccess>().transaction([&] { return otherOrders.countToday(now()); });
         });
         // Commit only once the other register is waiting for the day's lock.
         for (int i = 0; i < 1000; ++i) {
@@ -345,7 +369,8 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
              orders.getByCustomerCodeWhereTimeRage("C1", DateTime::local(2024, 3, 2), 10, 0,
                                                    DateTime::local(2024, 3, 1));
          }},
-        {"countToday", [&] { orders.countToday(); }},
+        {"countToday", [&] { orders.countToday(now()); }},
+        {"getByCode", [&] { orders.getByCode("20240402000000", kPos); }},
         {"deleteById", [&] { orders.deleteById(id); }},
         {"getByOrderId", [&] { lines.getByOrderId(id); }},
         {"deleteByOrderId", [&] { lines.deleteByOrderId(id); }},

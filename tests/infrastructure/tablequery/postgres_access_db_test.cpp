@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/commit_cutting_relay.h"
 #include "support/decimal_comma_locale.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
@@ -286,6 +287,72 @@ TEST_F(SilentServerTest, AUnitWhoseServerStopsAnsweringFailsWhole) {
     }
     EXPECT_EQ(direct.query("SELECT count(*) AS n FROM sale_lines").at(0)["n"], 0);
     EXPECT_EQ(access.query("SELECT count(*) AS n FROM sale_lines").at(0)["n"], 0);
+}
+
+// A unit on a connection through a relay that can cut its COMMIT; a deferred
+// check makes the server itself refuse a COMMIT.
+class CutCommitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        direct.execute("CREATE TABLE heads (id int PRIMARY KEY)");
+        direct.execute(
+            "CREATE TABLE sale_lines (id int PRIMARY KEY, head int REFERENCES heads DEFERRABLE INITIALLY DEFERRED)");
+        direct.execute("INSERT INTO heads VALUES (1)");
+    }
+    void insert(int id, int head = 1) { access.query("INSERT INTO sale_lines VALUES ($1, $2)", {}, {id, head}); }
+    int64_t stored() { return direct.query("SELECT count(*) AS n FROM sale_lines").at(0)["n"].get<int64_t>(); }
+
+    TestDatabase db;
+    test::CommitCuttingRelay relay{std::atoi(std::getenv("PGPORT"))};
+    PostgresAccess access{relay.conninfo(db.name())};
+    PostgresAccess direct{db.connectionString()};
+};
+
+TEST_F(CutCommitTest, OnlyACommitLeftUnansweredHasAnUnknownOutcome) {
+    using Cut = test::CommitCuttingRelay::Cut;
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+        bool unknown;
+        int64_t stored;
+    };
+    const std::vector<Case> cases = {
+        {"the COMMIT's answer is lost",
+         [&] {
+             insert(1);
+             relay.cutNextCommit(Cut::answerLost);
+         },
+         true, 1},
+        {"the COMMIT is lost on its way",
+         [&] {
+             insert(1);
+             relay.cutNextCommit(Cut::commitLost);
+         },
+         true, 0},
+        {"the connection ends before the COMMIT",
+         [&] {
+             insert(1);
+             terminate(backendOf(access));
+             insert(2);
+         },
+         false, 0},
+        {"the server refuses the COMMIT", [&] { insert(1, 99); }, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        direct.execute("DELETE FROM sale_lines");
+        try {
+            access.transaction(c.work);
+            ADD_FAILURE() << "the unit was reported stored";
+        } catch (const DatabaseOutcomeUnknownError&) {
+            EXPECT_TRUE(c.unknown);
+        } catch (const DatabaseError& e) {
+            EXPECT_FALSE(c.unknown) << e.what();
+        }
+        EXPECT_FALSE(access.inTransaction());
+        EXPECT_EQ(stored(), c.stored);
+        EXPECT_EQ(access.query("SELECT 1 AS one").at(0)["one"], 1) << "the next statement opens a connection";
+    }
 }
 
 TEST_F(PostgresAccessTest, TheServerEndsAStatementThatOutlivesItsLimit) {
