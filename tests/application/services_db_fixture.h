@@ -47,7 +47,7 @@ void bindRepository(ServiceRegistry& registry) {
 // repositories, the local ones beside them, the clock (the test's when given,
 // else a stopped one, which is answered) and the machine.
 inline std::shared_ptr<ManualClock> registerRegisterServices(ServiceRegistry& registry, const std::string& deviceId,
-                                                             std::shared_ptr<Clock> ownClock = nullptr) {
+                                                             const std::shared_ptr<Clock>& ownClock = nullptr) {
     RepositoryRegistration::initialize(registry);
     bindRepository<LocalUserRepository, LocalUserRepositoryImpl>(registry);
     bindRepository<LocalProductRepository, LocalProductRepositoryImpl>(registry);

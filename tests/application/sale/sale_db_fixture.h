@@ -88,11 +88,11 @@ protected:
     // and clock are the test's when given.
     std::unique_ptr<ServiceRegistry> anotherRegister(const std::string& deviceId, const std::string& name,
                                                      const std::string& conninfo = {},
-                                                     std::shared_ptr<Clock> ownClock = nullptr) {
+                                                     const std::shared_ptr<Clock>& ownClock = nullptr) {
         auto other = std::make_unique<ServiceRegistry>();
         other->registerInstance(std::make_shared<PostgresAccess>(conninfo.empty() ? db.connectionString() : conninfo));
         LocalSchema(*other).initializeLocalDataSource();
-        registerRegisterServices(*other, deviceId, std::move(ownClock));
+        registerRegisterServices(*other, deviceId, ownClock);
         registerSaleRepositories(*other);
         registerConnection(*other);
         SaleServiceRegistration::initialize(*other);
