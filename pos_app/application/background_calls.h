@@ -27,7 +27,8 @@ public:
     // `work` on the worker, then `onValue(result)` or `onError(exception)`
     // through the dispatcher. The callbacks travel to the dispatcher with the
     // result, so they are released there, never on the worker: whatever they
-    // hold is never let go by the worker's thread.
+    // hold is never let go by the worker's thread. A call dropped because the
+    // worker stopped before it ran reaches `onError` with JobCancelled.
     template <typename Work, typename OnValue>
     void run(Work work, OnValue onValue, std::function<void(std::exception_ptr)> onError) {
         using Result = std::invoke_result_t<Work>;
@@ -37,29 +38,41 @@ public:
             std::function<void(std::exception_ptr)> onError;
         };
         auto callbacks = std::make_shared<Callbacks>(Callbacks{alive_, std::move(onValue), std::move(onError)});
-        worker_->post([work = std::move(work), dispatcher = dispatcher_, callbacks = std::move(callbacks)]() mutable {
-            std::exception_ptr error;
-            std::shared_ptr<Result> result;
-            try {
-                if constexpr (std::is_void_v<Result>) {
-                    work();
-                } else {
-                    result = std::make_shared<Result>(work());
+        // Weakly held: a call that ran leaves its callbacks to the dispatched result alone.
+        std::weak_ptr<Callbacks> unrun = callbacks;
+        worker_->post(
+            [work = std::move(work), dispatcher = dispatcher_, callbacks = std::move(callbacks)]() mutable {
+                std::exception_ptr error;
+                std::shared_ptr<Result> result;
+                try {
+                    if constexpr (std::is_void_v<Result>) {
+                        work();
+                    } else {
+                        result = std::make_shared<Result>(work());
+                    }
+                } catch (...) {
+                    error = std::current_exception();
                 }
-            } catch (...) {
-                error = std::current_exception();
-            }
-            dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() {
-                if (callbacks->alive.expired()) return;
-                if (error) {
-                    if (callbacks->onError) callbacks->onError(error);
-                } else if constexpr (std::is_void_v<Result>) {
-                    callbacks->onValue();
-                } else {
-                    callbacks->onValue(std::move(*result));
-                }
+                dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() {
+                    if (callbacks->alive.expired()) return;
+                    if (error) {
+                        if (callbacks->onError) callbacks->onError(error);
+                    } else if constexpr (std::is_void_v<Result>) {
+                        callbacks->onValue();
+                    } else {
+                        callbacks->onValue(std::move(*result));
+                    }
+                });
+            },
+            // Dropped unrun when the worker stops: the failure path hears why.
+            [unrun, dispatcher = dispatcher_] {
+                auto told = unrun.lock();
+                if (!told) return;
+                auto error = std::make_exception_ptr(JobCancelled("the store worker stopped before the call ran"));
+                dispatcher->dispatch([told = std::move(told), error]() {
+                    if (!told->alive.expired() && told->onError) told->onError(error);
+                });
             });
-        });
     }
 
     // `work` on the worker with no answer; a failure is logged by the worker.

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -108,6 +109,32 @@ TEST_F(BackgroundCallsTest, AnOutcomeForAnOwnerThatIsGoneIsDropped) {
     }
     ASSERT_TRUE(loop->settle(*worker));
     EXPECT_FALSE(called);
+}
+
+TEST_F(BackgroundCallsTest, ACallStillQueuedWhenTheWorkerStopsReachesItsFailurePath) {
+    BackgroundCalls calls(worker, loop);
+    std::promise<void> started;
+    std::promise<void> release;
+    calls.post([&started, released = release.get_future().share()] {
+        started.set_value();
+        released.wait();
+    });
+    started.get_future().wait();
+    std::vector<std::string> seen;
+    calls.run([] { return 1; }, [&](int) { seen.push_back("value"); },
+              [&](std::exception_ptr error) {
+                  try {
+                      std::rethrow_exception(error);
+                  } catch (const JobCancelled&) {
+                      seen.push_back("cancelled");
+                  }
+              });
+    std::thread stopping([this] { worker->shutdown(); });
+    const bool told = loop->runUntil([&] { return !seen.empty(); });
+    release.set_value();
+    stopping.join();
+    EXPECT_TRUE(told) << "the caller was never told";
+    EXPECT_EQ(seen, (std::vector<std::string>{"cancelled"}));
 }
 
 }  // namespace
