@@ -53,23 +53,26 @@ public:
                 } catch (...) {
                     error = std::current_exception();
                 }
-                dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() {
-                    if (callbacks->alive.expired()) return;
-                    if (error) {
-                        if (callbacks->onError) callbacks->onError(error);
-                    } else if constexpr (std::is_void_v<Result>) {
-                        callbacks->onValue();
-                    } else {
-                        callbacks->onValue(std::move(*result));
-                    }
-                });
+                // Moved, not copied: the worker keeps no hold on an exception
+                // once the loop may let go of it.
+                dispatcher->dispatch(
+                    [callbacks = std::move(callbacks), result = std::move(result), error = std::move(error)]() {
+                        if (callbacks->alive.expired()) return;
+                        if (error) {
+                            if (callbacks->onError) callbacks->onError(error);
+                        } else if constexpr (std::is_void_v<Result>) {
+                            callbacks->onValue();
+                        } else {
+                            callbacks->onValue(std::move(*result));
+                        }
+                    });
             },
             // Dropped unrun when the worker stops: the failure path hears why.
             [unrun, dispatcher = dispatcher_] {
                 auto told = unrun.lock();
                 if (!told) return;
                 auto error = std::make_exception_ptr(JobCancelled("the store worker stopped before the call ran"));
-                dispatcher->dispatch([told = std::move(told), error]() {
+                dispatcher->dispatch([told = std::move(told), error = std::move(error)]() {
                     if (!told->alive.expired() && told->onError) told->onError(error);
                 });
             });

@@ -70,8 +70,11 @@ public:
                 } catch (...) {
                     error = std::current_exception();
                 }
+                // Handed over, not shared: the worker keeps no hold on an
+                // exception once the receiving thread may let go of it.
                 if (error) {
-                    call->dispatcher->dispatch([onError = call->onError, error]() mutable { onError(error); });
+                    call->dispatcher->dispatch(
+                        [onError = call->onError, error = std::move(error)]() mutable { onError(error); });
                 } else if constexpr (std::is_void_v<Result>) {
                     call->dispatcher->dispatch([onValue = call->onValue]() mutable { onValue(); });
                 } else {
@@ -84,7 +87,8 @@ public:
                 const auto unrun = cancelled.lock();
                 if (!unrun) return;
                 auto error = std::make_exception_ptr(JobCancelled(name + " stopped before the job ran"));
-                unrun->dispatcher->dispatch([onError = unrun->onError, error]() mutable { onError(error); });
+                unrun->dispatcher->dispatch(
+                    [onError = unrun->onError, error = std::move(error)]() mutable { onError(error); });
             });
     }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "support/test_loop.h"
 
 namespace pos {
 namespace {
@@ -89,6 +90,30 @@ TEST(StoreWorker, DeliversValuesAndErrorsThroughTheDispatcher) {
     }
     EXPECT_EQ(dispatcher->drain(), 3u);
     EXPECT_EQ(delivered, (std::vector<std::string>{"value 42", "error connection lost", "done"}));
+}
+
+// A failure shared between the worker and the receiving thread is freed by
+// whichever lets go last, through the C++ runtime's uninstrumented reference
+// count: when the worker is last, ThreadSanitizer sees no order with the
+// receiver's read of it and reports a race. Many rounds, so that the worker is
+// late in some of them.
+TEST(StoreWorker, AFailureIsHandedToTheReceiverWhole) {
+    StoreWorker worker;
+    auto loop = std::make_shared<test::TestLoop>();
+    const std::string message(200, 'x');
+    for (int round = 0; round < 300; ++round) {
+        std::string seen;
+        worker.submit([message]() -> int { throw std::runtime_error(message); }, loop, [](int) {},
+                      [&seen](std::exception_ptr error) {
+                          try {
+                              std::rethrow_exception(error);
+                          } catch (const std::runtime_error& e) {
+                              seen = e.what();
+                          }
+                      });
+        ASSERT_TRUE(loop->runUntil([&] { return !seen.empty(); }));
+        ASSERT_EQ(seen, message);
+    }
 }
 
 TEST(StoreWorker, AThrowingJobDoesNotStopTheQueue) {
