@@ -30,7 +30,9 @@ public:
     // through the dispatcher. The callbacks travel to the dispatcher with the
     // result, so they are released there, never on the worker: whatever they
     // hold is never let go by the worker's thread. What `onValue` throws is
-    // logged and handed to `onError`; what `onError` throws is logged.
+    // logged and handed to `onError`; what `onError` throws is logged. A call
+    // dropped because the worker stopped before it ran reaches `onError` with
+    // JobCancelled.
     template <typename Work, typename OnValue>
     void run(Work work, OnValue onValue, std::function<void(std::exception_ptr)> onError) {
         using Result = std::invoke_result_t<Work>;
@@ -40,50 +42,69 @@ public:
             std::function<void(std::exception_ptr)> onError;
         };
         auto callbacks = std::make_shared<Callbacks>(Callbacks{alive_, std::move(onValue), std::move(onError)});
-        worker_->post([work = std::move(work), dispatcher = dispatcher_, callbacks = std::move(callbacks)]() mutable {
-            std::exception_ptr error;
-            std::shared_ptr<Result> result;
-            try {
-                if constexpr (std::is_void_v<Result>) {
-                    work();
-                } else {
-                    result = std::make_shared<Result>(work());
-                }
-            } catch (...) {
-                error = std::current_exception();
-            }
-            dispatcher->dispatch([callbacks = std::move(callbacks), result = std::move(result), error]() mutable {
-                if (callbacks->alive.expired()) return;
-                if (!error) {
-                    try {
-                        if constexpr (std::is_void_v<Result>) {
-                            callbacks->onValue();
-                        } else {
-                            callbacks->onValue(std::move(*result));
-                        }
-                        return;
-                    } catch (...) {
-                        error = std::current_exception();
-                        debugLog()->error("a call's result could not be taken: {}", describeFailure(error));
-                    }
-                    // The result's callback may have closed its owner.
-                    if (callbacks->alive.expired()) return;
-                }
-                if (!callbacks->onError) return;
+        // Weakly held: a call that ran leaves its callbacks to the dispatched result alone.
+        std::weak_ptr<Callbacks> unrun = callbacks;
+        worker_->post(
+            [work = std::move(work), dispatcher = dispatcher_, callbacks = std::move(callbacks)]() mutable {
+                std::exception_ptr error;
+                std::shared_ptr<Result> result;
                 try {
-                    callbacks->onError(error);
+                    if constexpr (std::is_void_v<Result>) {
+                        work();
+                    } else {
+                        result = std::make_shared<Result>(work());
+                    }
                 } catch (...) {
-                    debugLog()->error("a call's failure could not be taken: {}",
-                                      describeFailure(std::current_exception()));
+                    error = std::current_exception();
                 }
+                // Moved, not copied: the worker keeps no hold on an exception
+                // once the loop may let go of it.
+                dispatcher->dispatch(
+                    [callbacks = std::move(callbacks), result = std::move(result), error = std::move(error)]() mutable {
+                        if (callbacks->alive.expired()) return;
+                        if (!error) {
+                            try {
+                                if constexpr (std::is_void_v<Result>) {
+                                    callbacks->onValue();
+                                } else {
+                                    callbacks->onValue(std::move(*result));
+                                }
+                                return;
+                            } catch (...) {
+                                error = std::current_exception();
+                                debugLog()->error("a call's result could not be taken: {}", describeFailure(error));
+                            }
+                            // The result's callback may have closed its owner.
+                            if (callbacks->alive.expired()) return;
+                        }
+                        fail(*callbacks, error);
+                    });
+            },
+            // Dropped unrun when the worker stops: the failure path hears why.
+            [unrun, dispatcher = dispatcher_] {
+                auto told = unrun.lock();
+                if (!told) return;
+                auto error = std::make_exception_ptr(JobCancelled("the store worker stopped before the call ran"));
+                dispatcher->dispatch([told = std::move(told), error = std::move(error)]() {
+                    if (!told->alive.expired()) fail(*told, error);
+                });
             });
-        });
     }
 
     // `work` on the worker with no answer; a failure is logged by the worker.
     void post(std::function<void()> work) { worker_->post(std::move(work)); }
 
 private:
+    template <typename Callbacks>
+    static void fail(Callbacks& callbacks, const std::exception_ptr& error) {
+        if (!callbacks.onError) return;
+        try {
+            callbacks.onError(error);
+        } catch (...) {
+            debugLog()->error("a call's failure could not be taken: {}", describeFailure(std::current_exception()));
+        }
+    }
+
     std::shared_ptr<SerialWorker> worker_;
     std::shared_ptr<Dispatcher> dispatcher_;
     std::shared_ptr<char> alive_;

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "platform/setting_file.h"
 
 namespace pos {
 
@@ -30,24 +30,23 @@ std::string hostName() {
 }  // namespace
 
 MachineDeviceInfo::MachineDeviceInfo(const std::filesystem::path& deviceIdFile) : productId_(hostName()) {
-    const std::string name = deviceIdFile.string();
-    std::ifstream in(deviceIdFile, std::ios::binary);
-    if (!in) throw DeviceIdError("the device id file " + name + " is missing or cannot be read");
-    std::ostringstream content;
-    content << in.rdbuf();
-    deviceId_ = trimmed(content.str());
-    if (deviceId_.empty()) throw DeviceIdError("the device id file " + name + " is empty");
+    const std::string file = "the device id file " + deviceIdFile.string() + " (" + kSetting + ")";
+    try {
+        deviceId_ = trimmed(readSettingFile(deviceIdFile, kMaxFileBytes));
+    } catch (const SettingFileError& e) {
+        throw DeviceIdError(file + " " + e.what());
+    }
+    if (deviceId_.empty()) throw DeviceIdError(file + " is empty");
     if (deviceId_.size() > kMaxLength) {
-        throw DeviceIdError("the device id in " + name + " is longer than " + std::to_string(kMaxLength) +
-                            " characters");
+        throw DeviceIdError(file + " holds an id longer than " + std::to_string(kMaxLength) + " characters");
     }
     for (char c : deviceId_) {
-        if (c < 0x21 || c > 0x7E) throw DeviceIdError("the device id in " + name + " is not plain text");
+        if (c < 0x21 || c > 0x7E) throw DeviceIdError(file + " holds an id that is not plain text");
     }
 }
 
 std::filesystem::path MachineDeviceInfo::deviceIdFile(const Lookup& lookup) {
-    const char* value = lookup("POS_DEVICE_ID_FILE");
+    const char* value = lookup(kSetting);
     return value && *value ? std::filesystem::path(value) : std::filesystem::path(kDefaultDeviceIdFile);
 }
 

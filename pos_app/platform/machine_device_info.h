@@ -21,12 +21,17 @@ public:
 //   POS_DEVICE_ID_FILE   default /etc/machine-id
 class MachineDeviceInfo : public DeviceInfo {
 public:
+    static constexpr const char* kSetting = "POS_DEVICE_ID_FILE";
     static constexpr const char* kDefaultDeviceIdFile = "/etc/machine-id";
     static constexpr std::size_t kMaxLength = 50;  // the width of the register's id columns
+    // The most that is read of the file: an id of 50 characters with room for
+    // blank lines around it.
+    static constexpr std::size_t kMaxFileBytes = 4096;
 
-    // Reads the file now. DeviceIdError naming the file when it is missing,
-    // unreadable or blank, or holds more than 50 characters or anything but
-    // printable ASCII once trimmed.
+    // Reads the file now. DeviceIdError naming the file and its setting when
+    // it is missing, unreadable, not a regular file, larger than
+    // kMaxFileBytes or blank, or holds more than 50 characters or anything
+    // but printable ASCII once trimmed.
     explicit MachineDeviceInfo(const std::filesystem::path& deviceIdFile);
 
     using Lookup = std::function<const char*(const char*)>;

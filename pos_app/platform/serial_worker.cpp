@@ -7,24 +7,46 @@
 
 namespace pos {
 
-SerialWorker::SerialWorker(std::string name) : name_(std::move(name)), thread_([this] { loop(); }) {}
-
-SerialWorker::~SerialWorker() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+SerialWorker::SerialWorker(std::string name) : name_(std::move(name)), thread_([this] { loop(); }) {
+    threadId_ = thread_.get_id();
 }
 
-void SerialWorker::post(std::function<void()> job) {
+SerialWorker::~SerialWorker() { shutdown(); }
+
+void SerialWorker::post(std::function<void()> job, std::function<void()> onCancel) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) throw std::logic_error(name_ + " is stopping");
-        jobs_.push_back(std::move(job));
+        jobs_.push_back(Job{std::move(job), std::move(onCancel)});
     }
     wake_.notify_one();
+}
+
+void SerialWorker::stop() {
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+        dropped.swap(jobs_);
+    }
+    wake_.notify_all();
+    if (!dropped.empty()) debugLog()->warn("{}: stopping, {} queued jobs dropped unrun", name_, dropped.size());
+    for (auto& job : dropped) {
+        if (!job.cancel) continue;
+        try {
+            job.cancel();
+        } catch (const std::exception& e) {
+            debugLog()->error("{}: telling a dropped job's caller failed: {}", name_, e.what());
+        } catch (...) {
+            debugLog()->error("{}: telling a dropped job's caller failed with an unknown error", name_);
+        }
+    }
+}
+
+void SerialWorker::shutdown() {
+    stop();
+    if (thread_.joinable()) thread_.join();
 }
 
 void SerialWorker::loop() {
@@ -33,8 +55,8 @@ void SerialWorker::loop() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;  // stopping and drained
-            job = std::move(jobs_.front());
+            if (stopping_) return;
+            job = std::move(jobs_.front().run);
             jobs_.pop_front();
         }
         try {

@@ -1,7 +1,6 @@
 #include "startup/program.h"
 
 #include <exception>
-#include <future>
 #include <stdexcept>
 
 #include "application/auth/auth_cubit.h"
@@ -11,18 +10,6 @@
 #include "startup/startup_sequence.h"
 
 namespace pos {
-namespace {
-
-// Waits until every job queued on `worker` so far has run.
-void drain(StoreWorker& worker) {
-    if (worker.onWorkerThread()) return;
-    std::promise<void> reached;
-    auto done = reached.get_future();
-    worker.post([&reached] { reached.set_value(); });
-    done.wait();
-}
-
-}  // namespace
 
 Program::Program(StartupSettings::Lookup lookup) : lookup_(std::move(lookup)) {
     registry_.registerInstance(store_);
@@ -31,7 +18,11 @@ Program::Program(StartupSettings::Lookup lookup) : lookup_(std::move(lookup)) {
 }
 
 Program::~Program() {
-    for (auto* worker : {store_.get(), network_.get(), print_.get()}) drain(*worker);
+    // Queued work is dropped, and the running jobs end side by side, so exit
+    // waits for the longest of them only, never for a queue of statements.
+    const auto workers = {store_.get(), network_.get(), print_.get()};
+    for (auto* worker : workers) worker->stop();
+    for (auto* worker : workers) worker->shutdown();
     registry_.reset();
 }
 

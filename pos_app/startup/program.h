@@ -18,9 +18,9 @@ namespace pos {
 // database statement, the network worker the update checks, the print
 // worker the receipts' pictures, PDFs and print jobs.
 //
-// On destruction it first lets every worker finish what is queued, while
-// every service still exists, and only then drops the services, newest
-// first.
+// On destruction it first stops every worker, dropping the jobs that have not
+// started and letting the running ones end while every service still exists,
+// and only then drops the services, newest first.
 class Program {
 public:
     static constexpr const char* kNetworkWorker = "network";

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -161,6 +162,54 @@ TEST_F(BackgroundCallsTest, AnOutcomeForAnOwnerThatIsGoneIsDropped) {
     }
     ASSERT_TRUE(loop->settle(*worker));
     EXPECT_FALSE(called);
+}
+
+// A failure shared between the worker and the loop is freed by whichever lets
+// go last, through the C++ runtime's uninstrumented reference count: when the
+// worker is last, ThreadSanitizer sees no order with the loop's read of it and
+// reports a race. Many rounds, so that the worker is late in some of them.
+TEST_F(BackgroundCallsTest, AFailureIsHandedToTheLoopWhole) {
+    BackgroundCalls calls(worker, loop);
+    const std::string message(200, 'x');
+    for (int round = 0; round < 300; ++round) {
+        std::string seen;
+        calls.run([message]() -> int { throw std::runtime_error(message); }, [](int) {},
+                  [&seen](std::exception_ptr error) {
+                      try {
+                          std::rethrow_exception(error);
+                      } catch (const std::runtime_error& e) {
+                          seen = e.what();
+                      }
+                  });
+        ASSERT_TRUE(loop->runUntil([&] { return !seen.empty(); }));
+        ASSERT_EQ(seen, message);
+    }
+}
+
+TEST_F(BackgroundCallsTest, ACallStillQueuedWhenTheWorkerStopsReachesItsFailurePath) {
+    BackgroundCalls calls(worker, loop);
+    std::promise<void> started;
+    std::promise<void> release;
+    calls.post([&started, released = release.get_future().share()] {
+        started.set_value();
+        released.wait();
+    });
+    started.get_future().wait();
+    std::vector<std::string> seen;
+    calls.run([] { return 1; }, [&](int) { seen.push_back("value"); },
+              [&](std::exception_ptr error) {
+                  try {
+                      std::rethrow_exception(error);
+                  } catch (const JobCancelled&) {
+                      seen.push_back("cancelled");
+                  }
+              });
+    std::thread stopping([this] { worker->shutdown(); });
+    const bool told = loop->runUntil([&] { return !seen.empty(); });
+    release.set_value();
+    stopping.join();
+    EXPECT_TRUE(told) << "the caller was never told";
+    EXPECT_EQ(seen, (std::vector<std::string>{"cancelled"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "support/test_loop.h"
 
 namespace pos {
 namespace {
@@ -46,6 +47,7 @@ TEST(StoreWorker, RunsJobsOneAtATimeInSubmissionOrderOnOneThread) {
     bool overlapped = false;
     {
         StoreWorker worker;
+        std::promise<void> last;
         for (int i = 0; i < 200; ++i) {
             worker.post([&, i] {
                 if (++running > 1) overlapped = true;
@@ -54,7 +56,9 @@ TEST(StoreWorker, RunsJobsOneAtATimeInSubmissionOrderOnOneThread) {
                 --running;
             });
         }
-    }  // destruction drains the queue
+        worker.post([&] { last.set_value(); });
+        last.get_future().wait();
+    }
     ASSERT_EQ(order.size(), 200u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i);
     EXPECT_EQ(threads.size(), 1u);
@@ -88,13 +92,40 @@ TEST(StoreWorker, DeliversValuesAndErrorsThroughTheDispatcher) {
     EXPECT_EQ(delivered, (std::vector<std::string>{"value 42", "error connection lost", "done"}));
 }
 
+// A failure shared between the worker and the receiving thread is freed by
+// whichever lets go last, through the C++ runtime's uninstrumented reference
+// count: when the worker is last, ThreadSanitizer sees no order with the
+// receiver's read of it and reports a race. Many rounds, so that the worker is
+// late in some of them.
+TEST(StoreWorker, AFailureIsHandedToTheReceiverWhole) {
+    StoreWorker worker;
+    auto loop = std::make_shared<test::TestLoop>();
+    const std::string message(200, 'x');
+    for (int round = 0; round < 300; ++round) {
+        std::string seen;
+        worker.submit([message]() -> int { throw std::runtime_error(message); }, loop, [](int) {},
+                      [&seen](std::exception_ptr error) {
+                          try {
+                              std::rethrow_exception(error);
+                          } catch (const std::runtime_error& e) {
+                              seen = e.what();
+                          }
+                      });
+        ASSERT_TRUE(loop->runUntil([&] { return !seen.empty(); }));
+        ASSERT_EQ(seen, message);
+    }
+}
+
 TEST(StoreWorker, AThrowingJobDoesNotStopTheQueue) {
     std::vector<int> ran;
     {
         StoreWorker worker;
+        std::promise<void> last;
         worker.post([&] { ran.push_back(1); });
         worker.post([] { throw std::runtime_error("boom"); });
         worker.post([&] { ran.push_back(3); });
+        worker.post([&] { last.set_value(); });
+        last.get_future().wait();
     }
     EXPECT_EQ(ran, (std::vector<int>{1, 3}));
 }
@@ -105,6 +136,54 @@ TEST(StoreWorker, InlineDispatcherRunsResultsOnTheWorker) {
     worker.submit([] { return 1; }, std::make_shared<InlineDispatcher>(),
                   [&](int) { onWorker.set_value(worker.onWorkerThread()); }, [](std::exception_ptr) {});
     EXPECT_TRUE(onWorker.get_future().get());
+}
+
+// With a silent database every statement waits out its whole limit: at exit
+// only the running one is waited for.
+TEST(StoreWorker, ShutdownEndsTheRunningJobDropsTheQueuedOnesAndTellsTheirCallers) {
+    StoreWorker worker;
+    std::promise<void> started;
+    std::promise<void> release;
+    std::atomic<bool> runningEnded{false};
+    worker.post([&started, released = release.get_future().share(), &runningEnded] {
+        started.set_value();
+        released.wait();
+        runningEnded = true;
+    });
+    started.get_future().wait();
+
+    std::atomic<int> queuedRan{0};
+    std::promise<void> toldByPost;
+    auto dispatcher = std::make_shared<QueueDispatcher>();
+    std::vector<std::string> told;
+    worker.post([&] { ++queuedRan; });  // no one waits on it
+    worker.submit([&] { return ++queuedRan; }, dispatcher, [&](int) { told.push_back("value"); },
+                  [&](std::exception_ptr error) {
+                      try {
+                          std::rethrow_exception(error);
+                      } catch (const JobCancelled&) {
+                          told.push_back("cancelled");
+                      } catch (...) {
+                          told.push_back("other error");
+                      }
+                  });
+    worker.submit([&] { ++queuedRan; }, dispatcher, [&] { told.push_back("done"); },
+                  [&](std::exception_ptr) { told.push_back("cancelled"); });
+    worker.post([&] { ++queuedRan; }, [&] { toldByPost.set_value(); });
+
+    auto stopping = std::async(std::launch::async, [&worker] { worker.shutdown(); });
+    // The queue is dropped before the running job ends; shutdown still waits for it.
+    // (A safety net, not a timing: a queue that is run instead of dropped never tells.)
+    EXPECT_EQ(toldByPost.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(stopping.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    EXPECT_THROW(worker.post([&] { ++queuedRan; }), std::logic_error) << "a stopping worker takes no new job";
+    release.set_value();
+    stopping.get();
+
+    EXPECT_TRUE(runningEnded);
+    EXPECT_EQ(queuedRan, 0);
+    EXPECT_EQ(dispatcher->drain(), 2u);
+    EXPECT_EQ(told, (std::vector<std::string>{"cancelled", "cancelled"}));
 }
 
 TEST(ManualClock, StandsStillUntilMoved) {

@@ -4,6 +4,7 @@
 
 #include <future>
 #include <stdexcept>
+#include <string>
 
 namespace pos {
 namespace {
@@ -32,6 +33,26 @@ TEST(TimeLimitTest, ALateAnswerFreesTheCallerAndTheWorkFinishesAlone) {
                  TimeLimitExceeded);
     release->set_value();
     EXPECT_EQ(finished->get_future().get(), 7);
+}
+
+// Whichever thread lets go of a shared exception last frees it, through a
+// reference count that the uninstrumented C++ runtime keeps: when that is the
+// worker's thread, after the caller read the message, ThreadSanitizer sees no
+// order between the two and reports a race. Handed over whole, the exception
+// is only ever the caller's. Many rounds, so that the worker's thread is late
+// in some of them (the thread-sanitized build reports the first such round).
+TEST(TimeLimitTest, AFailureIsHandedToTheCallerWhole) {
+    const std::string message(200, 'x');
+    for (int round = 0; round < 500; ++round) {
+        std::string seen;
+        try {
+            callWithTimeLimit(
+                std::chrono::seconds(10), [message]() -> int { throw std::runtime_error(message); }, "a failing call");
+        } catch (const std::runtime_error& e) {
+            seen = e.what();
+        }
+        ASSERT_EQ(seen, message);
+    }
 }
 
 }  // namespace

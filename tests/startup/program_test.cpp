@@ -1,8 +1,12 @@
 #include "startup/program.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,38 @@ TEST(Program, AFailedStartUpIsReportedThroughTheDispatcher) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), StartupFailure::Kind::deviceId);
     EXPECT_THROW(program.start(std::make_shared<InlineDispatcher>(), [](auto) {}), std::logic_error) << "runs once";
+}
+
+TEST(Program, ExitEndsTheRunningJobsAndDropsEveryQueuedOne) {
+    auto program = std::make_unique<Program>([](const char*) -> const char* { return nullptr; });
+    const std::vector<std::shared_ptr<StoreWorker>> workers = {program->storeWorker(), program->networkWorker(),
+                                                               program->printWorker()};
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    std::atomic<int> ended{0};
+    std::atomic<int> queuedRan{0};
+    std::vector<std::promise<void>> started(workers.size());
+    std::vector<std::promise<void>> cancelled(workers.size());
+    for (std::size_t i = 0; i < workers.size(); ++i) {
+        workers[i]->post([&, i, released] {
+            started[i].set_value();
+            released.wait();
+            ++ended;
+        });
+        workers[i]->submit([&] { ++queuedRan; }, std::make_shared<InlineDispatcher>(), [] {},
+                           [&, i](std::exception_ptr) { cancelled[i].set_value(); });
+        started[i].get_future().wait();
+    }
+
+    std::thread exiting([&program] { program.reset(); });
+    for (auto& told : cancelled) {
+        // A safety net, not a timing: a queue that is run instead of dropped never tells.
+        EXPECT_EQ(told.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    }
+    release.set_value();
+    exiting.join();
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(queuedRan, 0);
 }
 
 }  // namespace

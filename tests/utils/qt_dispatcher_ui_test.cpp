@@ -64,6 +64,10 @@ TEST(QtDispatcher, DeliversResultsAndErrorsInTheOrderTheJobsWereSubmitted) {
                           }
                       });
         worker.submit([] {}, dispatcher, [&] { seen.push_back("done"); }, [](std::exception_ptr) {});
+        // Ran before the worker goes: a stopping worker drops what it has not started.
+        std::promise<void> ran;
+        worker.post([&ran] { ran.set_value(); });
+        ran.get_future().wait();
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(seen, (std::vector<std::string>{"value 1", "error lost", "done"}));

@@ -74,6 +74,12 @@ std::string_view namedLabel(ScanKey::Kind kind) {
     }
 }
 
+std::string numbered(std::string_view name, int number) {
+    std::string label(name);
+    label += std::to_string(number);
+    return label;
+}
+
 void removeAll(std::string& text, std::string_view what) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
 }
@@ -89,8 +95,10 @@ std::string scanKeyLabel(const ScanKey& key) {
             if (c < 0x20 || c == 0x7F) return {};  // control characters type nothing
             return utf8(c);
         }
+        // Appended, not `"F" + std::to_string(...)`: GCC 12 at -O3 warns falsely
+        // (-Wrestrict) about the string insert that operator+ inlines.
         case K::function:
-            return "F" + std::to_string(key.number);
+            return numbered("F", key.number);
         case K::numpadDigit:
             return std::to_string(key.number);
         case K::altLeft:

@@ -3,25 +3,27 @@
 #include <sys/stat.h>
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "platform/debug_log.h"
+#include "platform/setting_file.h"
 
 namespace pos {
 
 DotEnv DotEnv::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DotEnvError("the .env file " + path + " cannot be read");
+    std::string text;
+    try {
+        text = readSettingFile(path, kMaxFileBytes);
+    } catch (const SettingFileError& e) {
+        throw DotEnvError("the .env file " + path + " (" + kSetting + ") " + e.what());
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
         debugLog()->warn("the .env file {} holds secrets and is readable by others; make it mode 0600", path);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    DotEnv env = parse(text.str());
-    if (env.values_.empty()) throw DotEnvError("the .env file " + path + " is empty");
+    DotEnv env = parse(text);
+    if (env.values_.empty()) throw DotEnvError("the .env file " + path + " (" + kSetting + ") is empty");
     return env;
 }
 

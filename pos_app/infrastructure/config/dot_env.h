@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -17,10 +18,17 @@ public:
 // A UTF-8 byte-order mark that some editors write first is skipped.
 class DotEnv {
 public:
+    static constexpr const char* kSetting = "POS_ENV_FILE";
+    // The most that is read of the file: its certificate chain and key, written
+    // as byte lists, take tens of kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     DotEnv() = default;
     explicit DotEnv(std::map<std::string, std::string> values) : values_(std::move(values)) {}
 
-    // Fails when the file is missing, unreadable or holds no entry.
+    // Fails, naming the file and its setting, when the file is missing,
+    // unreadable, not a regular file, larger than kMaxFileBytes or holds no
+    // entry.
     static DotEnv load(const std::string& path);
     static DotEnv parse(const std::string& text);
 

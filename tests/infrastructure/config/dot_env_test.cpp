@@ -1,9 +1,16 @@
 #include "infrastructure/config/dot_env.h"
 
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/time_limit.h"
+#include "support/named_pipe.h"
+#include "support/temp_folder.h"
 
 namespace pos {
 namespace {
@@ -44,6 +51,62 @@ TEST(DotEnv, AByteListNumberOutsideAByteFailsNamingTheSetting) {
     // The edges are bytes, and chunks that are no number still read as 0.
     EXPECT_EQ(bytesFromListText("CLIENT_CERT", "[0,255,-0, 7x ,,+5]"),
               (std::vector<unsigned char>{0, 255, 0, 0, 0, 0}));
+}
+
+class DotEnvFileTest : public ::testing::Test {
+protected:
+    std::string file(const std::string& content) {
+        const auto path = folder / "register.env";
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    test::TempFolder folder;
+    test::NamedPipe pipe{folder / "register.env.fifo"};
+};
+
+TEST_F(DotEnvFileTest, WhatIsNoSmallRegularFileIsRefusedNamingItAndItsSetting) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", [&] { return (folder / "absent.env").string(); }, "is missing or cannot be read"},
+        // Valid entries padded past what a .env file can hold are not read whole.
+        {"oversized", [&] { return file("ENV=dev\n" + std::string(DotEnv::kMaxFileBytes, '#') + "\n"); },
+         "larger than 1048576 bytes"},
+        {"a named pipe", [&] { return pipe.path().string(); }, "is a named pipe, not a regular file"},
+        {"endless device", [] { return std::string("/dev/zero"); }, "is a device, not a regular file"},
+        {"a folder", [&] { return folder.path().string(); }, "is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.make();
+        std::string message;
+        try {
+            // On a thread of its own: a reader stuck on the file fails the case instead of the whole run.
+            callWithTimeLimit(
+                std::chrono::seconds(10), [path] { return DotEnv::load(path); }, "reading");
+            ADD_FAILURE() << "loaded";
+        } catch (const DotEnvError& e) {
+            message = e.what();
+        } catch (const TimeLimitExceeded&) {
+            ADD_FAILURE() << "still reading after 10 s";
+        }
+        if (message.empty()) continue;
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find("POS_ENV_FILE"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+TEST_F(DotEnvFileTest, AFileOfTheLargestSizeStillLoads) {
+    const std::string head = "ENV=dev\nCLIENT_KEY=[45,45]\n#";
+    const std::string text = head + std::string(DotEnv::kMaxFileBytes - head.size() - 1, 'x') + "\n";
+    ASSERT_EQ(text.size(), DotEnv::kMaxFileBytes);
+    const DotEnv env = DotEnv::load(file(text));
+    EXPECT_EQ(env.get("ENV"), "dev");
+    EXPECT_EQ(env.get("CLIENT_KEY"), "[45,45]");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Cells a screen builds itself, the default cell, and a closed table's late page.
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <tuple>
 
@@ -134,9 +135,13 @@ TEST_F(TableCellsTest, APageForATableClosedMeanwhileReachesNothing) {
     layout->addWidget(holder);
     auto source = std::make_shared<Source>(BasicQuery(), manager, tableWorkerFor(storeWorker, holder));
     layout->addWidget(new BaseDataTable(source));
-    stage->show();        // the count goes to the store worker
-    stage.reset();        // the screen closes
-    storeWorker.reset();  // every job has run and handed its answer back
+    stage->show();  // the count goes to the store worker
+    stage.reset();  // the screen closes
+    // Every job runs and hands its answer back (a stopping worker would drop it unrun).
+    std::promise<void> ran;
+    storeWorker->post([&ran] { ran.set_value(); });
+    ran.get_future().wait();
+    storeWorker.reset();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_TRUE(manager->data().empty());

@@ -1,0 +1,74 @@
+#include "platform/setting_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pos {
+namespace {
+
+[[noreturn]] void refuseKind(mode_t mode) {
+    const char* kind = S_ISDIR(mode)                    ? "a folder, "
+                       : S_ISFIFO(mode)                 ? "a named pipe, "
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device, "
+                       : S_ISSOCK(mode)                 ? "a socket, "
+                                                        : "";
+    throw SettingFileError(std::string("is ") + kind + "not a regular file");
+}
+
+[[noreturn]] void refuseSize(std::size_t maxBytes) {
+    throw SettingFileError("is larger than " + std::to_string(maxBytes) + " bytes");
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string readSettingFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    const auto unreadable = [] {
+        return SettingFileError(std::string("is missing or cannot be read (") + std::strerror(errno) + ")");
+    };
+    // Looked at before it is opened: opening a device can have effects of its own.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) throw unreadable();
+    if (!S_ISREG(before.st_mode)) refuseKind(before.st_mode);
+
+    // Non-blocking, in case a FIFO took the file's place since the look.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0) throw unreadable();
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0) throw unreadable();
+    if (!S_ISREG(opened.st_mode)) refuseKind(opened.st_mode);
+    if (static_cast<unsigned long long>(opened.st_size) > maxBytes) refuseSize(maxBytes);
+
+    // One byte more than allowed tells a file that grew since from one that fits.
+    std::string content(maxBytes + 1, '\0');
+    std::size_t length = 0;
+    while (length < content.size()) {
+        const ssize_t got = ::read(file.get(), content.data() + length, content.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw unreadable();
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    if (length > maxBytes) refuseSize(maxBytes);
+    content.resize(length);
+    return content;
+}
+
+}  // namespace pos
