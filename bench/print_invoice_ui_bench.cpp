@@ -28,11 +28,11 @@ Cart storedCart() {
     for (int i = 0; i < 30; ++i) {
         const int64_t id = static_cast<int64_t>(rows.size());
         if (i % 3 == 0) {
-            OrderDetailCouponDto::Values coupon;
-            coupon.name = "クーポン " + std::to_string(i);
-            coupon.couponValue = 50;
+            CouponOrderLinkDto use;
+            use.nameRM = "クーポン " + std::to_string(i);
+            use.couponValueRM = 50;
             rows.push_back(std::make_shared<const OrderDetailCouponCartItemDto>(
-                id + 1, std::make_shared<const OrderDetailCouponDto>(coupon), CartItemValues{.idRM = id}));
+                id + 1, std::make_shared<const OrderDetailCouponDto>(use), CartItemValues{.idRM = id}));
         }
         DetailProductDto::Values product;
         product.code = "49000000" + std::to_string(10000 + i);

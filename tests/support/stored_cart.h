@@ -84,16 +84,15 @@ public:
                     break;
                 }
             }
-            OrderDetailCouponDto::Values values;
-            values.code = "C" + std::to_string(i);
-            values.name = coupon.name;
-            values.couponType = CouponType::amount;
-            values.couponValue = coupon.couponValue;
-            values.discountAmount = static_cast<double>(coupon.couponValue);
-            values.applicableProducts = coupon.applicableProducts;
-            values.invoiceId = orderUuid;
+            CouponOrderLinkDto use;
+            use.couponCodeRM = "C" + std::to_string(i);
+            use.nameRM = coupon.name;
+            use.couponTypeRM = CouponType::amount;
+            use.couponValueRM = coupon.couponValue;
+            use.discountAmountRM = static_cast<double>(coupon.couponValue);
+            use.applicableProductsRM = coupon.applicableProducts;
             rows.push_back(std::make_shared<const OrderDetailCouponCartItemDto>(
-                coupon.cartItemId.value_or(below), std::make_shared<const OrderDetailCouponDto>(values),
+                coupon.cartItemId.value_or(below), std::make_shared<const OrderDetailCouponDto>(use, orderUuid),
                 CartItemValues{.idRM = id}));
         }
         return rows;

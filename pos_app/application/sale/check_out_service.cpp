@@ -10,6 +10,7 @@
 #include "domain/core/database_error.h"
 #include "domain/core/date_time_format.h"
 #include "domain/core/payment_exceptions.h"
+#include "domain/dtos/coupon_terms.h"
 #include "domain/dtos/product_dto.h"
 #include "domain/dtos/strategy_product_dto.h"
 #include "domain/entities/coupon_cart_item.h"
@@ -203,19 +204,10 @@ std::vector<CouponOrderLinkDto> CheckOutService::couponLinks(const OrderDto& ord
             const auto& coupon = *row->asCouponCartItem()->coupon();
             CouponOrderLinkDto link;
             link.orderIdRM = order.uuidRM.value_or("");
-            link.couponCodeRM = coupon.code();
+            writeCouponTerms(coupon, link);
             link.productCodeRM = product->product()->code();
             link.storeIdRM = order.storeId();
             link.cartIndexRM = row->id();
-            link.couponTypeRM = coupon.couponType();
-            link.discountAmountRM = coupon.discountAmount();
-            link.nameRM = coupon.name();
-            link.subNameRM = coupon.subNameRM.value_or("");
-            link.useFromDateRM = coupon.useFromDateRM;
-            link.useToDateRM = coupon.useToDateRM;
-            link.isMultipleUseRM = coupon.isMultipleUseRM;
-            link.applicableProductsRM = coupon.applicableProductsRM;
-            link.applicableStoresRM = coupon.storeCodes;
             link.couponValueRM = getDiscountValueWithCouponCartItem2(*row, cart);
             links.push_back(std::move(link));
         }

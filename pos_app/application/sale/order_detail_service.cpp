@@ -52,21 +52,9 @@ CartItem lineRow(const OrderDto& order, const OrderProductLinkDto& line) {
 }
 
 CartItem couponRow(const OrderDto& order, const CouponOrderLinkDto& link) {
-    OrderDetailCouponDto::Values coupon;
-    coupon.code = link.couponCode();
-    coupon.couponType = link.couponType();
-    coupon.discountAmount = link.discountAmount();
-    coupon.name = link.nameRM;
-    coupon.subName = link.subNameRM;
-    coupon.useFromDate = link.useFromDateRM;
-    coupon.useToDate = link.useToDateRM;
-    coupon.isMultipleUse = link.isMultipleUseRM.value_or(true);
-    coupon.applicableProducts = link.applicableProductsRM;
-    coupon.applicableStores = link.applicableStoresRM;
-    coupon.invoiceId = order.uuidRM.value_or("");
-    coupon.couponValue = link.couponValue().value_or(0);
     return std::make_shared<const OrderDetailCouponCartItemDto>(
-        -1, std::make_shared<const OrderDetailCouponDto>(std::move(coupon)), CartItemValues{.idRM = link.cartIndex()});
+        -1, std::make_shared<const OrderDetailCouponDto>(link, order.uuidRM.value_or("")),
+        CartItemValues{.idRM = link.cartIndex()});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "domain/core/domain_log.h"
 #include "domain/core/null_value_error.h"
 #include "domain/dtos/coupon_face_value.h"
+#include "domain/dtos/coupon_terms.h"
 #include "domain/dtos/response_coupon_dto.h"
 
 namespace pos {
@@ -54,27 +55,18 @@ CouponDto CouponDto::fromResponse(const ResponseCouponDto& issued) {
         return v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt;
     };
     CouponDto coupon;
+    readCouponTerms(issued, coupon);
     coupon.idRM = issued.id;
-    coupon.codeRM = issued.barcode;
-    coupon.nameRM = issued.name.value_or("");
-    coupon.subNameRM = "";
-    coupon.couponTypeRM = *issued.discountType;
-    coupon.discountAmountRM = static_cast<double>(issued.discountAmount.value_or(issued.discountPercent.value_or(0)));
     coupon.maxDiscountAmountRM = static_cast<double>(issued.maxAmountDiscount.value_or(0));
     coupon.releaseConditionRM = issued.releaseCondition.value_or(CouponReleaseCondition::unconditional);
     coupon.amountConditionRM = asReal(issued.amountInvoiceCondition);
-    coupon.useFromDateRM = issued.validFromDate;
     coupon.validFromDateRM = issued.validFromDate;
-    coupon.useToDateRM = issued.validToDate;
     coupon.validToDateRM = issued.validToDate;
-    coupon.isMultipleUseRM = issued.isMultipleUse.value_or(false);
     coupon.contentRM = issued.content;
     coupon.statusRM = issued.status;
     coupon.customerIdRM = issued.customerId.value_or("");
     coupon.invoiceIdRM = issued.invoiceId.value_or("");
     coupon.dayOfWeekRM = issued.dayOfWeekUsed;
-    coupon.applicableProductsRM = issued.applicableProducts.value_or(std::vector<std::string>{});
-    coupon.storeCodes = issued.applicableStores.value_or(std::vector<std::string>{});
     coupon.urlImage = std::nullopt;
     coupon.remoteImageUrlRM = std::nullopt;
     coupon.isMultipleProductRM = false;

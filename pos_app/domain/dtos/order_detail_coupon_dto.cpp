@@ -1,20 +1,15 @@
 #include "domain/dtos/order_detail_coupon_dto.h"
 
+#include <utility>
+
+#include "domain/dtos/coupon_terms.h"
+
 namespace pos {
 
-OrderDetailCouponDto::OrderDetailCouponDto(Values values) : couponValue(values.couponValue) {
-    applicableProductsRM = std::move(values.applicableProducts);
-    storeCodes = std::move(values.applicableStores);
-    codeRM = std::move(values.code);
-    couponTypeRM = values.couponType;
-    discountAmountRM = values.discountAmount;
-    idRM = values.id;
-    invoiceIdRM = std::move(values.invoiceId);
-    isMultipleUseRM = values.isMultipleUse;
-    nameRM = std::move(values.name);
-    subNameRM = std::move(values.subName);
-    useFromDateRM = values.useFromDate;
-    useToDateRM = values.useToDate;
+OrderDetailCouponDto::OrderDetailCouponDto(const CouponOrderLinkDto& use, std::optional<std::string> invoiceId)
+    : couponValue(use.couponValue().value_or(0)) {
+    readCouponTerms(use, *this);
+    invoiceIdRM = std::move(invoiceId);
     amountConditionRM = 0.0;
     maxDiscountAmountRM = 0.0;
     releaseConditionRM = CouponReleaseCondition::unconditional;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "domain/dtos/coupon_dto.h"
+#include "domain/dtos/coupon_order_link_dto.h"
 
 namespace pos {
 
@@ -9,24 +13,10 @@ namespace pos {
 struct OrderDetailCouponDto : CouponDto {
     int64_t couponValue = 0;
 
-    struct Values {
-        std::vector<std::string> applicableProducts = {};
-        std::vector<std::string> applicableStores = {};
-        std::string code = {};
-        CouponType couponType = CouponType::percentage;
-        int64_t couponValue = 0;
-        double discountAmount = 0;
-        int64_t id = 0;
-        std::optional<std::string> invoiceId = std::nullopt;
-        bool isMultipleUse = false;
-        std::string name = {};
-        std::optional<std::string> subName = std::nullopt;
-        std::optional<DateTime> useFromDate = std::nullopt;
-        std::optional<DateTime> useToDate = std::nullopt;
-    };
-
     OrderDetailCouponDto() = default;
-    explicit OrderDetailCouponDto(Values values);
+    // The use's terms; the conditions a stored use does not keep take fixed
+    // values (no conditions, active).
+    explicit OrderDetailCouponDto(const CouponOrderLinkDto& use, std::optional<std::string> invoiceId = std::nullopt);
 
     // The history's table fills the discount and total cells itself.
     Json getRows() const;

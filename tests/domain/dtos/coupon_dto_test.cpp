@@ -6,6 +6,7 @@
 
 #include "domain/core/null_value_error.h"
 #include "domain/dtos/coupon_order_link_dto.h"
+#include "domain/dtos/coupon_terms.h"
 #include "domain/dtos/order_detail_coupon_dto.h"
 
 namespace pos {
@@ -245,13 +246,14 @@ TEST(CouponDto, DayListWrittenSoItReadsBack) {
 }
 
 TEST(OrderDetailCouponDto, FillsTheRestWithFixedValuesAndShowsMarkers) {
-    const OrderDetailCouponDto coupon(OrderDetailCouponDto::Values{.applicableProducts = {"A"},
-                                                                   .code = "C1",
-                                                                   .couponType = CouponType::amount,
-                                                                   .couponValue = 150,
-                                                                   .discountAmount = 150,
-                                                                   .id = 3,
-                                                                   .name = "150円引き"});
+    CouponOrderLinkDto use;
+    use.applicableProductsRM = {"A"};
+    use.couponCodeRM = "C1";
+    use.couponTypeRM = CouponType::amount;
+    use.couponValueRM = 150;
+    use.discountAmountRM = 150;
+    use.nameRM = "150円引き";
+    const OrderDetailCouponDto coupon(use);
     EXPECT_EQ(coupon.couponValue, 150);
     EXPECT_EQ(coupon.amountConditionRM, 0.0);
     EXPECT_EQ(coupon.maxDiscountAmountRM, 0.0);
@@ -291,3 +293,41 @@ TEST(CouponOrderLinkDto, RoundTripAndItsOwnReadingRules) {
 
 }  // namespace
 }  // namespace pos
+
+// What a sale stores of its coupon is what its history shows again.
+TEST(CouponTerms, EveryTermOfAUsedCouponComesBackFromItsStoredUse) {
+    CouponDto coupon;
+    coupon.codeRM = "C9";
+    coupon.couponTypeRM = CouponType::amount;
+    coupon.discountAmountRM = 120;
+    coupon.nameRM = "120円引き";
+    coupon.subNameRM = "春";
+    coupon.useFromDateRM = DateTime::local(2024, 3, 1, 0, 0, 0);
+    coupon.useToDateRM = DateTime::local(2024, 3, 31, 23, 59, 59);
+    coupon.isMultipleUseRM = false;
+    coupon.applicableProductsRM = {"4901234567894"};
+    coupon.storeCodes = {"S1", "S2"};
+
+    CouponOrderLinkDto use;
+    writeCouponTerms(coupon, use);
+    const Json stored = toJson(use);
+    EXPECT_EQ(stored["coupon_code"], "C9");
+    EXPECT_EQ(stored["applicable_stores"], toJson(coupon)["applicable_stores"]);
+
+    const OrderDetailCouponDto shown(fromJson<CouponOrderLinkDto>(stored), "o-1");
+    EXPECT_EQ(shown.codeRM, coupon.codeRM);
+    EXPECT_EQ(shown.couponTypeRM, coupon.couponTypeRM);
+    EXPECT_EQ(shown.discountAmountRM, coupon.discountAmountRM);
+    EXPECT_EQ(shown.nameRM, coupon.nameRM);
+    EXPECT_EQ(shown.subNameRM, coupon.subNameRM);
+    EXPECT_EQ(shown.useFromDateRM, coupon.useFromDateRM);
+    EXPECT_EQ(shown.useToDateRM, coupon.useToDateRM);
+    EXPECT_EQ(shown.isMultipleUseRM, coupon.isMultipleUseRM);
+    EXPECT_EQ(shown.applicableProductsRM, coupon.applicableProductsRM);
+    EXPECT_EQ(shown.storeCodes, coupon.storeCodes);
+    EXPECT_EQ(shown.invoiceIdRM, "o-1");
+
+    // A use stored without the flag (older rows) reads as a coupon of many uses.
+    use.isMultipleUseRM.reset();
+    EXPECT_TRUE(OrderDetailCouponDto(use).isMultipleUseRM);
+}
