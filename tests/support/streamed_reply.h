@@ -10,14 +10,14 @@
 
 namespace pos::test {
 
-inline constexpr std::size_t kStreamPiece = 64 * 1024;
+inline constexpr std::size_t kStreamPiece = std::size_t{64} * 1024;
 
 // A reply body of `bytes` bytes that reads as JSON, {"data":[],"pad":"xx…"},
 // written in pieces as a server streams a long answer. `sent` counts what the
 // server got out before the client stopped reading. With `announced` the
 // length travels in Content-Length, else the reply is chunked.
 inline void streamJson(httplib::Response& res, std::size_t bytes, bool announced,
-                       std::shared_ptr<std::atomic<std::size_t>> sent) {
+                       const std::shared_ptr<std::atomic<std::size_t>>& sent) {
     static const std::string head = R"({"data":[],"pad":")";
     static const std::string tail = R"("})";
     auto piece = [bytes](std::size_t offset, std::size_t length) {

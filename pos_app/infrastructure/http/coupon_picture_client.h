@@ -23,7 +23,7 @@ public:
     struct Options {
         std::chrono::milliseconds connectTimeout{3'000};
         std::chrono::milliseconds timeout{5'000};
-        std::size_t maxBytes = 2 * 1024 * 1024;
+        std::size_t maxBytes = std::size_t{2} * 1024 * 1024;
     };
 
     CouponPictureClient() : CouponPictureClient(Options{}) {}

@@ -19,7 +19,7 @@ namespace pos {
 
 // Far above any real answer of the vault or the store server, and still a
 // bound on what one reply may cost in memory.
-inline constexpr std::size_t kDefaultMaxReplyBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kDefaultMaxReplyBytes = std::size_t{16} * 1024 * 1024;
 
 struct HttpClientOptions {
     std::string baseUrl;

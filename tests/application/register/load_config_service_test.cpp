@@ -26,7 +26,7 @@ Json secretWith(const std::string& marker) {
 }
 
 // The reply cap of the test's vault client.
-constexpr std::size_t kReplyCap = 64 * 1024;
+constexpr std::size_t kReplyCap = std::size_t{64} * 1024;
 
 // A vault over TLS with a certificate from an authority made for the test.
 class FakeVault {

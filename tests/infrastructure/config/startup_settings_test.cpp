@@ -34,7 +34,7 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
          {{"POS_VAULT_PASSWORD_FILE", passwordFile.string()}, {"POS_VAULT_PASSWORD", "env pw"}},
          "pw from file",
          30'000,
-         16 * 1024 * 1024},
+         std::size_t{16} * 1024 * 1024},
         {"password in the environment",
          {{"POS_VAULT_PASSWORD", "env pw"}, {"POS_HTTP_TIMEOUT_MS", "1500"}, {"POS_HTTP_MAX_REPLY_BYTES", "65536"}},
          "env pw",
@@ -44,7 +44,7 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
          {{"POS_HTTP_TIMEOUT_MS", "soon"}, {"POS_HTTP_MAX_REPLY_BYTES", "0"}},
          "",
          30'000,
-         16 * 1024 * 1024},
+         std::size_t{16} * 1024 * 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

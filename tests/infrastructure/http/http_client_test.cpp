@@ -94,7 +94,7 @@ TEST(HttpClient, EveryFailureIsAnHttpErrorOfItsKind) {
 // A reply past the cap is ended there, whether its length is announced or it
 // streams on; a client that sets no cap has the default one.
 TEST(HttpClient, AReplyPastTheCapEndsTheTransferWithItsOwnError) {
-    constexpr std::size_t kSmallCap = 64 * 1024;
+    constexpr std::size_t kSmallCap = std::size_t{64} * 1024;
     struct Case {
         const char* name;
         std::size_t cap;  // 0: the options' default
@@ -103,9 +103,9 @@ TEST(HttpClient, AReplyPastTheCapEndsTheTransferWithItsOwnError) {
         bool tooLarge;
     };
     const Case cases[] = {
-        {"a long stream under the default cap", 0, 64 * 1024 * 1024, false, true},
-        {"a long stream under a set cap", kSmallCap, 64 * 1024 * 1024, false, true},
-        {"a length announced past the cap", kSmallCap, 1024 * 1024, true, true},
+        {"a long stream under the default cap", 0, std::size_t{64} * 1024 * 1024, false, true},
+        {"a long stream under a set cap", kSmallCap, std::size_t{64} * 1024 * 1024, false, true},
+        {"a length announced past the cap", kSmallCap, std::size_t{1024} * 1024, true, true},
         {"one byte past the cap", kSmallCap, kSmallCap + 1, false, true},
         {"exactly the cap", kSmallCap, kSmallCap, false, false},
         {"exactly the cap, announced", kSmallCap, kSmallCap, true, false},
@@ -137,7 +137,8 @@ TEST(HttpClient, AReplyPastTheCapEndsTheTransferWithItsOwnError) {
         }
         // What the server got out before the client hung up: the cap and what
         // the sockets between them hold, never the whole stream.
-        EXPECT_LT(sent->load(), std::max<std::size_t>(c.bytes / 2, cap + 16 * 1024 * 1024)) << sent->load();
+        EXPECT_LT(sent->load(), std::max<std::size_t>(c.bytes / 2, cap + std::size_t{16} * 1024 * 1024))
+            << sent->load();
     }
 }
 

@@ -85,7 +85,7 @@ bool lostAnswer(RemoteCouponRepository& repository) {
     return false;
 }
 
-RemoteCouponRepositoryImpl repositoryOn(const std::string& baseUrl, StartupSettings settings) {
+RemoteCouponRepositoryImpl repositoryOn(const std::string& baseUrl, const StartupSettings& settings) {
     Flavor flavor;
     flavor.env = "dev";
     flavor.baseUrl = baseUrl;
@@ -164,12 +164,12 @@ TEST(RemoteCouponRepository, AnIssueWhoseAnswerWasLostIsToldApartFromARefusal) {
 // Every reply of the store server is capped by the setting: the check fails
 // with the cap's own error and the issue's outcome is unknown.
 TEST(RemoteCouponRepository, AReplyPastTheCapIsEndedThere) {
-    constexpr std::size_t kCap = 64 * 1024;
+    constexpr std::size_t kCap = std::size_t{64} * 1024;
     auto sent = std::make_shared<std::atomic<std::size_t>>(0);
     test::FakeHttpServer fake;
     for (const char* path : {"/api/coupons/check-used", "/api/coupons/make-coupon"}) {
         fake.on("POST", path, [sent](const httplib::Request&, httplib::Response& res) {
-            test::streamJson(res, 8 * 1024 * 1024, false, sent);
+            test::streamJson(res, std::size_t{8} * 1024 * 1024, false, sent);
         });
     }
     fake.start();

@@ -121,7 +121,7 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
     void send(QByteArray pdf) {
         auto self = shared_from_this();
         printWorker->submit([server = services.printServer] { return server->listDestinations(); }, dispatcher,
-                            [self, pdf](std::vector<PrintDestination> printers) {
+                            [self, pdf = std::move(pdf)](const std::vector<PrintDestination>& printers) {
                                 const auto printer = PrinterChoice::choose(printers);
                                 if (!printer) {
                                     self->fail(false, S::current().not_found_printer());
