@@ -20,41 +20,39 @@ inline void streamJson(httplib::Response& res, std::size_t bytes, bool announced
                        const std::shared_ptr<std::atomic<std::size_t>>& sent) {
     static const std::string head = R"({"data":[],"pad":")";
     static const std::string tail = R"("})";
-    auto piece = [bytes](std::size_t offset, std::size_t length) {
-        std::string out;
-        out.reserve(length);
-        for (std::size_t i = offset; i < offset + length; ++i) {
-            if (i < head.size()) {
-                out += head[i];
-            } else if (i >= bytes - tail.size()) {
-                out += tail[i - (bytes - tail.size())];
-            } else {
-                out += 'x';
+    static const std::string padding(kStreamPiece, 'x');
+    // The piece at `offset`; the padding is copied whole, only the ends are built.
+    auto write = [bytes, sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        length = std::min(length, kStreamPiece);
+        const bool plain = offset >= head.size() && offset + length <= bytes - tail.size();
+        std::string built;
+        if (!plain) {
+            built = padding.substr(0, length);
+            for (std::size_t i = 0; i < length; ++i) {
+                const std::size_t at = offset + i;
+                if (at < head.size()) built[i] = head[at];
+                if (at >= bytes - tail.size()) built[i] = tail[at - (bytes - tail.size())];
             }
         }
-        return out;
+        const char* data = plain ? padding.data() : built.data();
+        if (!sink.write(data, length)) return false;
+        *sent += length;
+        return true;
     };
     if (announced) {
         res.set_content_provider(bytes, "application/json",
-                                 [piece, sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                     const auto text = piece(offset, std::min(length, kStreamPiece));
-                                     if (!sink.write(text.data(), text.size())) return false;
-                                     *sent += text.size();
-                                     return true;
+                                 [write](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     return write(offset, length, sink);
                                  });
         return;
     }
-    res.set_chunked_content_provider("application/json",
-                                     [piece, sent, bytes](std::size_t offset, httplib::DataSink& sink) {
-                                         if (offset >= bytes) {
-                                             sink.done();
-                                             return true;
-                                         }
-                                         const auto text = piece(offset, std::min(bytes - offset, kStreamPiece));
-                                         if (!sink.write(text.data(), text.size())) return false;
-                                         *sent += text.size();
-                                         return true;
-                                     });
+    res.set_chunked_content_provider("application/json", [write, bytes](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= bytes) {
+            sink.done();
+            return true;
+        }
+        return write(offset, bytes - offset, sink);
+    });
 }
 
 }  // namespace pos::test

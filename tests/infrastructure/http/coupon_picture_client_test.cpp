@@ -120,7 +120,8 @@ TEST_F(CouponPictureClientTest, AReceiptsPicturesAreFetchedAtOnce) {
         couponWith(std::nullopt, host.baseUrl("together/2.png")),
         couponWith(host.baseUrl("together/3.png"), std::nullopt),
     };
-    const auto pictures = client.fetchAll(coupons);
+    const CouponPictureClient receiptClient;  // the receipt's own limits
+    const auto pictures = receiptClient.fetchAll(coupons);
 
     ASSERT_EQ(pictures.size(), coupons.size());
     EXPECT_EQ(pictures[0], "picture /together/1.png");

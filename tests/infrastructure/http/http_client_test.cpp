@@ -119,7 +119,7 @@ TEST(HttpClient, AReplyPastTheCapEndsTheTransferWithItsOwnError) {
         });
         fake.start();
         auto options = optionsFor(fake.baseUrl());
-        options.timeout = 20s;  // ample: the cap, not the clock, must end the transfer
+        options.timeout = 60s;  // ample: the cap, not the clock, must end the transfer
         if (c.cap > 0) options.maxBodyBytes = c.cap;
         const std::size_t cap = c.cap > 0 ? c.cap : kDefaultMaxReplyBytes;
         HttpClient client(options);

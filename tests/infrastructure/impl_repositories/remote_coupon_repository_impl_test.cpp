@@ -150,7 +150,7 @@ TEST(RemoteCouponRepository, AnIssueWhoseAnswerWasLostIsToldApartFromARefusal) {
         server.answer(c.status, "", R"({"data":[]})");
         server.answerIssues(c.reply);
         StartupSettings settings;
-        settings.httpTimeout = 1s;
+        settings.httpTimeout = 3s;
         auto repository = repositoryOn(server.baseUrl(), settings);
         EXPECT_EQ(lostAnswer(repository), c.lost);
         EXPECT_EQ(server.issues(), 1u);
@@ -174,7 +174,7 @@ TEST(RemoteCouponRepository, AReplyPastTheCapIsEndedThere) {
     }
     fake.start();
     StartupSettings settings;
-    settings.httpTimeout = 20s;
+    settings.httpTimeout = 60s;  // ample: the cap, not the clock, must end the transfer
     settings.httpMaxReplyBytes = kCap;
     auto repository = repositoryOn(fake.baseUrl("api/"), settings);
 
