@@ -23,7 +23,9 @@ struct OperationQueue::Queue {
     // Starts the waiting operations, one at a time. Called again from inside
     // (an operation that ends while it starts), it leaves the work to the
     // loop that runs already, so starts never nest.
-    static void drain(std::shared_ptr<Queue> self);
+    // `self` must be a copy the caller holds, not the owner's own pointer:
+    // an operation may close and destroy the owner while it starts.
+    static void drain(const std::shared_ptr<Queue>& self);
 };
 
 struct OperationQueue::Running {
@@ -53,7 +55,7 @@ OperationQueue::Running::~Running() {
     Handle::end(*this, std::make_exception_ptr(std::logic_error(name + " ended without finishing")));
 }
 
-void OperationQueue::Queue::drain(std::shared_ptr<Queue> self) {
+void OperationQueue::Queue::drain(const std::shared_ptr<Queue>& self) {
     if (self->draining) return;
     self->draining = true;
     while (!self->closed && !self->running && !self->waiting.empty()) {
@@ -81,7 +83,8 @@ void OperationQueue::enqueue(std::string name, Start start, Failed failed) {
         return;
     }
     queue_->waiting.push_back(Queue::Waiting{std::move(name), std::move(start), std::move(failed)});
-    Queue::drain(queue_);
+    const auto queue = queue_;
+    Queue::drain(queue);
 }
 
 bool OperationQueue::idle() const { return !queue_->running && queue_->waiting.empty(); }

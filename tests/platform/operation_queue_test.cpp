@@ -73,7 +73,7 @@ struct Screen {
            const std::shared_ptr<Dispatcher>& loop, std::shared_ptr<Lookups> workersDid, Seen& screenSaw)
         : store(storeWorker, loop), network(networkWorker, loop), lookups(std::move(workersDid)), seen(&screenSaw) {}
 
-    void scan(const std::string& code, bool checked, std::shared_ptr<Gate> serverHeld = nullptr) {
+    void scan(const std::string& code, bool checked, const std::shared_ptr<Gate>& serverHeld = nullptr) {
         queue.enqueue(
             "scan " + code,
             [this, code, checked, serverHeld](const OperationQueue::Handle& op) {

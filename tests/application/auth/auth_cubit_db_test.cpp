@@ -237,7 +237,7 @@ TEST_F(AuthCubitTest, AResetAskedForWhileALoginIsOnItsWayComesAfterIt) {
     configureRegister();
     recordStates();
     std::optional<UserDto> answer;
-    auth->login(test::kCashierCode, LoginPurpose::registerToSell, [&](std::optional<UserDto> u) { answer = u; });
+    auth->login(test::kCashierCode, LoginPurpose::registerToSell, [&](const std::optional<UserDto>& u) { answer = u; });
     auth->reset();
     settle();
 
