@@ -4,22 +4,11 @@
 
 #include "domain/dtos/coupon_code_converter.h"
 #include "infrastructure/impl_repositories/bound_list.h"
+#include "infrastructure/impl_repositories/coupon_times.h"
 #include "infrastructure/impl_repositories/first_row.h"
 #include "platform/debug_log.h"
 
 namespace pos {
-namespace {
-
-// The store server's times are moments ("Z" or an offset, or none for the
-// register's own zone); the columns hold the register's wall-clock time.
-CouponDto withLocalTimes(CouponDto coupon) {
-    for (auto* time : {&coupon.useFromDateRM, &coupon.useToDateRM, &coupon.validFromDateRM, &coupon.validToDateRM}) {
-        if (*time) *time = (*time)->toLocal();
-    }
-    return coupon;
-}
-
-}  // namespace
 
 std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string& code) {
     try {
@@ -32,7 +21,9 @@ std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string&
         query.orderBy("code");
         query.thenBy("id", true);
         query.limit = 1;
-        return firstRowOrNone(dataSource_.read(query));
+        auto found = firstRowOrNone(dataSource_.read(query));
+        if (found) *found = withReadTimes(std::move(*found));
+        return found;
     } catch (const std::exception& e) {
         // A lookup that failed says nothing about the coupon: it must not
         // read as "no such coupon".
@@ -85,7 +76,7 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<Co
     debugLog()->debug("---- _rawAddAll ----");
     std::vector<Json> rows;
     rows.reserve(coupons.size());
-    for (const auto& coupon : coupons) rows.push_back(dataSource_.rowToBind(toJson(withLocalTimes(coupon))));
+    for (const auto& coupon : coupons) rows.push_back(dataSource_.rowToBind(toJson(withStoredTimes(coupon))));
     const auto keys = fields<CouponDto>();
     auto statement = Query::compileInsert(std::move(rows), keys, tableReference(dataSource_.tableName()));
     // A coupon issued again keeps its state and takes only the new terms.
@@ -93,7 +84,9 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<Co
         " ON CONFLICT (id) DO UPDATE SET discount_amount = EXCLUDED.discount_amount,"
         " invoice_id = EXCLUDED.invoice_id, amount_condition = EXCLUDED.amount_condition";
     debugLog()->debug("rawQuery: {}", statement->text);
-    return dataSource_.readStatement(*statement, keys);
+    auto stored = dataSource_.readStatement(*statement, keys);
+    for (auto& coupon : stored) coupon = withReadTimes(std::move(coupon));
+    return stored;
 }
 
 std::vector<CouponDto> LocalCouponRepositoryImpl::findByInvoiceUuid(const std::string& orderId) {
@@ -109,7 +102,7 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::findByInvoiceUuid(const std::s
         statement.bind(orderId);
     std::vector<CouponDto> coupons;
     for (const auto& row : dataSource_.access().query(statement)) {
-        auto coupon = fromJson<CouponDto>(row);
+        auto coupon = withReadTimes(fromJson<CouponDto>(row));
         const auto url = row.find("f2.url");
         if (url != row.end() && url->is_string()) coupon.setImageUrl(url->get<std::string>());
         coupons.push_back(std::move(coupon));

@@ -1,5 +1,7 @@
 #include "application/sale/apply_coupon_service.h"
 
+#include <typeinfo>
+
 #include <gtest/gtest.h>
 
 #include "application/register/pos_service.h"
@@ -79,6 +81,33 @@ TEST_F(ApplyCouponServiceDbTest, TheStoreIsTheRegistersOwn) {
     EXPECT_THROW(engine().applyCoupon(kCode, {}, cart), NotApplyForCurrentStoreException);
     service<PosService>().configPos("レジ1", 1);
     EXPECT_EQ(describe(engine().applyCoupon(kCode, {}, cart)), placed);
+}
+
+// The use period is stored in the register's wall-clock time: its first and
+// last second are those of Tokyo, not nine hours later.
+TEST_F(ApplyCouponServiceDbTest, TheUsePeriodHoldsInTheRegistersTime) {
+    stock();
+    struct Case {
+        DateTime now;
+        const std::type_info* refusal;  // none: placed
+    };
+    const Case cases[] = {
+        {DateTime::local(2024, 2, 29, 23, 59, 59), &typeid(TimeIsSoonerCouponException)},
+        {DateTime::local(2024, 3, 1, 0, 0, 0), nullptr},
+        {DateTime::local(2024, 3, 31, 23, 59, 59), nullptr},
+        {DateTime::local(2024, 4, 1, 0, 0, 0), &typeid(ExpiredCouponException)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toIso8601String());
+        clock->set(c.now.toTimePoint());
+        try {
+            EXPECT_EQ(describe(engine().applyCoupon(kCode, {}, cart)), placed);
+            EXPECT_EQ(c.refusal, nullptr) << "placed, not refused";
+        } catch (const std::exception& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.what();
+            EXPECT_EQ(typeid(e), *c.refusal);
+        }
+    }
 }
 
 TEST_F(ApplyCouponServiceDbTest, StoredWeekdaysAreCheckedInUtc) {

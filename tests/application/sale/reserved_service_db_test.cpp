@@ -123,6 +123,13 @@ TEST_F(ReservedServiceDbTest, RestoredCartFollowsTheStockAndTheCouponsOfNow) {
         {"the rice coupon's use period over",
          {"UPDATE coupons SET use_to_date = '2024-02-29 23:59:59' WHERE id = 43"},
          "30000000000000001>2 30000000000000002>2 " + kTea + " " + kRice + " " + kSoap},
+        // Stored in Tokyo's wall-clock time; now is 09:00 there.
+        {"the rice coupon's use period ended a minute ago",
+         {"UPDATE coupons SET use_to_date = '2024-03-01 08:59:00' WHERE id = 43"},
+         "30000000000000001>2 30000000000000002>2 " + kTea + " " + kRice + " " + kSoap},
+        {"the rice coupon's use period began a minute ago",
+         {"UPDATE coupons SET use_from_date = '2024-03-01 08:59:00' WHERE id = 43"},
+         kFiveRows + " " + kSoap},
         {"a coupon deleted",
          {"DELETE FROM coupons WHERE id = 41"},
          "30000000000000002>1 " + kTea + " 30000000000000003>3 " + kRice + " " + kSoap},
