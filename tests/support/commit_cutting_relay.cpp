@@ -66,7 +66,7 @@ CommitCuttingRelay::CommitCuttingRelay(int targetPort) : targetPort_(targetPort)
 }
 
 CommitCuttingRelay::~CommitCuttingRelay() {
-    (void)::write(wake_[1], "x", 1);
+    [[maybe_unused]] const ssize_t woken = ::write(wake_[1], "x", 1);  // the loop wakes on any byte
     thread_.join();
     for (int fd : {listener_, wake_[0], wake_[1]}) ::close(fd);
 }

@@ -53,7 +53,7 @@ StallingProxy::StallingProxy(int targetPort) : targetPort_(targetPort) {
 }
 
 StallingProxy::~StallingProxy() {
-    (void)::write(wake_[1], "x", 1);
+    [[maybe_unused]] const ssize_t woken = ::write(wake_[1], "x", 1);  // the loop wakes on any byte
     thread_.join();
     for (int fd : {listener_, wake_[0], wake_[1]}) ::close(fd);
 }

@@ -36,10 +36,12 @@ protected:
 
     // The server ends the register's connection, as when the network goes.
     // A connection lost before is opened again first, so there is one to end.
+    // Only client connections: an autovacuum worker on the database is the
+    // server's own and may not be ended by the test's role.
     void loseConnection() {
         access().query("SELECT 1");
         db.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + db.name() +
-                "' AND pid <> pg_backend_pid()");
+                "' AND pid <> pg_backend_pid() AND backend_type = 'client backend'");
     }
 
     TestDatabase db{TestDatabase::Layout::store};
