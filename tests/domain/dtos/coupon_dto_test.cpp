@@ -291,9 +291,6 @@ TEST(CouponOrderLinkDto, RoundTripAndItsOwnReadingRules) {
     EXPECT_THROW(fromJson<CouponOrderLinkDto>(noSubName), RecordTypeError);
 }
 
-}  // namespace
-}  // namespace pos
-
 // What a sale stores of its coupon is what its history shows again.
 TEST(CouponTerms, EveryTermOfAUsedCouponComesBackFromItsStoredUse) {
     CouponDto coupon;
@@ -331,3 +328,6 @@ TEST(CouponTerms, EveryTermOfAUsedCouponComesBackFromItsStoredUse) {
     use.isMultipleUseRM.reset();
     EXPECT_TRUE(OrderDetailCouponDto(use).isMultipleUseRM);
 }
+
+}  // namespace
+}  // namespace pos
