@@ -26,7 +26,7 @@ Program::~Program() {
     registry_.reset();
 }
 
-void Program::start(std::shared_ptr<Dispatcher> dispatcher, Done done) {
+void Program::start(std::shared_ptr<Dispatcher> dispatcher, const Done& done) {
     if (started_) throw std::logic_error("start-up runs once");
     started_ = true;
     store_->submit([this] { StartupSequence(registry_, lookup_).initializeDependencies(); }, std::move(dispatcher),

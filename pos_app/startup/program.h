@@ -42,7 +42,7 @@ public:
 
     // Runs the start-up sequence on the store worker, once, and hands its
     // end to `done` through `dispatcher`. The UI thread never waits for it.
-    void start(std::shared_ptr<Dispatcher> dispatcher, Done done);
+    void start(std::shared_ptr<Dispatcher> dispatcher, const Done& done);
 
     // Makes the app-wide state holders, on the UI thread once start-up has
     // succeeded, so that every screen finds them made: AuthCubit (which makes

@@ -17,7 +17,7 @@ namespace {
 class MachineDeviceInfoTest : public ::testing::Test {
 protected:
     std::filesystem::path file(const std::string& content) {
-        const auto path = folder / "machine-id";
+        auto path = folder / "machine-id";
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }

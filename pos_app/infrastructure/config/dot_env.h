@@ -21,7 +21,7 @@ public:
     static constexpr const char* kSetting = "POS_ENV_FILE";
     // The most that is read of the file: its certificate chain and key, written
     // as byte lists, take tens of kilobytes.
-    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
 
     DotEnv() = default;
     explicit DotEnv(std::map<std::string, std::string> values) : values_(std::move(values)) {}
