@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,8 @@ CommitCuttingRelay::CommitCuttingRelay(int targetPort) : targetPort_(targetPort)
 }
 
 CommitCuttingRelay::~CommitCuttingRelay() {
-    (void)::write(wake_[1], "x", 1);
+    // The pipe is ours and empty, so the byte goes; were it lost, join would wait for ever.
+    if (::write(wake_[1], "x", 1) != 1) std::abort();
     thread_.join();
     for (int fd : {listener_, wake_[0], wake_[1]}) ::close(fd);
 }

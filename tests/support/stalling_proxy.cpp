@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -53,7 +54,8 @@ StallingProxy::StallingProxy(int targetPort) : targetPort_(targetPort) {
 }
 
 StallingProxy::~StallingProxy() {
-    (void)::write(wake_[1], "x", 1);
+    // The pipe is ours and empty, so the byte goes; were it lost, join would wait for ever.
+    if (::write(wake_[1], "x", 1) != 1) std::abort();
     thread_.join();
     for (int fd : {listener_, wake_[0], wake_[1]}) ::close(fd);
 }
