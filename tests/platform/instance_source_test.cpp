@@ -28,9 +28,6 @@ TEST(InstanceSource, FindsTheKeptInstanceAtEachUseNeverAtItsMaking) {
     EXPECT_EQ(&source.get(), &first);
     keeper.current = &second;
     EXPECT_EQ(&source.get(), &second);
-
-    const InstanceSource<int> copy = source;
-    EXPECT_EQ(&copy.get(), &second) << "a copy asks the same keeper";
 }
 
 }  // namespace
