@@ -14,9 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 
 namespace pos::bench {
 
@@ -71,7 +71,7 @@ public:
         conn_ = connect("dbname=" + name_);
         run(conn_.get(), sqlFile("store_server_tables.sql"));
         registry.registerInstance(std::make_shared<PostgresAccess>("dbname=" + name_));
-        LocalSchema(registry).initializeLocalDataSource();
+        DataSourceRegistration::schemaFor(registry).initializeLocalDataSource();
         run(conn_.get(),
             "INSERT INTO manufacturers (id, name) SELECT n, 'メーカー' || n FROM generate_series(1, 100) n");
     }

@@ -24,7 +24,6 @@
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/pricing/re_match_id.h"
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
@@ -33,6 +32,8 @@
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_order_repository_impl.h"
+#include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 #include "startup/repository_registration.h"
 #include "startup/sale_service_registration.h"
 #include "startup/service_registration.h"
@@ -69,7 +70,7 @@ public:
         bare_ = std::make_unique<Connection>("dbname=" + name_);
         bare_->script(sqlFile("store_server_tables.sql"));
         registry.registerInstance(std::make_shared<pos::PostgresAccess>("dbname=" + name_));
-        pos::LocalSchema(registry).initializeLocalDataSource();
+        pos::DataSourceRegistration::schemaFor(registry).initializeLocalDataSource();
         bare_->script(sqlFile("store_server_columns.sql"));
         std::string rows =
             "INSERT INTO stores (id, store_code, name) VALUES (1, 'S001', '本店');"

@@ -40,6 +40,7 @@
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "infrastructure/tablequery/row_form.h"
 #include "platform/debug_log.h"
+#include "platform/service_registry.h"
 
 namespace {
 

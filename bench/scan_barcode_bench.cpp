@@ -19,11 +19,12 @@
 
 #include "application/sale/scan_barcode_service.h"
 #include "bench_connection.h"
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "lookup_comparison.h"
+#include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ public:
         bare_ = std::make_unique<Connection>("dbname=" + name_);
         bare_->script(sqlFile("store_server_tables.sql"));
         registry.registerInstance(std::make_shared<pos::PostgresAccess>("dbname=" + name_));
-        pos::LocalSchema(registry).initializeLocalDataSource();
+        pos::DataSourceRegistration::schemaFor(registry).initializeLocalDataSource();
         bare_->script(
             "INSERT INTO manufacturers (id, name) SELECT n, 'メーカー' || n FROM generate_series(1, 100) n;"
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, unit_type, price, tax_percentage)"

@@ -27,6 +27,7 @@
 #include "bench_database.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "platform/dispatcher.h"
+#include "platform/service_registry.h"
 #include "platform/store_worker.h"
 
 namespace {

@@ -5,9 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/tablequery/postgres_manager.h"
+#include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct Fixture {
     pos::ServiceRegistry registry;
     Fixture() {
         registry.registerInstance(std::make_shared<pos::PostgresAccess>(""));
-        pos::LocalSchema(registry).initializeLocalDataSource();
+        pos::DataSourceRegistration::schemaFor(registry).initializeLocalDataSource();
         auto& access = registry.get<pos::PostgresAccess>();
         access.execute("TRUNCATE products");
         access.execute(

@@ -5,7 +5,8 @@ Usage: check_layers.py [ROOT]   (ROOT: the checkout, default the current folder)
 
 Each source under pos_app/ belongs to the layer of its top folder. An include
 of another layer's folder, quoted or in angle brackets, plain or relative
-(`../`), must be one the layer may use; an include of a library (Qt, libpq,
+(`../`), must be one the layer may use, and a restricted header (the service
+registry) one the layer may include; an include of a library (Qt, libpq,
 ...) must be one the layer links. Standard and system headers are not
 checked; an include whose header cannot be read off the line (a macro) is a
 fault. Exit status 1 and one line per fault when something points the wrong
@@ -55,6 +56,15 @@ LAYERS = {
     "controls": SERVICES_AND_BELOW | {"controls", "input method", "screen helpers"},
     "pages": SERVICES_AND_BELOW | SCREENS | {"startup"},
     "program": BELOW_SCREENS | SCREENS,
+}
+
+# Headers that fewer layers may include than their own layer's users. The
+# service registry is the start-up wiring's: the data layer and the services
+# are handed what they use (a connection source, clients, repositories) and
+# never look it up themselves.
+RESTRICTED_HEADERS = {
+    "platform/service_registry.h": ({"platform", "startup", "program"} | SCREENS,
+                                    "only the start-up wiring and the screens may use"),
 }
 
 # Libraries by the include paths that name them, and the layers that link them.
@@ -115,6 +125,10 @@ def fault_of(layer: str, path: str, quoted: bool, relative: Path) -> str | None:
         target = FOLDERS[first]
         if target not in LAYERS[layer]:
             return f"{layer} includes {path} of the {target} layer"
+        if target_path in RESTRICTED_HEADERS:
+            allowed, why = RESTRICTED_HEADERS[target_path]
+            if layer not in allowed:
+                return f"{layer} includes {path}, which {why}"
         return None
     library = library_of(target_path)
     if library is None:

@@ -5,15 +5,15 @@
 #include <iostream>
 #include <memory>
 
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 
 int main() {
     try {
         pos::ServiceRegistry registry;
         registry.registerInstance(std::make_shared<pos::PostgresAccess>(""));
-        pos::LocalSchema(registry).initializeLocalDataSource();
+        pos::DataSourceRegistration::schemaFor(registry).initializeLocalDataSource();
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "create_schema: " << e.what() << "\n";

@@ -69,7 +69,8 @@ void ApiInitializer::initializeVault() {
 
     LoadConfigService loader(settings_.vaultUsername, settings_.vaultPassword,
                              std::make_shared<ApiVaultRepositoryImpl>(ApiConfigDataSource(vaultClient)));
-    loader.run(*local, *vaultTokens, registry_);
+    // The process's configuration from here on.
+    registry_.registerInstance(std::make_shared<VaultEnvEntity>(loader.loadConfiguration(*local, *vaultTokens)));
 }
 
 void ApiInitializer::initializeApiClient(const Flavor& flavor) {
@@ -109,7 +110,8 @@ Flavor ApiInitializer::initializeEnvironment() {
     debugLog()->debug("Connection config {} -- {} -- {} -- {} -- {} -- {}", flavor.baseUrl, flavor.databaseHost,
                       flavor.databaseName, flavor.databasePort, flavor.databaseUsername, flavor.sslRequired);
 
-    StoreServerClient::initialize(registry_, flavor, settings_);
+    registry_.registerInstance<HttpClient>(StoreServerClient::build(flavor, settings_),
+                                           StoreServerClient::kInstanceName);
     return flavor;
 }
 

@@ -17,15 +17,17 @@
 #include "infrastructure/impl_repositories/postgres_transaction_runner.h"
 #include "infrastructure/impl_repositories/rank_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
+#include "infrastructure/tablequery/connection_source.h"
 
 namespace pos {
 namespace {
 
-// A factory that makes Impl with the registry its data sources look the
-// connection up in.
+// A factory that makes Impl over the connection its data sources look up in
+// the registry at each use.
 template <typename Interface, typename Impl>
 void bind(ServiceRegistry& registry, const std::string& name = {}) {
-    registry.registerLazySingleton<Interface>([](ServiceRegistry& r) { return std::make_shared<Impl>(r); }, name);
+    registry.registerLazySingleton<Interface>(
+        [](ServiceRegistry& r) { return std::make_shared<Impl>(ConnectionSource(r)); }, name);
 }
 
 }  // namespace

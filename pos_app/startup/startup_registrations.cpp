@@ -74,6 +74,7 @@
 #include "infrastructure/impl_repositories/report_repository_impl.h"
 #include "infrastructure/impl_repositories/roles_repository_impl.h"
 #include "infrastructure/impl_repositories/supplier_repository_impl.h"
+#include "infrastructure/tablequery/connection_source.h"
 #include "platform/connectivity_monitor.h"
 #include "platform/cups_print_server.h"
 #include "platform/dispatcher.h"
@@ -90,14 +91,14 @@ namespace {
 
 using R = ServiceRegistry;
 
-// Impl is made with the registry when its data sources look the connection
-// up there, else with nothing.
+// Impl is made over the registered connection, looked up at each use, when
+// its data sources read the database, else with nothing.
 template <typename Interface, typename Impl>
 void bind(R& registry, const std::string& name = {}) {
     registry.registerLazySingleton<Interface>(
         [](R& r) {
-            if constexpr (std::is_constructible_v<Impl, R&>) {
-                return std::make_shared<Impl>(r);
+            if constexpr (std::is_constructible_v<Impl, ConnectionSource>) {
+                return std::make_shared<Impl>(ConnectionSource(r));
             } else {
                 return std::make_shared<Impl>();
             }
@@ -154,7 +155,9 @@ void StartupRegistrations::repositories(R& registry) {
     bind<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
     bind<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
     bind<LocalPeripheralRepository, LocalPeripheralRepositoryImpl>(registry);
-    bind<LocalStoreInfoRepository, LocalStoreInfoRepositoryImpl>(registry);
+    // Reads through the stores data source registered once the tables exist.
+    registry.registerLazySingleton<LocalStoreInfoRepository>(
+        [](R& r) { return std::make_shared<LocalStoreInfoRepositoryImpl>(InstanceSource<LocalStoreDataSource>(r)); });
     bind<LocalFilesRepository, LocalFilesRepositoryImpl>(registry);
     bind<LocalActivityLogsRepository, LocalActivityLogsRepositoryImpl>(registry);
     bind<LocalReservedRepository, LocalReservedRepositoryImpl>(registry);

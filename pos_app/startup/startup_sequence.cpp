@@ -8,12 +8,12 @@
 #include "application/register/local_service.h"
 #include "application/register/no_cached_configuration_error.h"
 #include "infrastructure/config/dot_env.h"
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/debug_log.h"
 #include "platform/machine_device_info.h"
 #include "platform/preferences_store.h"
 #include "startup/api_initializer.h"
+#include "startup/data_source_registration.h"
 #include "startup/startup_registrations.h"
 
 namespace pos {
@@ -186,7 +186,7 @@ void StartupSequence::openDatabase(const Flavor& flavor) {
 
 void StartupSequence::createTables() {
     try {
-        LocalSchema(registry_).initializeLocalDataSource();
+        DataSourceRegistration::schemaFor(registry_).initializeLocalDataSource();
     } catch (const std::exception& e) {
         const auto& flavor = registry_.get<Flavor>();
         throw StartupFailure(Kind::database,

@@ -20,6 +20,7 @@
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "platform/clock.h"
 #include "platform/device_info.h"
+#include "platform/service_registry.h"
 #include "startup/repository_registration.h"
 #include "startup/service_registration.h"
 

@@ -26,7 +26,6 @@ CASES = [
     ("platform/a.cpp", "domain/core/json.h", True, False),
     ("platform/a.cpp", "infrastructure/http/http_client.h", True, False),
     ("infrastructure/a.cpp", "domain/repositories/local_user_repository.h", True, True),
-    ("infrastructure/a.cpp", "platform/service_registry.h", True, True),
     ("infrastructure/a.cpp", "generated/s.h", True, True),
     ("infrastructure/a.cpp", "application/local_service.h", True, False),
     ("infrastructure/a.cpp", "startup/api_initializer.h", True, False),
@@ -41,6 +40,20 @@ CASES = [
     ("utils/a.cpp", "platform/dispatcher.h", True, True),
     ("presentation/a/b.cpp", "design_system_widgets/button.h", True, True),
     ("main.cpp", "startup/api_initializer.h", True, True),
+    # the service registry is the start-up wiring's and the screens'; the data
+    # layer and the services are handed what they use
+    ("infrastructure/a.cpp", "platform/service_registry.h", True, False),
+    ("infrastructure/tablequery/a.h", "platform/service_registry.h", False, False),
+    ("infrastructure/http/a.cpp", "../../platform/service_registry.h", True, False),
+    ("application/register/a.cpp", "platform/service_registry.h", True, False),
+    ("domain/a.h", "platform/service_registry.h", True, False),
+    ("infrastructure/a.cpp", "platform/store_worker.h", True, True),
+    ("platform/a.cpp", "platform/service_registry.h", True, True),
+    ("platform/a.cpp", "./service_registry.h", True, True),
+    ("startup/a.cpp", "platform/service_registry.h", True, True),
+    ("presentation/startup/a.cpp", "platform/service_registry.h", True, True),
+    ("presentation/pages/app/a.cpp", "platform/service_registry.h", True, True),
+    ("main.cpp", "platform/service_registry.h", False, True),
     # the same includes in angle brackets
     ("domain/dtos/a.h", "application/local_service.h", False, False),
     ("application/a.cpp", "infrastructure/auth/oauth2_manager.h", False, False),

@@ -20,6 +20,7 @@
 #include "infrastructure/impl_repositories/postgres_transaction_runner.h"
 #include "infrastructure/impl_repositories/rank_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
+#include "platform/service_registry.h"
 
 namespace pos {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/device_info.h"
 #include "platform/machine_device_info.h"
+#include "platform/service_registry.h"
 #include "support/temp_folder.h"
 
 namespace pos {

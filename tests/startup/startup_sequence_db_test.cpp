@@ -121,6 +121,7 @@
 #include "platform/device_info.h"
 #include "platform/preferences_store.h"
 #include "platform/print_server.h"
+#include "platform/service_registry.h"
 #include "platform/sleeper.h"
 #include "platform/usb_hid_enumerator.h"
 #include "startup/program.h"

@@ -99,7 +99,8 @@ public:
         flavor.apiToken = "store-api-token";
         StartupSettings settings;
         settings.httpTimeout = std::chrono::seconds(3);
-        StoreServerClient::initialize(registry, flavor, settings);
+        registry.registerInstance<HttpClient>(StoreServerClient::build(flavor, settings),
+                                              StoreServerClient::kInstanceName);
     }
 
     FakeHttpServer fake;

@@ -11,9 +11,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 #include "support/store_sql.h"
 
 namespace pos::test {
@@ -79,7 +79,7 @@ void buildStoreLayout(const std::string& database) {
     {
         ServiceRegistry registry;
         registry.registerInstance(std::make_shared<PostgresAccess>(conninfo));
-        LocalSchema(registry).initializeLocalDataSource();
+        DataSourceRegistration::schemaFor(registry).initializeLocalDataSource();
     }
     auto conn = connectOrThrow(conninfo);
     run(conn.get(), storeSqlFile("store_server_columns.sql"));

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "platform/debug_log.h"
-#include "platform/service_registry.h"
 
 namespace pos {
 
@@ -27,11 +26,6 @@ VaultEnvDto LoadConfigService::loadConfiguration(LocalService& local,
     // A dropped vault login leaves the cached copy in place. Without one,
     // start-up ends with this failure; its handler logs it.
     return local.readSecretFile();
-}
-
-void LoadConfigService::run(LocalService& local, TokenHolder<VaultAuthenticationDto>& vaultTokens,
-                            ServiceRegistry& registry) {
-    registry.registerInstance<VaultEnvEntity>(std::make_shared<VaultEnvEntity>(loadConfiguration(local, vaultTokens)));
 }
 
 }  // namespace pos

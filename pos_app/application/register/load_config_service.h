@@ -10,8 +10,6 @@
 
 namespace pos {
 
-class ServiceRegistry;
-
 // Loads the configuration at start-up: from the vault when it answers, else
 // from the copy cached at the last start at which it did.
 class LoadConfigService {
@@ -28,10 +26,6 @@ public:
     // only when there is no readable cached copy. Nothing is reported to the
     // cashier.
     VaultEnvDto loadConfiguration(LocalService& local, TokenHolder<VaultAuthenticationDto>& vaultTokens);
-
-    // The configuration sequence: loadConfiguration, then the result is
-    // registered as the process's VaultEnvEntity.
-    void run(LocalService& local, TokenHolder<VaultAuthenticationDto>& vaultTokens, ServiceRegistry& registry);
 
 private:
     std::string username_;

@@ -13,7 +13,7 @@ namespace pos {
 template <typename R, const TableDeclaration& (*Table)()>
 class LocalDataSource : public PostgresManager<R> {
 public:
-    explicit LocalDataSource(ServiceRegistry& registry) : PostgresManager<R>(registry, Table()) {}
+    explicit LocalDataSource(ConnectionSource connection) : PostgresManager<R>(std::move(connection), Table()) {}
 };
 
 }  // namespace pos

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
+
+#include "infrastructure/tablequery/connection_source.h"
 #include "infrastructure/tablequery/postgres_access.h"
-#include "platform/service_registry.h"
 
 namespace pos {
 
@@ -9,11 +11,11 @@ namespace pos {
 // server's file tables through the shared connection.
 class LocalFileDataSource {
 public:
-    explicit LocalFileDataSource(ServiceRegistry& registry) : registry_(registry) {}
-    PostgresAccess& access() const { return registry_.get<PostgresAccess>(); }
+    explicit LocalFileDataSource(ConnectionSource connection) : connection_(std::move(connection)) {}
+    PostgresAccess& access() const { return connection_.get(); }
 
 private:
-    ServiceRegistry& registry_;
+    ConnectionSource connection_;
 };
 
 }  // namespace pos

@@ -1,11 +1,10 @@
 #include "infrastructure/data_sources/local_schema.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
-#include "infrastructure/data_sources/local_data_sources.h"
 #include "infrastructure/data_sources/local_tables.h"
-#include "infrastructure/data_sources/unread_data_sources.h"
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "platform/debug_log.h"
 
@@ -75,10 +74,10 @@ constexpr LookupIndex kLookupIndexes[] = {
 
 }  // namespace
 
-LocalSchema::LocalSchema(ServiceRegistry& registry, std::function<void()> registerReadyDataSources)
-    : registry_(registry), registerReadyDataSources_(std::move(registerReadyDataSources)) {}
+LocalSchema::LocalSchema(ConnectionSource connection, std::function<void()> tablesReady)
+    : connection_(std::move(connection)), tablesReady_(std::move(tablesReady)) {}
 
-void LocalSchema::create(const TableDeclaration& table) const { PostgresManager<Json>(registry_, table).create(); }
+void LocalSchema::create(const TableDeclaration& table) const { PostgresManager<Json>(connection_, table).create(); }
 
 void LocalSchema::initializeLocalDataSource() {
     // The master tables: all six are attempted, then the first failure ends the routine.
@@ -123,7 +122,7 @@ void LocalSchema::initializeLocalDataSource() {
         debugLog()->error("held-cart table keys were not completed, start-up goes on: {}", e.what());
     }
 
-    registerReadyDataSources();
+    if (tablesReady_) tablesReady_();
 
     // Columns that later versions added.
     access().execute(
@@ -142,17 +141,6 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::flyers());
 
     createLookupIndexes();
-}
-
-void LocalSchema::registerReadyDataSources() {
-    // Ready-made data sources for the repositories that take them (the store
-    // information repository reads through the stores one); a second run in
-    // the same process keeps the first ones.
-    if (registerReadyDataSources_) registerReadyDataSources_();
-    registerReady<LocalUserDataSource>();
-    registerReady<LocalStoreDataSource>();
-    registerReady<LocalPeripheralDataSource>();
-    registerReady<LocalProductDataSource>();
 }
 
 void LocalSchema::removeTriggers() {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "infrastructure/tablequery/connection_source.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "infrastructure/tablequery/table_declaration.h"
-#include "platform/service_registry.h"
 
 namespace pos {
 
@@ -14,18 +13,12 @@ namespace pos {
 // Every statement is guarded, so running it again changes nothing.
 class LocalSchema {
 public:
-    // Once the tables exist `registerReadyDataSources` runs, if given, and the
-    // data sources of users, stores, peripherals and products that are not
-    // registered yet are registered as ready-made instances.
-    explicit LocalSchema(ServiceRegistry& registry, std::function<void()> registerReadyDataSources = {});
+    // Once the tables exist `tablesReady` runs, if given: start-up registers
+    // its ready-made data sources there.
+    explicit LocalSchema(ConnectionSource connection, std::function<void()> tablesReady = {});
 
     // Fails with the first failure of any step but the late orders column.
     void initializeLocalDataSource();
-
-    // The routine's registration step alone, for a database whose schema is
-    // already complete: the callback, then the four ready-made data sources
-    // not registered yet.
-    void registerReadyDataSources();
 
     void removeTriggers();
     // Never fails: the failure is logged.
@@ -36,19 +29,15 @@ public:
     void prepareHeldCartTables();
 
 private:
-    PostgresAccess& access() const { return registry_.get<PostgresAccess>(); }
+    PostgresAccess& access() const { return connection_.get(); }
     void create(const TableDeclaration& table) const;
     void createLookupIndexes();
     void addConstraintToReservedProductLinkTable();
     void addIdConstraintToReservedCouponLinkTable();
     void addConstraintToReservedCouponLinkTable();
-    template <typename DataSource>
-    void registerReady() {
-        if (!registry_.isRegistered<DataSource>()) registry_.registerInstance(std::make_shared<DataSource>(registry_));
-    }
 
-    ServiceRegistry& registry_;
-    std::function<void()> registerReadyDataSources_;
+    ConnectionSource connection_;
+    std::function<void()> tablesReady_;
 };
 
 }  // namespace pos

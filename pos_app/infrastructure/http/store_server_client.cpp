@@ -2,7 +2,6 @@
 
 #include "infrastructure/http/log_interceptor.h"
 #include "platform/debug_log.h"
-#include "platform/service_registry.h"
 
 namespace pos {
 
@@ -19,10 +18,6 @@ std::shared_ptr<HttpClient> StoreServerClient::build(const Flavor& flavor, const
     auto client = std::make_shared<HttpClient>(std::move(options));
     client->addInterceptor(std::make_shared<LogInterceptor>(LogInterceptor::Detail::full));
     return client;
-}
-
-void StoreServerClient::initialize(ServiceRegistry& registry, const Flavor& flavor, const StartupSettings& settings) {
-    registry.registerInstance<HttpClient>(build(flavor, settings), kInstanceName);
 }
 
 }  // namespace pos

@@ -8,18 +8,14 @@
 
 namespace pos {
 
-class ServiceRegistry;
-
 // The store server's client: the environment's base URL, its bearer token
 // fixed for the process, JSON bodies, and a logging interceptor.
 class StoreServerClient {
 public:
-    // The instance name under which the registry keeps this client.
+    // The instance name under which start-up registers this client.
     static constexpr const char* kInstanceName = "store_server_client";
 
     static std::shared_ptr<HttpClient> build(const Flavor& flavor, const StartupSettings& settings);
-    // Builds the client and registers it under kInstanceName.
-    static void initialize(ServiceRegistry& registry, const Flavor& flavor, const StartupSettings& settings);
 };
 
 }  // namespace pos

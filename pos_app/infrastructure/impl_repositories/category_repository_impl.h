@@ -7,7 +7,7 @@ namespace pos {
 
 class CategoryRepositoryImpl : public CategoryRepository {
 public:
-    explicit CategoryRepositoryImpl(ServiceRegistry& registry) : links_(registry), categories_(registry) {}
+    explicit CategoryRepositoryImpl(const ConnectionSource& connection) : links_(connection), categories_(connection) {}
 
     CategoryDto getByCategoryLv2(const std::string& categoryCode) override {
         Statement statement;

@@ -7,7 +7,7 @@ namespace pos {
 
 class FlyerRepositoryImpl : public FlyerRepository {
 public:
-    explicit FlyerRepositoryImpl(ServiceRegistry& registry) : flyers_(registry) {}
+    explicit FlyerRepositoryImpl(const ConnectionSource& connection) : flyers_(connection) {}
 
     std::vector<FlyerDto> getBetweenStartOfUseDateAndEndOfUseDate(const DateTime& day) override;
 

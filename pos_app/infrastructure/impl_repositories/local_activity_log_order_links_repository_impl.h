@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalActivityLogOrderLinksRepositoryImpl : public LocalActivityLogOrderLinksRepository {
 public:
-    explicit LocalActivityLogOrderLinksRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalActivityLogOrderLinksRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     ActivityLogOrderLinksDto insert(const ActivityLogOrderLinksDto& link) override;
     std::vector<ActivityLogOrderLinksDto> getByActivity(const std::string& activityLogId) override;

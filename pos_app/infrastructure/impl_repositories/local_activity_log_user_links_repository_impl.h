@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalActivityLogUserLinksRepositoryImpl : public LocalActivityLogUserLinksRepository {
 public:
-    explicit LocalActivityLogUserLinksRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalActivityLogUserLinksRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     ActivityLogUserLinksDto insert(const ActivityLogUserLinksDto& link) override;
     void update(const ActivityLogUserLinksDto& link) override;

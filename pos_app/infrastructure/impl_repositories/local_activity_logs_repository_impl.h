@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalActivityLogsRepositoryImpl : public LocalActivityLogsRepository {
 public:
-    explicit LocalActivityLogsRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalActivityLogsRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     ActivityLogsDto insert(const ActivityLogsDto& log) override;
     void update(std::optional<int64_t> endingCash, const std::string& id,

@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalCouponOrderLinkRepositoryImpl : public LocalCouponOrderLinkRepository {
 public:
-    explicit LocalCouponOrderLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalCouponOrderLinkRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     std::vector<CouponOrderLinkDto> rawAddAll(const std::vector<CouponOrderLinkDto>& links) override;
     std::optional<CouponOrderLinkDto> getByCouponCode(const std::string& code) override;

@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalCouponRepositoryImpl : public LocalCouponRepository {
 public:
-    explicit LocalCouponRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalCouponRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     std::optional<CouponDto> getByCode(const std::string& code) override;
     std::vector<CouponDto> updateStatus(const std::vector<CouponDto>& coupons, int64_t status) override;

@@ -8,7 +8,8 @@ namespace pos {
 class LocalCustomerPointHistoryCustomerLinkRepositoryImpl final
     : public LocalCustomerPointHistoryCustomerLinkRepository {
 public:
-    explicit LocalCustomerPointHistoryCustomerLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalCustomerPointHistoryCustomerLinkRepositoryImpl(const ConnectionSource& connection)
+        : dataSource_(connection) {}
     void createDB() override { dataSource_.create(); }
 
 private:

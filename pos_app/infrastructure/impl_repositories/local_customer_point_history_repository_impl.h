@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalCustomerPointHistoryRepositoryImpl final : public LocalCustomerPointHistoryRepository {
 public:
-    explicit LocalCustomerPointHistoryRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalCustomerPointHistoryRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
     void createDB() override { dataSource_.create(); }
 
 private:

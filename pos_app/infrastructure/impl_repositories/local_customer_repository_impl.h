@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalCustomerRepositoryImpl : public LocalCustomerRepository {
 public:
-    explicit LocalCustomerRepositoryImpl(ServiceRegistry& registry) : registry_(registry) {}
+    explicit LocalCustomerRepositoryImpl(const ConnectionSource& connection) : customers_(connection) {}
 
     CustomerDto getByCode(const std::string& code) override;
     CustomerDto getById(int64_t id) override;
@@ -16,21 +16,20 @@ public:
 
 protected:
     virtual PostgresAccess& access() { return customers_.access(); }
-    ServiceRegistry& registry_;
 
 private:
     std::optional<CustomerDto> findRanked(const std::string& column, const Json& value);
     // The balance as stored after the change, or none when no row has the id.
     std::optional<int64_t> storePoint(const CustomerDto& customer, int64_t point);
 
-    LocalCustomerDataSource customers_{registry_};
+    LocalCustomerDataSource customers_;
 };
 
 // The unpaid-orders lookup's form; its reads are those of the plain form.
 class LocalEnterMoneyCustomerRepositoryImpl : public LocalCustomerRepositoryImpl {
 public:
-    explicit LocalEnterMoneyCustomerRepositoryImpl(ServiceRegistry& registry)
-        : LocalCustomerRepositoryImpl(registry), customers_(registry) {}
+    explicit LocalEnterMoneyCustomerRepositoryImpl(const ConnectionSource& connection)
+        : LocalCustomerRepositoryImpl(connection), customers_(connection) {}
 
 protected:
     PostgresAccess& access() override { return customers_.access(); }

@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalFilesRepositoryImpl : public LocalFilesRepository {
 public:
-    explicit LocalFilesRepositoryImpl(ServiceRegistry& registry) : files_(registry) {}
+    explicit LocalFilesRepositoryImpl(const ConnectionSource& connection) : files_(connection) {}
 
     std::vector<std::optional<std::string>> getListStoreLogo(const std::vector<std::string>& storeCodes) override;
     std::vector<std::optional<std::string>> getListProductImageByIds(const std::vector<int64_t>& ids,

@@ -40,6 +40,6 @@ void LocalOrderProductLinkRepositoryImpl::deleteByOrderId(const std::string& ord
 
 void LocalOrderProductLinkRepositoryImpl::createDb() { dataSource_.create(); }
 
-void LocalOrderProductLinkRepositoryImpl::removeTriggers() { LocalSchema(registry_).removeTriggers(); }
+void LocalOrderProductLinkRepositoryImpl::removeTriggers() { LocalSchema(connection_).removeTriggers(); }
 
 }  // namespace pos

@@ -7,8 +7,8 @@ namespace pos {
 
 class LocalOrderProductLinkRepositoryImpl : public LocalOrderProductLinkRepository {
 public:
-    explicit LocalOrderProductLinkRepositoryImpl(ServiceRegistry& registry)
-        : registry_(registry), dataSource_(registry) {}
+    explicit LocalOrderProductLinkRepositoryImpl(const ConnectionSource& connection)
+        : connection_(connection), dataSource_(connection) {}
 
     std::vector<OrderProductLinkDto> addAll(const std::vector<OrderProductLinkDto>& lines) override;
     std::vector<OrderProductLinkDto> getByOrderId(const std::string& orderId) override;
@@ -17,7 +17,7 @@ public:
     void removeTriggers() override;
 
 private:
-    ServiceRegistry& registry_;
+    ConnectionSource connection_;
     LocalOrderProductLinkDataSource dataSource_;
 };
 

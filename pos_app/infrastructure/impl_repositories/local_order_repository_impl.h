@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalOrderRepositoryImpl : public LocalOrderRepository {
 public:
-    explicit LocalOrderRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalOrderRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     OrderDto add(const OrderDto& order) override;
     OrderDto getByUuid(const std::string& uuid) override;

@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalPaymentMethodRepositoryImpl : public LocalPaymentMethodRepository {
 public:
-    explicit LocalPaymentMethodRepositoryImpl(ServiceRegistry& registry) : methods_(registry) {}
+    explicit LocalPaymentMethodRepositoryImpl(const ConnectionSource& connection) : methods_(connection) {}
 
     PaymentMethodDto getCashMethod() override { return getById(kCashMethodId); }
 

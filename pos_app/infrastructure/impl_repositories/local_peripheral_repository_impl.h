@@ -7,7 +7,8 @@ namespace pos {
 
 class LocalPeripheralRepositoryImpl : public LocalPeripheralRepository {
 public:
-    explicit LocalPeripheralRepositoryImpl(ServiceRegistry& registry) : peripherals_(registry), links_(registry) {}
+    explicit LocalPeripheralRepositoryImpl(const ConnectionSource& connection)
+        : peripherals_(connection), links_(connection) {}
 
     std::vector<int64_t> setDeviceLinkToPos(const std::vector<PeripheralDto>& peripherals,
                                             const std::string& posId) override;

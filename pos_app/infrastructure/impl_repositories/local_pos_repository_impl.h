@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalPosRepositoryImpl : public LocalPosRepository {
 public:
-    explicit LocalPosRepositoryImpl(ServiceRegistry& registry) : registers_(registry) {}
+    explicit LocalPosRepositoryImpl(const ConnectionSource& connection) : registers_(connection) {}
 
     std::optional<PosDto> getByDeviceId(const std::string& deviceId) override;
     void lockDevice(const std::string& deviceId) override;

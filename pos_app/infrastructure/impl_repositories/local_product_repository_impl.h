@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalProductRepositoryImpl : public LocalProductRepository {
 public:
-    explicit LocalProductRepositoryImpl(ServiceRegistry& registry) : products_(registry) {}
+    explicit LocalProductRepositoryImpl(const ConnectionSource& connection) : products_(connection) {}
 
     ProductDto getByCode(const std::string& code) override;
     ProductDto getById(int64_t id) override;

@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalProductsProductLinksRepositoryImpl : public LocalProductsProductLinksRepository {
 public:
-    explicit LocalProductsProductLinksRepositoryImpl(ServiceRegistry& registry) : links_(registry) {}
+    explicit LocalProductsProductLinksRepositoryImpl(const ConnectionSource& connection) : links_(connection) {}
 
     std::vector<ProductsProductLinksDto> findByInvProductId(int64_t id) override {
         Query query(links_.columns());

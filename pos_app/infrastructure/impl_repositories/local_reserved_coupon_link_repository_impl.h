@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalReservedCouponLinkRepositoryImpl : public LocalReservedCouponLinkRepository {
 public:
-    explicit LocalReservedCouponLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalReservedCouponLinkRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     std::vector<ReservedCouponLinkDto> insert(const std::vector<ReservedCouponLinkDto>& links) override;
     std::vector<Json> getByReservedIdJoinWithCouponTable(int64_t reservedId) override;

@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalReservedProductLinkRepositoryImpl : public LocalReservedProductLinkRepository {
 public:
-    explicit LocalReservedProductLinkRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalReservedProductLinkRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     std::vector<ReservedProductLinkDto> addAll(const std::vector<ReservedProductLinkDto>& links) override;
     std::vector<Json> findOnJoinReservedAndProductByReservedId(int64_t reservedId) override;

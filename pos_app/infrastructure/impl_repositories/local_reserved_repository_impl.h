@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalReservedRepositoryImpl : public LocalReservedRepository {
 public:
-    explicit LocalReservedRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalReservedRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     ReservedDto insert(const ReservedDto& reserved) override;
     std::optional<ReservedDto> get(const std::string& posId) override;

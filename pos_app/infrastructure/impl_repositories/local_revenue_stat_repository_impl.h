@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalRevenueStatRepositoryImpl : public LocalRevenueStatRepository {
 public:
-    explicit LocalRevenueStatRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalRevenueStatRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     std::optional<RevenueStatDto> getByUserId(RevenueType type, int64_t userId) override;
     void createDB() override;

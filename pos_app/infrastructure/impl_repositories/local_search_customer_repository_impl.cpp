@@ -18,7 +18,7 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::readCustomers(con
 }
 
 std::vector<CustomerEntity> LocalEnterMoneySearchCustomerRepositoryImpl::readCustomers(const Query& query) {
-    const auto read = LocalEnterMoneyCustomerDataSource(registry_).read(query);
+    const auto read = LocalEnterMoneyCustomerDataSource(connection_).read(query);
     return {read.begin(), read.end()};
 }
 

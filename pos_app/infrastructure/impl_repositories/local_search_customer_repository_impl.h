@@ -9,8 +9,8 @@ namespace pos {
 
 class LocalSearchCustomerRepositoryImpl : public LocalSearchCustomerRepository {
 public:
-    explicit LocalSearchCustomerRepositoryImpl(ServiceRegistry& registry)
-        : registry_(registry), customers_(registry), rankLinks_(registry) {}
+    explicit LocalSearchCustomerRepositoryImpl(const ConnectionSource& connection)
+        : connection_(connection), customers_(connection), rankLinks_(connection) {}
 
     std::vector<CustomerEntity> getCustomer(int pageSize, int offset) override;
     std::vector<CustomerEntity> getCustomerByFilter(int pageSize, int offset, const std::string& term) override;
@@ -27,7 +27,7 @@ protected:
     // The members of one page read by `query`, of this form's record kind.
     virtual std::vector<CustomerEntity> readCustomers(const Query& query);
     Query customerQuery() const { return Query(customers_.columns()); }
-    ServiceRegistry& registry_;
+    ConnectionSource connection_;
 
 private:
     // Sets each member's rank to its link's rank id and keeps the ranked ones.

@@ -2,13 +2,15 @@
 
 #include "domain/repositories/local_store_info_repository.h"
 #include "infrastructure/data_sources/local_data_sources.h"
+#include "platform/instance_source.h"
 
 namespace pos {
 
-// Uses the stores data source that the schema start-up registers.
+// Uses the stores data source that start-up registers once the tables
+// exist, found at each use.
 class LocalStoreInfoRepositoryImpl : public LocalStoreInfoRepository {
 public:
-    explicit LocalStoreInfoRepositoryImpl(ServiceRegistry& registry) : registry_(registry) {}
+    explicit LocalStoreInfoRepositoryImpl(InstanceSource<LocalStoreDataSource> stores) : stores_(std::move(stores)) {}
 
     StoreDto getCurrent() override { return StoreDto{}; }
     StoreDto getCurrentById(int64_t id) override;
@@ -17,9 +19,9 @@ public:
     std::vector<StoreDto> getPage(int offset, int pageSize) override;
 
 private:
-    LocalStoreDataSource& stores() { return registry_.get<LocalStoreDataSource>(); }
+    LocalStoreDataSource& stores() { return stores_.get(); }
 
-    ServiceRegistry& registry_;
+    InstanceSource<LocalStoreDataSource> stores_;
 };
 
 }  // namespace pos

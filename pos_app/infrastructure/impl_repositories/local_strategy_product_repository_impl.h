@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalStrategyProductRepositoryImpl : public LocalStrategyProductRepository {
 public:
-    explicit LocalStrategyProductRepositoryImpl(ServiceRegistry& registry) : prices_(registry) {}
+    explicit LocalStrategyProductRepositoryImpl(const ConnectionSource& connection) : prices_(connection) {}
 
     std::optional<StrategyProductDto> getLatestByProductCodeAndCustomerCode(const std::string& customerCode,
                                                                             const std::string& productCode) override;

@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalUserRepositoryImpl : public LocalUserRepository {
 public:
-    explicit LocalUserRepositoryImpl(ServiceRegistry& registry) : users_(registry) {}
+    explicit LocalUserRepositoryImpl(const ConnectionSource& connection) : users_(connection) {}
 
     std::optional<UserDto> getById(int64_t id) override;
     UserDto getUserCode(const std::string& userCode) override;

@@ -7,7 +7,7 @@ namespace pos {
 
 class LocalWithdrawalRepositoryImpl : public LocalWithdrawalRepository {
 public:
-    explicit LocalWithdrawalRepositoryImpl(ServiceRegistry& registry) : dataSource_(registry) {}
+    explicit LocalWithdrawalRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     WithdrawalDto insert(const WithdrawalDto& withdrawal) override;
     void createDB() override;

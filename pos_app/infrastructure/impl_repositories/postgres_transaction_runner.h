@@ -1,20 +1,22 @@
 #pragma once
 
+#include <utility>
+
 #include "domain/repositories/transaction_runner.h"
+#include "infrastructure/tablequery/connection_source.h"
 #include "infrastructure/tablequery/postgres_access.h"
-#include "platform/service_registry.h"
 
 namespace pos {
 
 // Transactions of the shared connection, looked up at each use.
 class PostgresTransactionRunner : public TransactionRunner {
 public:
-    explicit PostgresTransactionRunner(ServiceRegistry& registry) : registry_(registry) {}
+    explicit PostgresTransactionRunner(ConnectionSource connection) : connection_(std::move(connection)) {}
 
-    void run(const std::function<void()>& work) override { registry_.get<PostgresAccess>().transaction(work); }
+    void run(const std::function<void()>& work) override { connection_.get().transaction(work); }
 
 private:
-    ServiceRegistry& registry_;
+    ConnectionSource connection_;
 };
 
 }  // namespace pos

@@ -9,7 +9,7 @@ namespace pos {
 
 class RankRepositoryImpl : public RankRepository {
 public:
-    explicit RankRepositoryImpl(ServiceRegistry& registry) : ranks_(registry) {}
+    explicit RankRepositoryImpl(const ConnectionSource& connection) : ranks_(connection) {}
 
     std::vector<RankDto> getAllRanks() override {
         auto ranks = ranks_.read(Query(ranks_.columns()));

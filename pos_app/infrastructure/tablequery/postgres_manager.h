@@ -12,28 +12,28 @@
 #include "domain/core/json.h"
 #include "domain/core/record.h"
 #include "domain/core/state_error.h"
+#include "infrastructure/tablequery/connection_source.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "infrastructure/tablequery/query.h"
 #include "infrastructure/tablequery/row_form.h"
 #include "infrastructure/tablequery/table_declaration.h"
 #include "platform/debug_log.h"
-#include "platform/service_registry.h"
 
 namespace pos {
 
 // The table operations of one declared table over the shared connection,
-// which is looked up in the registry at each use.
+// which is looked up at each use.
 template <typename R>
 class PostgresManager {
 public:
-    PostgresManager(ServiceRegistry& registry, TableDeclaration table)
-        : registry_(registry), table_(std::move(table)) {}
+    PostgresManager(ConnectionSource connection, TableDeclaration table)
+        : connection_(std::move(connection)), table_(std::move(table)) {}
     virtual ~PostgresManager() = default;
 
     const std::string& tableName() const { return table_.tableName; }
     // A new list on every call.
     std::vector<Column> columns() const { return table_.columns; }
-    PostgresAccess& access() const { return registry_.get<PostgresAccess>(); }
+    PostgresAccess& access() const { return connection_.get(); }
 
     // The record of one result row, read straight from its cells; none
     // leaves the row out of the result.
@@ -162,7 +162,7 @@ public:
     }
 
 private:
-    ServiceRegistry& registry_;
+    ConnectionSource connection_;
     TableDeclaration table_;
 };
 

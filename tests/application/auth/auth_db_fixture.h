@@ -17,6 +17,7 @@
 #include "infrastructure/impl_repositories/local_auth_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "platform/preferences_store.h"
+#include "platform/service_registry.h"
 #include "platform/store_worker.h"
 #include "support/temp_folder.h"
 #include "support/test_loop.h"

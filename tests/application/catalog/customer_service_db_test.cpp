@@ -6,6 +6,7 @@
 
 #include "application/catalog/enter_money_customer_service.h"
 #include "application/services_db_fixture.h"
+#include "platform/service_registry.h"
 #include "support/log_capture.h"
 
 namespace pos {

@@ -6,6 +6,7 @@
 
 #include "application/services_db_fixture.h"
 #include "domain/core/state_error.h"
+#include "platform/service_registry.h"
 
 namespace pos {
 namespace {

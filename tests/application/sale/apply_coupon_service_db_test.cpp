@@ -10,6 +10,7 @@
 #include "application/sale/coupon_service.h"
 #include "application/services_db_fixture.h"
 #include "domain/core/database_error.h"
+#include "platform/service_registry.h"
 #include "startup/cart_service_registration.h"
 
 namespace pos {

@@ -19,6 +19,7 @@
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
+#include "platform/service_registry.h"
 #include "support/commit_cutting_relay.h"
 
 namespace pos {

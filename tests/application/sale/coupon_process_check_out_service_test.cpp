@@ -7,6 +7,7 @@
 #include "domain/core/coupon_validation_exceptions.h"
 #include "infrastructure/data_sources/api_coupon_data_source.h"
 #include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
+#include "platform/service_registry.h"
 #include "support/fake_coupon_server.h"
 
 namespace pos {

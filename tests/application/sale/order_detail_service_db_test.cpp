@@ -19,6 +19,7 @@
 #include "domain/dtos/order_detail_coupon_dto.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "domain/repositories/not_found_by_order_uuid.h"
+#include "platform/service_registry.h"
 
 namespace pos {
 namespace {

@@ -6,6 +6,7 @@
 #include "application/sale/sale_db_fixture.h"
 #include "domain/core/reserved_exceptions.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
+#include "platform/service_registry.h"
 
 namespace pos {
 namespace {

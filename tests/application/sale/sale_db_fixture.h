@@ -21,6 +21,7 @@
 #include "domain/pricing/re_match_id.h"
 #include "domain/repositories/local_coupon_repository.h"
 #include "domain/repositories/local_product_repository.h"
+#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/local_payment_method_repository_impl.h"
@@ -28,7 +29,9 @@
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "infrastructure/impl_repositories/local_revenue_stat_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_order_repository_impl.h"
+#include "platform/service_registry.h"
 #include "startup/cart_service_registration.h"
+#include "startup/data_source_registration.h"
 #include "startup/sale_service_registration.h"
 #include "support/fake_coupon_server.h"
 
@@ -91,7 +94,7 @@ protected:
                                                      const std::shared_ptr<Clock>& ownClock = nullptr) {
         auto other = std::make_unique<ServiceRegistry>();
         other->registerInstance(std::make_shared<PostgresAccess>(conninfo.empty() ? db.connectionString() : conninfo));
-        LocalSchema(*other).initializeLocalDataSource();
+        DataSourceRegistration::schemaFor(*other).initializeLocalDataSource();
         registerRegisterServices(*other, deviceId, ownClock);
         registerSaleRepositories(*other);
         registerConnection(*other);

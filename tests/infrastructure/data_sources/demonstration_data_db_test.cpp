@@ -11,9 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "application/auth/user_service.h"
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 #include "support/store_sql.h"
 #include "support/test_database.h"
 
@@ -45,7 +46,7 @@ protected:
         registry.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
         db.exec(test::storeSqlFile("store_server_tables.sql"));
         db.exec(test::storeSqlFile("store_server_tables.sql"));  // guarded: a second load changes nothing
-        LocalSchema(registry).initializeLocalDataSource();
+        DataSourceRegistration::schemaFor(registry).initializeLocalDataSource();
         db.exec(test::storeSqlFile("store_server_columns.sql"));
         db.exec(test::storeSqlFile("demo_data.sql"));
     }

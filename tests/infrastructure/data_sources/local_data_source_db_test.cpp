@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/service_registry.h"
 #include "platform/store_worker.h"
 #include "support/test_database.h"
 

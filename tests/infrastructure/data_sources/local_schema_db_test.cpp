@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,7 +12,6 @@
 
 #include "infrastructure/data_sources/local_data_sources.h"
 #include "infrastructure/data_sources/local_tables.h"
-#include "infrastructure/data_sources/unread_data_sources.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
@@ -28,6 +26,7 @@
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "infrastructure/impl_repositories/store_database.h"
 #include "infrastructure/tablequery/postgres_manager.h"
+#include "platform/service_registry.h"
 #include "support/log_capture.h"
 #include "support/test_database.h"
 
@@ -511,40 +510,14 @@ TEST_F(LocalSchemaTest, CreatesEveryTableAsDeclaredAndASecondRunChangesNothing) 
     }
 }
 
-TEST_F(LocalSchemaTest, ReadyDataSourcesAreRegisteredAfterTheTablesExist) {
-    bool tablesThere = false;
-    LocalSchema schema(registry, [&] { tablesThere = tableExists("reserved_coupon_links") && tableExists("stores"); });
+// Start-up registers its ready-made data sources at this step.
+TEST_F(LocalSchemaTest, TheReadyStepRunsOnceTheTablesExistAtEveryRun) {
+    std::vector<bool> tablesThere;
+    LocalSchema schema(registry,
+                       [&] { tablesThere.push_back(tableExists("reserved_coupon_links") && tableExists("stores")); });
     schema.initializeLocalDataSource();
-    EXPECT_TRUE(tablesThere);
-    ASSERT_TRUE(registry.isRegistered<LocalUserDataSource>());
-    auto* first = &registry.get<LocalUserDataSource>();
-    EXPECT_EQ(first->tableName(), "up_users");
     schema.initializeLocalDataSource();
-    EXPECT_EQ(&registry.get<LocalUserDataSource>(), first);
-}
-
-// The routine registers all four by itself: the store information
-// repository reads through the registered stores data source.
-TEST_F(LocalSchemaTest, FourReadyDataSourcesAreRegisteredByTheRoutineItself) {
-    LocalSchema schema(registry);
-    schema.initializeLocalDataSource();
-    ASSERT_TRUE(registry.isRegistered<LocalUserDataSource>());
-    ASSERT_TRUE(registry.isRegistered<LocalStoreDataSource>());
-    ASSERT_TRUE(registry.isRegistered<LocalPeripheralDataSource>());
-    ASSERT_TRUE(registry.isRegistered<LocalProductDataSource>());
-    const std::map<std::string, std::string> tables{
-        {"users", registry.get<LocalUserDataSource>().tableName()},
-        {"stores", registry.get<LocalStoreDataSource>().tableName()},
-        {"peripherals", registry.get<LocalPeripheralDataSource>().tableName()},
-        {"products", registry.get<LocalProductDataSource>().tableName()}};
-    EXPECT_EQ(
-        tables,
-        (std::map<std::string, std::string>{
-            {"users", "up_users"}, {"stores", "stores"}, {"peripherals", "peripheral"}, {"products", "products"}}));
-
-    auto* stores = &registry.get<LocalStoreDataSource>();
-    schema.initializeLocalDataSource();
-    EXPECT_EQ(&registry.get<LocalStoreDataSource>(), stores);
+    EXPECT_EQ(tablesThere, (std::vector<bool>{true, true}));
 }
 
 TEST_F(LocalSchemaTest, DatabaseAssignsUuidKeysAndRegisterIdsAreUuids) {

@@ -17,6 +17,7 @@
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "platform/clock.h"
+#include "platform/service_registry.h"
 #include "support/nested_cause.h"
 
 namespace pos {

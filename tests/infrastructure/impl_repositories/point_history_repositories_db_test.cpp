@@ -5,6 +5,7 @@
 #include "infrastructure/impl_repositories/local_customer_point_history_customer_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_customer_point_history_repository_impl.h"
 #include "infrastructure/tablequery/postgres_access.h"
+#include "platform/service_registry.h"
 #include "support/test_database.h"
 
 namespace pos {

@@ -5,6 +5,7 @@
 #include "domain/core/state_error.h"
 #include "infrastructure/impl_repositories/flyer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
+#include "platform/service_registry.h"
 #include "store_database.h"
 
 namespace pos {

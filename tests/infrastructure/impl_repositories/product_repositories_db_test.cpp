@@ -8,6 +8,7 @@
 #include "infrastructure/impl_repositories/local_files_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_products_product_links_repository_impl.h"
+#include "platform/service_registry.h"
 #include "store_database.h"
 
 namespace pos {

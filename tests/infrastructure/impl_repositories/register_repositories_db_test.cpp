@@ -12,6 +12,7 @@
 #include "infrastructure/impl_repositories/local_pos_repository_impl.h"
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "platform/service_registry.h"
 #include "store_database.h"
 #include "support/nested_cause.h"
 

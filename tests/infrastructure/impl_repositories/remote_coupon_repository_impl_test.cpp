@@ -7,7 +7,6 @@
 
 #include "domain/repositories/remote_coupon_exception.h"
 #include "infrastructure/http/store_server_client.h"
-#include "platform/service_registry.h"
 #include "support/fake_coupon_server.h"
 #include "support/fake_http_server.h"
 #include "support/streamed_reply.h"
@@ -43,10 +42,7 @@ public:
         flavor.apiToken = "store-api-token";
         StartupSettings settings;
         settings.httpTimeout = 3s;
-        ServiceRegistry registry;
-        StoreServerClient::initialize(registry, flavor, settings);
-        return RemoteCouponRepositoryImpl(
-            ApiCouponDataSource(registry.getShared<HttpClient>(StoreServerClient::kInstanceName)));
+        return RemoteCouponRepositoryImpl(ApiCouponDataSource(StoreServerClient::build(flavor, settings)));
     }
 
     test::FakeHttpServer fake;

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 #include "support/store_sql.h"
 #include "support/test_database.h"
 
@@ -21,7 +21,7 @@ class SalesDbTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registry.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-        LocalSchema(registry).registerReadyDataSources();
+        DataSourceRegistration::initialize(registry);
     }
 
     PostgresAccess& access() { return registry.get<PostgresAccess>(); }

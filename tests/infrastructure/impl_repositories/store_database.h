@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "infrastructure/data_sources/local_schema.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
+#include "startup/data_source_registration.h"
 #include "support/store_sql.h"
 #include "support/test_database.h"
 
@@ -18,7 +18,7 @@ class StoreDatabase {
 public:
     StoreDatabase() {
         registry.registerInstance(std::make_shared<PostgresAccess>(db.connectionString()));
-        LocalSchema(registry).registerReadyDataSources();
+        DataSourceRegistration::initialize(registry);
     }
 
     // Fixture rows; no outside text ever reaches these.

@@ -10,6 +10,7 @@
 #include "domain/core/database_error.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/tablequery/postgres_access.h"
+#include "platform/service_registry.h"
 
 namespace pos {
 namespace {

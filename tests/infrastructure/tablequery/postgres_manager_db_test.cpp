@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "domain/core/date_time.h"
+#include "platform/service_registry.h"
 #include "support/log_capture.h"
 #include "support/test_database.h"
 

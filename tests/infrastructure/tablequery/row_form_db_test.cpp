@@ -14,6 +14,7 @@
 #include "domain/dtos/product_dto.h"
 #include "domain/dtos/user_dto.h"
 #include "infrastructure/impl_repositories/store_database.h"
+#include "platform/service_registry.h"
 
 namespace pos {
 namespace {

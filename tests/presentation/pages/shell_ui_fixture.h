@@ -14,6 +14,7 @@
 #include "application/connectivity/connection_service.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
+#include "platform/service_registry.h"
 #include "presentation/pages/app/app_scope.h"
 #include "utils/qt_dispatcher.h"
 

@@ -6,6 +6,7 @@
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "platform/clock.h"
+#include "platform/service_registry.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "startup/program.h"
 #include "support/fake_print_server.h"

@@ -15,6 +15,7 @@
 #include "design_system_widgets/design_system_fixture.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/store_database.h"
+#include "platform/service_registry.h"
 #include "platform/store_worker.h"
 #include "presentation/shared_feature/table2/base_data_grid.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
