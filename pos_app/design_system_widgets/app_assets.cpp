@@ -55,6 +55,19 @@ stroke-linejoin="round"><circle cx="12" cy="12" r="3.2"/>
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
 stroke-linejoin="round" stroke-linecap="round"><rect x="2" y="8" width="20" height="11" rx="1"/>
 <circle cx="12" cy="13.5" r="2.5"/><path d="M5 11v5M19 11v5"/><path d="M8 5h9M14.5 2.5 17 5l-2.5 2.5"/></svg>)"},
+        {AppAssets::icCalendar,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><rect x="3" y="5" width="18" height="16" rx="1.5"/>
+<path d="M3 10h18M8 3v4M16 3v4M7 14h2M11 14h2M15 14h2M7 17.5h2M11 17.5h2"/></svg>)"},
+        {AppAssets::icReload,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="2"
+stroke-linejoin="round" stroke-linecap="round"><path d="M20 12a8 8 0 1 1-2.3-5.7"/><path d="M20 3.5v5h-5"/></svg>)"},
+        {AppAssets::icTickV,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#2E9E4F" stroke-width="3"
+stroke-linejoin="round" stroke-linecap="round"><path d="M4.5 12.5 10 18 19.5 6.5"/></svg>)"},
+        {AppAssets::icTickX,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#DC333C" stroke-width="3"
+stroke-linecap="round"><path d="M6 6l12 12M18 6L6 18"/></svg>)"},
         {AppAssets::logo,
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 87">
 <rect x="2" y="8" width="71" height="71" rx="16" fill="#4FAAAF"/>

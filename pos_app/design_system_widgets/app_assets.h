@@ -25,6 +25,11 @@ public:
     static constexpr const char* icPractice = "assets/icons/ic_practice.svg";
     static constexpr const char* icSetting = "assets/icons/ic_setting.svg";
     static constexpr const char* icWithdrawalMoney = "assets/icons/ic_withdrawal_money.svg";
+    // The opening and its check-in list.
+    static constexpr const char* icCalendar = "assets/icons/ic_calendar.svg";
+    static constexpr const char* icReload = "assets/icons/ic_reload.svg";
+    static constexpr const char* icTickV = "assets/icons/ic_tick_v.svg";
+    static constexpr const char* icTickX = "assets/icons/ic_tick_x.svg";
     static constexpr const char* logo = "assets/images/logo.svg";
     // The splash page's picture: the logo at 414 x 150.
     static constexpr const char* imgLogo = "assets/images/img_logo.png";

@@ -48,14 +48,15 @@ std::optional<PosDto> PosService::createIfNotExist() {
     return inserted;
 }
 
-void PosService::addUserInfo(const UserInfo& values) {
+bool PosService::addUserInfo(const UserInfo& values) {
     const auto row = getCurrent();
-    if (!row) return;
+    if (!row) return false;
     PosUpdate update;
     update.exchangeMoney = values.exchangeMoney;
     update.storeOpeningDate = values.storeOpeningDate;
     update.userId = values.userId;
     registers_->update(row->idRM, update);
+    return true;
 }
 
 void PosService::endSession() { registers_->clean(requireCurrent().idRM); }

@@ -40,9 +40,9 @@ public:
     // later start answers none and writes nothing. Two starts at once still
     // make one row.
     std::optional<PosDto> createIfNotExist();
-    // Marks the register configured and writes the values given; nothing
-    // without a row.
-    void addUserInfo(const UserInfo& values);
+    // Marks the register configured and writes the values given. False when
+    // the machine has no row: nothing was written.
+    bool addUserInfo(const UserInfo& values);
     // Clears the user, the change float and the business date.
     void endSession();
     // The names of the store's registers, an absent name as empty text.

@@ -129,11 +129,11 @@ TEST_F(PosServiceTest, InSessionOnlyWithAUserAChangeFloatAndADate) {
 }
 
 TEST_F(PosServiceTest, SessionWritesMarkTheRegisterConfiguredAndTheEndClearsThem) {
-    registers().addUserInfo({.userId = 5});
+    EXPECT_FALSE(registers().addUserInfo({.userId = 5})) << "a write without a row says so";
     EXPECT_EQ(registers().getCurrent(), std::nullopt) << "nothing is written without a row";
 
     registers().createIfNotExist();
-    registers().addUserInfo({.userId = 5});
+    EXPECT_TRUE(registers().addUserInfo({.userId = 5}));
     auto row = rowsOfThisMachine().at(0);
     EXPECT_EQ(row["user_id"], 5);
     EXPECT_EQ(row["is_configured"], true) << "a login configures the register too";

@@ -14,8 +14,14 @@
 #include "application/connectivity/connection_service.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
+#include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
+#include "infrastructure/tablequery/connection_source.h"
+#include "platform/network_worker.h"
 #include "platform/service_registry.h"
+#include "platform/sleeper.h"
 #include "presentation/pages/app/app_scope.h"
+#include "support/fake_print_server.h"
+#include "support/held_usb_devices.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos::test {
@@ -53,6 +59,10 @@ protected:
         scope.appBarServices = AppBarOpeningProcessCubit::Services{
             registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
         scope.worker = worker;
+        scope.peripherals = std::make_shared<PeripheralService>(
+            std::make_shared<LocalPeripheralRepositoryImpl>(ConnectionSource(registry)), printServer, usb,
+            std::make_shared<RecordingSleeper>());
+        scope.deviceWorker = deviceWorker;
         appNavigationListener = appNavigation->listen([this](AuthNavigationState s) { navigationSeen.push_back(s); });
     }
 
@@ -60,6 +70,7 @@ protected:
         for (ModalDialog* dialog : dialogs<ModalDialog>()) {
             if (!dialog->hasEnded()) dialog->finish(std::nullopt);
         }
+        usb->release();  // no device check is left waiting
         settleUi();
         ImeModeSwitchPlatform::setInstance(nullptr);
         AuthDbTest::TearDown();
@@ -118,6 +129,10 @@ protected:
     AppScope scope;
     Subscription appNavigationListener;
     Stage stage{QSize(1624, 824)};
+    // The machine's devices: no printer, USB devices as the test says.
+    std::shared_ptr<FakePrintServer> printServer = std::make_shared<FakePrintServer>();
+    std::shared_ptr<HeldUsbDevices> usb = std::make_shared<HeldUsbDevices>();
+    std::shared_ptr<NetworkWorker> deviceWorker = std::make_shared<NetworkWorker>();
 };
 
 }  // namespace pos::test

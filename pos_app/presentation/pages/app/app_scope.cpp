@@ -1,6 +1,7 @@
 #include "presentation/pages/app/app_scope.h"
 
 #include "application/auth/held_cart_discarder.h"
+#include "platform/network_worker.h"
 #include "platform/service_registry.h"
 #include "utils/qt_dispatcher.h"
 
@@ -8,6 +9,10 @@ namespace pos {
 
 BackgroundCalls AppScope::callsFor(QObject* context) const {
     return BackgroundCalls(worker, std::make_shared<QtDispatcher>(context));
+}
+
+BackgroundCalls AppScope::deviceCallsFor(QObject* context) const {
+    return BackgroundCalls(deviceWorker, std::make_shared<QtDispatcher>(context));
 }
 
 std::unique_ptr<AuthCubit> AppScope::newAuthCubit(QObject* context) const {
@@ -29,6 +34,8 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.appBarServices = AppBarOpeningProcessCubit::Services{
         registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
     scope.worker = registry.getShared<StoreWorker>();
+    scope.peripherals = registry.getShared<PeripheralService>();
+    scope.deviceWorker = registry.getShared<StoreWorker>(kNetworkWorkerName);
     return scope;
 }
 

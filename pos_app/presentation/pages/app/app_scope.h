@@ -5,6 +5,7 @@
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
+#include "application/printing/peripheral_service.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "domain/entities/connection_state.h"
 #include "platform/state_holder.h"
@@ -26,10 +27,16 @@ struct AppScope {
     AuthCubit::Services authServices;                          // of the login forms' own holders
     AppBarOpeningProcessCubit::Services appBarServices;
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
+    // The device check: detection test-prints and waits, so it runs on a
+    // worker other than the store worker.
+    std::shared_ptr<PeripheralService> peripherals;
+    std::shared_ptr<SerialWorker> deviceWorker;
 
     // Database steps whose results come back to `context` on the UI thread,
     // and are dropped once it is gone.
     BackgroundCalls callsFor(QObject* context) const;
+    // The same for device detection, on the device worker.
+    BackgroundCalls deviceCallsFor(QObject* context) const;
 
     // A login holder of a login dialog or page of its own; its login moves
     // the window as the app-wide one does.

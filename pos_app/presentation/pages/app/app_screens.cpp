@@ -6,6 +6,8 @@
 #include "presentation/pages/main_menu/main_menu_page.h"
 #include "presentation/pages/main_menu/role_scanner.h"
 #include "presentation/pages/main_menu/store_information.h"
+#include "presentation/pages/store_operation/check_in_list_page.h"
+#include "presentation/pages/store_operation/opening_process_store_page.h"
 
 namespace pos {
 namespace {
@@ -25,6 +27,13 @@ ShellScreens::Page withWaysOut(ShellScreens::Page page, const AppScope& scope) {
 }  // namespace
 
 ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
+    // Built where the scope carries what they need; a bare scope keeps the placeholders.
+    if (scope.auth && scope.navigation && scope.worker) {
+        screens.openingProcessStore = [scope] { return new OpeningProcessStorePage(scope); };
+    }
+    if (scope.worker && scope.peripherals && scope.deviceWorker) {
+        screens.checkInList = [scope] { return new CheckInListPage(scope); };
+    }
     for (ShellScreens::Page ShellScreens::*page :
          {&ShellScreens::openingProcessStore, &ShellScreens::checkInList, &ShellScreens::checkPeripherals,
           &ShellScreens::closingProcess, &ShellScreens::checkout, &ShellScreens::openingProcess,

@@ -6,7 +6,8 @@
 namespace pos {
 
 // `screens` with the shell's own pages in place: the main menus, the login
-// page, the home page, RoleScanner and StoreInformation. The others stay as
+// page, the home page, RoleScanner and StoreInformation, and, given the
+// scope's services, the opening page and the check-in list. The others stay as
 // they are given; those of them that are placeholder pages offer the way back
 // to the main menu and the logout.
 ShellScreens withShellPages(ShellScreens screens, const AppScope& scope);

@@ -1,0 +1,104 @@
+#include "application/store_operation/opening_process_store_cubit.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "domain/core/database_error.h"
+#include "domain/core/state_error.h"
+#include "domain/utils/currency.h"
+#include "generated/s.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+namespace {
+
+bool hasLatinLetter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+std::string failureMessage(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DatabaseError&) {
+        return S::current().err_com_007();
+    } catch (const StateError&) {
+        // The register's row is gone: the opening was not stored.
+        return S::current().err_com_007();
+    } catch (...) {
+        return S::current().general_error_message();
+    }
+}
+
+}  // namespace
+
+OpeningAmountReading OpeningAmountReading::read(std::string_view text) {
+    const S& s = S::current();
+    if (text.empty()) return {std::nullopt, s.err_com_001()};
+    if (hasLatinLetter(text)) return {std::nullopt, s.err_com_002()};
+    const std::optional<int64_t> amount = readAmount(text);
+    // What cannot be read is never taken for 0.
+    if (!amount) return {std::nullopt, s.err_com_002()};
+    if (*amount == 0) return {std::nullopt, s.err_pos_002()};
+    if (*amount > kMaxYen) return {std::nullopt, s.err_com_002()};
+    return {amount, {}};
+}
+
+OpeningProcessStoreState OpeningProcessStoreState::next() {
+    OpeningProcessStoreState state;
+    state.variant = Variant::next;
+    state.isLoading = true;
+    return state;
+}
+
+std::string OpeningProcessStoreState::describe() const {
+    const auto flag = [](bool value) { return value ? std::string("true") : std::string("false"); };
+    return std::string(isNext() ? "OpeningProcessStoreState.next(" : "OpeningProcessStoreState(") +
+           "exchangeMoney: " + std::to_string(exchangeMoney) + ", staffCode: " + staffCode +
+           ", storeOpeningDate: " + storeOpeningDate + ", validation: " + flag(validation) +
+           ", isLoading: " + flag(isLoading) + ")";
+}
+
+OpeningProcessStoreCubit::OpeningProcessStoreCubit(std::shared_ptr<PosService> registers, BackgroundCalls calls)
+    : StateHolder(OpeningProcessStoreState{}), registers_(std::move(registers)), calls_(std::move(calls)) {}
+
+void OpeningProcessStoreCubit::changeDate(const std::string& day) {
+    OpeningProcessStoreState changed = state();
+    changed.storeOpeningDate = day;
+    emit(std::move(changed));
+}
+
+bool OpeningProcessStoreCubit::editUserInfo(int64_t amount) {
+    if (state().isStoring || state().isNext()) return false;
+    debugLog()->debug("----- editUserInfo -----");
+    // Taken at the press, before anything is read: a second press finds it.
+    OpeningProcessStoreState storing = state();
+    storing.isStoring = true;
+    storing.failure.clear();
+    emit(std::move(storing));
+
+    operations_.enqueue(
+        "editUserInfo",
+        [this, amount](const OperationQueue::Handle& op) {
+            OpeningProcessStoreState withAmount = state();
+            withAmount.exchangeMoney = amount;
+            emit(std::move(withAmount));
+            calls_.run(
+                [registers = registers_, amount, day = state().storeOpeningDate] {
+                    const bool stored =
+                        registers->addUserInfo(PosService::UserInfo{.exchangeMoney = amount, .storeOpeningDate = day});
+                    if (!stored) throw StateError("the register has no row: the opening was not stored");
+                },
+                op.finish([this] { emit(OpeningProcessStoreState::next()); }), op.failure());
+        },
+        [this](std::exception_ptr error) {
+            debugLog()->error("editUserInfo: {}", describeFailure(error));
+            OpeningProcessStoreState failed = state();
+            failed.isStoring = false;
+            failed.failure = failureMessage(error);
+            emit(std::move(failed));
+        });
+    return true;
+}
+
+}  // namespace pos

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "application/background_calls.h"
+#include "application/register/pos_service.h"
+#include "platform/operation_queue.h"
+#include "platform/state_holder.h"
+
+namespace pos {
+
+// The change float as the cashier typed it, read once: the field's message and
+// the amount stored both come from this reading. No message means `amount`
+// holds the float to store.
+struct OpeningAmountReading {
+    std::optional<int64_t> amount;
+    std::string message;  // the catalog's text; empty when the amount is valid
+
+    static constexpr int64_t kMaxYen = 100'000'000;
+    static OpeningAmountReading read(std::string_view text);
+};
+
+// The opening page's state. The default variant carries the opening being
+// entered; `next` is emitted once, when the opening is stored.
+struct OpeningProcessStoreState {
+    enum class Variant { initial, next };
+
+    Variant variant = Variant::initial;
+    int64_t exchangeMoney = 0;
+    std::string staffCode;
+    std::string storeOpeningDate;  // "yyyy/MM/dd"
+    bool validation = true;
+    bool isLoading = false;
+    // While the opening is being stored; presses are ignored meanwhile.
+    bool isStoring = false;
+    // The catalog's message of the last opening that was not stored; empty when none.
+    std::string failure;
+
+    static OpeningProcessStoreState next();
+    bool isNext() const { return variant == Variant::next; }
+
+    // "OpeningProcessStoreState(exchangeMoney: 0, staffCode: , ...)".
+    std::string describe() const;
+    bool operator==(const OpeningProcessStoreState&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const OpeningProcessStoreState& state) {
+    return out << state.describe();
+}
+
+// Stores the change float and the opening day on the register's row. A
+// register without its row, or a database that fails, leaves the opening
+// unfinished with its message; one opening is stored however often the
+// cashier presses.
+class OpeningProcessStoreCubit : public StateHolder<OpeningProcessStoreState> {
+public:
+    OpeningProcessStoreCubit(std::shared_ptr<PosService> registers, BackgroundCalls calls);
+
+    void changeDate(const std::string& day);
+    // Stores `amount` and the state's day. False when an opening is already
+    // being stored: this press is ignored.
+    bool editUserInfo(int64_t amount);
+
+private:
+    std::shared_ptr<PosService> registers_;
+    BackgroundCalls calls_;
+    // Last: closed first, so no store comes back into a holder being taken apart.
+    OperationQueue operations_;
+};
+
+}  // namespace pos

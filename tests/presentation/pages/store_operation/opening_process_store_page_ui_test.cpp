@@ -1,0 +1,218 @@
+#include "presentation/pages/store_operation/opening_process_store_page.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "design_system_widgets/app_bar/app_bar_sources.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "presentation/navigator/opening_store_navigator.h"
+#include "presentation/pages/app/app_screens.h"
+#include "presentation/pages/shell_ui_fixture.h"
+#include "utils/notification/overlay_support.h"
+
+namespace pos {
+namespace {
+
+using Nav = AuthNavigationState;
+
+// The opening section as the window shows it: the overlays over its navigator,
+// whose first page is the opening page.
+class OpeningProcessStorePageTest : public test::ShellUiTest {
+protected:
+    void SetUp() override {
+        ShellUiTest::SetUp();
+        AppBarSources::app().clock = clock;
+        S::load(Locale{"ja", std::nullopt, std::nullopt});
+    }
+    void TearDown() override {
+        AppBarSources::app() = {};
+        ShellUiTest::TearDown();
+    }
+
+    OpeningProcessStorePage* open() {
+        delete wrapper;
+        auto* section = new OpeningStoreNavigator(
+            std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), scope)));
+        wrapper = new OverlaySupportWrapper(section, stage.window());
+        wrapper->setGeometry(stage.window()->rect());
+        wrapper->show();
+        stage.show();
+        navigator = section->navigator();
+        page = qobject_cast<OpeningProcessStorePage*>(navigator->currentPage());
+        EXPECT_NE(page, nullptr);
+        settleUi();
+        return page;
+    }
+
+    void type(const QString& text) { page->amount()->setText(text); }
+    void press(const QString& keys) {
+        for (const QChar key : keys) page->keypad()->key(QString(key))->click();
+    }
+    void checkPeripherals() { page->checkPeripheralsButton()->click(); }
+    std::optional<QString> fieldMessage() { return page->amountField()->errorText(); }
+    bool loadingShown() { return wrapper->entryCount() > 0; }
+    // The opening's store has ended, one way or the other.
+    bool ended() {
+        return waitFor([this] { return !page->cubit().state().isStoring; });
+    }
+
+    QString text(const std::string& value) { return QString::fromStdString(value); }
+
+    OverlaySupportWrapper* wrapper = nullptr;
+    Navigator* navigator = nullptr;
+    OpeningProcessStorePage* page = nullptr;
+};
+
+TEST_F(OpeningProcessStorePageTest, TheFloatIsReadOnceForItsMessageAndWhatIsStored) {
+    configureRegister();
+    const S& s = S::current();
+    struct Case {
+        const char* typed;
+        std::optional<std::string> message;
+        std::optional<int64_t> stored;
+    };
+    const Case cases[] = {
+        {"", s.err_com_001(), std::nullopt},
+        {"0", s.err_pos_002(), std::nullopt},
+        {"0,000", s.err_pos_002(), std::nullopt},
+        {"12a", s.err_com_002(), std::nullopt},
+        {"1.5", s.err_com_002(), std::nullopt},
+        {"-5", s.err_com_002(), std::nullopt},
+        {"99999999999999999999", s.err_com_002(), std::nullopt},
+        {"100,000,001", s.err_com_002(), std::nullopt},
+        {"100,000,000", std::nullopt, 100'000'000},
+        {"1,234", std::nullopt, 1'234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        exec("UPDATE pos SET exchange_money = NULL, store_opening_date = NULL");
+        appNavigation->show(Nav::opening);
+        navigationSeen.clear();
+        open();
+        type(QString::fromUtf8(c.typed));
+        checkPeripherals();
+        ASSERT_TRUE(ended());
+        settleUi();
+        EXPECT_EQ(fieldMessage(), c.message ? std::optional<QString>(text(*c.message)) : std::nullopt);
+        const Json row = registerRow();
+        if (c.stored) {
+            EXPECT_EQ(row["exchange_money"], *c.stored);
+            EXPECT_EQ(row["opening"], "2024-03-01 00:00:00") << "today, chosen at the start";
+            EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::authorized});
+        } else {
+            EXPECT_TRUE(row["exchange_money"].is_null()) << "a float that cannot be read is never stored as 0";
+            EXPECT_TRUE(navigationSeen.empty());
+            EXPECT_EQ(navigator->depth(), 1) << "the page stays";
+        }
+    }
+}
+
+TEST_F(OpeningProcessStorePageTest, TheKeypadEntersTheFloatAndTheChosenDayIsStored) {
+    configureRegister();
+    open();
+    EXPECT_EQ(page->amount()->text(), QStringLiteral("0"));
+    EXPECT_EQ(page->date()->options(), (QStringList{QStringLiteral("2024/02/29"), QStringLiteral("2024/03/01")}));
+    EXPECT_EQ(page->date()->selected(), QStringLiteral("2024/03/01"));
+    test::savePng(stage.window(), QStringLiteral("opening_process_store"));
+
+    press(QStringLiteral("00"));
+    EXPECT_EQ(page->amount()->text(), QStringLiteral("0"));
+    press(QStringLiteral("123456789"));
+    EXPECT_EQ(page->amount()->text(), QStringLiteral("12,345,678")) << "a ninth digit is ignored";
+    page->date()->box()->setCurrentIndex(0);
+    test::savePng(stage.window(), QStringLiteral("opening_process_store_entered"));
+
+    checkPeripherals();
+    ASSERT_TRUE(ended());
+    settleUi();
+    EXPECT_EQ(registerRow()["exchange_money"], 12'345'678);
+    EXPECT_EQ(registerRow()["opening"], "2024-02-29 00:00:00");
+    EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::authorized});
+    EXPECT_EQ(navigator->depth(), 1) << "the check-in list is the next section's: none is pushed here";
+    EXPECT_FALSE(loadingShown());
+}
+
+TEST_F(OpeningProcessStorePageTest, AnOpeningThatIsNotStoredShowsItsMessageAndStays) {
+    const struct {
+        const char* name;
+        bool registerRow;
+    } cases[] = {
+        {"the database refuses the update", true},
+        {"the register has no row", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM pos");
+        if (c.registerRow) {
+            configureRegister();
+            committed(
+                "CREATE FUNCTION refuse_update() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$"
+                " LANGUAGE plpgsql");
+            committed(
+                "CREATE TRIGGER refuse_update BEFORE UPDATE ON pos FOR EACH ROW EXECUTE FUNCTION refuse_update()");
+        }
+        navigationSeen.clear();
+        open();
+        press(QStringLiteral("5000"));
+        checkPeripherals();
+        ASSERT_TRUE(ended());
+        settleUi();
+        EXPECT_TRUE(page->failure()->isVisible());
+        EXPECT_EQ(page->failure()->text(), text(S::current().err_com_007()));
+        EXPECT_FALSE(page->failure()->text().contains(QStringLiteral("refused"))) << "no raw failure on screen";
+        EXPECT_FALSE(loadingShown()) << "the loading indicator goes away";
+        EXPECT_TRUE(page->checkPeripheralsButton()->isEnabled());
+        EXPECT_TRUE(navigationSeen.empty()) << "an opening that was not stored does not finish";
+        EXPECT_FALSE(page->cubit().state().isNext());
+        EXPECT_EQ(navigator->depth(), 1);
+        if (c.registerRow) {
+            test::savePng(stage.window(), QStringLiteral("opening_process_store_failed"));
+            EXPECT_TRUE(registerRow()["exchange_money"].is_null());
+            committed("DROP TRIGGER refuse_update ON pos");
+            committed("DROP FUNCTION refuse_update()");
+            // The cashier presses again once the database is back.
+            checkPeripherals();
+            ASSERT_TRUE(ended());
+            settleUi();
+            EXPECT_EQ(registerRow()["exchange_money"], 5000);
+            EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::authorized});
+            EXPECT_FALSE(page->failure()->isVisible());
+        } else {
+            EXPECT_EQ(count("pos"), 0) << "nothing is stored without the register's row";
+        }
+    }
+}
+
+TEST_F(OpeningProcessStorePageTest, ADoublePressStoresOneOpening) {
+    configureRegister();
+    committed("CREATE TABLE pos_updates (n int)");
+    committed(
+        "CREATE FUNCTION count_update() RETURNS trigger AS $$ BEGIN INSERT INTO pos_updates VALUES (1); RETURN NEW;"
+        " END $$ LANGUAGE plpgsql");
+    committed("CREATE TRIGGER count_update AFTER UPDATE ON pos FOR EACH ROW EXECUTE FUNCTION count_update()");
+    open();
+    press(QStringLiteral("3000"));
+    checkPeripherals();
+    EXPECT_FALSE(page->checkPeripheralsButton()->isEnabled()) << "taken at the press";
+    EXPECT_TRUE(loadingShown());
+    test::savePng(stage.window(), QStringLiteral("opening_process_store_loading"));
+    checkPeripherals();
+    page->cubit().editUserInfo(3000);
+    ASSERT_TRUE(ended());
+    settleUi();
+    EXPECT_EQ(count("pos_updates"), 1);
+    EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::authorized});
+}
+
+}  // namespace
+}  // namespace pos
