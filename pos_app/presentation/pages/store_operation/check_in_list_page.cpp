@@ -36,16 +36,6 @@ TextStyle rowStyle() {
     return TextStyles::textStyles(AppTheme::current()).bodyMedium.withSize(22).withWeight(400).withColor(Qt::black);
 }
 
-// A thin frame around the list.
-class FramedBox : public QStackedWidget {
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(QPen(QColor::fromRgba(AppColors::divider), 1));
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-};
-
 QWidget* centred(QWidget* child, QWidget* below = nullptr) {
     auto* host = new QWidget;
     auto* layout = new QVBoxLayout(host);
@@ -102,7 +92,8 @@ CheckInListPage::CheckInListPage(const AppScope& scope, QWidget* parent) : QWidg
     setPalette(palette);
     const S& s = S::current();
 
-    box_ = new FramedBox;
+    box_ = new QStackedWidget;
+    box_->setFrameStyle(QFrame::Box | QFrame::Plain);
     box_->addWidget(centred(new ProgressSpinner));
     rowsHost_ = new QWidget;
     rowsLayout_ = new QVBoxLayout(rowsHost_);

@@ -162,8 +162,8 @@ OpeningProcessStorePage::OpeningProcessStorePage(const AppScope& scope, QWidget*
     middle->addWidget(form_, 1);
     middle->addWidget(keypad_, 0, Qt::AlignTop);
 
-    failure_ =
-        new StyledLabel(QString(), labelStyle().withWeight(400).withSize(20), QColor::fromRgba(AppColors::error));
+    failure_ = new StyledLabel(QString(),
+                               labelStyle().withWeight(400).withSize(20).withColor(QColor::fromRgba(AppColors::error)));
     failure_->setAlignment(Qt::AlignCenter);
     failure_->hide();
 

@@ -104,6 +104,7 @@ TEST_F(OpeningProcessStorePageTest, TheFloatIsReadOnceForItsMessageAndWhatIsStor
         ASSERT_TRUE(ended());
         settleUi();
         EXPECT_EQ(fieldMessage(), c.message ? std::optional<QString>(text(*c.message)) : std::nullopt);
+        if (std::string(c.typed) == "0") test::savePng(stage.window(), QStringLiteral("opening_process_store_zero"));
         const Json row = registerRow();
         if (c.stored) {
             EXPECT_EQ(row["exchange_money"], *c.stored);
