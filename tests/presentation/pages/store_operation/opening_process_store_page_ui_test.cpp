@@ -208,7 +208,7 @@ TEST_F(OpeningProcessStorePageTest, ADoublePressStoresOneOpening) {
     EXPECT_TRUE(loadingShown());
     test::savePng(stage.window(), QStringLiteral("opening_process_store_loading"));
     checkPeripherals();
-    page->cubit().editUserInfo(3000);
+    EXPECT_FALSE(page->cubit().editUserInfo(3000)) << "the holder itself ignores a press while it stores";
     ASSERT_TRUE(ended());
     settleUi();
     EXPECT_EQ(count("pos_updates"), 1);
