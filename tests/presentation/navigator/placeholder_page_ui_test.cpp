@@ -28,7 +28,19 @@ protected:
         configureRegister();
         openSession();
         saveLogin(test::kCashierCode);
-        screens = std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), scope));
+        ShellScreens shown = withShellPages(ShellScreens::placeholders(), scope);
+        // The sections' first pages have their screens now; stand-ins keep
+        // their places so both sections still start on a placeholder here.
+        const auto standIn = [auth = scope.auth](const char* route) {
+            return [auth, route]() -> QWidget* {
+                auto* page = new PlaceholderPage(QString::fromLatin1(route));
+                page->offerWaysOut([auth] { auth->logout(); });
+                return page;
+            };
+        };
+        shown.openingProcessStore = standIn(routes::openingProcessStorePage);
+        shown.checkInList = standIn(routes::checkInListPage);
+        screens = std::make_shared<const ShellScreens>(std::move(shown));
         window = new NavigationSwitch(appNavigation, screens, stage.window());
         window->setGeometry(stage.window()->rect());
         stage.show();

@@ -215,5 +215,23 @@ TEST_F(OpeningProcessStorePageTest, ADoublePressStoresOneOpening) {
     EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::authorized});
 }
 
+TEST_F(OpeningProcessStorePageTest, ReturnLogsTheCashierOutAndStoresNoOpening) {
+    configureRegister();
+    openSession();
+    saveLogin(test::kCashierCode);
+    exec("UPDATE pos SET exchange_money = NULL, store_opening_date = NULL");
+    appNavigation->show(Nav::opening);
+    navigationSeen.clear();
+    open();
+    press(QStringLiteral("5000"));
+    page->returnButton()->click();
+    ASSERT_TRUE(waitFor([this] { return !navigationSeen.empty(); }));
+    settleUi();
+    EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::unAuthorized});
+    EXPECT_TRUE(registerRow()["user_id"].is_null()) << "the session has ended";
+    EXPECT_TRUE(registerRow()["exchange_money"].is_null());
+    EXPECT_FALSE(local->isAuthorized());
+}
+
 }  // namespace
 }  // namespace pos
