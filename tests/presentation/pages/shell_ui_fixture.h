@@ -14,6 +14,7 @@
 #include "application/connectivity/connection_service.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
+#include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "platform/service_registry.h"
 #include "presentation/pages/app/app_scope.h"
 #include "utils/qt_dispatcher.h"
@@ -52,6 +53,11 @@ protected:
         scope.connection = std::make_shared<ConnectionCubit>(std::make_shared<ConnectionService>(monitor));
         scope.appBarServices = AppBarOpeningProcessCubit::Services{
             registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
+        scope.withdrawalServices = MoneyWithdrawalCubit::Services{
+            registry.getShared<PosService>(),
+            std::make_shared<WithdrawalService>(std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
+                                                registry.getShared<Clock>()),
+            registry.getShared<UserService>(), registry.getShared<ActivityLogsService>()};
         scope.worker = worker;
         appNavigationListener = appNavigation->listen([this](AuthNavigationState s) { navigationSeen.push_back(s); });
     }
