@@ -29,10 +29,10 @@ WithdrawalOptions::WithdrawalOptions(QWidget* context) : ModalDialog(context) {
     const int inset = qRound(1.5 * u / 6);
     const int gap = qRound(u / 6);
 
-    enterMoney_ = choice(s.enter_money_title(), 0xFF2E6F6F,
-                         [this] { finish(static_cast<int>(WithdrawalOption::enterMoney)); });
-    withdrawal_ = choice(s.withdrawal_title(), 0xFFEABD00,
-                         [this] { finish(static_cast<int>(WithdrawalOption::withdrawMoney)); });
+    enterMoney_ =
+        choice(s.enter_money_title(), 0xFF2E6F6F, [this] { finish(static_cast<int>(WithdrawalOption::enterMoney)); });
+    withdrawal_ =
+        choice(s.withdrawal_title(), 0xFFEABD00, [this] { finish(static_cast<int>(WithdrawalOption::withdrawMoney)); });
 
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);

@@ -43,8 +43,7 @@ QWidget* labelledRow(QWidget* label, QWidget* value, int labelShare, int valueSh
 
 // An edit that would make the note longer than the page keeps keeps the old note.
 TextEditingValue capNote(const TextEditingValue& oldValue, const TextEditingValue& newValue) {
-    return QString::fromStdString(newValue.text).toUcs4().size() > WithdrawalPage::kMaxNoteLength ? oldValue
-                                                                                                   : newValue;
+    return QString::fromStdString(newValue.text).toUcs4().size() > WithdrawalPage::kMaxNoteLength ? oldValue : newValue;
 }
 
 }  // namespace

@@ -18,9 +18,8 @@ protected:
     // Opens the dialog over a window `width` wide; the answers land in `answers`.
     WithdrawalOptions* open(test::Stage& stage) {
         stage.show();
-        auto* dialog = WithdrawalOptions::open(stage.window(), [this](std::optional<WithdrawalOption> choice) {
-            answers.push_back(choice);
-        });
+        auto* dialog = WithdrawalOptions::open(
+            stage.window(), [this](std::optional<WithdrawalOption> choice) { answers.push_back(choice); });
         QCoreApplication::processEvents();
         return dialog;
     }
@@ -74,7 +73,8 @@ TEST_F(WithdrawalOptionsTest, ItsSizeFollowsTheWindowsWidthOnly) {
         EXPECT_EQ(dialog->enterMoneyButton()->width(), dialog->withdrawalButton()->width());
         EXPECT_EQ(dialog->withdrawalButton()->backgroundColor(), QColor(0xEA, 0xBD, 0x00));
         EXPECT_EQ(dialog->enterMoneyButton()->backgroundColor(), QColor(0x2E, 0x6F, 0x6F));
-        if (c.window == QSize(1624, 824)) test::saveOverPng(stage.window(), dialog, QStringLiteral("withdrawal_options"));
+        if (c.window == QSize(1624, 824))
+            test::saveOverPng(stage.window(), dialog, QStringLiteral("withdrawal_options"));
         dialog->finish(std::nullopt);
         QCoreApplication::processEvents();
     }

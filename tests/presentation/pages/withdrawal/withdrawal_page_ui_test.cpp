@@ -164,6 +164,7 @@ TEST_F(WithdrawalPageTest, TheTypedAmountGivesTheFieldsMessageOrTheStoredAmount)
             notice("withdrawalStored")->finish(std::nullopt);
         } else {
             EXPECT_EQ(page->amountField()->errorText(), QString::fromStdString(c.message));
+            if (std::string(c.text) == "12a") test::savePng(page, QStringLiteral("withdrawal_page_refused_amount"));
             EXPECT_EQ(withdrawals(), before) << "never stored as 0";
             EXPECT_EQ(navigator->currentPage(), page.data()) << "the page stays for a new amount";
             EXPECT_FALSE(AppDialogLoading::isShown());
@@ -199,7 +200,8 @@ TEST_F(WithdrawalPageTest, AWithdrawalThatWasNotStoredShowsWhyAndStaysOnThePage)
         BaseDialog* failure = nullptr;
         ASSERT_TRUE(waitFor([&] { return (failure = notice("withdrawalFailure")) != nullptr; }));
         settleUi();
-        EXPECT_TRUE(noticeText(failure).contains(QString::fromStdString(c.message))) << noticeText(failure).toStdString();
+        EXPECT_TRUE(noticeText(failure).contains(QString::fromStdString(c.message)))
+            << noticeText(failure).toStdString();
         EXPECT_FALSE(noticeText(failure).contains(QStringLiteral("withdrawal"))) << "no SQL on screen";
         EXPECT_EQ(withdrawals(), 0);
         EXPECT_EQ(navigator->currentPage(), page.data());
