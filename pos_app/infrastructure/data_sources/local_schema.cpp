@@ -108,6 +108,8 @@ void LocalSchema::initializeLocalDataSource() {
     create(local_tables::coupons());
     create(local_tables::activityLogOrderLinks());
     create(local_tables::activityLogUserLinks());
+    // The closing counts the day's withdrawals, so the table is there before the first one.
+    create(local_tables::withdrawal());
     create(local_tables::orderCouponLinks());
     create(local_tables::strategyProducts());
     create(local_tables::reservedCouponLinks());

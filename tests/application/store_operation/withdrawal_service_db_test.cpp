@@ -108,7 +108,7 @@ TEST_F(WithdrawalServiceDbTest, StoresTheRowAndAnswersItWithItsNewId) {
 }
 
 TEST_F(WithdrawalServiceDbTest, AMissingTableIsMadeBeforeTheInsert) {
-    // Start-up does not make this table; make sure it is missing whatever ran before.
+    // A database that start-up has not brought up to date: the table may be missing.
     sql("DROP TABLE IF EXISTS withdrawal");
     const auto stored =
         service().saveWithdrawData(std::nullopt, std::nullopt, 100, "", std::nullopt, cashier("123456789012345"));

@@ -479,10 +479,8 @@ protected:
 TEST_F(LocalSchemaTest, CreatesEveryTableAsDeclaredAndASecondRunChangesNothing) {
     LocalSchema schema(registry);
     schema.initializeLocalDataSource();
-    PostgresManager<Json>(registry, local_tables::withdrawal()).create();
     const auto first = schemaSnapshot();
     schema.initializeLocalDataSource();
-    PostgresManager<Json>(registry, local_tables::withdrawal()).create();
     EXPECT_EQ(schemaSnapshot(), first);
 
     for (const auto& table : expectedTables()) {

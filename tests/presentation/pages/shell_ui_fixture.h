@@ -15,6 +15,7 @@
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
 #include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
+#include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/tablequery/connection_source.h"
 #include "platform/network_worker.h"
 #include "platform/service_registry.h"
@@ -58,6 +59,11 @@ protected:
         scope.connection = std::make_shared<ConnectionCubit>(std::make_shared<ConnectionService>(monitor));
         scope.appBarServices = AppBarOpeningProcessCubit::Services{
             registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
+        scope.withdrawalServices = MoneyWithdrawalCubit::Services{
+            registry.getShared<PosService>(),
+            std::make_shared<WithdrawalService>(std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
+                                                registry.getShared<Clock>()),
+            registry.getShared<UserService>(), registry.getShared<ActivityLogsService>()};
         scope.worker = worker;
         scope.peripherals = std::make_shared<PeripheralService>(
             std::make_shared<LocalPeripheralRepositoryImpl>(ConnectionSource(registry)), printServer, usb,

@@ -33,6 +33,9 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                              registry.getShared<HeldCartDiscarder>()};
     scope.appBarServices = AppBarOpeningProcessCubit::Services{
         registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
+    scope.withdrawalServices =
+        MoneyWithdrawalCubit::Services{registry.getShared<PosService>(), registry.getShared<WithdrawalService>(),
+                                       registry.getShared<UserService>(), registry.getShared<ActivityLogsService>()};
     scope.worker = registry.getShared<StoreWorker>();
     scope.peripherals = registry.getShared<PeripheralService>();
     scope.deviceWorker = registry.getShared<StoreWorker>(kNetworkWorkerName);

@@ -8,6 +8,8 @@
 #include "presentation/pages/main_menu/store_information.h"
 #include "presentation/pages/store_operation/check_in_list_page.h"
 #include "presentation/pages/store_operation/opening_process_store_page.h"
+#include "presentation/pages/withdrawal/withdrawal_options.h"
+#include "presentation/pages/withdrawal/withdrawal_page.h"
 
 namespace pos {
 namespace {
@@ -41,7 +43,10 @@ ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
         screens.*page = withWaysOut(std::move(screens.*page), scope);
     }
     screens.withdrawal.enterMoney = withWaysOut(std::move(screens.withdrawal.enterMoney), scope);
-    screens.withdrawal.withdrawal = withWaysOut(std::move(screens.withdrawal.withdrawal), scope);
+    screens.withdrawal.options = [](QWidget* context, ShellScreens::Withdrawal::Done done) {
+        WithdrawalOptions::open(context, std::move(done));
+    };
+    screens.withdrawal.withdrawal = [scope] { return new WithdrawalPage(scope); };
 
     const ShellScreens::Withdrawal withdrawal = screens.withdrawal;
     screens.mainMenuUnAuth = [scope, withdrawal] { return new MainMenuUnAuthPage(scope, withdrawal); };

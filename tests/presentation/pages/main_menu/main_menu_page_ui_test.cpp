@@ -168,9 +168,9 @@ TEST_F(MainMenuTest, RegisterToSellReloadsTheMenuOnceTheCheckoutIsClosedOrTheLog
 TEST_F(MainMenuTest, WithdrawalAsksWhichAndOpensThatPage) {
     MainMenuScreen* menu = authMenu();
     const struct {
-        int choice;  // the placeholder's buttons: enter money, then withdrawal
+        int choice;  // the dialog's buttons: enter money, then withdrawal
         const char* page;
-    } cases[] = {{0, "placeholder:EnterMoneyPage"}, {1, "placeholder:WithdrawalPage"}, {-1, nullptr}};
+    } cases[] = {{0, "placeholder:EnterMoneyPage"}, {1, "WithdrawalPage"}, {-1, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
         QTest::mouseClick(menu->tile(7), Qt::LeftButton);
@@ -178,11 +178,11 @@ TEST_F(MainMenuTest, WithdrawalAsksWhichAndOpensThatPage) {
         ModalDialog* options = nullptr;
         ASSERT_TRUE(waitFor([&] {
             options = openDialog<ModalDialog>();
-            return options && options->objectName() == QStringLiteral("placeholder:WithdrawalOptions");
+            return options && options->objectName() == QStringLiteral("WithdrawalOptions");
         }));
         const auto buttons = options->findChildren<CustomButton*>();
         if (c.choice < 0) {
-            options->dismissByUser();
+            QTest::mouseClick(options, Qt::LeftButton, {}, QPoint(4, 4));  // beside the dialog
             QCoreApplication::processEvents();
             EXPECT_EQ(currentRoute(), routes::mainMenuPage) << "no choice leads nowhere";
             continue;

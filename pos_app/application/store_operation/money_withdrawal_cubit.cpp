@@ -1,0 +1,134 @@
+#include "application/store_operation/money_withdrawal_cubit.h"
+
+#include <utility>
+
+#include "domain/core/database_error.h"
+#include "domain/core/state_error.h"
+#include "domain/utils/currency.h"
+#include "generated/s.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+namespace {
+
+// The cashier sees the kind of the failure, never its text.
+std::string failureMessage(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DatabaseError&) {
+        return S::current().err_com_007();
+    } catch (...) {
+        return S::current().general_error_message();
+    }
+}
+
+}  // namespace
+
+WithdrawalAmount WithdrawalAmount::read(const std::string& text) {
+    const std::optional<int64_t> amount = readAmount(text);
+    if (!amount || *amount > kMaximum) return {std::nullopt, S::current().err_com_002()};
+    if (*amount == 0) return {std::nullopt, S::current().err_pos_002()};
+    return {amount, {}};
+}
+
+MoneyWithdrawalCubit::MoneyWithdrawalCubit(Services services, BackgroundCalls calls)
+    : StateHolder(MoneyWithdrawalState{}), services_(std::move(services)), calls_(std::move(calls)) {}
+
+MoneyWithdrawalState MoneyWithdrawalCubit::withLoading(bool loading) const {
+    MoneyWithdrawalState next = state();
+    next.isLoading = loading;
+    return next;
+}
+
+void MoneyWithdrawalCubit::init() {
+    struct Loaded {
+        std::optional<PosDto> pos;
+        std::optional<UserDto> user;
+        std::optional<ActivityLogsDto> activityLog;
+        ActivityLogUserLinksDto link;
+    };
+    operations_.enqueue(
+        "init",
+        [this](const OperationQueue::Handle& op) {
+            emitAlways(withLoading(true));
+            calls_.run(
+                [s = services_] {
+                    Loaded loaded;
+                    loaded.pos = s.registers->getCurrent();
+                    loaded.user = s.users->getCurrent();
+                    loaded.activityLog = s.activityLogs->getCurrent();
+                    loaded.link = s.activityLogs->getCurrentActivityLogUser();
+                    return loaded;
+                },
+                op.finish([this](Loaded loaded) {
+                    // A confirmation pressed meanwhile keeps its loading state.
+                    MoneyWithdrawalState next = withLoading(saving_);
+                    next.pos = std::move(loaded.pos);
+                    next.user = std::move(loaded.user);
+                    next.activityLog = std::move(loaded.activityLog);
+                    next.activityLogUserLinks = std::move(loaded.link);
+                    emitAlways(std::move(next));
+                }),
+                op.failure());
+        },
+        [this](std::exception_ptr error) {
+            debugLog()->error("Error initializing MoneyWithdrawalCubit: {}", describeFailure(error));
+            emitAlways(withLoading(saving_));
+        });
+}
+
+void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const std::string& note, Stored stored) {
+    if (saving_) {
+        debugLog()->info("saveWithdrawal: a withdrawal is being stored, the press is ignored");
+        return;
+    }
+    const WithdrawalAmount amount = WithdrawalAmount::read(amountText);
+    MoneyWithdrawalState next = state();
+    next.failure.clear();
+    next.amountError.clear();
+    if (!amount.amount) {
+        next.amountError = amount.error;
+        emitAlways(std::move(next));
+        return;
+    }
+    // Taken at the press, before anything is read: a second press finds it.
+    saving_ = true;
+    next.isLoading = true;
+    emitAlways(std::move(next));
+
+    struct Saved {
+        WithdrawalDto row;
+        std::optional<PosDto> pos;
+    };
+    operations_.enqueue(
+        "saveWithdrawal",
+        [this, yen = *amount.amount, note, stored = std::move(stored)](const OperationQueue::Handle& op) {
+            if (!state().user) throw StateError("no user on duty at the register");
+            calls_.run(
+                [s = services_, user = *state().user, link = state().activityLogUserLinks, yen, note] {
+                    std::optional<PosDto> pos = s.registers->getCurrent();
+                    const std::optional<ActivityLogsDto> log = s.activityLogs->getCurrent();
+                    WithdrawalDto row = s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user);
+                    return Saved{std::move(row), std::move(pos)};
+                },
+                op.finish([this, stored](Saved saved) {
+                    saving_ = false;
+                    MoneyWithdrawalState done = withLoading(false);
+                    done.pos = std::move(saved.pos);
+                    emitAlways(std::move(done));
+                    if (stored) stored(saved.row);
+                }),
+                op.failure());
+        },
+        [this](std::exception_ptr error) { saveFailed(std::move(error)); });
+}
+
+void MoneyWithdrawalCubit::saveFailed(std::exception_ptr error) {
+    debugLog()->error("Error saving withdrawal: {}", describeFailure(error));
+    saving_ = false;
+    MoneyWithdrawalState next = withLoading(false);
+    next.failure = failureMessage(error);
+    emitAlways(std::move(next));
+}
+
+}  // namespace pos

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "application/auth/user_service.h"
+#include "application/background_calls.h"
+#include "application/register/activity_logs_service.h"
+#include "application/register/pos_service.h"
+#include "application/store_operation/withdrawal_service.h"
+#include "platform/operation_queue.h"
+#include "platform/state_holder.h"
+
+namespace pos {
+
+// What the withdrawal page shows. Published with emitAlways: every state is
+// news to the page, equal or not.
+struct MoneyWithdrawalState {
+    std::optional<ActivityLogUserLinksDto> activityLogUserLinks;
+    std::optional<ActivityLogsDto> activityLog;
+    std::optional<UserDto> user;
+    bool isLoading = false;
+    std::optional<PosDto> pos;
+    // The amount field's message after a confirmation that was refused; empty when none.
+    std::string amountError;
+    // The catalog message of a withdrawal that was not stored; empty when none.
+    std::string failure;
+};
+
+// A typed withdrawal amount: the yen to store, or the field's message.
+struct WithdrawalAmount {
+    static constexpr int64_t kMaximum = 100'000'000;
+
+    std::optional<int64_t> amount;
+    std::string error;  // empty when `amount` is set
+
+    // Reads the text once for both the message and the stored value.
+    static WithdrawalAmount read(const std::string& text);
+};
+
+// Loads who withdraws from which register and activity log, and stores one
+// withdrawal per confirmation.
+class MoneyWithdrawalCubit : public StateHolder<MoneyWithdrawalState> {
+public:
+    struct Services {
+        std::shared_ptr<PosService> registers;
+        std::shared_ptr<WithdrawalService> withdrawals;
+        std::shared_ptr<UserService> users;
+        std::shared_ptr<ActivityLogsService> activityLogs;
+    };
+    using Stored = std::function<void(const WithdrawalDto& row)>;
+
+    MoneyWithdrawalCubit(Services services, BackgroundCalls calls);
+
+    // Reads the register, the user on duty, the activity log and its open
+    // user link. A failure leaves all four absent.
+    void init();
+
+    // Stores one row for the typed amount and note; `stored` hears of it.
+    // A press while a save runs is ignored, so a double press stores once.
+    // An unreadable amount or a failed insert stores nothing and leaves its
+    // message in the state.
+    void saveWithdrawal(const std::string& amountText, const std::string& note, Stored stored);
+
+    bool saving() const { return saving_; }
+
+private:
+    MoneyWithdrawalState withLoading(bool loading) const;
+    void saveFailed(std::exception_ptr error);
+
+    Services services_;
+    BackgroundCalls calls_;
+    bool saving_ = false;
+    // Last: closed first, so no read comes back into a holder being taken apart.
+    OperationQueue operations_;
+};
+
+}  // namespace pos
