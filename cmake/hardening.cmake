@@ -14,7 +14,7 @@ add_compile_options(-fstack-protector-strong)
 # _FORTIFY_SOURCE needs the optimiser, and the sanitizers check the same calls
 # their own way.
 if(NOT POS_SANITIZERS)
-  add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel,Quick>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  add_compile_options("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
 endif()
 
 add_link_options(LINKER:-z,relro,-z,now)
