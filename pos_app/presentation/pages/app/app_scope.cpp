@@ -28,6 +28,8 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                              registry.getShared<HeldCartDiscarder>()};
     scope.appBarServices = AppBarOpeningProcessCubit::Services{
         registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
+    scope.closingServices = ClosingProcessCubit::Services{
+        registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(), registry.getShared<UserService>()};
     scope.worker = registry.getShared<StoreWorker>();
     return scope;
 }

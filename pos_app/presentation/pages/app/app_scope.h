@@ -6,6 +6,7 @@
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
+#include "application/store_operation/closing_process_cubit.h"
 #include "domain/entities/connection_state.h"
 #include "platform/state_holder.h"
 #include "platform/store_worker.h"
@@ -25,6 +26,7 @@ struct AppScope {
     std::shared_ptr<StateHolder<ConnectionState>> connection;  // none: no connection notices
     AuthCubit::Services authServices;                          // of the login forms' own holders
     AppBarOpeningProcessCubit::Services appBarServices;
+    ClosingProcessCubit::Services closingServices;
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
 
     // Database steps whose results come back to `context` on the UI thread,
