@@ -61,13 +61,14 @@ ClosingProcessPage::ClosingProcessPage(const AppScope& scope, std::shared_ptr<co
     trailingLayout->setSpacing(0);
     trailingLayout->addWidget(clockLabel_, 0, Qt::AlignRight);
     trailingLayout->addWidget(user_, 0, Qt::AlignRight);
-    AppBarContent::Params barParams;
-    barParams.title = text(s.closed_store_process_title());
-    barParams.trailing = trailing;
-    auto* bar = new TovixAppBar(new AppBarContent(std::move(barParams)), AppColors::color(AppColors::lightGrey));
     auto* title = new QLabel(text(s.closed_store_process_title()));
     title->setFont(FontWeights::bold(TextStyles::textStyles(AppTheme::current()).titleLarge).font());
     title->setStyleSheet(QStringLiteral("color: black;"));
+    AppBarContent::Params barParams;
+    barParams.title = text(s.closed_store_process_title());
+    barParams.actions = {title};
+    barParams.trailing = trailing;
+    auto* bar = new TovixAppBar(new AppBarContent(std::move(barParams)), AppColors::color(AppColors::lightGrey));
 
     // The body: the summary on two thirds, the count and keypad on one.
     revenue_ = new RevenueTable;

@@ -103,9 +103,11 @@ TEST_F(ClosingProcessPageTest, TheSummaryShowsTheFloatTheCashSalesAndTheWithdraw
               (QStringList{"10,000", "3,700", "0", "-3,000", "10,700", "10,700", "0"}));
     EXPECT_EQ(page->moneyTable()->row(5)->totalText(), QStringLiteral("200"));
     test::savePng(stage.window(), QStringLiteral("closing_process_page"));
+    test::savePng(page->generalInformation(), QStringLiteral("closing_process_reconciliation"));
 
     countRow(9, QStringLiteral("5"));
     EXPECT_EQ(page->generalInformation()->amounts().back(), QStringLiteral("5"));
+    test::savePng(page->generalInformation(), QStringLiteral("closing_process_reconciliation_excess"));
     page->keypad()->key(QStringLiteral("Del"))->click();
     EXPECT_EQ(page->generalInformation()->amounts().back(), QStringLiteral("0"));
 }
