@@ -81,10 +81,12 @@ void SelectQuantity::render(const ClosingProcessState& state) {
     const QString text = QString::fromStdString(state.fieldTexts.at(static_cast<std::size_t>(index_)));
     if (field_->text() != text) field_->setText(text);
     const bool selected = state.index == index_;
-    field_->setStyleSheet(selected ? QStringLiteral("QLineEdit { background: %1; color: white; border: 1px solid %1; padding: 0px; }")
-                                         .arg(colour(AppColors::primary))
-                                   : QStringLiteral("QLineEdit { background: transparent; color: black; border: 1px solid %1; padding: 0px; }")
-                                         .arg(colour(AppColors::divider)));
+    field_->setStyleSheet(
+        selected
+            ? QStringLiteral("QLineEdit { background: %1; color: white; border: 1px solid %1; padding: 0px; }")
+                  .arg(colour(AppColors::primary))
+            : QStringLiteral("QLineEdit { background: transparent; color: black; border: 1px solid %1; padding: 0px; }")
+                  .arg(colour(AppColors::divider)));
 }
 
 RowMoneyItem::RowMoneyItem(ClosingProcessCubit& cubit, int index, QWidget* parent) : QFrame(parent), index_(index) {
