@@ -52,6 +52,9 @@ protected:
         scope.connection = std::make_shared<ConnectionCubit>(std::make_shared<ConnectionService>(monitor));
         scope.appBarServices = AppBarOpeningProcessCubit::Services{
             registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
+        scope.closingServices =
+            ClosingProcessCubit::Services{registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(),
+                                          registry.getShared<UserService>()};
         scope.worker = worker;
         appNavigationListener = appNavigation->listen([this](AuthNavigationState s) { navigationSeen.push_back(s); });
     }

@@ -51,9 +51,6 @@ protected:
         WithdrawalService(registry.getShared<LocalWithdrawalRepository>(), clock)
             .saveWithdrawData(logs.getCurrent(), logs.getCurrentActivityLogUser(), 3000, "", registers().getCurrent(),
                               cashier);
-        scope.closingServices =
-            ClosingProcessCubit::Services{registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(),
-                                          registry.getShared<UserService>()};
         stage.show();
     }
 
