@@ -48,7 +48,8 @@ void ServiceRegistration::initialize(ServiceRegistry& registry) {
             r.getShared<PosService>(),
             ActivityLogsService::Repositories{
                 r.getShared<LocalActivityLogsRepository>(), r.getShared<LocalActivityLogUserLinksRepository>(),
-                r.getShared<LocalActivityLogOrderLinksRepository>(), r.getShared<TransactionRunner>()},
+                r.getShared<LocalActivityLogOrderLinksRepository>(), r.getShared<TransactionRunner>(),
+                r.getShared<LocalWithdrawalRepository>()},
             r.getShared<Clock>());
     });
     registry.registerLazySingleton<ScanBarcodeService>([](R& r) {

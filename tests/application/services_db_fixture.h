@@ -17,6 +17,7 @@
 #include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "platform/clock.h"
 #include "platform/device_info.h"
@@ -59,6 +60,7 @@ inline std::shared_ptr<ManualClock> registerRegisterServices(ServiceRegistry& re
     bindRepository<LocalActivityLogsRepository, LocalActivityLogsRepositoryImpl>(registry);
     bindRepository<LocalActivityLogUserLinksRepository, LocalActivityLogUserLinksRepositoryImpl>(registry);
     bindRepository<LocalActivityLogOrderLinksRepository, LocalActivityLogOrderLinksRepositoryImpl>(registry);
+    bindRepository<LocalWithdrawalRepository, LocalWithdrawalRepositoryImpl>(registry);
     auto clock = ownClock ? nullptr : std::make_shared<ManualClock>(DateTime::local(2024, 3, 1, 9).toTimePoint());
     registry.registerInstance<Clock>(ownClock ? ownClock : clock);
     registry.registerInstance<DeviceInfo>(std::make_shared<FixedDeviceInfo>(deviceId));

@@ -84,7 +84,17 @@ CloseStoreProcessingDto ActivityLogsService::purchaseReport(const std::string& p
         if (read.empty()) throw StateError("No element");
         orders.push_back(read.front());
     }
-    return CloseStoreProcessingDto::summarise(log.startingCashRM, orders);
+    // The opening keeps the float in the register row; a log stores its own
+    // starting cash only when something wrote one.
+    std::optional<int64_t> startingCash = log.startingCashRM;
+    if (!startingCash) {
+        const auto row = registers_->getCurrent();
+        if (row && row->idRM == posId) startingCash = row->exchangeMoneyRM;
+    }
+    // The table exists from the first withdrawal on; a day without one reads none.
+    repositories_.withdrawals->createDB();
+    return CloseStoreProcessingDto::summarise(startingCash, orders,
+                                              repositories_.withdrawals->getByActivityLog(*log.uuidRM));
 }
 
 }  // namespace pos

@@ -13,6 +13,7 @@
 #include "domain/repositories/local_activity_log_order_links_repository.h"
 #include "domain/repositories/local_activity_log_user_links_repository.h"
 #include "domain/repositories/local_activity_logs_repository.h"
+#include "domain/repositories/local_withdrawal_repository.h"
 #include "domain/repositories/transaction_runner.h"
 #include "platform/clock.h"
 
@@ -29,6 +30,7 @@ public:
         std::shared_ptr<LocalActivityLogUserLinksRepository> userLinks;
         std::shared_ptr<LocalActivityLogOrderLinksRepository> orderLinks;
         std::shared_ptr<TransactionRunner> transactions;
+        std::shared_ptr<LocalWithdrawalRepository> withdrawals;
     };
 
     ActivityLogsService(std::shared_ptr<PosService> registers, Repositories repositories,
@@ -57,9 +59,11 @@ public:
     // element") without a register row, a log or an open period.
     ActivityLogUserLinksDto getCurrentActivityLogUser();
 
-    // The sums of the sales linked to the current log, each sale once.
-    // StateError("No element") without a log or when a linked sale cannot be
-    // read: no partial report.
+    // The sums of the sales linked to the current log, each sale once, and of
+    // the cash withdrawn during it. The starting cash is the log's, else the
+    // change float the opening stored in the register row. StateError("No
+    // element") without a log or when a linked sale cannot be read: no
+    // partial report.
     CloseStoreProcessingDto purchaseReport(const std::string& posId);
 
 private:

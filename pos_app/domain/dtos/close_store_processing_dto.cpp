@@ -3,7 +3,8 @@
 namespace pos {
 
 CloseStoreProcessingDto CloseStoreProcessingDto::summarise(std::optional<int64_t> startingCash,
-                                                           const std::vector<OrderDto>& orders) {
+                                                           const std::vector<OrderDto>& orders,
+                                                           const std::vector<WithdrawalDto>& withdrawals) {
     CloseStoreProcessingDto summary;
     summary.startingCash = startingCash.value_or(0);
     for (const auto& order : orders) {
@@ -22,6 +23,10 @@ CloseStoreProcessingDto CloseStoreProcessingDto::summarise(std::optional<int64_t
             summary.pointAmount += order.usedPoint();
             ++summary.pointCount;
         }
+    }
+    for (const auto& withdrawal : withdrawals) {
+        summary.withdrawalAmount += withdrawal.withdrawMoneyRM.value_or(0);
+        ++summary.withdrawalCount;
     }
     return summary;
 }

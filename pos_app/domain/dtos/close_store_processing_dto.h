@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "domain/dtos/order_dto.h"
+#include "domain/dtos/withdrawal_dto.h"
 
 namespace pos {
 
@@ -33,15 +34,20 @@ struct CloseStoreProcessingDto {
     int64_t creditCardCount = 0;
     int64_t debitCount = 0;
     int64_t giftCertificateCount = 0;
+    // Cash taken out of the till during the log.
+    int64_t withdrawalAmount = 0;
+    int64_t withdrawalCount = 0;
 
     // The payment method id of cash.
     static constexpr int64_t kCashPaymentMethodId = 1;
 
-    // The summary of the orders linked to a log that started with `startingCash`.
-    static CloseStoreProcessingDto summarise(std::optional<int64_t> startingCash, const std::vector<OrderDto>& orders);
+    // The summary of the orders linked to a log that started with
+    // `startingCash`, and of the cash withdrawn during it.
+    static CloseStoreProcessingDto summarise(std::optional<int64_t> startingCash, const std::vector<OrderDto>& orders,
+                                             const std::vector<WithdrawalDto>& withdrawals = {});
 
-    // The cash that should be in the till.
-    int64_t expectedCash() const { return startingCash + cashAmount; }
+    // The cash that should be in the till: what was taken out is not there.
+    int64_t expectedCash() const { return startingCash + cashAmount - withdrawalAmount; }
 
     bool operator==(const CloseStoreProcessingDto&) const = default;
 };

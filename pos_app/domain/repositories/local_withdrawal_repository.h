@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "domain/dtos/withdrawal_dto.h"
 
 namespace pos {
@@ -12,6 +15,8 @@ public:
     // The stored withdrawal with its new id; StateError("No element") when
     // the database stored nothing.
     virtual WithdrawalDto insert(const WithdrawalDto& withdrawal) = 0;
+    // The withdrawals taken during one activity log, oldest first.
+    virtual std::vector<WithdrawalDto> getByActivityLog(const std::string& activityLogId) = 0;
     virtual void createDB() = 0;
 };
 

@@ -8,6 +8,14 @@ WithdrawalDto LocalWithdrawalRepositoryImpl::insert(const WithdrawalDto& withdra
     return firstRow(dataSource_.insert({withdrawal}, true));
 }
 
+std::vector<WithdrawalDto> LocalWithdrawalRepositoryImpl::getByActivityLog(const std::string& activityLogId) {
+    Query query(dataSource_.columns());
+    query.require("activity_log_id").equals(activityLogId);
+    query.orderBy("withdraw_time");
+    query.thenBy("id");
+    return dataSource_.read(query);
+}
+
 void LocalWithdrawalRepositoryImpl::createDB() { dataSource_.create(); }
 
 }  // namespace pos

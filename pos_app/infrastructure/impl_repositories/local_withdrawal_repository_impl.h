@@ -10,6 +10,7 @@ public:
     explicit LocalWithdrawalRepositoryImpl(const ConnectionSource& connection) : dataSource_(connection) {}
 
     WithdrawalDto insert(const WithdrawalDto& withdrawal) override;
+    std::vector<WithdrawalDto> getByActivityLog(const std::string& activityLogId) override;
     void createDB() override;
 
 private:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "application/services_db_fixture.h"
+#include "application/store_operation/withdrawal_service.h"
 #include "domain/core/database_error.h"
 #include "domain/core/state_error.h"
 
@@ -186,6 +187,47 @@ TEST_F(ActivityLogsServiceTest, ThePurchaseReportSumsEachLinkedSaleOnce) {
     // A link whose sale cannot be read spoils the whole report.
     exec("DELETE FROM orders WHERE id = '" + kSaleC + "'");
     EXPECT_THROW(logs().purchaseReport(posId), StateError);
+}
+
+// The till at the closing: the opening's float, the cash sales, less what was
+// withdrawn during this log. Reading it stores nothing.
+TEST_F(ActivityLogsServiceTest, TheReportCountsTheFloatAndTheWithdrawalsOfTheCurrentLog) {
+    service<PosService>().addUserInfo({10000, "2024/03/01", 5});
+    logs().update(posId, 1, 5);
+    sale(kSaleA, "1500, 0, 1389, 111, NULL, 0, 1");
+    sale(kSaleB, "2200, 0, 2037, 163, NULL, 0, 1");
+    logs().logOrder(kSaleA, posId, 1);
+    logs().logOrder(kSaleB, posId, 1);
+    WithdrawalService withdrawals(registry.getShared<LocalWithdrawalRepository>(), clock);
+    UserDto cashier;
+    cashier.userCodeRM = "100000000000005";
+    withdrawals.saveWithdrawData(logs().getCurrent(), logs().getCurrentActivityLogUser(), 3000, "",
+                                 service<PosService>().getCurrent(), cashier);
+    // Another day's withdrawal is not this till's.
+    exec(
+        "INSERT INTO withdrawal (user_code, withdraw_money, activity_log_id) VALUES"
+        " ('U', 700, 'dddddddd-0000-4000-8000-000000000000')");
+
+    auto report = logs().purchaseReport(posId);
+    EXPECT_EQ(report.startingCash, 10000) << "the float stored at the opening";
+    EXPECT_EQ(report.cashAmount, 3700);
+    EXPECT_EQ(report.cashCount, 2);
+    EXPECT_EQ(report.withdrawalCount, 1);
+    EXPECT_EQ(report.withdrawalAmount, 3000);
+    EXPECT_EQ(report.expectedCash(), 10700);
+    const auto stored =
+        committed("SELECT a.starting_cash, p.exchange_money FROM activity_logs a JOIN pos p ON p.id = a.pos_id");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["starting_cash"], nullptr) << "nothing stored changes";
+    EXPECT_EQ(stored[0]["exchange_money"], 10000);
+
+    exec("UPDATE activity_logs SET starting_cash = 8000");
+    report = logs().purchaseReport(posId);
+    EXPECT_EQ(report.startingCash, 8000) << "a log's own starting cash comes first";
+    EXPECT_EQ(report.expectedCash(), 8700);
+
+    exec("UPDATE activity_logs SET starting_cash = NULL; UPDATE pos SET exchange_money = NULL");
+    EXPECT_EQ(logs().purchaseReport(posId).startingCash, 0) << "no float anywhere";
 }
 
 TEST_F(ActivityLogsServiceTest, ASaleIsLinkedToTheLogCurrentWhenItIsPaid) {

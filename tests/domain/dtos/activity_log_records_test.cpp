@@ -151,5 +151,24 @@ TEST(CloseStoreProcessingDto, SumsTheOrdersOfTheLog) {
     EXPECT_EQ(summary.flyerDiscount + summary.creditCardAmount + summary.creditCardCount + summary.qrCodeAmount, 0);
 }
 
+WithdrawalDto withdrawn(std::optional<int64_t> amount) {
+    WithdrawalDto withdrawal;
+    withdrawal.withdrawMoneyRM = amount;
+    return withdrawal;
+}
+
+// What was taken out of the till is counted and is not expected in it.
+TEST(CloseStoreProcessingDto, WithdrawalsAreCountedAndLeaveTheTill) {
+    const auto summary = CloseStoreProcessingDto::summarise(10000, {sale(1, 1500, 0), sale(1, 800, 0)},
+                                                            {withdrawn(3000), withdrawn(std::nullopt), withdrawn(200)});
+    EXPECT_EQ(summary.withdrawalCount, 3) << "a row without an amount is still a withdrawal";
+    EXPECT_EQ(summary.withdrawalAmount, 3200);
+    EXPECT_EQ(summary.cashAmount, 2300);
+    EXPECT_EQ(summary.expectedCash(), 10000 + 2300 - 3200);
+
+    const auto outOfFloat = CloseStoreProcessingDto::summarise(std::nullopt, {}, {withdrawn(500)});
+    EXPECT_EQ(outOfFloat.expectedCash(), -500) << "more taken out than came in shows as a shortfall";
+}
+
 }  // namespace
 }  // namespace pos

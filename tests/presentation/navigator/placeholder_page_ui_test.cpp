@@ -79,8 +79,8 @@ TEST_F(PlaceholderPageTest, LeadsBackToTheMainMenuOrLogsOut) {
         {"check list, main menu", Nav::authorized, {}, false, Nav::authorized, routes::mainMenuPage},
         {"checkout from the menu, main menu", Nav::authorized, fromTheMenu(routes::checkoutPage), false,
          Nav::authorized, routes::mainMenuPage},
-        {"closing from the menu, main menu", Nav::authorized, fromTheMenu(routes::closingProcessPage), false,
-         Nav::authorized, routes::mainMenuPage},
+        {"closed-store dashboard from the menu, main menu", Nav::authorized, fromTheMenu(routes::closedStorePage),
+         false, Nav::authorized, routes::mainMenuPage},
         {"enter money from the menu, main menu", Nav::authorized,
          [this](Navigator& navigator) {
              navigator.pushReplacement(routes::mainMenuPage);

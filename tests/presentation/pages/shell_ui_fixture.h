@@ -64,6 +64,9 @@ protected:
             std::make_shared<WithdrawalService>(std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
                                                 registry.getShared<Clock>()),
             registry.getShared<UserService>(), registry.getShared<ActivityLogsService>()};
+        scope.closingServices =
+            ClosingProcessCubit::Services{registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(),
+                                          registry.getShared<UserService>()};
         scope.worker = worker;
         scope.peripherals = std::make_shared<PeripheralService>(
             std::make_shared<LocalPeripheralRepositoryImpl>(ConnectionSource(registry)), printServer, usb,

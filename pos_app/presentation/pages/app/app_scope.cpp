@@ -36,6 +36,8 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.withdrawalServices =
         MoneyWithdrawalCubit::Services{registry.getShared<PosService>(), registry.getShared<WithdrawalService>(),
                                        registry.getShared<UserService>(), registry.getShared<ActivityLogsService>()};
+    scope.closingServices = ClosingProcessCubit::Services{
+        registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(), registry.getShared<UserService>()};
     scope.worker = registry.getShared<StoreWorker>();
     scope.peripherals = registry.getShared<PeripheralService>();
     scope.deviceWorker = registry.getShared<StoreWorker>(kNetworkWorkerName);

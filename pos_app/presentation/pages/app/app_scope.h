@@ -7,6 +7,7 @@
 #include "application/background_calls.h"
 #include "application/printing/peripheral_service.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
+#include "application/store_operation/closing_process_cubit.h"
 #include "application/store_operation/money_withdrawal_cubit.h"
 #include "domain/entities/connection_state.h"
 #include "platform/state_holder.h"
@@ -28,6 +29,7 @@ struct AppScope {
     AuthCubit::Services authServices;                          // of the login forms' own holders
     AppBarOpeningProcessCubit::Services appBarServices;
     MoneyWithdrawalCubit::Services withdrawalServices;
+    ClosingProcessCubit::Services closingServices;
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
     // The device check: detection test-prints and waits, so it runs on a
     // worker other than the store worker.

@@ -1,7 +1,9 @@
 #include "presentation/pages/app/app_screens.h"
 
+#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "presentation/navigator/placeholder_page.h"
 #include "presentation/pages/authentication/login_page.h"
+#include "presentation/pages/close/closing_process_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/main_menu/main_menu_page.h"
 #include "presentation/pages/main_menu/role_scanner.h"
@@ -53,6 +55,7 @@ ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
     screens.mainMenu = [scope, withdrawal] { return new MainMenuPage(scope, withdrawal); };
     screens.login = [scope](int optionNumber) { return new LoginPage(scope, optionNumber); };
     screens.home = [scope] { return new HomePage(scope); };
+    screens.closingProcess = [scope] { return new ClosingProcessPage(scope, AppBarSources::app().clock); };
     screens.roleScanner = [] { return new RoleScanner; };
     screens.storeInformation = [] { return new StoreInformation; };
     return screens;

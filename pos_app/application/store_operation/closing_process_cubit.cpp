@@ -1,0 +1,175 @@
+#include "application/store_operation/closing_process_cubit.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "domain/core/state_error.h"
+#include "domain/utils/currency.h"
+#include "generated/s.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+std::vector<ClosingProcessState::Row> ClosingProcessState::initialRows() {
+    const std::pair<const char*, const char*> denominations[kRows] = {
+        {"10,000", "10000"}, {"5,000", "5000"}, {"2,000", "2000"}, {"1,000", "1000"}, {"500", "500"},
+        {"100", "100"},      {"50", "50"},      {"10", "10"},      {"5", "5"},        {"1", "1"}};
+    std::vector<Row> rows;
+    for (const auto& [name, value] : denominations) rows.push_back({{"name", name}, {"value", value}, {"total", "0"}});
+    return rows;
+}
+
+int64_t ClosingProcessState::valueOf(int i) const { return readAmount(nameValuePairs.at(i).at("value")).value_or(0); }
+
+std::optional<std::string> ClosingProcessState::confirmationMessage() const {
+    const int64_t expected = purchaseReportResult.expectedCash();
+    if (totalValue == 0) return S::current().inf_pos_010();
+    if (totalValue != expected) {
+        return S::current().info_pos_012(FormatMoneyInt::formatMoney(std::llabs(totalValue - expected)));
+    }
+    return std::nullopt;
+}
+
+ClosingProcessCubit::ClosingProcessCubit(Services services, BackgroundCalls calls)
+    : StateHolder(ClosingProcessState{}), services_(std::move(services)), calls_(std::move(calls)) {}
+
+void ClosingProcessCubit::purchaseReport() {
+    struct Read {
+        CloseStoreProcessingDto report;
+        std::optional<UserDto> user;
+        bool hasRegister = false;
+    };
+    auto failed = [this](std::exception_ptr error) {
+        const std::string text = describeFailure(error);
+        debugLog()->error("the closing report could not be read: {}", text);
+        ClosingProcessState next = state();
+        next.isLoading = false;
+        next.error = text;
+        emit(std::move(next));
+    };
+    operations_.enqueue(
+        "purchaseReport",
+        [this](const OperationQueue::Handle& op) {
+            ClosingProcessState loading = state();
+            loading.isLoading = true;
+            emit(std::move(loading));
+            calls_.run(
+                [s = services_] {
+                    Read read;
+                    const auto row = s.registers->getCurrent();
+                    if (!row) return read;
+                    read.hasRegister = true;
+                    read.user = s.users->getById(row->userIdRM.value_or(-1));
+                    read.report = s.activityLogs->purchaseReport(row->idRM);
+                    return read;
+                },
+                op.finish([this](const Read& read) {
+                    ClosingProcessState next = state();
+                    if (read.hasRegister) {
+                        next.purchaseReportResult = read.report;
+                        if (read.user) next.nameUser = read.user->nameKanaRM.value_or("");
+                    }
+                    next.isLoading = false;
+                    emit(std::move(next));
+                }),
+                op.failure());
+        },
+        failed);
+}
+
+void ClosingProcessCubit::submitStoreClosingProcess(Submitted done) {
+    // One press, one closing: the state is taken at the press, before any read.
+    if (state().isSubmitLoading) return;
+    ClosingProcessState submitting = state();
+    submitting.isSubmitLoading = true;
+    emit(std::move(submitting));
+    auto finished = std::make_shared<Submitted>(std::move(done));
+    auto answer = [this, finished](bool stored) {
+        ClosingProcessState next = state();
+        next.isSubmitLoading = false;
+        emit(std::move(next));
+        if (*finished) (*finished)(stored);
+    };
+    operations_.enqueue(
+        "submitStoreClosingProcess",
+        [this, answer](const OperationQueue::Handle& op) {
+            calls_.run(
+                [s = services_, counted = state().totalValue] {
+                    const auto row = s.registers->getCurrent();
+                    // Without a register nothing is stored, so the day is not closed.
+                    if (!row) throw StateError("No element");
+                    s.activityLogs->closingProcess(counted, row->idRM);
+                },
+                op.finish([answer] { answer(true); }), op.failure());
+        },
+        [answer](std::exception_ptr error) {
+            debugLog()->error("the closing was not stored: {}", describeFailure(error));
+            answer(false);
+        });
+}
+
+void ClosingProcessCubit::updateQuantityMoney(int i, int64_t quantity) {
+    if (!validRow(i)) return;
+    ClosingProcessState next = state();
+    next.quantities[i] = quantity;
+    next.nameValuePairs[i]["total"] = std::to_string(quantity * next.valueOf(i));
+    next.fieldTexts[i] = FormatMoneyInt::formatMoney(quantity);
+    int64_t total = 0;
+    for (const auto& row : next.nameValuePairs) total += readAmount(row.at("total")).value_or(0);
+    next.totalValue = total;
+    next.index = i;
+    emit(std::move(next));
+}
+
+void ClosingProcessCubit::increaseQuantity(int i) {
+    if (!validRow(i)) return;
+    const int64_t shown = readAmount(state().fieldTexts[i]).value_or(0);
+    if (shown < ClosingProcessState::kMaxQuantity) updateQuantityMoney(i, shown + 1);
+}
+
+void ClosingProcessCubit::decreaseQuantity(int i) {
+    if (!validRow(i)) return;
+    const int64_t shown = readAmount(state().fieldTexts[i]).value_or(0);
+    if (shown > 0) updateQuantityMoney(i, shown - 1);
+}
+
+void ClosingProcessCubit::deleteItem(int i) { updateQuantityMoney(i, 0); }
+
+void ClosingProcessCubit::onPressedNumberKeyboard(const std::string& key) {
+    const int i = state().index;
+    std::string typed;
+    for (const char c : state().fieldTexts[i] + key) {
+        if (c != ',') typed += c;
+    }
+    if (typed.size() > 3) return;
+    if (const auto quantity = readAmount(typed)) updateQuantityMoney(i, *quantity);
+}
+
+void ClosingProcessCubit::deleteLastCharacter() {
+    const int i = state().index;
+    const std::string& text = state().fieldTexts[i];
+    if (text.empty()) return;
+    const int64_t shown = readAmount(text).value_or(0);
+    updateQuantityMoney(i, shown > 9 ? shown / 10 : 0);
+}
+
+void ClosingProcessCubit::moveToNextTextField(std::optional<int> indexTap) {
+    ClosingProcessState next = state();
+    if (indexTap) {
+        if (!validRow(*indexTap)) return;
+        next.index = *indexTap;
+    } else {
+        next.index = (next.index + 1) % ClosingProcessState::kRows;
+    }
+    emit(std::move(next));
+}
+
+std::optional<std::string> ClosingProcessCubit::typeQuantity(int i, const std::string& text) {
+    if (!validRow(i)) return std::nullopt;
+    const auto quantity = readAmount(text);
+    if (!quantity || *quantity > ClosingProcessState::kMaxQuantity) return "err_com_002";
+    updateQuantityMoney(i, *quantity);
+    return std::nullopt;
+}
+
+}  // namespace pos

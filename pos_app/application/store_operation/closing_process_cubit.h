@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "application/auth/user_service.h"
+#include "application/background_calls.h"
+#include "application/register/activity_logs_service.h"
+#include "application/register/pos_service.h"
+#include "domain/dtos/close_store_processing_dto.h"
+#include "platform/operation_queue.h"
+#include "platform/state_holder.h"
+
+namespace pos {
+
+// The closing page's cash count by denomination, the report of the sales
+// since the opening and the closing's progress.
+struct ClosingProcessState {
+    using Row = std::map<std::string, std::string>;  // "name", "value", "total"
+
+    static constexpr int kRows = 10;
+    static constexpr int64_t kMaxQuantity = 999;
+
+    std::vector<Row> nameValuePairs = initialRows();
+    std::vector<int64_t> quantities = std::vector<int64_t>(kRows, 0);
+    // What each row's quantity field shows; always the row's quantity, grouped.
+    std::vector<std::string> fieldTexts = std::vector<std::string>(kRows, "0");
+    int64_t totalValue = 0;
+    int index = 0;
+    CloseStoreProcessingDto purchaseReportResult{};
+    bool isLoading = false;
+    bool isSubmitLoading = false;
+    std::optional<std::string> error;
+    std::optional<std::string> nameUser;
+
+    // The yen value of row `i`.
+    int64_t valueOf(int i) const;
+    // The question the closing asks before it stores the count: none when the
+    // count is not 0 and equals the cash expected in the till.
+    std::optional<std::string> confirmationMessage() const;
+
+    static std::vector<Row> initialRows();
+    bool operator==(const ClosingProcessState&) const = default;
+};
+
+// The closing page's state holder: counts the till and stores the counted
+// total as the ending cash of the register's activity log.
+class ClosingProcessCubit : public StateHolder<ClosingProcessState> {
+public:
+    struct Services {
+        std::shared_ptr<ActivityLogsService> activityLogs;
+        std::shared_ptr<PosService> registers;
+        std::shared_ptr<UserService> users;
+    };
+    using Submitted = std::function<void(bool stored)>;
+
+    ClosingProcessCubit(Services services, BackgroundCalls calls);
+
+    // Reads the report and the user's name; the page starts it at once.
+    void purchaseReport();
+    // Stores the count. `done` gets true only when the closing was stored. A
+    // press while a closing runs is ignored and `done` is not called.
+    void submitStoreClosingProcess(Submitted done);
+
+    void updateQuantityMoney(int i, int64_t quantity);
+    void increaseQuantity(int i);
+    void decreaseQuantity(int i);
+    void deleteItem(int i);
+    // Keypad digit or "00" for the selected row; a fourth digit is ignored.
+    void onPressedNumberKeyboard(const std::string& key);
+    void deleteLastCharacter();
+    void moveToNextTextField(std::optional<int> indexTap = std::nullopt);
+    // Text typed into row i's field: the count when it reads strictly as a
+    // quantity of at most 999, else nothing changes and the message key
+    // ("err_com_002") says why.
+    std::optional<std::string> typeQuantity(int i, const std::string& text);
+
+private:
+    bool validRow(int i) const { return i >= 0 && i < ClosingProcessState::kRows; }
+
+    Services services_;
+    BackgroundCalls calls_;
+    // Last: closed first, so no result comes back into a holder being taken apart.
+    OperationQueue operations_;
+};
+
+}  // namespace pos

@@ -1,0 +1,230 @@
+#include "presentation/pages/close/closing_process_page.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/app_bar/app_bar_content.h"
+#include "design_system_widgets/app_bar/default_trailing.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/base_dialog.h"
+#include "design_system_widgets/dialogs/confirm_dialog.h"
+#include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
+#include "design_system_widgets/progress_spinner.h"
+#include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "generated/s.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/close/closing_summary_tables.h"
+#include "presentation/pages/close/money_table.h"
+#include "utils/theme/app_colors.h"
+#include "utils/theme/app_theme.h"
+#include "utils/theme/text_style.h"
+#include "utils/theme/theme_colors.h"
+
+namespace pos {
+namespace {
+
+constexpr qreal kDialogPadding = 100;
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+QLabel* blackLabel(int size) {
+    auto* label = new QLabel;
+    label->setFont(TextStyles::textStyles(AppTheme::current()).bodyMedium.withSize(size).font());
+    label->setStyleSheet(QStringLiteral("color: black;"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+}  // namespace
+
+ClosingProcessPage::ClosingProcessPage(const AppScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
+    : QWidget(parent),
+      auth_(scope.auth),
+      clock_(std::move(clock)),
+      cubit_(std::make_unique<ClosingProcessCubit>(scope.closingServices, scope.callsFor(this))),
+      keypadText_(std::make_unique<TextEditingController>(QStringLiteral("0"))) {
+    setObjectName(QStringLiteral("ClosingProcessPage"));
+    setAutoFillBackground(true);
+    const S& s = S::current();
+
+    // The bar: the title, and the clock above the user's name at its right end.
+    clockLabel_ = blackLabel(16);
+    user_ = blackLabel(16);
+    auto* trailing = new QWidget;
+    auto* trailingLayout = new QVBoxLayout(trailing);
+    trailingLayout->setContentsMargins(0, 0, 0, 0);
+    trailingLayout->setSpacing(0);
+    trailingLayout->addWidget(clockLabel_, 0, Qt::AlignRight);
+    trailingLayout->addWidget(user_, 0, Qt::AlignRight);
+    auto* title = new QLabel(text(s.closed_store_process_title()));
+    title->setFont(FontWeights::bold(TextStyles::textStyles(AppTheme::current()).titleLarge).font());
+    title->setStyleSheet(QStringLiteral("color: black;"));
+    AppBarContent::Params barParams;
+    barParams.title = text(s.closed_store_process_title());
+    barParams.actions = {title};
+    barParams.trailing = trailing;
+    auto* bar = new TovixAppBar(new AppBarContent(std::move(barParams)), AppColors::color(AppColors::lightGrey));
+
+    // The body: the summary on two thirds, the count and keypad on one.
+    revenue_ = new RevenueTable;
+    payments_ = new PaymentMethodTable;
+    deposits_ = new InputOuputMoneyTable;
+    general_ = new GeneralInformationTable;
+    moneyTable_ = new MoneyTable(*cubit_);
+    NumericKeyBoard::Params keys;
+    keys.controller = keypadText_.get();
+    keys.isMoneyInput = false;
+    keys.onKey = [this](const QString& key) { cubit_->onPressedNumberKeyboard(key.toStdString()); };
+    keys.onOk = [this] { cubit_->moveToNextTextField(); };
+    keys.onDelete = [this] { cubit_->deleteLastCharacter(); };
+    keys.onClear = [this] { cubit_->deleteItem(cubit_->state().index); };
+    keypad_ = new NumericKeyBoard(std::move(keys));
+    keypad_->setFixedHeight(390);
+
+    auto* left = new QWidget;
+    auto* leftLayout = new QGridLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(16);
+    auto* sideColumn = new QVBoxLayout;
+    sideColumn->setSpacing(16);
+    sideColumn->addWidget(payments_);
+    sideColumn->addWidget(deposits_);
+    leftLayout->addWidget(revenue_, 0, 0, Qt::AlignTop);
+    leftLayout->addLayout(sideColumn, 0, 1);
+    leftLayout->addWidget(general_, 1, 0, 1, 2);
+    leftLayout->setRowStretch(2, 1);
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(16);
+    rightLayout->addWidget(moneyTable_);
+    rightLayout->addWidget(keypad_);
+    rightLayout->addStretch();
+
+    auto* content = new QWidget;
+    auto* contentLayout = new QHBoxLayout(content);
+    contentLayout->setContentsMargins(16, 16, 16, 16);
+    contentLayout->setSpacing(16);
+    contentLayout->addWidget(left, 2);
+    contentLayout->addWidget(right, 1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+
+    CustomButtonParams confirmParams;
+    confirmParams.label = text(s.button_title_confirmation());
+    confirmParams.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
+    confirmParams.onPressed = [this] { confirm(); };
+    confirmation_ = new CustomButton(std::move(confirmParams));
+
+    body_ = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body_);
+    bodyLayout->setContentsMargins(0, 0, 0, 16);
+    bodyLayout->addWidget(scroll, 1);
+    bodyLayout->addWidget(confirmation_, 0, Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(body_, 1);
+
+    // Over the body, the confirmation included: it takes every tap.
+    loading_ = new QWidget(this);
+    loading_->setObjectName(QStringLiteral("closingLoadingLayer"));
+    loading_->setAttribute(Qt::WA_StyledBackground);
+    loading_->setStyleSheet(QStringLiteral("QWidget#closingLoadingLayer { background: rgba(255, 255, 255, 128); }"));
+    auto* spinnerLayout = new QVBoxLayout(loading_);
+    spinnerLayout->addWidget(new ProgressSpinner, 0, Qt::AlignCenter);
+    loading_->hide();
+
+    subscription_ = cubit_->listen([this](const ClosingProcessState& state) { render(state); });
+    connect(&ticker_, &QTimer::timeout, this, [this] { tick(); });
+    ticker_.start(1000);
+    tick();
+    render(cubit_->state());
+    cubit_->purchaseReport();
+}
+
+ClosingProcessPage::~ClosingProcessPage() = default;
+
+QString ClosingProcessPage::clockText() const { return clockLabel_->text(); }
+QString ClosingProcessPage::userText() const { return user_->text(); }
+
+void ClosingProcessPage::tick() {
+    // The text changes at the turn of each minute; no seconds are shown.
+    const QString shown = DefaultTrailing::clockText(clock_->now());
+    if (shown != clockLabel_->text()) clockLabel_->setText(shown);
+}
+
+void ClosingProcessPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    loading_->setGeometry(body_->geometry());
+}
+
+void ClosingProcessPage::render(const ClosingProcessState& state) {
+    user_->setText(text(state.nameUser.value_or("")));
+    revenue_->render(state);
+    payments_->render(state);
+    deposits_->render(state);
+    general_->render(state);
+    moneyTable_->render(state);
+    const bool busy = state.isLoading || state.isSubmitLoading;
+    if (busy != loading_->isVisible()) {
+        loading_->setGeometry(body_->geometry());
+        loading_->setVisible(busy);
+        if (busy) {
+            loading_->raise();
+            loading_->setFocusPolicy(Qt::StrongFocus);
+            loading_->setFocus();  // keys typed meanwhile reach no row
+        }
+    }
+    // One notice per failed reading of the report; its text stays in the log.
+    if (state.error && !shownError_) notify(S::current().err_com_007());
+    shownError_ = state.error;
+}
+
+void ClosingProcessPage::confirm() {
+    if (loading_->isVisible()) return;
+    const auto question = cubit_->state().confirmationMessage();
+    if (!question) {
+        submit();
+        return;
+    }
+    // "Continue" closes the question, then stores; "Return" only closes it.
+    auto asked = std::make_shared<QPointer<ConfirmDialog>>();
+    auto* dialog = new ConfirmDialog(this, {text(*question),
+                                            [this, asked] {
+                                                if (*asked) (*asked)->finish(1);
+                                                submit();
+                                            },
+                                            std::nullopt, std::nullopt});
+    *asked = dialog;
+    dialog->openWith();
+}
+
+void ClosingProcessPage::submit() {
+    QPointer<ClosingProcessPage> page = this;
+    cubit_->submitStoreClosingProcess([page](bool stored) {
+        if (!page) return;
+        if (!stored) {
+            page->notify(S::current().err_com_007());
+            return;
+        }
+        page->notify(S::current().success_process());
+        if (page->auth_) page->auth_->logout();
+    });
+}
+
+void ClosingProcessPage::notify(const std::string& message) {
+    auto* dialog = new BaseDialog(this, text(message), kDialogPadding);
+    dialog->openWith();
+}
+
+}  // namespace pos

@@ -1,0 +1,142 @@
+#include "application/store_operation/closing_process_cubit.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "application/auth/auth_db_fixture.h"
+#include "application/store_operation/withdrawal_service.h"
+
+namespace pos {
+namespace {
+
+const std::string kCashSaleA = "a0000000-0000-4000-8000-00000000000a";
+const std::string kCashSaleB = "b0000000-0000-4000-8000-00000000000b";
+
+// A register's day as the services store it: an opening with a float of
+// 10,000, two cash sales of 1,500 and 2,200 and a withdrawal of 3,000, so
+// 10,700 is in the till.
+class ClosingProcessCubitTest : public test::AuthDbTest {
+protected:
+    void SetUp() override {
+        AuthDbTest::SetUp();
+        posId = configureRegister();
+        registers().addUserInfo({.exchangeMoney = 10000, .storeOpeningDate = "2024/03/01", .userId = 1});
+        exec("UPDATE up_users SET name_kana = 'レジガカリ' WHERE id = 1");
+        logs().update(posId, 1, 1);
+        sale(kCashSaleA, 1500);
+        sale(kCashSaleB, 2200);
+        logs().logOrder(kCashSaleA, posId, 1);
+        logs().logOrder(kCashSaleB, posId, 1);
+        WithdrawalService withdrawals(registry.getShared<LocalWithdrawalRepository>(), clock);
+        UserDto cashier;
+        cashier.userCodeRM = test::kCashierCode;
+        withdrawals.saveWithdrawData(logs().getCurrent(), logs().getCurrentActivityLogUser(), 3000, "",
+                                     registers().getCurrent(), cashier);
+        cubit = std::make_unique<ClosingProcessCubit>(
+            ClosingProcessCubit::Services{registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(),
+                                          registry.getShared<UserService>()},
+            calls());
+    }
+
+    ActivityLogsService& logs() { return service<ActivityLogsService>(); }
+    void sale(const std::string& id, int64_t bill) {
+        exec(
+            "INSERT INTO orders (id, user_code, pos_id, final_bill, used_point, total_bill, payment_method_id)"
+            " VALUES ('" +
+            id + "', 'U', '" + posId + "', " + std::to_string(bill) + ", 0, " + std::to_string(bill) + ", 1)");
+    }
+    void readReport() {
+        cubit->purchaseReport();
+        settle();
+    }
+    // 10,000 + 500 + 2 x 100 + `ones` x 1.
+    void countTill(int64_t ones) {
+        cubit->updateQuantityMoney(0, 1);
+        cubit->updateQuantityMoney(4, 1);
+        cubit->updateQuantityMoney(5, 2);
+        cubit->updateQuantityMoney(9, ones);
+    }
+    std::vector<bool> submit(int presses = 1) {
+        std::vector<bool> answers;
+        for (int i = 0; i < presses; ++i)
+            cubit->submitStoreClosingProcess([&](bool stored) { answers.push_back(stored); });
+        EXPECT_TRUE(cubit->state().isSubmitLoading) << "taken at the press";
+        settle();
+        EXPECT_FALSE(cubit->state().isSubmitLoading);
+        return answers;
+    }
+    Json day() { return committed("SELECT ending_cash, closing_time IS NOT NULL AS closed FROM activity_logs")[0]; }
+
+    std::string posId;
+    std::unique_ptr<ClosingProcessCubit> cubit;
+};
+
+TEST_F(ClosingProcessCubitTest, ACountEqualToTheTillClosesWithoutAQuestionAndOnce) {
+    readReport();
+    const auto& report = cubit->state().purchaseReportResult;
+    EXPECT_EQ(report.startingCash, 10000);
+    EXPECT_EQ(report.cashAmount, 3700);
+    EXPECT_EQ(report.cashCount, 2);
+    EXPECT_EQ(report.withdrawalCount, 1);
+    EXPECT_EQ(report.withdrawalAmount, 3000);
+    EXPECT_EQ(cubit->state().nameUser, "レジガカリ");
+    EXPECT_EQ(cubit->state().error, std::nullopt);
+
+    countTill(0);
+    EXPECT_EQ(cubit->state().totalValue, 10700);
+    EXPECT_EQ(cubit->state().confirmationMessage(), std::nullopt);
+    // One yen less is asked about.
+    cubit->updateQuantityMoney(5, 1);
+    cubit->updateQuantityMoney(9, 99);
+    EXPECT_EQ(cubit->state().totalValue, 10699);
+    EXPECT_EQ(cubit->state().confirmationMessage(),
+              "The total amount in the machine is 1 yen different. \nDo you want to continue closing the store?");
+    countTill(0);
+
+    EXPECT_EQ(submit(2), std::vector<bool>{true}) << "a second press while the first runs does nothing";
+    EXPECT_EQ(day()["ending_cash"], 10700);
+    EXPECT_EQ(day()["closed"], true);
+    EXPECT_EQ(count("activity_logs"), 1);
+}
+
+TEST_F(ClosingProcessCubitTest, AClosingTheDatabaseRefusesStoresNothingAndCanBeTriedAgain) {
+    readReport();
+    countTill(0);
+    exec(
+        "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$"
+        " BEGIN RAISE EXCEPTION 'closing refused'; END $$;"
+        "CREATE TRIGGER refuse BEFORE UPDATE ON activity_logs FOR EACH ROW EXECUTE FUNCTION refuse()");
+    EXPECT_EQ(submit(), std::vector<bool>{false});
+    EXPECT_EQ(day()["ending_cash"], nullptr);
+    EXPECT_EQ(day()["closed"], false);
+    EXPECT_EQ(cubit->state().totalValue, 10700) << "the count stays";
+
+    exec("DROP TRIGGER refuse ON activity_logs");
+    EXPECT_EQ(submit(), std::vector<bool>{true});
+    EXPECT_EQ(day()["ending_cash"], 10700);
+}
+
+TEST_F(ClosingProcessCubitTest, WithoutARegisterRowNothingIsReadAndNoClosingIsReported) {
+    exec("DELETE FROM pos");
+    readReport();
+    EXPECT_EQ(cubit->state().purchaseReportResult, CloseStoreProcessingDto{});
+    EXPECT_FALSE(cubit->state().isLoading);
+    countTill(0);
+    EXPECT_EQ(submit(), std::vector<bool>{false}) << "a closing that stored nothing is no success";
+    EXPECT_EQ(day()["closed"], false);
+}
+
+TEST_F(ClosingProcessCubitTest, AReportThatCannotBeReadLeavesZerosAndItsErrorAndCountingGoesOn) {
+    exec("DELETE FROM orders WHERE id = '" + kCashSaleB + "'");
+    readReport();
+    EXPECT_FALSE(cubit->state().isLoading);
+    EXPECT_TRUE(cubit->state().error.has_value());
+    EXPECT_EQ(cubit->state().purchaseReportResult, CloseStoreProcessingDto{});
+    countTill(0);
+    EXPECT_EQ(cubit->state().totalValue, 10700);
+}
+
+}  // namespace
+}  // namespace pos
