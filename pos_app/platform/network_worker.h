@@ -4,9 +4,6 @@
 
 namespace pos {
 
-// The network worker's name in the service registry.
-inline constexpr const char* kNetworkWorkerName = "network";
-
 // The worker for calls to the vault and the store server. Kept apart from
 // the store worker, so an HTTP call that waits on a slow server (up to its
 // time limits) never holds up the next scan's database lookup.

@@ -7,7 +7,6 @@
 
 #include "infrastructure/config/startup_settings.h"
 #include "platform/dispatcher.h"
-#include "platform/network_worker.h"
 #include "platform/service_registry.h"
 #include "platform/store_worker.h"
 #include "startup/startup_failure.h"
@@ -24,7 +23,7 @@ namespace pos {
 // and only then drops the services, newest first.
 class Program {
 public:
-    static constexpr const char* kNetworkWorker = kNetworkWorkerName;
+    static constexpr const char* kNetworkWorker = "network";
     static constexpr const char* kPrintWorker = "print";
 
     explicit Program(StartupSettings::Lookup lookup);

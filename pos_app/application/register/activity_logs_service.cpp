@@ -91,7 +91,7 @@ CloseStoreProcessingDto ActivityLogsService::purchaseReport(const std::string& p
         const auto row = registers_->getCurrent();
         if (row && row->idRM == posId) startingCash = row->exchangeMoneyRM;
     }
-    // The table exists from the first withdrawal on; a day without one reads none.
+    // Start-up makes the table; a database that missed it reads no withdrawals.
     repositories_.withdrawals->createDB();
     return CloseStoreProcessingDto::summarise(startingCash, orders,
                                               repositories_.withdrawals->getByActivityLog(*log.uuidRM));

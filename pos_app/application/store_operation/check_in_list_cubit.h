@@ -37,7 +37,7 @@ inline std::ostream& operator<<(std::ostream& out, const CheckInListState& state
 
 // Compares the peripherals configured for this register with the devices
 // attached now. Detection test-prints and waits for the printers, so it runs
-// on a worker of its own (never the store worker: a slow printer must not
+// on the print worker (never the store worker: a slow printer must not
 // hold up a database statement); the reads run on the store worker. Each
 // check is numbered, and only the latest one started may publish its result.
 class CheckInListCubit : public StateHolder<CheckInListState> {

@@ -17,7 +17,7 @@
 #include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/tablequery/connection_source.h"
-#include "platform/network_worker.h"
+#include "platform/store_worker.h"
 #include "platform/service_registry.h"
 #include "platform/sleeper.h"
 #include "presentation/pages/app/app_scope.h"
@@ -141,7 +141,7 @@ protected:
     // The machine's devices: no printer, USB devices as the test says.
     std::shared_ptr<FakePrintServer> printServer = std::make_shared<FakePrintServer>();
     std::shared_ptr<HeldUsbDevices> usb = std::make_shared<HeldUsbDevices>();
-    std::shared_ptr<NetworkWorker> deviceWorker = std::make_shared<NetworkWorker>();
+    std::shared_ptr<StoreWorker> deviceWorker = std::make_shared<StoreWorker>();  // the print worker
 };
 
 }  // namespace pos::test

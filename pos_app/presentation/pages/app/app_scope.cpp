@@ -1,8 +1,8 @@
 #include "presentation/pages/app/app_scope.h"
 
 #include "application/auth/held_cart_discarder.h"
-#include "platform/network_worker.h"
 #include "platform/service_registry.h"
+#include "startup/program.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos {
@@ -40,7 +40,7 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
         registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(), registry.getShared<UserService>()};
     scope.worker = registry.getShared<StoreWorker>();
     scope.peripherals = registry.getShared<PeripheralService>();
-    scope.deviceWorker = registry.getShared<StoreWorker>(kNetworkWorkerName);
+    scope.deviceWorker = registry.getShared<StoreWorker>(Program::kPrintWorker);
     return scope;
 }
 

@@ -31,8 +31,8 @@ struct AppScope {
     MoneyWithdrawalCubit::Services withdrawalServices;
     ClosingProcessCubit::Services closingServices;
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
-    // The device check: detection test-prints and waits, so it runs on a
-    // worker other than the store worker.
+    // The device check: detection test-prints and waits, so it runs on the
+    // print worker, never the store worker.
     std::shared_ptr<PeripheralService> peripherals;
     std::shared_ptr<SerialWorker> deviceWorker;
 
