@@ -3,7 +3,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <utility>
 
 #include "platform/debug_log.h"
@@ -35,59 +34,27 @@ public:
     // JobCancelled.
     template <typename Work, typename OnValue>
     void run(Work work, OnValue onValue, std::function<void(std::exception_ptr)> onError) {
-        using Result = std::invoke_result_t<Work>;
         struct Callbacks {
             std::weak_ptr<char> alive;
             OnValue onValue;
             std::function<void(std::exception_ptr)> onError;
         };
         auto callbacks = std::make_shared<Callbacks>(Callbacks{alive_, std::move(onValue), std::move(onError)});
-        // Weakly held: a call that ran leaves its callbacks to the dispatched result alone.
-        std::weak_ptr<Callbacks> unrun = callbacks;
-        worker_->post(
-            [work = std::move(work), dispatcher = dispatcher_, callbacks = std::move(callbacks)]() mutable {
-                std::exception_ptr error;
-                std::shared_ptr<Result> result;
+        worker_->submit(
+            std::move(work), dispatcher_,
+            [callbacks](auto&&... result) {
+                if (callbacks->alive.expired()) return;
                 try {
-                    if constexpr (std::is_void_v<Result>) {
-                        work();
-                    } else {
-                        result = std::make_shared<Result>(work());
-                    }
+                    callbacks->onValue(std::forward<decltype(result)>(result)...);
                 } catch (...) {
-                    error = std::current_exception();
+                    const auto error = std::current_exception();
+                    debugLog()->error("a call's result could not be taken: {}", describeFailure(error));
+                    // The result's callback may have closed its owner.
+                    if (!callbacks->alive.expired()) fail(*callbacks, error);
                 }
-                // Moved, not copied: the worker keeps no hold on an exception
-                // once the loop may let go of it.
-                dispatcher->dispatch(
-                    [callbacks = std::move(callbacks), result = std::move(result), error = std::move(error)]() mutable {
-                        if (callbacks->alive.expired()) return;
-                        if (!error) {
-                            try {
-                                if constexpr (std::is_void_v<Result>) {
-                                    callbacks->onValue();
-                                } else {
-                                    callbacks->onValue(std::move(*result));
-                                }
-                                return;
-                            } catch (...) {
-                                error = std::current_exception();
-                                debugLog()->error("a call's result could not be taken: {}", describeFailure(error));
-                            }
-                            // The result's callback may have closed its owner.
-                            if (callbacks->alive.expired()) return;
-                        }
-                        fail(*callbacks, error);
-                    });
             },
-            // Dropped unrun when the worker stops: the failure path hears why.
-            [unrun, dispatcher = dispatcher_] {
-                auto told = unrun.lock();
-                if (!told) return;
-                auto error = std::make_exception_ptr(JobCancelled("the store worker stopped before the call ran"));
-                dispatcher->dispatch([told = std::move(told), error = std::move(error)]() {
-                    if (!told->alive.expired()) fail(*told, error);
-                });
+            [callbacks](std::exception_ptr error) {
+                if (!callbacks->alive.expired()) fail(*callbacks, error);
             });
     }
 

@@ -42,8 +42,9 @@ public:
     void post(std::function<void()> job, std::function<void()> onCancel = {});
 
     // Runs `work` on the worker, then hands its result or its exception to
-    // `onValue` or `onError` through `dispatcher`. A job dropped at shutdown
-    // hands `onError` a JobCancelled.
+    // `onValue` or `onError` through `dispatcher`; the callbacks go with it and
+    // are released on the dispatcher's thread. A job dropped at shutdown hands
+    // `onError` a JobCancelled.
     template <typename Work, typename OnValue, typename OnError>
     void submit(Work work, std::shared_ptr<Dispatcher> dispatcher, OnValue onValue, OnError onError) {
         using Result = std::invoke_result_t<Work>;
@@ -70,18 +71,20 @@ public:
                 } catch (...) {
                     error = std::current_exception();
                 }
-                // Handed over, not shared: the worker keeps no hold on an
-                // exception once the receiving thread may let go of it.
-                if (error) {
-                    call->dispatcher->dispatch(
-                        [onError = call->onError, error = std::move(error)]() mutable { onError(error); });
-                } else if constexpr (std::is_void_v<Result>) {
-                    call->dispatcher->dispatch([onValue = call->onValue]() mutable { onValue(); });
-                } else {
-                    call->dispatcher->dispatch([onValue = call->onValue, result = std::move(result)]() mutable {
-                        onValue(std::move(*result));
+                // The whole call is handed over, not shared: the worker keeps
+                // no hold on an exception or a callback once the receiving
+                // thread may let go of it, so both are freed there.
+                const auto receiver = call->dispatcher;
+                receiver->dispatch(
+                    [call = std::move(call), result = std::move(result), error = std::move(error)]() mutable {
+                        if (error) {
+                            call->onError(error);
+                        } else if constexpr (std::is_void_v<Result>) {
+                            call->onValue();
+                        } else {
+                            call->onValue(std::move(*result));
+                        }
                     });
-                }
             },
             [cancelled, name = name_] {
                 const auto unrun = cancelled.lock();

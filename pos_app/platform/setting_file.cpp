@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_descriptor.h"
+
 namespace pos {
 namespace {
 
@@ -23,20 +25,6 @@ namespace {
     throw SettingFileError("is larger than " + std::to_string(maxBytes) + " bytes");
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string readSettingFile(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -49,7 +37,7 @@ std::string readSettingFile(const std::filesystem::path& path, std::size_t maxBy
     if (!S_ISREG(before.st_mode)) refuseKind(before.st_mode);
 
     // Non-blocking, in case a FIFO took the file's place since the look.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0) throw unreadable();
     struct stat opened {};
     if (::fstat(file.get(), &opened) != 0) throw unreadable();

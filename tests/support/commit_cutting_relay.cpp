@@ -1,39 +1,17 @@
 #include "support/commit_cutting_relay.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 namespace pos::test {
 
 namespace {
-
-sockaddr_in loopback(int port) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    return addr;
-}
-
-bool writeAll(int to, const char* data, size_t size) {
-    for (size_t sent = 0; sent < size;) {
-        const ssize_t n = ::write(to, data + sent, size - sent);
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 constexpr std::string_view kCommit = "COMMIT";
 
@@ -53,26 +31,16 @@ struct CommitCuttingRelay::Pair {
 };
 
 CommitCuttingRelay::CommitCuttingRelay(int targetPort) : targetPort_(targetPort) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr = loopback(0);
-    socklen_t length = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &length) != 0 || ::listen(listener_, 16) != 0 ||
-        ::pipe2(wake_, O_CLOEXEC) != 0) {
-        throw std::runtime_error("the relay cannot listen");
-    }
-    port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] { serve(); });
 }
 
 CommitCuttingRelay::~CommitCuttingRelay() {
-    [[maybe_unused]] const ssize_t woken = ::write(wake_[1], "x", 1);  // the loop wakes on any byte
+    listener_.wake();
     thread_.join();
-    for (int fd : {listener_, wake_[0], wake_[1]}) ::close(fd);
 }
 
 std::string CommitCuttingRelay::conninfo(const std::string& database) const {
-    return "host=127.0.0.1 port=" + std::to_string(port_) + " dbname=" + database +
+    return "host=127.0.0.1 port=" + std::to_string(port()) + " dbname=" + database +
            " sslmode=disable gssencmode=disable";
 }
 
@@ -100,14 +68,14 @@ bool CommitCuttingRelay::fromClient(Pair& pair) {
                 break;
         }
     }
-    return writeAll(pair.server, buffer, static_cast<size_t>(got));
+    return sendAll(pair.server, buffer, static_cast<size_t>(got));
 }
 
 bool CommitCuttingRelay::fromServer(Pair& pair) {
     char buffer[16384];
     const ssize_t got = ::read(pair.server, buffer, sizeof buffer);
     if (got <= 0) return false;
-    if (!pair.holdingAnswer) return writeAll(pair.client, buffer, static_cast<size_t>(got));
+    if (!pair.holdingAnswer) return sendAll(pair.client, buffer, static_cast<size_t>(got));
     // The command tag ends the server's answer to the COMMIT: the unit has ended there.
     pair.answer.append(buffer, static_cast<size_t>(got));
     if (pair.answer.find(kCommit) == std::string::npos && pair.answer.find("ROLLBACK") == std::string::npos) {
@@ -120,7 +88,7 @@ bool CommitCuttingRelay::fromServer(Pair& pair) {
 void CommitCuttingRelay::serve() {
     std::vector<Pair> pairs;
     for (;;) {
-        std::vector<pollfd> watched = {{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+        std::vector<pollfd> watched = {{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
         for (const auto& pair : pairs) {
             watched.push_back({pair.client, POLLIN, 0});
             watched.push_back({pair.server, POLLIN, 0});
@@ -131,7 +99,7 @@ void CommitCuttingRelay::serve() {
         for (size_t i = 0; i < pairs.size(); ++i) {
             bool alive = true;
             if (!pairs[i].late.empty() && std::chrono::steady_clock::now() >= pairs[i].lateUntil) {
-                alive = writeAll(pairs[i].server, pairs[i].late.data(), pairs[i].late.size());
+                alive = sendAll(pairs[i].server, pairs[i].late.data(), pairs[i].late.size());
                 pairs[i].late.clear();
                 pairs[i].holdingAnswer = true;
             }
@@ -146,15 +114,8 @@ void CommitCuttingRelay::serve() {
         }
         pairs = std::move(open);
         if (watched[1].revents & POLLIN) {
-            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) continue;
-            const int server = refusing_ ? -1 : ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const sockaddr_in target = loopback(targetPort_);
-            if (server >= 0 && ::connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
-                pairs.push_back(Pair{client, server, {}, false, {}, {}, {}});
-            } else {
-                ::close(client);
-                if (server >= 0) ::close(server);
+            if (const auto pair = listener_.accept(targetPort_, refusing_)) {
+                pairs.push_back(Pair{pair->client, pair->server, {}, false, {}, {}, {}});
             }
         }
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "support/loopback_listener.h"
+
 namespace pos::test {
 
 // A TCP relay on 127.0.0.1 in front of the test PostgreSQL, for a connection
@@ -29,7 +31,7 @@ public:
     CommitCuttingRelay(const CommitCuttingRelay&) = delete;
     CommitCuttingRelay& operator=(const CommitCuttingRelay&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     // A libpq connection string to `database` through the relay.
     std::string conninfo(const std::string& database) const;
 
@@ -46,10 +48,8 @@ private:
     bool fromClient(Pair& pair);
     bool fromServer(Pair& pair);
 
-    int listener_ = -1;
-    int port_ = 0;
     int targetPort_;
-    int wake_[2] = {-1, -1};
+    LoopbackListener listener_{"the relay"};
     std::atomic<Cut> cut_{Cut::none};
     std::atomic<bool> refusing_{false};
     std::atomic<int> cuts_{0};

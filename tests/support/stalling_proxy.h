@@ -4,6 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "support/loopback_listener.h"
+
 namespace pos::test {
 
 // A TCP relay on 127.0.0.1 in front of another port, for a server that goes
@@ -18,7 +20,7 @@ public:
     StallingProxy(const StallingProxy&) = delete;
     StallingProxy& operator=(const StallingProxy&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     void stall() { stalled_ = true; }
     void resume() { stalled_ = false; }
     void cut() { cut_ = true; }
@@ -27,9 +29,7 @@ private:
     void serve();
 
     int targetPort_;
-    int listener_ = -1;
-    int port_ = 0;
-    int wake_[2] = {-1, -1};
+    LoopbackListener listener_{"the stalling proxy"};
     std::atomic<bool> stalled_{false};
     std::atomic<bool> cut_{false};
     std::thread thread_;
