@@ -106,6 +106,8 @@ void CheckInListCubit::publish(int check, const Matched& matched) {
     next.isLoading = false;
     next.isAllSuccess = std::all_of(next.connectionStatus.begin(), next.connectionStatus.end(),
                                     [](const CheckInListState::Entry& e) { return e.second == Status::success; });
+    debugLog()->info("check-in list: check {} done, {} of {} connected", check, next.data.size(),
+                     next.connectionStatus.size());
     emit(std::move(next));
 }
 

@@ -71,6 +71,7 @@ void ClosingProcessCubit::purchaseReport() {
                     }
                     next.isLoading = false;
                     emit(std::move(next));
+                    debugLog()->info("closing: report read");
                 }),
                 op.failure());
         },
@@ -85,6 +86,7 @@ void ClosingProcessCubit::submitStoreClosingProcess(Submitted done) {
     emit(std::move(submitting));
     auto finished = std::make_shared<Submitted>(std::move(done));
     auto answer = [this, finished](bool stored) {
+        debugLog()->info("closing: {}", stored ? "stored" : "not stored");
         ClosingProcessState next = state();
         next.isSubmitLoading = false;
         emit(std::move(next));

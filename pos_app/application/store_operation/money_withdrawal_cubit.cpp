@@ -68,6 +68,7 @@ void MoneyWithdrawalCubit::init() {
                     next.activityLog = std::move(loaded.activityLog);
                     next.activityLogUserLinks = std::move(loaded.link);
                     emitAlways(std::move(next));
+                    debugLog()->info("withdrawal: ready");
                 }),
                 op.failure());
         },
@@ -113,6 +114,7 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
                 },
                 op.finish([this, stored](Saved saved) {
                     saving_ = false;
+                    debugLog()->info("withdrawal: stored");
                     MoneyWithdrawalState done = withLoading(false);
                     done.pos = std::move(saved.pos);
                     emitAlways(std::move(done));

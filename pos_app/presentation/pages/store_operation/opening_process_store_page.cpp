@@ -205,6 +205,7 @@ OpeningProcessStorePage::OpeningProcessStorePage(const AppScope& scope, QWidget*
     layout->addLayout(buttons);
 
     subscription_ = cubit_->listen([this](const OpeningProcessStoreState& state) { render(state); });
+    debugLog()->info("opening page: open");
 }
 
 OpeningProcessStorePage::~OpeningProcessStorePage() {
