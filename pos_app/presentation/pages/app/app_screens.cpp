@@ -10,7 +10,6 @@
 #include "presentation/pages/main_menu/store_information.h"
 #include "presentation/pages/store_operation/check_in_list_page.h"
 #include "presentation/pages/store_operation/opening_process_store_page.h"
-#include "presentation/pages/withdrawal/withdrawal_options.h"
 #include "presentation/pages/withdrawal/withdrawal_page.h"
 
 namespace pos {
@@ -45,9 +44,6 @@ ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
         screens.*page = withWaysOut(std::move(screens.*page), scope);
     }
     screens.withdrawal.enterMoney = withWaysOut(std::move(screens.withdrawal.enterMoney), scope);
-    screens.withdrawal.options = [](QWidget* context, ShellScreens::Withdrawal::Done done) {
-        WithdrawalOptions::open(context, std::move(done));
-    };
     screens.withdrawal.withdrawal = [scope] { return new WithdrawalPage(scope); };
 
     const ShellScreens::Withdrawal withdrawal = screens.withdrawal;
