@@ -1,0 +1,484 @@
+#include "application/sale/check_out_cubit.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "application/sale/find_can_apply_coupon.h"
+#include "application/sale/no_cashier_exception.h"
+#include "domain/dtos/changed_price_cart_item_dto.h"
+#include "domain/dtos/coupon_dto.h"
+#include "domain/dtos/strategy_cart_item_dto.h"
+#include "domain/entities/coupon_cart_item.h"
+#include "domain/utils/code_length.h"
+#include "domain/utils/japan_text/code_points.h"
+#include "domain/utils/trim_white_space.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+namespace {
+
+std::optional<CustomerDto> memberOf(const std::shared_ptr<const CustomerDto>& member) {
+    if (!member) return std::nullopt;
+    return *member;
+}
+
+// The row of `cart` that is the row the cashier saw, wherever it stands now:
+// a product row by its product (each row added has a product object of its
+// own), a coupon row by its coupon's code (a code is in a cart once).
+std::optional<std::size_t> findShown(const Cart& cart, const CartItemEntity& shown) {
+    const auto* shownCoupon = shown.asCouponCartItem();
+    for (std::size_t i = 0; i < cart.size(); ++i) {
+        const auto* coupon = cart[i]->asCouponCartItem();
+        if (shownCoupon) {
+            if (coupon && coupon->coupon()->code() == shownCoupon->coupon()->code()) return i;
+        } else if (!coupon && cart[i]->product() == shown.product()) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// A negotiated-price row whose price is the member's.
+bool isMembersNegotiatedRow(const CartItemEntity& row, const std::shared_ptr<const CustomerDto>& member) {
+    const auto* price = row.strategyProduct();
+    return member && price && row.kind() == CartItemKind::strategy &&
+           price->customerCode() == member->codeRM.value_or("");
+}
+
+std::string rowsText(const Cart& rows) {
+    std::string text;
+    for (const auto& row : rows) text += "\n   " + row->toString();
+    return text;
+}
+
+}  // namespace
+
+// What a scanned code turned out to be, ready for the UI loop.
+struct CheckOutCubit::Scanned {
+    struct Member {
+        Cart cart;
+        std::shared_ptr<const CustomerDto> member;
+    };
+    std::variant<std::monostate, CartItem, Member, UserDto> what;
+};
+
+CheckOutCubit::CheckOutCubit(Services services, BackgroundCalls calls, Delay delay)
+    : StateHolder(CheckOutState{}), services_(std::move(services)), calls_(std::move(calls)), delay_(std::move(delay)) {
+    if (!delay_) delay_ = [](std::chrono::milliseconds, const std::function<void()>& then) { then(); };
+}
+
+void CheckOutCubit::run(const char* name, std::function<void(const Handle&)> start) {
+    operations_.enqueue(name, std::move(start), [this, name](std::exception_ptr error) { fail(name, error); });
+}
+
+void CheckOutCubit::runNow(const char* name, std::function<void()> work) {
+    run(name, [work = std::move(work)](const Handle& op) {
+        work();
+        op.done();
+    });
+}
+
+void CheckOutCubit::fail(const char* name, std::exception_ptr error) {
+    debugLog()->error("{}: {}", name, describeFailure(error));
+    paying_ = false;
+    publish(CheckOutState::failed(std::move(error), state()));
+}
+
+void CheckOutCubit::init() {
+    struct Read {
+        std::optional<PosDto> pos;
+        std::optional<UserDto> cashier;
+        bool reserved = false;
+        std::exception_ptr failure;
+    };
+    run("init", [this](const Handle& op) {
+        CheckOutState loading = copy();
+        loading.isLoading = true;
+        publish(std::move(loading));
+        calls_.run(
+            [s = services_] {
+                // Each read on its own: what could be read is shown, with the first failure.
+                Read read;
+                const auto keep = [&read](std::exception_ptr error) {
+                    debugLog()->error("checkout start-up: {}", describeFailure(error));
+                    if (!read.failure) read.failure = std::move(error);
+                };
+                try {
+                    read.pos = s.registers->getCurrent();
+                } catch (...) {
+                    keep(std::current_exception());
+                }
+                try {
+                    read.cashier = s.users->getCurrent();
+                } catch (...) {
+                    keep(std::current_exception());
+                }
+                try {
+                    if (read.pos) read.reserved = s.heldCarts->get(read.pos->idRM).has_value();
+                } catch (...) {
+                    keep(std::current_exception());
+                }
+                return read;
+            },
+            op.finish([this](Read read) {
+                CheckOutState next = copy();
+                next.isLoading = false;
+                next.pos = read.pos ? std::make_shared<const PosDto>(std::move(*read.pos)) : nullptr;
+                next.cashier = read.cashier ? std::make_shared<const UserDto>(std::move(*read.cashier)) : nullptr;
+                next.reserved = read.reserved;
+                if (read.failure) {
+                    next.exception = read.failure;
+                } else if (!next.cashier) {
+                    next.exception = std::make_exception_ptr(NoCashierException());
+                }
+                publish(std::move(next));
+            }),
+            op.failure());
+    });
+}
+
+void CheckOutCubit::handleScannedBarcode(const std::string& scanned) {
+    debugLog()->info("----- handleScannedBarcode -----");
+    const std::string code(trimWhiteSpace(scanned));
+    if (code.empty()) return;
+    if (CodePoints(code).count() == CodeLength::coupon) {
+        addCouponByBarcode(code);
+        return;
+    }
+    run("handleScannedBarcode", [this, code](const Handle& op) {
+        calls_.run(
+            [s = services_, code, cart = state().cartItems, member = state().customer]() -> Scanned {
+                ScannedRecord record = s.scans->detectBarCode(code);
+                if (auto* product = std::get_if<ProductDto>(&record)) {
+                    // A product object of the row's own: the row's identity.
+                    const CartItem row = std::make_shared<const CartItemDto>(
+                        std::make_shared<const ProductDto>(std::move(*product)), CartItemValues{});
+                    return Scanned{chooseRow(s, row, cart, member)};
+                }
+                if (auto* customer = std::get_if<CustomerDto>(&record)) {
+                    Cart priced = s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(cart, *customer);
+                    return Scanned{
+                        Scanned::Member{std::move(priced), std::make_shared<const CustomerDto>(std::move(*customer))}};
+                }
+                if (auto* staff = std::get_if<UserDto>(&record)) return Scanned{std::move(*staff)};
+                return Scanned{};
+            },
+            op.step([this, op](Scanned found) {
+                if (auto* row = std::get_if<CartItem>(&found.what)) {
+                    insertRow(*row);
+                } else if (auto* member = std::get_if<Scanned::Member>(&found.what)) {
+                    publishMember(std::move(member->cart), std::move(member->member));
+                } else if (auto* staff = std::get_if<UserDto>(&found.what)) {
+                    cashierChangeSteps(op, *staff);
+                    return;
+                } else {
+                    debugLog()->info("unknown object");
+                }
+                op.done();
+            }),
+            op.failure());
+    });
+}
+
+CartItem CheckOutCubit::chooseRow(const Services& s, const CartItem& row, const Cart& cart,
+                                  const std::shared_ptr<const CustomerDto>& member) {
+    const std::string code = row->product()->code();
+    const auto found = std::find_if(cart.begin(), cart.end(), [&code](const CartItem& r) {
+        return !r->isCoupon() && r->product() && r->product()->code() == code;
+    });
+    if (found == cart.end() || !(*found)->staffDiscount()) {
+        return s.negotiatedPrices->handleStrategyProduct(row, memberOf(member));
+    }
+    if ((*found)->kind() == CartItemKind::changedPrice) {
+        // Scanned again, the product keeps the price the cashier set for it.
+        return std::make_shared<const ChangedPriceCartItemDto>(
+            row->product(),
+            CartItemValues{.idRM = row->idRM(), .quantityRM = 1, .staffDiscountRM = (*found)->staffDiscount()});
+    }
+    return row;
+}
+
+void CheckOutCubit::insertRow(const CartItem& chosen) {
+    Cart cart = state().cartItems;
+    const CartItemsService::Added added = services_.cart->addItem(chosen, cart);
+    Cart rows = FindCanApplyCoupon::prioritizeCouponsForNewAddedCartItem(added.cart, added.cart.front());
+    const auto first = std::find_if(rows.begin(), rows.end(), [](const CartItem& r) { return !r->isCoupon(); });
+    debugLog()->info("addableItem {}", first == rows.end() ? std::string() : (*first)->toString());
+    CheckOutState next = copy();
+    if (first != rows.end() && isMembersNegotiatedRow(**first, state().customer)) next.strategyItems = Cart{*first};
+    next.cartItems = std::move(rows);
+    publish(std::move(next));
+}
+
+void CheckOutCubit::addCartItem(const CartItem& row) {
+    run("addCartItem", [this, row](const Handle& op) {
+        debugLog()->info("--- add cart item --- ");
+        debugLog()->info("    item: {}", row->toString());
+        calls_.run([s = services_, row, cart = state().cartItems,
+                    member = state().customer] { return chooseRow(s, row, cart, member); },
+                   op.finish([this](const CartItem& chosen) { insertRow(chosen); }), op.failure());
+    });
+}
+
+void CheckOutCubit::publishMember(Cart cart, std::shared_ptr<const CustomerDto> member) {
+    CheckOutState next = copy();
+    next.cartItems = std::move(cart);
+    next.customer = std::move(member);
+    next.changedCustomer = true;
+    publish(std::move(next));
+}
+
+void CheckOutCubit::changeCustomer(const CustomerDto& member) {
+    run("changeCustomer", [this, member](const Handle& op) {
+        calls_.run([s = services_, cart = state().cartItems,
+                    member] { return s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(cart, member); },
+                   op.finish([this, member](Cart priced) {
+                       publishMember(std::move(priced), std::make_shared<const CustomerDto>(member));
+                   }),
+                   op.failure());
+    });
+}
+
+void CheckOutCubit::changeCashier(const UserDto& staff) {
+    run("changeCashier", [this, staff](const Handle& op) { cashierChangeSteps(op, staff); });
+}
+
+void CheckOutCubit::cashierChangeSteps(const Handle& op, const UserDto& staff) {
+    debugLog()->info("--- changeCashier ---");
+    CheckOutState loading = copy();
+    loading.isLoading = true;
+    publish(std::move(loading));
+    delay_(kCashierChangeWait, op.step([this, op, staff] {
+        calls_.run([s = services_, code = staff.userCodeRM.value_or("")] { return s.auth->authenticate(code); },
+                   op.finish([this, staff](const AuthenticationDto&) {
+                       CheckOutState next = copy();
+                       next.cashier = std::make_shared<const UserDto>(staff);
+                       next.changedCashier = true;
+                       next.isLoading = false;
+                       if (next.exception) {
+                           // A start-up without a cashier said so; the cashier is there now.
+                           try {
+                               std::rethrow_exception(next.exception);
+                           } catch (const NoCashierException&) {
+                               next.exception = nullptr;
+                           } catch (...) {}
+                       }
+                       publish(std::move(next));
+                   }),
+                   op.failure());
+    }));
+}
+
+void CheckOutCubit::addCouponByBarcode(const std::string& code) {
+    run("addCouponByBarcode", [this, code](const Handle& op) {
+        debugLog()->info("----- addCouponByBarcode -----");
+        calls_.run(
+            [s = services_, code, cart = state().cartItems] {
+                const CouponWarnings warnings = [](const std::vector<ApplyForStrategyItemException>& skipped) {
+                    debugLog()->info("exceptions: {} negotiated-price rows skipped", skipped.size());
+                };
+                return s.coupons->applyCoupon(code, warnings, cart);
+            },
+            op.finish([this](Cart rows) {
+                debugLog()->info("  newData: {}", rowsText(rows));
+                CheckOutState next = copy();
+                next.cartItems = std::move(rows);
+                publish(std::move(next));
+                debugLog()->info("----- END: addCouponByBarcode -----");
+            }),
+            op.failure());
+    });
+}
+
+void CheckOutCubit::checkStrategyProducts() {
+    runNow("checkStrategyProducts", [this] {
+        const auto& member = state().customer;
+        if (!member) return;
+        Cart notices;
+        std::vector<std::string> codes;
+        for (const auto& row : state().cartItems) {
+            if (!isMembersNegotiatedRow(*row, member)) continue;
+            const std::string& code = row->strategyProduct()->productCode();
+            if (std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
+            codes.push_back(code);
+            notices.push_back(row);
+        }
+        if (notices.empty()) return;
+        CheckOutState next = copy();
+        next.strategyItems = std::move(notices);
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::clearStrategyItem() {
+    runNow("clearStrategyItem", [this] {
+        CheckOutState next = copy();
+        next.strategyItems = std::nullopt;
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::setIsChangedCustomer() {
+    runNow("setIsChangedCustomer", [this] {
+        CheckOutState next = copy();
+        next.changedCustomer = false;
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::setIsChangedCashier() {
+    runNow("setIsChangedCashier", [this] {
+        CheckOutState next = copy();
+        next.changedCashier = false;
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::clearNegotiation() {
+    runNow("clearNegotiation", [this] {
+        CheckOutState next = copy();
+        next.newNegotiation = nullptr;
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::clearCheckOutInfo() {
+    runNow("clearCheckOutInfo", [this] { publish(CheckOutState::clear(state())); });
+}
+
+int64_t CheckOutCubit::profitPercentage() const { return services_.checkOut->getProfitPercentage(state().cartItems); }
+
+void CheckOutCubit::removeCartItem(const CartItem& shown) {
+    runNow("removeCartItem", [this, shown] {
+        const auto at = findShown(state().cartItems, *shown);
+        if (!at) {
+            debugLog()->info("removeCartItem: the row is no longer in the cart");
+            return;
+        }
+        Cart cart = state().cartItems;
+        const CartItem row = cart[*at];
+        CheckOutState next = copy();
+        if (row->isCoupon()) {
+            debugLog()->info("---- _removeCouponItem ----\n");
+            next.cartItems = services_.cart->removeCoupon(*row, cart);
+        } else {
+            debugLog()->info("---- _removeProductItem ---- ");
+            next.cartItems = services_.cart->removeItem(cart, *row);
+            debugLog()->info("---- END: _removeProductItem ---- ");
+        }
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::updateQuantity(const CartItem& shown) {
+    if (shown->quantity() <= 0) return;
+    runNow("updateQuantity", [this, shown] {
+        const auto at = findShown(state().cartItems, *shown);
+        if (!at) {
+            debugLog()->info("updateQuantity: the row is no longer in the cart");
+            return;
+        }
+        CheckOutState next = copy();
+        next.cartItems[*at] = next.cartItems[*at]->copyWith({.quantity = shown->quantity()});
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::updateItemAndItsRelated(const CartItem& changed, Rewritten rewritten) {
+    run("updateItemAndItsRelated", [this, changed, rewritten = std::move(rewritten)](const Handle& op) {
+        debugLog()->info("---updateItemAndItsRelated---");
+        debugLog()->info("item: {}", changed->toString());
+        const int64_t productId = changed->product() ? changed->product()->id() : -1;
+        const auto& discount = changed->staffDiscount();
+        const bool priceChanged = discount && discount->yen() != 0;
+        std::vector<std::size_t> places;
+        Cart rebuilt;
+        const Cart& cart = state().cartItems;
+        for (std::size_t i = 0; i < cart.size(); ++i) {
+            const CartItem& row = cart[i];
+            if (row->isCoupon() || !row->product() || row->product()->id() != productId) continue;
+            places.push_back(i);
+            CartItemValues values{.idRM = row->idRM(), .quantityRM = row->quantity()};
+            if (priceChanged) {
+                values.staffDiscountRM = discount;
+                rebuilt.push_back(std::make_shared<const ChangedPriceCartItemDto>(row->product(), values));
+            } else {
+                rebuilt.push_back(std::make_shared<const CartItemDto>(row->product(), values));
+            }
+        }
+        calls_.run(
+            [s = services_, rebuilt, member = state().customer] {
+                Cart kept;
+                for (const auto& row : rebuilt) {
+                    const CartItem offered = s.negotiatedPrices->handleStrategyProduct(row, memberOf(member));
+                    const auto* price = offered->strategyProduct();
+                    if (offered->kind() == CartItemKind::strategy && price &&
+                        static_cast<double>(price->newPrice()) == row->afterStaffDiscountPrice()) {
+                        // Sold at the negotiated price itself, not discounted once more.
+                        const auto& negotiated = static_cast<const StrategyCartItemDto&>(*offered).negotiatedPrice();
+                        kept.push_back(std::make_shared<const StrategyCartItemDto>(
+                            negotiated, row->product(),
+                            CartItemValues{.idRM = row->idRM(), .quantityRM = row->quantity()}));
+                    } else {
+                        kept.push_back(row);
+                    }
+                }
+                return kept;
+            },
+            op.finish([this, places, rewritten](const Cart& kept) {
+                CheckOutState next = copy();
+                for (std::size_t j = 0; j < places.size(); ++j) next.cartItems[places[j]] = kept[j];
+                publish(std::move(next));
+                if (rewritten) rewritten(kept);
+            }),
+            op.failure());
+    });
+}
+
+void CheckOutCubit::updatePriceNegotiation(const StrategyProductDto& price, const std::string& productShortName) {
+    runNow("updatePriceNegotiation", [this, price, productShortName] {
+        const auto negotiated = std::make_shared<const StrategyProductDto>(price);
+        CheckOutState next = copy();
+        for (auto& row : next.cartItems) {
+            if (row->isCoupon() || !row->product() || row->product()->code() != price.productCode()) continue;
+            row = std::make_shared<const StrategyCartItemDto>(
+                negotiated, row->product(), CartItemValues{.idRM = row->idRM(), .quantityRM = row->quantity()});
+        }
+        next.newNegotiation = std::make_shared<const ContractProductDto>(ContractProductDto::fromNegotiated(
+            price, productShortName, DateTime::fromTimePoint(services_.clock->now())));
+        debugLog()->info("--- update price negotiation --- {}", rowsText(next.cartItems));
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::startPayment(PaymentStarted started) {
+    run("payment", [this, started = std::move(started)](const Handle& op) {
+        if (!state().cashier) {
+            publish(CheckOutState::failed(std::make_exception_ptr(NoCashierException()), state()));
+            op.done();
+            return;
+        }
+        paying_ = true;
+        auto hold = std::make_shared<PaymentHold>(op.finish([this] {
+            paying_ = false;
+            publish(CheckOutState::checkOutFinished(state()));
+        }),
+                                                  op.finish([this] { paying_ = false; }));
+        hold->sale_ = state();
+        payment_ = hold;
+        started(hold);
+    });
+}
+
+void CheckOutCubit::finishCheckOutProcess() {
+    if (const auto hold = payment_.lock(); hold && paying_) {
+        hold->finished();
+        return;
+    }
+    runNow("finishCheckOutProcess", [this] { publish(CheckOutState::checkOutFinished(state())); });
+}
+
+}  // namespace pos

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "application/auth/auth_service.h"
+#include "application/auth/user_service.h"
+#include "application/background_calls.h"
+#include "application/catalog/strategy_product_service.h"
+#include "application/register/pos_service.h"
+#include "application/sale/apply_coupon_service.h"
+#include "application/sale/cart_items_service.h"
+#include "application/sale/check_out_service.h"
+#include "application/sale/check_out_state.h"
+#include "application/sale/scan_barcode_service.h"
+#include "domain/dtos/strategy_product_dto.h"
+#include "domain/repositories/local_reserved_repository.h"
+#include "platform/clock.h"
+#include "platform/operation_queue.h"
+#include "platform/state_holder.h"
+
+namespace pos {
+
+// The checkout page's one owner of the sale being rung up.
+//
+// Every operation runs on the holder's own queue, one at a time in the order
+// it arrives: a scan that comes while a member change, a coupon check or a
+// lookup still waits for the database runs after it, on the cart it left.
+// Views render the state and send operations; they hand no cart back. Rows
+// are edited by the row the cashier saw: it is looked up in the cart when the
+// edit runs (a product row by its product, a coupon row by its coupon), and a
+// row that is gone changes nothing.
+//
+// A failure ends its operation with `exception` set and no loading; the page
+// shows checkOutFailureMessage of it. The cart, member and cashier stay.
+class CheckOutCubit : public StateHolder<CheckOutState> {
+public:
+    // What the workers' jobs use; no holder of the UI among them.
+    struct Services {
+        std::shared_ptr<CheckOutService> checkOut;
+        std::shared_ptr<UserService> users;
+        std::shared_ptr<ScanBarcodeService> scans;
+        std::shared_ptr<PosService> registers;
+        std::shared_ptr<LocalReservedRepository> heldCarts;
+        std::shared_ptr<ApplyCouponService> coupons;
+        std::shared_ptr<CartItemsService> cart;
+        std::shared_ptr<StrategyProductService> negotiatedPrices;
+        std::shared_ptr<AuthService> auth;
+        std::shared_ptr<const Clock> clock;
+    };
+    // Runs `then` on the UI loop once `wait` has passed (the page's timer).
+    using Delay = std::function<void(std::chrono::milliseconds wait, std::function<void()> then)>;
+    // The rows a price change rewrote.
+    using Rewritten = std::function<void(const Cart& rows)>;
+
+    class PaymentHold;
+    using PaymentStarted = std::function<void(std::shared_ptr<PaymentHold> hold)>;
+
+    static constexpr std::chrono::milliseconds kCashierChangeWait{1000};
+
+    CheckOutCubit(Services services, BackgroundCalls calls, Delay delay);
+
+    // Start-up: the register, the cashier on it and whether it holds a cart.
+    // What could not be read stays absent and the failure is shown; without a
+    // cashier (none recorded, or unreadable) NoCashierException is shown and
+    // holding and paying are refused until a staff card is scanned.
+    void init();
+
+    // A scanned or typed code, trimmed: empty does nothing; 17 characters is
+    // a coupon; any other goes to the scan dispatch and becomes a product
+    // row, a member or a cashier change. A failed lookup shows its message.
+    void handleScannedBarcode(const std::string& scanned);
+    // A product row (id -1, quantity 1) at the top of the cart: at the price
+    // the cashier set for the product when a changed-price row of it is in
+    // the cart, else at the member's negotiated price when there is one; the
+    // coupons of cheaper rows that fit it move onto it. A negotiated-price
+    // row of the member is also announced (`strategyItems`).
+    void addCartItem(const CartItem& row);
+    // The member of the sale; rows of products the member has a negotiated
+    // price for become negotiated-price rows. Sets `changedCustomer`.
+    void changeCustomer(const CustomerDto& member);
+    // The scanned staff member logs in after kCashierChangeWait and becomes
+    // the cashier (`changedCashier`); loading meanwhile.
+    void changeCashier(const UserDto& staff);
+    // A 17-character coupon code onto the row that gains most from it. The
+    // rest of the state stays as it is (held-cart flag, register, notices).
+    void addCouponByBarcode(const std::string& code);
+
+    // Notices of negotiated prices: the member's negotiated-price rows, one per product.
+    void checkStrategyProducts();
+    void clearStrategyItem();
+    void setIsChangedCustomer();
+    void setIsChangedCashier();
+    void clearNegotiation();
+
+    // An empty sale without a member; cashier, register and held-cart flag stay.
+    void clearCheckOutInfo();
+    // The gross profit of the current cart, a whole percent (0 when empty).
+    int64_t profitPercentage() const;
+    // A copy of the current rows.
+    Cart clonedItems() const { return state().cartItems; }
+
+    // A coupon row alone, or a product row with its coupon rows.
+    void removeCartItem(const CartItem& shown);
+    // The row takes the quantity of `shown`; 0 or less changes nothing.
+    void updateQuantity(const CartItem& shown);
+    // Every row of the product takes the staff discount of `changed`, each
+    // keeping its quantity and place: a changed-price row, a plain row when
+    // the discount is 0 or none, or a negotiated-price row when the price
+    // lands on the member's negotiated price. `rewritten` hears of the rows.
+    void updateItemAndItsRelated(const CartItem& changed, Rewritten rewritten = {});
+    // Every row of the price's product becomes a negotiated-price row without
+    // staff discount; `newNegotiation` becomes the price as a contract line.
+    void updatePriceNegotiation(const StrategyProductDto& price, const std::string& productShortName);
+
+    // Freezes the cart for a payment: once the operations before it have
+    // ended, `started` gets the hold, and every later operation waits until
+    // the hold ends. Without a cashier nothing starts and NoCashierException
+    // is shown.
+    void startPayment(PaymentStarted started);
+    // A payment holds the cart.
+    bool paymentRunning() const { return paying_; }
+    // The sale was paid: the next one starts empty with `finished` set; the
+    // cashier, register and held-cart flag stay. Ends a running payment's hold.
+    void finishCheckOutProcess();
+
+private:
+    using Handle = OperationQueue::Handle;
+    struct Scanned;
+
+    void run(const char* name, std::function<void(const Handle&)> start);
+    // An operation without a wait: `work` publishes and the operation ends.
+    void runNow(const char* name, std::function<void()> work);
+    void fail(const char* name, std::exception_ptr error);
+    void publish(CheckOutState next) { emit(std::move(next)); }
+    CheckOutState copy() const { return state(); }
+
+    // The row to insert for a new product row (on the worker).
+    static CartItem chooseRow(const Services& s, const CartItem& row, const Cart& cart,
+                              const std::shared_ptr<const CustomerDto>& member);
+    void insertRow(const CartItem& chosen);
+    void publishMember(Cart cart, std::shared_ptr<const CustomerDto> member);
+    void cashierChangeSteps(const Handle& op, const UserDto& staff);
+
+    Services services_;
+    BackgroundCalls calls_;
+    Delay delay_;
+    std::weak_ptr<PaymentHold> payment_;
+    bool paying_ = false;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
+};
+
+// A payment's hold on the cart. Ending it lets the waiting operations run:
+// `finished` after a paid sale, `released` when nothing was paid (the cart
+// stays); letting the last copy go releases it.
+class CheckOutCubit::PaymentHold {
+public:
+    PaymentHold(std::function<void()> finish, std::function<void()> release)
+        : finish_(std::move(finish)), release_(std::move(release)) {}
+    ~PaymentHold() { released(); }
+    PaymentHold(const PaymentHold&) = delete;
+    PaymentHold& operator=(const PaymentHold&) = delete;
+
+    // The sale the hold was taken for, as it was then.
+    const CheckOutState& sale() const { return sale_; }
+
+    void finished() { end(finish_); }
+    void released() { end(release_); }
+
+private:
+    friend class CheckOutCubit;
+    void end(std::function<void()>& how) {
+        if (ended_) return;
+        ended_ = true;
+        how();
+    }
+
+    std::function<void()> finish_;
+    std::function<void()> release_;
+    CheckOutState sale_;
+    bool ended_ = false;
+};
+
+}  // namespace pos

@@ -1,0 +1,74 @@
+#include "application/sale/check_out_failure_message.h"
+
+#include "application/sale/barcode_format_exception.h"
+#include "application/sale/no_cashier_exception.h"
+#include "domain/core/coupon_exceptions.h"
+#include "domain/core/database_error.h"
+#include "domain/core/user_exceptions.h"
+#include "domain/dtos/product_dto.h"
+#include "domain/repositories/customer_exceptions.h"
+#include "domain/repositories/product_exceptions.h"
+#include "generated/s.h"
+
+namespace pos {
+namespace {
+
+std::string couponMessage(const CouponException& refusal) {
+    const S& s = S::current();
+    if (dynamic_cast<const NotApplyForOrderException*>(&refusal)) return s.check_out_coupon_err_pos_011();
+    if (dynamic_cast<const ExpiredCouponException*>(&refusal)) return s.check_out_coupon_err_pos_013();
+    if (dynamic_cast<const NotDayOfWeekToUseCouponException*>(&refusal) ||
+        dynamic_cast<const TimeIsSoonerCouponException*>(&refusal)) {
+        return s.check_out_coupon_err_pos_014();
+    }
+    if (dynamic_cast<const NotApplyForCurrentStoreException*>(&refusal) ||
+        dynamic_cast<const NotFoundCouponInDatabaseException*>(&refusal)) {
+        return s.check_out_coupon_err_pos_016();
+    }
+    if (dynamic_cast<const EnableToUseMultipleApplyCouponForThisOrder*>(&refusal) ||
+        dynamic_cast<const NotMultipleTargetCouponException*>(&refusal) ||
+        dynamic_cast<const CouponIsAlreadyInTheCart*>(&refusal)) {
+        return s.check_out_coupon_err_pos_012();
+    }
+    if (const auto* off = dynamic_cast<const CouponIsDeActiveException*>(&refusal)) {
+        return s.check_out_coupon_err_pos_018(off->coupon.name());
+    }
+    if (dynamic_cast<const CouponIsUsedException*>(&refusal)) return s.check_out_coupon_err_pos_018(std::string());
+    if (const auto* negotiated = dynamic_cast<const ApplyForStrategyItemException*>(&refusal)) {
+        const auto& product = negotiated->row ? negotiated->row->product() : nullptr;
+        return s.check_out_coupon_err_pos_025(product ? product->name14RM.value_or("") : std::string());
+    }
+    return s.general_error_message();
+}
+
+}  // namespace
+
+std::string checkOutFailureMessage(const std::exception_ptr& error) {
+    const S& s = S::current();
+    if (!error) return s.error();
+    try {
+        std::rethrow_exception(error);
+    } catch (const NotFoundUserByBarCodeException&) {
+        return s.err_pos_005();
+    } catch (const UserBlockAuthenticationException&) {
+        return s.err_pos_003();
+    } catch (const BarcodeFormatException&) {
+        return s.err_pos_004();
+    } catch (const NotFoundCustomerByCodeException&) {
+        return s.err_pos_006();
+    } catch (const NotFoundCustomerByBarcodeException&) {
+        return s.err_pos_006();
+    } catch (const NotFoundProductException&) {
+        return s.err_pos_007();
+    } catch (const NoCashierException&) {
+        return s.openingProcess_enter_or_scan();
+    } catch (const CouponException& refusal) {
+        return couponMessage(refusal);
+    } catch (const DatabaseError&) {
+        return s.err_com_007();
+    } catch (...) {
+        return s.general_error_message();
+    }
+}
+
+}  // namespace pos

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace pos {
+
+// What the checkout page tells the cashier about a failure, chosen by its
+// kind alone: a lookup's own message, a coupon's refusal, `err_com_007` for
+// the database, and `general_error_message` for a kind without a message of
+// its own. The failure's own text is for the debug log, never for the screen.
+std::string checkOutFailureMessage(const std::exception_ptr& error);
+
+}  // namespace pos

@@ -1,0 +1,78 @@
+#include "application/sale/check_out_state.h"
+
+#include <algorithm>
+
+#include "platform/debug_log.h"
+
+namespace pos {
+
+CheckOutState CheckOutState::clear(const CheckOutState& state) {
+    CheckOutState next;
+    next.cashier = state.cashier;
+    next.pos = state.pos;
+    next.reserved = state.reserved;
+    return next;
+}
+
+CheckOutState CheckOutState::checkOutFinished(const CheckOutState& state) {
+    CheckOutState next = clear(state);
+    next.finished = true;
+    return next;
+}
+
+CheckOutState CheckOutState::failed(std::exception_ptr error, const CheckOutState& state) {
+    CheckOutState next;
+    next.cartItems = state.cartItems;
+    next.cashier = state.cashier;
+    next.customer = state.customer;
+    next.pos = state.pos;
+    next.finished = state.finished;
+    next.reserved = state.reserved;
+    next.exception = std::move(error);
+    return next;
+}
+
+bool sameRows(const Cart& a, const Cart& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const CartItem& x, const CartItem& y) { return x == y || (x && y && *x == *y); });
+}
+
+bool CheckOutState::operator==(const CheckOutState& other) const {
+    const bool sameNotices = strategyItems.has_value() == other.strategyItems.has_value() &&
+                             (!strategyItems || sameRows(*strategyItems, *other.strategyItems));
+    return sameRows(cartItems, other.cartItems) && customer == other.customer && cashier == other.cashier &&
+           pos == other.pos && reserved == other.reserved && changedCashier == other.changedCashier &&
+           changedCustomer == other.changedCustomer && isLoading == other.isLoading && sameNotices &&
+           exception == other.exception && finished == other.finished && newNegotiation == other.newNegotiation;
+}
+
+namespace {
+
+void writeRows(std::ostream& out, const Cart& rows) {
+    out << "[";
+    for (std::size_t i = 0; i < rows.size(); ++i) out << (i ? ", " : "") << rows[i]->toString();
+    out << "]";
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const CheckOutState& state) {
+    out << "CheckOutState(cartItems: ";
+    writeRows(out, state.cartItems);
+    out << ", customer: " << (state.customer ? state.customer->codeRM.value_or("") : "null")
+        << ", cashier: " << (state.cashier ? std::to_string(state.cashier->id()) : "null")
+        << ", pos: " << (state.pos ? state.pos->idRM : "null") << ", reserved: " << state.reserved
+        << ", changedCashier: " << state.changedCashier << ", changedCustomer: " << state.changedCustomer
+        << ", isLoading: " << state.isLoading << ", strategyItems: ";
+    if (state.strategyItems) {
+        writeRows(out, *state.strategyItems);
+    } else {
+        out << "null";
+    }
+    out << ", exception: " << (state.exception ? describeFailure(state.exception) : "null")
+        << ", finished: " << state.finished
+        << ", newNegotiation: " << (state.newNegotiation ? state.newNegotiation->productCode() : "null") << ")";
+    return out;
+}
+
+}  // namespace pos

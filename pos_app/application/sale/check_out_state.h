@@ -1,0 +1,59 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "domain/dtos/contract_product_dto.h"
+#include "domain/dtos/customer_dto.h"
+#include "domain/dtos/pos_dto.h"
+#include "domain/dtos/user_dto.h"
+#include "domain/entities/cart_item_entity.h"
+
+namespace pos {
+
+// The sale being rung up at the checkout. A value: an operation publishes a
+// new state and never changes one in place. Records are shared, immutable and
+// compared by identity (each read makes a new one); rows compare by value, in
+// order; the failure by identity (each failure is a new one).
+struct CheckOutState {
+    // Newest product row first, each product row's coupon rows directly above it.
+    Cart cartItems;
+    std::shared_ptr<const CustomerDto> customer;
+    std::shared_ptr<const UserDto> cashier;
+    std::shared_ptr<const PosDto> pos;
+    // A held cart of this register waits to be restored.
+    bool reserved = false;
+    // A staff card, resp. a member, has just changed; the page clears them.
+    bool changedCashier = false;
+    bool changedCustomer = false;
+    bool isLoading = false;
+    // Negotiated-price rows of the member to announce; none once announced.
+    std::optional<Cart> strategyItems;
+    // The failure the page is to show (checkOutFailureMessage gives its text).
+    std::exception_ptr exception;
+    // The last sale was paid.
+    bool finished = false;
+    // The price negotiated last on this page.
+    std::shared_ptr<const ContractProductDto> newNegotiation;
+
+    // An empty sale: no rows, no member; the cashier, the register and the
+    // held-cart flag stay.
+    static CheckOutState clear(const CheckOutState& state);
+    // The same after a paid sale, with `finished` set.
+    static CheckOutState checkOutFinished(const CheckOutState& state);
+    // The failure to show over the sale as it is: rows, member, cashier,
+    // register, held-cart flag and `finished` stay; no loading, no notices.
+    static CheckOutState failed(std::exception_ptr error, const CheckOutState& state);
+
+    bool operator==(const CheckOutState& other) const;
+};
+
+// Rows equal one by one, in order.
+bool sameRows(const Cart& a, const Cart& b);
+
+// "CheckOutState(cartItems: [...], customer: ..., ...)" for test failures and the debug log.
+std::ostream& operator<<(std::ostream& out, const CheckOutState& state);
+
+}  // namespace pos

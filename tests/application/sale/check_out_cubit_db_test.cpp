@@ -1,0 +1,486 @@
+#include "application/sale/check_out_cubit.h"
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "application/register/local_service.h"
+#include "application/sale/check_out_failure_message.h"
+#include "application/sale/sale_db_fixture.h"
+#include "domain/dtos/strategy_cart_item_dto.h"
+#include "domain/entities/coupon_cart_item.h"
+#include "infrastructure/auth/oauth2_manager.h"
+#include "infrastructure/impl_repositories/local_auth_repository_impl.h"
+#include "platform/preferences_store.h"
+#include "platform/store_worker.h"
+#include "support/temp_folder.h"
+#include "support/test_loop.h"
+
+namespace pos {
+namespace {
+
+const std::string kTea = "4901234567894";
+const std::string kRice = "4909876543210";
+const std::string kTenPercentOnTea = "30000000000000001";
+const std::string kFiveHundredOnRice = "30000000000000002";
+const std::string kSwitchedOff = "30000000000000009";
+const std::string kOtherStaffCode = "100000000000002";  // user 6
+const std::string kBlockedCode = "100000000000003";     // user 8
+const std::string kMemberCode = "20000000000000000001";
+
+// A row as the tests read it: its kind, its product (or coupon) and what
+// differs from one unit at the list price.
+std::string describe(const CartItem& row) {
+    if (const auto* coupon = row->asCouponCartItem()) {
+        return "coupon " + coupon->coupon()->code() + " on " + std::to_string(coupon->cartItemId());
+    }
+    std::string text;
+    switch (row->kind()) {
+        case CartItemKind::changedPrice:
+            text = "changed ";
+            break;
+        case CartItemKind::strategy:
+            text = "negotiated ";
+            break;
+        default:
+            text = "plain ";
+    }
+    text += row->product()->code();
+    if (row->quantity() != 1) text += " x" + std::to_string(row->quantity());
+    if (row->staffDiscount()) text += " " + std::to_string(-row->staffDiscount()->yen());
+    return text;
+}
+
+std::vector<std::string> describe(const Cart& rows) {
+    std::vector<std::string> texts;
+    for (const auto& row : rows) texts.push_back(describe(row));
+    return texts;
+}
+
+// Releases a worker held at a gate, also when a test ends early.
+class Gate {
+public:
+    explicit Gate(SerialWorker& worker) {
+        worker.post([opened = opened_.get_future().share()] { opened.wait(); });
+    }
+    ~Gate() { open(); }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+    void open() {
+        if (open_) return;
+        open_ = true;
+        opened_.set_value();
+    }
+
+private:
+    std::promise<void> opened_;
+    bool open_ = false;
+};
+
+// The checkout over a store's database: tea at 1,000 yen (cost 700) and rice
+// at 10,000 yen, a 10 % coupon on tea and a 500 yen coupon on rice, tea
+// negotiated at 800 yen for the member, the cashier (user 5) on the register,
+// another cashier (6) and a blocked one (8). The store worker runs the
+// statements and a loop of the test's brings the results back.
+class CheckOutCubitTest : public test::SaleDbTest {
+public:
+    using SaleDbTest::exec;
+
+    void SetUp() override {
+        SaleDbTest::SetUp();
+        product(101, kTea, 1000);
+        product(102, kRice, 10000);
+        exec("UPDATE products SET standard_price = 700 WHERE id = 101");
+        coupon(41, kTenPercentOnTea, CouponType::percentage, 10, {kTea});
+        coupon(42, kFiveHundredOnRice, CouponType::amount, 500, {kRice});
+        coupon(49, kSwitchedOff, CouponType::amount, 100, {kTea});
+        exec("UPDATE coupons SET status = 2 WHERE id = 49");
+        sql("INSERT INTO strategy_products (id, created_strategy_user_code, new_price, product_code,"
+            " created_strategy_store_code, customer_code, created_time, count, store_id)"
+            " VALUES ('7c9e6679-7425-40de-944b-e07fc1f90ae7', $1, 800, $2, 'S001', $3, '2024-02-20 10:00:00', 0, 1)",
+            {std::string(kCashierCode), kTea, kMemberCode});
+        exec(
+            "INSERT INTO up_users (id, username, name, user_code, blocked) VALUES"
+            " (6, 'suzuki', '鈴木', '100000000000002', false), (8, 'sato', '佐藤', '100000000000003', true)");
+        service<PosService>().addUserInfo({.userId = 5});
+
+        local = std::make_shared<LocalService>(preferences);
+        loginTokens = std::make_shared<Oauth2Manager<AuthenticationDto>>(
+            std::nullopt, [local = local](const std::optional<AuthenticationDto>& login) { local->saveAuth(login); });
+        auth = std::make_shared<AuthService>(
+            AuthService::Services{std::make_shared<LocalAuthRepositoryImpl>(), local, registry.getShared<PosService>(),
+                                  registry.getShared<UserService>(), registry.getShared<ActivityLogsService>(),
+                                  registry.getShared<StoreService>(), loginTokens});
+        cubit = makeCubit();
+        seen = cubit->listen([this](const CheckOutState& s) { published.push_back(s); });
+    }
+
+    std::unique_ptr<CheckOutCubit> makeCubit() {
+        return std::make_unique<CheckOutCubit>(
+            CheckOutCubit::Services{registry.getShared<CheckOutService>(), registry.getShared<UserService>(),
+                                    registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
+                                    registry.getShared<LocalReservedRepository>(),
+                                    registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
+                                    registry.getShared<StrategyProductService>(), auth, clock},
+            BackgroundCalls(worker, loop), [this](std::chrono::milliseconds wait, std::function<void()> then) {
+                waits.push_back(wait);
+                loop->dispatch(std::move(then));
+            });
+    }
+
+    void settle() { ASSERT_TRUE(loop->settle(*worker)); }
+    void start() {
+        cubit->init();
+        settle();
+    }
+    void scan(const std::string& code) {
+        cubit->handleScannedBarcode(code);
+        settle();
+    }
+    // The cashier sets the price of every row of the product, `yen` off.
+    void changePrice(const std::string& code, int64_t yen) {
+        for (const auto& row : state().cartItems) {
+            if (row->isCoupon() || row->product()->code() != code) continue;
+            cubit->updateItemAndItsRelated(std::make_shared<const ChangedPriceCartItemDto>(
+                row->product(),
+                CartItemValues{.idRM = row->idRM(), .staffDiscountRM = StaffDiscountDto::fromYen(yen)}));
+            settle();
+            return;
+        }
+        FAIL() << "no row of " << code;
+    }
+    void breakTable(const std::string& table) { exec("ALTER TABLE " + table + " RENAME TO " + table + "_gone"); }
+
+    const CheckOutState& state() const { return cubit->state(); }
+    std::vector<std::string> cart() const { return describe(state().cartItems); }
+    std::string message() const { return state().exception ? checkOutFailureMessage(state().exception) : ""; }
+    std::string memberCode() const { return state().customer ? state().customer->codeRM.value_or("") : ""; }
+    int64_t cashierId() const { return state().cashier ? state().cashier->id() : -1; }
+    // The row the cashier sees at `position`.
+    CartItem shown(std::size_t position) const { return state().cartItems.at(position); }
+    void holdCart() { exec("INSERT INTO reserved (cashier_id, pos_id) VALUES (5, '" + posRow.idRM + "')"); }
+
+    test::TempFolder folder;
+    std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>(folder.path());
+    std::shared_ptr<LocalService> local;
+    std::shared_ptr<AuthService::LoginTokens> loginTokens;
+    std::shared_ptr<AuthService> auth;
+    std::shared_ptr<test::TestLoop> loop = std::make_shared<test::TestLoop>();
+    std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
+    std::vector<std::chrono::milliseconds> waits;
+    std::vector<CheckOutState> published;
+    std::unique_ptr<CheckOutCubit> cubit;
+    Subscription seen;
+};
+
+// One scan into a sale begun with `arrange`, and what it publishes.
+struct ScanCase {
+    const char* name;
+    std::function<void(CheckOutCubitTest&)> arrange;
+    std::string scanned;
+    std::vector<std::string> cart;
+    std::string message = {};
+    std::string member = {};
+    int64_t cashier = 5;
+    std::size_t notices = 0;
+};
+
+class CheckOutScanTest : public CheckOutCubitTest, public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(CheckOutScanTest, PublishesWhatTheCodeIs) {
+    const ScanCase& c = GetParam();
+    start();
+    if (c.arrange) c.arrange(*this);
+    const auto pos = state().pos;
+    ASSERT_NE(pos, nullptr);
+    scan(c.scanned);
+    EXPECT_EQ(cart(), c.cart);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(memberCode(), c.member);
+    EXPECT_EQ(cashierId(), c.cashier);
+    EXPECT_EQ(state().strategyItems ? state().strategyItems->size() : 0u, c.notices);
+    EXPECT_FALSE(state().isLoading) << "the overlay goes away";
+    EXPECT_EQ(state().pos, pos) << "the register stays";
+}
+
+const auto kScanned = [](const std::string& code) { return [code](CheckOutCubitTest& sale) { sale.scan(code); }; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CheckOutScanTest,
+    ::testing::Values(
+        ScanCase{"Product", {}, kTea, {"plain " + kTea}},
+        ScanCase{"SameProductTwiceIsTwoRowsNewestFirst", kScanned(kTea), kTea, {"plain " + kTea, "plain " + kTea}},
+        ScanCase{"ChangedPriceProductAgainKeepsThePrice",
+                 [](CheckOutCubitTest& sale) {
+                     sale.scan(kTea);
+                     sale.changePrice(kTea, 100);
+                 },
+                 kTea,
+                 {"changed " + kTea + " -100", "changed " + kTea + " -100"}},
+        ScanCase{"MemberTurnsRowsIntoNegotiatedOnes",
+                 [](CheckOutCubitTest& sale) {
+                     sale.scan(kTea);
+                     sale.scan(kRice);
+                 },
+                 kMemberCode,
+                 {"plain " + kRice, "negotiated " + kTea},
+                 "",
+                 kMemberCode},
+        ScanCase{"ProductOfTheMembersNegotiatedPriceIsAnnounced",
+                 kScanned(kMemberCode),
+                 kTea,
+                 {"negotiated " + kTea},
+                 "",
+                 kMemberCode,
+                 5,
+                 1},
+        ScanCase{"StaffCardChangesTheCashier", {}, kOtherStaffCode, {}, "", "", 6},
+        ScanCase{"BlockedStaffCardKeepsTheCashier", {}, kBlockedCode, {}, "Employee account is locked"},
+        ScanCase{"Coupon", kScanned(kTea), kTenPercentOnTea, {"coupon " + kTenPercentOnTea + " on 1", "plain " + kTea}},
+        ScanCase{"CouponWithBlanksAround",
+                 kScanned(kTea),
+                 " " + kTenPercentOnTea + "\r\n",
+                 {"coupon " + kTenPercentOnTea + " on 1", "plain " + kTea}},
+        ScanCase{"SwitchedOffCoupon",
+                 kScanned(kTea),
+                 kSwitchedOff,
+                 {"plain " + kTea},
+                 "クーポン" + kSwitchedOff + " Coupon has been already used"},
+        ScanCase{"SeventeenDigitsAreACouponNeverAProduct",
+                 kScanned(kTea),
+                 "49012345678940000",
+                 {"plain " + kTea},
+                 "Mã coupon không tồn tại"},
+        ScanCase{"UnknownProduct", kScanned(kTea), "4900000000000", {"plain " + kTea}, "Product code does not exist"},
+        ScanCase{"UnknownMember", {}, "20000000000000000099", {}, "Customer code does not exist"},
+        ScanCase{"UnknownStaff", {}, "100000000000099", {}, "Employee code does not exist"},
+        ScanCase{"FourteenCharacters", kScanned(kTea), "49012345678941", {"plain " + kTea}, "Barcode does not exist"},
+        ScanCase{"DatabaseFailure",
+                 [](CheckOutCubitTest& sale) {
+                     sale.scan(kTea);
+                     sale.breakTable("products");
+                 },
+                 kRice,
+                 {"plain " + kTea},
+                 "An unspecified error occurred on the server side"},
+        ScanCase{"CouponDatabaseFailure",
+                 [](CheckOutCubitTest& sale) {
+                     sale.scan(kTea);
+                     sale.breakTable("coupons");
+                 },
+                 kTenPercentOnTea,
+                 {"plain " + kTea},
+                 "An unspecified error occurred on the server side"}),
+    [](const ::testing::TestParamInfo<ScanCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(CheckOutCubitTest, BlankScansChangeAndShowNothing) {
+    start();
+    scan(kTea);
+    const std::size_t before = published.size();
+    for (const std::string blank : {"", "   ", "\t\r\n", "\u3000"}) scan(blank);
+    EXPECT_EQ(published.size(), before);
+    EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kTea});
+    EXPECT_EQ(state().exception, nullptr);
+}
+
+TEST_F(CheckOutCubitTest, StaffCardWaitsItsSecondLoadingThenChangesTheCashierOnTheRegister) {
+    start();
+    scan(kOtherStaffCode);
+    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1000)});
+    ASSERT_GE(published.size(), 2u);
+    EXPECT_TRUE(published[published.size() - 2].isLoading);
+    EXPECT_TRUE(state().changedCashier);
+    EXPECT_EQ(committed("SELECT user_id FROM pos WHERE id = '" + posRow.idRM + "'")[0]["user_id"], 6);
+    cubit->setIsChangedCashier();
+    EXPECT_FALSE(state().changedCashier);
+}
+
+TEST_F(CheckOutCubitTest, ScansArrivingWhileALookupWaitsRunAfterItOnTheCartItLeft) {
+    start();
+    {
+        Gate gate(*worker);
+        cubit->handleScannedBarcode(kTea);
+        cubit->handleScannedBarcode(kRice);
+        EXPECT_TRUE(state().cartItems.empty()) << "the lookups wait";
+        gate.open();
+        settle();
+    }
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea}));
+
+    {
+        Gate gate(*worker);
+        cubit->handleScannedBarcode(kMemberCode);
+        cubit->handleScannedBarcode(kTea);
+        gate.open();
+        settle();
+    }
+    // The second tea came after the member: at the member's price, announced.
+    EXPECT_EQ(cart(), (std::vector<std::string>{"negotiated " + kTea, "plain " + kRice, "negotiated " + kTea}));
+    EXPECT_EQ(memberCode(), kMemberCode);
+    ASSERT_TRUE(state().strategyItems.has_value());
+    EXPECT_EQ(state().strategyItems->size(), 1u);
+}
+
+TEST_F(CheckOutCubitTest, EditsWaitingBehindAScanChangeTheRowTheCashierSaw) {
+    start();
+    scan(kTea);
+    scan(kTenPercentOnTea);
+    scan(kRice);
+    ASSERT_EQ(cart(),
+              (std::vector<std::string>{"plain " + kRice, "coupon " + kTenPercentOnTea + " on 2", "plain " + kTea}));
+    const CartItem rice = shown(0);
+    const CartItem coupon = shown(1);
+    {
+        Gate gate(*worker);
+        cubit->handleScannedBarcode(kTea);  // lands on top, moving every row down
+        auto more = rice->copyWith({.quantity = 3});
+        cubit->updateQuantity(more);
+        cubit->removeCartItem(coupon);
+        gate.open();
+        settle();
+    }
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kTea, "plain " + kRice + " x3", "plain " + kTea}));
+
+    // A row that is gone changes nothing.
+    cubit->removeCartItem(coupon);
+    cubit->updateQuantity(coupon->copyWith({.quantity = 2}));
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kTea, "plain " + kRice + " x3", "plain " + kTea}));
+    // Nor does a quantity below one.
+    const std::size_t before = published.size();
+    cubit->updateQuantity(shown(1)->copyWith({.quantity = 0}));
+    cubit->updateQuantity(shown(1)->copyWith({.quantity = -1}));
+    settle();
+    EXPECT_EQ(published.size(), before);
+}
+
+TEST_F(CheckOutCubitTest, RemovingAProductRowTakesItsCouponsAlong) {
+    start();
+    scan(kRice);
+    scan(kFiveHundredOnRice);
+    scan(kTea);
+    scan(kTenPercentOnTea);
+    ASSERT_EQ(cart(), (std::vector<std::string>{"coupon " + kTenPercentOnTea + " on 1", "plain " + kTea,
+                                                "coupon " + kFiveHundredOnRice + " on 3", "plain " + kRice}));
+    cubit->removeCartItem(shown(3));
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"coupon " + kTenPercentOnTea + " on 1", "plain " + kTea}));
+}
+
+// What a start-up finds on the register, and what it shows.
+struct StartCase {
+    const char* name;
+    std::function<void(CheckOutCubitTest&)> arrange;
+    int64_t cashier;
+    bool register_;
+    bool reserved;
+    std::string message;
+};
+
+class CheckOutStartTest : public CheckOutCubitTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(CheckOutStartTest, PublishesWhatItCouldReadAndSaysWhatItCouldNot) {
+    const StartCase& c = GetParam();
+    if (c.arrange) c.arrange(*this);
+    start();
+    ASSERT_FALSE(published.empty());
+    EXPECT_TRUE(published.front().isLoading);
+    EXPECT_FALSE(state().isLoading) << "the overlay goes away";
+    EXPECT_EQ(cashierId(), c.cashier);
+    EXPECT_EQ(state().pos ? state().pos->idRM : "", c.register_ ? posRow.idRM : "");
+    EXPECT_EQ(state().reserved, c.reserved);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_TRUE(state().cartItems.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registers, CheckOutStartTest,
+    ::testing::Values(StartCase{"CashierOnTheRegister", {}, 5, true, false, ""},
+                      StartCase{"HeldCartWaiting", [](CheckOutCubitTest& sale) { sale.holdCart(); }, 5, true, true, ""},
+                      StartCase{"NoCashierOnTheRegister",
+                                [](CheckOutCubitTest& sale) { sale.exec("UPDATE pos SET user_id = NULL"); }, -1, true,
+                                false, "Enter or scan the employee code"},
+                      // The user service logs a failed read and answers nobody.
+                      StartCase{"StaffUnreadable", [](CheckOutCubitTest& sale) { sale.breakTable("up_users"); }, -1,
+                                true, false, "Enter or scan the employee code"},
+                      StartCase{"HeldCartsUnreadable", [](CheckOutCubitTest& sale) { sale.breakTable("reserved"); }, 5,
+                                true, false, "An unspecified error occurred on the server side"},
+                      StartCase{"RegisterUnreadable", [](CheckOutCubitTest& sale) { sale.breakTable("pos"); }, -1,
+                                false, false, "An unspecified error occurred on the server side"}),
+    [](const ::testing::TestParamInfo<StartCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(CheckOutCubitTest, WithoutACashierNoPaymentStartsUntilAStaffCardIsScanned) {
+    exec("UPDATE pos SET user_id = NULL");
+    start();
+    scan(kTea);
+    int started = 0;
+    const auto pay = [&] {
+        cubit->startPayment([&](const std::shared_ptr<CheckOutCubit::PaymentHold>&) { ++started; });
+        settle();
+    };
+    pay();
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(message(), "Enter or scan the employee code");
+    EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kTea}) << "the sale stays";
+    EXPECT_FALSE(cubit->paymentRunning());
+
+    scan(kOtherStaffCode);
+    EXPECT_EQ(cashierId(), 6);
+    EXPECT_EQ(message(), "") << "the cashier is there now";
+    pay();
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(CheckOutCubitTest, APaymentFreezesTheCartScansWaitForTheNextSale) {
+    holdCart();
+    start();
+    scan(kMemberCode);
+    scan(kRice);
+    std::shared_ptr<CheckOutCubit::PaymentHold> hold;
+    cubit->startPayment([&](std::shared_ptr<CheckOutCubit::PaymentHold> h) { hold = std::move(h); });
+    settle();
+    ASSERT_NE(hold, nullptr);
+    EXPECT_TRUE(cubit->paymentRunning());
+    EXPECT_EQ(describe(hold->sale().cartItems), std::vector<std::string>{"plain " + kRice});
+
+    scan(kTea);
+    EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kRice}) << "frozen while the payment runs";
+
+    const auto pos = state().pos;
+    cubit->finishCheckOutProcess();
+    settle();
+    EXPECT_FALSE(cubit->paymentRunning());
+    EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kTea}) << "the waiting scan begins the next sale";
+    EXPECT_TRUE(state().finished);
+    EXPECT_EQ(memberCode(), "");
+    EXPECT_EQ(cashierId(), 5);
+    EXPECT_TRUE(state().reserved);
+    EXPECT_EQ(state().pos, pos);
+    ASSERT_GE(published.size(), 2u);
+    EXPECT_TRUE(published[published.size() - 2].cartItems.empty()) << "the paid sale ended before the scan";
+}
+
+TEST_F(CheckOutCubitTest, APaymentThatEndsUnpaidLeavesTheSaleAndLetsTheWaitingScansIn) {
+    start();
+    scan(kRice);
+    {
+        std::shared_ptr<CheckOutCubit::PaymentHold> hold;
+        cubit->startPayment([&](std::shared_ptr<CheckOutCubit::PaymentHold> h) { hold = std::move(h); });
+        settle();
+        scan(kTea);
+        EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kRice});
+    }  // the dialog let it go
+    settle();
+    EXPECT_FALSE(cubit->paymentRunning());
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kTea, "plain " + kRice}));
+    EXPECT_FALSE(state().finished);
+}
+
+}  // namespace
+}  // namespace pos
