@@ -191,6 +191,8 @@ struct ScanCase {
     std::size_t notices = 0;
 };
 
+void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
+
 class CheckOutScanTest : public CheckOutCubitTest, public ::testing::WithParamInterface<ScanCase> {};
 
 TEST_P(CheckOutScanTest, PublishesWhatTheCodeIs) {
@@ -383,6 +385,8 @@ struct StartCase {
     std::string message;
 };
 
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
 class CheckOutStartTest : public CheckOutCubitTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(CheckOutStartTest, PublishesWhatItCouldReadAndSaysWhatItCouldNot) {
@@ -480,6 +484,175 @@ TEST_F(CheckOutCubitTest, APaymentThatEndsUnpaidLeavesTheSaleAndLetsTheWaitingSc
     EXPECT_FALSE(cubit->paymentRunning());
     EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kTea, "plain " + kRice}));
     EXPECT_FALSE(state().finished);
+}
+
+TEST_F(CheckOutCubitTest, ACouponScanKeepsTheRestOfTheSaleAsItWas) {
+    holdCart();
+    start();
+    scan(kMemberCode);
+    scan(kTea);
+    scan(kRice);
+    const CheckOutState before = state();
+    ASSERT_TRUE(before.reserved);
+    ASSERT_TRUE(before.strategyItems.has_value());
+    scan(kFiveHundredOnRice);
+    EXPECT_EQ(cart(), (std::vector<std::string>{"coupon " + kFiveHundredOnRice + " on 1", "plain " + kRice,
+                                                "negotiated " + kTea}));
+    EXPECT_TRUE(state().reserved) << "the held cart still waits";
+    EXPECT_EQ(state().pos, before.pos);
+    EXPECT_EQ(state().customer, before.customer);
+    EXPECT_EQ(state().cashier, before.cashier);
+    EXPECT_TRUE(state().strategyItems.has_value()) << "a notice not yet shown stays";
+}
+
+TEST_F(CheckOutCubitTest, APriceChangeRewritesEveryRowOfTheProductInPlace) {
+    struct Case {
+        const char* name;
+        bool member;
+        int64_t yen;
+        std::vector<std::string> cart;
+        double soldAt;  // one tea, before coupons
+    };
+    const std::vector<Case> cases = {
+        {"a lower price",
+         false,
+         200,
+         {"changed " + kTea + " -200", "plain " + kRice, "changed " + kTea + " x4 -200"},
+         800},
+        {"a higher price",
+         false,
+         -50,
+         {"changed " + kTea + " 50", "plain " + kRice, "changed " + kTea + " x4 50"},
+         1050},
+        {"back to the list price", false, 0, {"plain " + kTea, "plain " + kRice, "plain " + kTea + " x4"}, 1000},
+        {"onto the member's negotiated price",
+         true,
+         200,
+         {"negotiated " + kTea, "plain " + kRice, "negotiated " + kTea + " x4"},
+         800},
+        {"one yen beside it",
+         true,
+         199,
+         {"changed " + kTea + " -199", "plain " + kRice, "changed " + kTea + " x4 -199"},
+         801},
+        {"the list price with a member", true, 0, {"plain " + kTea, "plain " + kRice, "plain " + kTea + " x4"}, 1000},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cubit->clearCheckOutInfo();
+        if (c.member) scan(kMemberCode);
+        scan(kTea);
+        scan(kRice);
+        scan(kTea);
+        cubit->updateQuantity(shown(2)->copyWith({.quantity = 4}));
+        settle();
+        Cart rewritten;
+        cubit->updateItemAndItsRelated(
+            std::make_shared<const ChangedPriceCartItemDto>(
+                shown(2)->product(), CartItemValues{.idRM = 2, .staffDiscountRM = StaffDiscountDto::fromYen(c.yen)}),
+            [&](const Cart& rows) { rewritten = rows; });
+        settle();
+        EXPECT_EQ(cart(), c.cart);
+        EXPECT_EQ(rewritten.size(), 2u);
+        EXPECT_DOUBLE_EQ(shown(0)->afterStaffDiscountPrice(), c.soldAt);
+        EXPECT_DOUBLE_EQ(shown(2)->afterStaffDiscountPrice(), c.soldAt);
+    }
+}
+
+TEST_F(CheckOutCubitTest, APriceChangeWhoseLookupFailsLeavesTheRowsAndSaysSo) {
+    start();
+    scan(kMemberCode);
+    scan(kTea);
+    breakTable("strategy_products");
+    bool told = false;
+    cubit->updateItemAndItsRelated(
+        std::make_shared<const ChangedPriceCartItemDto>(
+            shown(0)->product(), CartItemValues{.idRM = 0, .staffDiscountRM = StaffDiscountDto::fromYen(100)}),
+        [&](const Cart&) { told = true; });
+    settle();
+    EXPECT_FALSE(told);
+    EXPECT_EQ(cart(), std::vector<std::string>{"negotiated " + kTea});
+    EXPECT_EQ(message(), "An unspecified error occurred on the server side");
+}
+
+TEST_F(CheckOutCubitTest, ANegotiatedPriceTakesEveryRowOfItsProductAndBecomesTheNewContractLine) {
+    start();
+    scan(kTea);
+    scan(kRice);
+    scan(kTea);
+    changePrice(kTea, 100);
+    scan(kTea);
+    ASSERT_EQ(cart(), (std::vector<std::string>{"changed " + kTea + " -100", "changed " + kTea + " -100",
+                                                "plain " + kRice, "changed " + kTea + " -100"}));
+    StrategyProductDto price;
+    price.productCodeRM = kTea;
+    price.customerCodeRM = kMemberCode;
+    price.newPriceRM = 750;
+    cubit->updatePriceNegotiation(price, "緑茶");
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"negotiated " + kTea, "negotiated " + kTea, "plain " + kRice,
+                                                "negotiated " + kTea}));
+    EXPECT_EQ(shown(0)->priceNoTax(), 750);
+    ASSERT_NE(state().newNegotiation, nullptr);
+    EXPECT_EQ(toJson(*state().newNegotiation),
+              toJson(ContractProductDto{DateTime::local(2024, 3, 1, 9), 750, kTea, kMemberCode, "緑茶"}))
+        << "a price without its time takes the clock's";
+
+    cubit->clearNegotiation();
+    EXPECT_EQ(state().newNegotiation, nullptr);
+    price.productCodeRM = "4900000000000";
+    cubit->updatePriceNegotiation(price, "なし");
+    EXPECT_EQ(cart(), (std::vector<std::string>{"negotiated " + kTea, "negotiated " + kTea, "plain " + kRice,
+                                                "negotiated " + kTea}));
+    EXPECT_NE(state().newNegotiation, nullptr) << "a product not in the cart still makes its line";
+}
+
+TEST_F(CheckOutCubitTest, NoticesNameEachNegotiatedProductOfTheMemberOnce) {
+    start();
+    scan(kTea);
+    scan(kRice);
+    const std::size_t before = published.size();
+    cubit->checkStrategyProducts();
+    EXPECT_EQ(published.size(), before) << "no member, no notice";
+
+    cubit->changeCustomer(member());
+    settle();
+    EXPECT_TRUE(state().changedCustomer);
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "negotiated " + kTea}));
+    scan(kTea);
+    cubit->clearStrategyItem();
+    cubit->setIsChangedCustomer();
+    EXPECT_FALSE(state().strategyItems.has_value());
+    EXPECT_FALSE(state().changedCustomer);
+
+    cubit->checkStrategyProducts();
+    ASSERT_TRUE(state().strategyItems.has_value());
+    EXPECT_EQ(describe(*state().strategyItems), std::vector<std::string>{"negotiated " + kTea});
+}
+
+TEST_F(CheckOutCubitTest, ClearEmptiesTheSaleAndKeepsWhoAndWhere) {
+    holdCart();
+    start();
+    scan(kMemberCode);
+    scan(kTea);
+    const auto pos = state().pos;
+    cubit->clearCheckOutInfo();
+    EXPECT_TRUE(state().cartItems.empty());
+    EXPECT_EQ(state().customer, nullptr);
+    EXPECT_FALSE(state().strategyItems.has_value());
+    EXPECT_EQ(cashierId(), 5);
+    EXPECT_TRUE(state().reserved);
+    EXPECT_EQ(state().pos, pos);
+}
+
+TEST_F(CheckOutCubitTest, ProfitIsTheMarginOfWhatTheCartSellsFor) {
+    start();
+    EXPECT_EQ(cubit->profitPercentage(), 0) << "an empty cart";
+    scan(kTea);
+    EXPECT_EQ(cubit->profitPercentage(), 30) << "1,000 yen for a cost of 700";
+    scan(kTenPercentOnTea);
+    EXPECT_EQ(cubit->profitPercentage(), 22) << "900 yen after the coupon";
 }
 
 }  // namespace
