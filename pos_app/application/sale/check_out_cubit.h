@@ -36,6 +36,10 @@ namespace pos {
 //
 // A failure ends its operation with `exception` set and no loading; the page
 // shows checkOutFailureMessage of it. The cart, member and cashier stay.
+//
+// The page keeps the scan area's focus and gives the cashier change its wait
+// (a timer on the UI loop), so the holder knows no window. Operations return
+// at once; their results come back on the UI loop.
 class CheckOutCubit : public StateHolder<CheckOutState> {
 public:
     // What the workers' jobs use; no holder of the UI among them.
