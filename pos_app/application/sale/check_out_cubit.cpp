@@ -454,11 +454,12 @@ void CheckOutCubit::updatePriceNegotiation(const StrategyProductDto& price, cons
     });
 }
 
-void CheckOutCubit::startPayment(PaymentStarted started) {
-    run("payment", [this, started = std::move(started)](const Handle& op) {
+void CheckOutCubit::startPayment(PaymentStarted started, std::function<void()> refused) {
+    run("payment", [this, started = std::move(started), refused = std::move(refused)](const Handle& op) {
         if (!state().cashier) {
             publish(CheckOutState::failed(std::make_exception_ptr(NoCashierException()), state()));
             op.done();
+            if (refused) refused();
             return;
         }
         paying_ = true;

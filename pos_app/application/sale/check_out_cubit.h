@@ -122,9 +122,9 @@ public:
 
     // Freezes the cart for a payment: once the operations before it have
     // ended, `started` gets the hold, and every later operation waits until
-    // the hold ends. Without a cashier nothing starts and NoCashierException
-    // is shown.
-    void startPayment(PaymentStarted started);
+    // the hold ends. Without a cashier nothing starts, NoCashierException is
+    // shown and `refused` hears of it.
+    void startPayment(PaymentStarted started, std::function<void()> refused = {});
     // A payment holds the cart.
     bool paymentRunning() const { return paying_; }
     // The sale was paid: the next one starts empty with `finished` set; the

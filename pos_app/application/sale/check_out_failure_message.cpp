@@ -3,11 +3,15 @@
 #include "application/sale/barcode_format_exception.h"
 #include "application/sale/no_cashier_exception.h"
 #include "domain/core/coupon_exceptions.h"
+#include "domain/core/coupon_validation_exceptions.h"
 #include "domain/core/database_error.h"
+#include "domain/core/payment_exceptions.h"
 #include "domain/core/user_exceptions.h"
 #include "domain/dtos/product_dto.h"
+#include "domain/entities/coupon_cart_item.h"
 #include "domain/repositories/customer_exceptions.h"
 #include "domain/repositories/product_exceptions.h"
+#include "domain/repositories/remote_coupon_exception.h"
 #include "generated/s.h"
 
 namespace pos {
@@ -69,6 +73,43 @@ std::string checkOutFailureMessage(const std::exception_ptr& error) {
     } catch (...) {
         return s.general_error_message();
     }
+}
+
+std::string couponCheckFailureMessage(const std::exception_ptr& error) {
+    const S& s = S::current();
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const CannotValidateCouponBecauseNoInternetException&) {
+        return s.check_out_coupon_err_pos_no_internet_to_validate_coupon();
+    } catch (const InvalidListCouponFromResponseException& refused) {
+        std::string names;
+        for (const auto& row : refused.coupons) {
+            const auto* coupon = row->asCouponCartItem();
+            if (!coupon) continue;
+            if (!names.empty()) names += "\n";
+            names += coupon->coupon()->name();
+        }
+        return s.check_out_coupon_err_pos_invalid_coupons(names);
+    } catch (...) {
+    }
+    return s.general_error_message();
+}
+
+std::string paymentFailureMessage(const std::exception_ptr& error) {
+    const S& s = S::current();
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const PaymentFailureException&) {
+        return "There is problem while processing payment";
+    } catch (const RemoteCouponException&) {
+        return "Remote make coupon request: " + s.general_error_message();
+    } catch (const CouponIsUsedException&) {
+        return s.check_out_coupon_err_pos_018(std::string());
+    } catch (const DatabaseError&) {
+        return s.err_com_007();
+    } catch (...) {
+    }
+    return s.general_error_message();
 }
 
 }  // namespace pos

@@ -11,4 +11,13 @@ namespace pos {
 // its own. The failure's own text is for the debug log, never for the screen.
 std::string checkOutFailureMessage(const std::exception_ptr& error);
 
+// The coupon check before a payment: offline, the coupons the store server
+// did not confirm (their names, one a line), else `general_error_message`.
+std::string couponCheckFailureMessage(const std::exception_ptr& error);
+
+// A cash payment that failed: a sale that was not stored, a coupon of the
+// cart used meanwhile, the store server's coupon issue, the database; else
+// `general_error_message`.
+std::string paymentFailureMessage(const std::exception_ptr& error);
+
 }  // namespace pos

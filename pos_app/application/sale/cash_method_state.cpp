@@ -1,0 +1,28 @@
+#include "application/sale/cash_method_state.h"
+
+#include "application/sale/cart_items_utilities.h"
+#include "application/sale/check_out_state.h"
+#include "domain/pricing/cart_item_price.h"
+
+namespace pos {
+
+int64_t CashMethodState::finalBill() const {
+    return CartItemPrice::getTotalBill(cartItems) + CartItemPrice::getTax8Value(cartItems) +
+           CartItemPrice::getTax10Value(cartItems) - couponValue;
+}
+
+bool CashMethodState::enableProcessOrder() const {
+    if (isLoading || finished || outcomeUnknown) return false;
+    if (stored()) return true;
+    return receivedCash && *receivedCash >= finalBill();
+}
+
+bool CashMethodState::operator==(const CashMethodState& other) const {
+    return isLoading == other.isLoading && receivedCash == other.receivedCash && order == other.order &&
+           paymentMethod == other.paymentMethod && couponValue == other.couponValue && isFailure == other.isFailure &&
+           exception == other.exception && finished == other.finished && outcomeUnknown == other.outcomeUnknown && sameRows(cartItems, other.cartItems) &&
+           finalBillText == other.finalBillText && receivedCashText == other.receivedCashText &&
+           returnedCashText == other.returnedCashText && receivedCashError == other.receivedCashError;
+}
+
+}  // namespace pos

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "application/background_calls.h"
+#include "application/sale/check_out_cubit.h"
+#include "application/sale/coupon_process_check_out_service.h"
+#include "application/sale/payment_method_action.h"
+#include "application/sale/process_check_out_state.h"
+#include "platform/state_holder.h"
+#include "platform/subscription.h"
+
+namespace pos {
+
+// The payment panel's state holder: the check-out button's press, the coupon
+// check with the store server and the payment dialogs that follow.
+//
+// It follows the checkout's cart to render it and changes the cart only
+// through the checkout holder (removing coupon rows one at a time), so the
+// two never disagree. A press freezes the cart (CheckOutCubit::startPayment)
+// until the payment ends: a press while one runs does nothing, and scans
+// wait for it. Lives no longer than the checkout holder it is given.
+class ProcessCheckOutCubit : public StateHolder<ProcessCheckOutState> {
+public:
+    struct Services {
+        std::shared_ptr<CouponProcessCheckOutService> coupons;
+    };
+    // What the panel opens when a payment dialog has closed.
+    enum class Next { none, selectPaymentMethod, payByCash };
+
+    // `network` reaches the store server (the network worker).
+    ProcessCheckOutCubit(CheckOutCubit& checkOut, Services services, BackgroundCalls network);
+    ~ProcessCheckOutCubit() override;
+
+    // The button is enabled: the cart holds a row and no payment runs.
+    bool enabled() const { return !state().cartItems.empty() && !busy_; }
+    // A press or a payment runs, from the press to the end of the payment.
+    bool busy() const { return busy_; }
+
+    // The press: loading at once, then, on the frozen cart, the register must
+    // be online and the store server must confirm every coupon row. Valid:
+    // couponsAreValid, and the cart stays frozen for the payment dialogs.
+    // Otherwise the failure's kind, and the cart is let go as it was.
+    void validateCoupons();
+    // After the failure was shown: the rows the store server did not confirm,
+    // resp. every coupon row, leave the cart (through the checkout holder).
+    // Taken by value: the rows may come from this holder's own state, which
+    // each removal replaces.
+    void removeInvalidCoupons(Cart couponRows);
+    void removeAllCoupon();
+
+    // The sale being paid (member, cashier, cart) while the dialogs are open.
+    const CheckOutState* payingSale() const;
+    // A payment dialog closed with `result` (none: closed without a choice).
+    // useCash opens the cash dialog, changePaymentMethod the selection again;
+    // useCashOk ends the paid sale (the next one starts empty); anything
+    // else ends the payment with the cart as it was.
+    Next paymentDialogClosed(std::optional<PaymentMethodAction> result);
+
+private:
+    void follow(const CheckOutState& checkout);
+    void started(std::shared_ptr<CheckOutCubit::PaymentHold> hold);
+    void checked(std::exception_ptr failure);
+    void endPayment();
+    void publish(ProcessCheckOutKind kind, std::exception_ptr failure = nullptr, Cart invalid = {});
+
+    CheckOutCubit& checkOut_;
+    Services services_;
+    BackgroundCalls network_;
+    std::shared_ptr<CheckOutCubit::PaymentHold> hold_;
+    bool busy_ = false;
+    // The checkout's callbacks come back only while this holder lives.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    Subscription following_;
+};
+
+}  // namespace pos

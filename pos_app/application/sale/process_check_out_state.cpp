@@ -1,0 +1,30 @@
+#include "application/sale/process_check_out_state.h"
+
+#include "application/sale/check_out_state.h"
+
+namespace pos {
+
+bool ProcessCheckOutState::operator==(const ProcessCheckOutState& other) const {
+    return kind == other.kind && exception == other.exception && sameRows(cartItems, other.cartItems) &&
+           sameRows(invalidCoupons, other.invalidCoupons);
+}
+
+std::ostream& operator<<(std::ostream& out, ProcessCheckOutKind kind) {
+    switch (kind) {
+        case ProcessCheckOutKind::idle:
+            return out << "idle";
+        case ProcessCheckOutKind::loading:
+            return out << "loading";
+        case ProcessCheckOutKind::couponsAreValid:
+            return out << "couponsAreValid";
+        case ProcessCheckOutKind::invalidCoupons:
+            return out << "invalidCoupons";
+        case ProcessCheckOutKind::networkFailure:
+            return out << "networkFailure";
+        case ProcessCheckOutKind::failure:
+            return out << "failure";
+    }
+    return out << "unknown";
+}
+
+}  // namespace pos

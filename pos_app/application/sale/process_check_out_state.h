@@ -1,0 +1,35 @@
+#pragma once
+
+#include <exception>
+#include <ostream>
+
+#include "domain/entities/cart_item_entity.h"
+
+namespace pos {
+
+// How far the press of the check-out button has come.
+enum class ProcessCheckOutKind {
+    idle,             // nothing runs; the state after every change of the cart
+    loading,          // the coupons are being checked
+    couponsAreValid,  // online and no coupon used: the payment-method selection opens
+    invalidCoupons,   // the store server did not confirm some coupons (`invalidCoupons`)
+    networkFailure,   // offline: coupons cannot be checked
+    failure,          // any other failure of the check
+};
+
+// The payment panel: the checkout's cart as it was last shown (a copy to
+// render, never handed back) and the state of the coupon check.
+struct ProcessCheckOutState {
+    ProcessCheckOutKind kind = ProcessCheckOutKind::idle;
+    Cart cartItems;
+    // The failure of the three failure kinds; compared by identity.
+    std::exception_ptr exception;
+    // The coupon rows the store server did not confirm.
+    Cart invalidCoupons;
+
+    bool operator==(const ProcessCheckOutState& other) const;
+};
+
+std::ostream& operator<<(std::ostream& out, ProcessCheckOutKind kind);
+
+}  // namespace pos
