@@ -103,7 +103,8 @@ void CashMethodCubit::storeSale(const Handle& op, const UserDto& cashier, const 
         [s = services_, cashier, member, cart = state().cartItems, method = *state().paymentMethod,
          received = *state().receivedCash] {
             const int64_t storeId = s.stores->getCurrent().id();
-            std::optional<OrderDto> order = s.checkOut->processPayment(cashier, member, cart, method, received, storeId);
+            std::optional<OrderDto> order =
+                s.checkOut->processPayment(cashier, member, cart, method, received, storeId);
             // Nothing of it was stored: paying again is safe.
             if (!order) throw PaymentFailureException();
             return std::move(*order);
@@ -200,8 +201,7 @@ void CashMethodCubit::failed(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const PaymentOutcomeUnknownException&) {
         next.outcomeUnknown = true;
-    } catch (...) {
-    }
+    } catch (...) {}
     emit(std::move(next));
 }
 

@@ -20,9 +20,10 @@ bool CashMethodState::enableProcessOrder() const {
 bool CashMethodState::operator==(const CashMethodState& other) const {
     return isLoading == other.isLoading && receivedCash == other.receivedCash && order == other.order &&
            paymentMethod == other.paymentMethod && couponValue == other.couponValue && isFailure == other.isFailure &&
-           exception == other.exception && finished == other.finished && outcomeUnknown == other.outcomeUnknown && sameRows(cartItems, other.cartItems) &&
-           finalBillText == other.finalBillText && receivedCashText == other.receivedCashText &&
-           returnedCashText == other.returnedCashText && receivedCashError == other.receivedCashError;
+           exception == other.exception && finished == other.finished && outcomeUnknown == other.outcomeUnknown &&
+           sameRows(cartItems, other.cartItems) && finalBillText == other.finalBillText &&
+           receivedCashText == other.receivedCashText && returnedCashText == other.returnedCashText &&
+           receivedCashError == other.receivedCashError;
 }
 
 }  // namespace pos

@@ -90,8 +90,7 @@ std::string couponCheckFailureMessage(const std::exception_ptr& error) {
             names += coupon->coupon()->name();
         }
         return s.check_out_coupon_err_pos_invalid_coupons(names);
-    } catch (...) {
-    }
+    } catch (...) {}
     return s.general_error_message();
 }
 
@@ -107,8 +106,7 @@ std::string paymentFailureMessage(const std::exception_ptr& error) {
         return s.check_out_coupon_err_pos_018(std::string());
     } catch (const DatabaseError&) {
         return s.err_com_007();
-    } catch (...) {
-    }
+    } catch (...) {}
     return s.general_error_message();
 }
 

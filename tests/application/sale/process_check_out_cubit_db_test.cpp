@@ -42,8 +42,7 @@ std::string checked(const std::vector<std::pair<std::string, bool>>& codes) {
     std::string items;
     for (const auto& [code, available] : codes) {
         if (!items.empty()) items += ",";
-        items += R"({"barCode":")" + code + R"(","available":)" + (available ? "true" : "false") +
-                 R"(,"message":""})";
+        items += R"({"barCode":")" + code + R"(","available":)" + (available ? "true" : "false") + R"(,"message":""})";
     }
     return R"({"data":[)" + items + "]}";
 }
@@ -164,25 +163,38 @@ TEST_P(ProcessCheckOutCheckTest, TellsTheCashierAndRemovesWhatCannotBeUsed) {
 INSTANTIATE_TEST_SUITE_P(
     Presses, ProcessCheckOutCheckTest,
     ::testing::Values(
-        CheckCase{"OfflineWithTwoCoupons", true, [](ProcessCheckOutCubitTest& sale) { sale.offline(); },
-                  ProcessCheckOutKind::networkFailure, "No internet to validate coupon",
-                  {"product " + kRice, "product " + kTea}, 0},
-        CheckCase{"OfflineWithoutCoupons", false, [](ProcessCheckOutCubitTest& sale) { sale.offline(); },
-                  ProcessCheckOutKind::networkFailure, "No internet to validate coupon",
-                  {"product " + kRice, "product " + kTea}, 0},
-        CheckCase{"OneOfTwoCouponsUsedElsewhere", true,
+        CheckCase{"OfflineWithTwoCoupons",
+                  true,
+                  [](ProcessCheckOutCubitTest& sale) { sale.offline(); },
+                  ProcessCheckOutKind::networkFailure,
+                  "No internet to validate coupon",
+                  {"product " + kRice, "product " + kTea},
+                  0},
+        CheckCase{"OfflineWithoutCoupons",
+                  false,
+                  [](ProcessCheckOutCubitTest& sale) { sale.offline(); },
+                  ProcessCheckOutKind::networkFailure,
+                  "No internet to validate coupon",
+                  {"product " + kRice, "product " + kTea},
+                  0},
+        CheckCase{"OneOfTwoCouponsUsedElsewhere",
+                  true,
                   [](ProcessCheckOutCubitTest& sale) {
                       sale.server.answer(200, checked({{kTenPercentOnTea, true}, {kFiveHundredOnRice, false}}), "");
                   },
-                  ProcessCheckOutKind::invalidCoupons, "Invalid coupons:\nクーポン" + kFiveHundredOnRice,
-                  {"product " + kRice, "coupon " + kTenPercentOnTea + " on 2", "product " + kTea}, 1},
-        CheckCase{"BothCouponsUsedElsewhere", true,
+                  ProcessCheckOutKind::invalidCoupons,
+                  "Invalid coupons:\nクーポン" + kFiveHundredOnRice,
+                  {"product " + kRice, "coupon " + kTenPercentOnTea + " on 2", "product " + kTea},
+                  1},
+        CheckCase{"BothCouponsUsedElsewhere",
+                  true,
                   [](ProcessCheckOutCubitTest& sale) {
                       sale.server.answer(200, checked({{kTenPercentOnTea, false}, {kFiveHundredOnRice, false}}), "");
                   },
                   ProcessCheckOutKind::invalidCoupons,
                   "Invalid coupons:\nクーポン" + kFiveHundredOnRice + "\nクーポン" + kTenPercentOnTea,
-                  {"product " + kRice, "product " + kTea}, 1},
+                  {"product " + kRice, "product " + kTea},
+                  1},
         CheckCase{"StoreServerError", true,
                   [](ProcessCheckOutCubitTest& sale) {
                       sale.server.answer(500, checked({{kTenPercentOnTea, true}, {kFiveHundredOnRice, true}}), "");
@@ -237,7 +249,10 @@ TEST_F(ProcessCheckOutCubitTest, PaymentDialogsLeadOnOrEndThePayment) {
          {PaymentMethodAction::useCash, PaymentMethodAction::changePaymentMethod, std::nullopt},
          {Next::payByCash, Next::selectPaymentMethod, Next::none},
          false},
-        {"cash paid", {PaymentMethodAction::useCash, PaymentMethodAction::useCashOk}, {Next::payByCash, Next::none}, true},
+        {"cash paid",
+         {PaymentMethodAction::useCash, PaymentMethodAction::useCashOk},
+         {Next::payByCash, Next::none},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
