@@ -11,10 +11,13 @@
 #include "domain/core/coupon_exceptions.h"
 #include "domain/core/coupon_validation_exceptions.h"
 #include "domain/core/database_error.h"
+#include "domain/core/payment_exceptions.h"
 #include "domain/core/user_exceptions.h"
 #include "domain/dtos/cart_item_dto.h"
+#include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/repositories/customer_exceptions.h"
 #include "domain/repositories/product_exceptions.h"
+#include "domain/repositories/remote_coupon_exception.h"
 #include "generated/s.h"
 
 namespace pos {
@@ -87,6 +90,54 @@ TEST_F(CheckOutFailureMessageTest, EachKindShowsItsCatalogTextNeverItsOwn) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(checkOutFailureMessage(c.error), c.message) << c.kind;
+    }
+}
+
+struct FailureCase {
+    const char* kind;
+    std::exception_ptr error;
+    std::string message;
+};
+
+CartItem couponRowNamed(const std::string& name) {
+    return std::make_shared<const CouponCartItemDto>(1, std::make_shared<const CouponDto>(couponNamed(name)));
+}
+
+TEST_F(CheckOutFailureMessageTest, ACouponCheckSaysOfflineOrNamesTheCouponsOneALine) {
+    const FailureCase cases[] = {
+        {"offline", std::make_exception_ptr(CannotValidateCouponBecauseNoInternetException()),
+         "No internet to validate coupon"},
+        {"two used",
+         std::make_exception_ptr(
+             InvalidListCouponFromResponseException({couponRowNamed("春の10%"), couponRowNamed("500円引き")})),
+         "Invalid coupons:\n春の10%\n500円引き"},
+        {"the server could not be asked", std::make_exception_ptr(NetworkCouponException()), "Error occurred"},
+        {"anything else", std::make_exception_ptr(std::runtime_error("connect: refused")), "Error occurred"},
+        {"none", nullptr, "Error occurred"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(couponCheckFailureMessage(c.error), c.message) << c.kind;
+    }
+}
+
+TEST_F(CheckOutFailureMessageTest, APaymentFailureIsToldByItsKindNeverByItsText) {
+    const FailureCase cases[] = {
+        {"nothing stored", std::make_exception_ptr(PaymentFailureException()),
+         "There is problem while processing payment"},
+        {"not sent", std::make_exception_ptr(SendRemoteOrderRequestFailure()),
+         "There is problem while processing payment"},
+        {"issue refused", std::make_exception_ptr(RemoteCouponException()),
+         "Remote make coupon request: Error occurred"},
+        {"issue answer lost", std::make_exception_ptr(CouponIssueOutcomeUnknownException()),
+         "Remote make coupon request: Error occurred"},
+        {"coupon used meanwhile", std::make_exception_ptr(CouponIsUsedException()), " Coupon has been already used"},
+        {"database", std::make_exception_ptr(DatabaseError("relation \"orders\" does not exist")),
+         "An unspecified error occurred on the server side"},
+        {"issued, not stored", std::make_exception_ptr(IssuedCouponsNotStoredException({})), "Error occurred"},
+        {"anything else", std::make_exception_ptr(std::runtime_error("SELECT * FROM secret")), "Error occurred"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(paymentFailureMessage(c.error), c.message) << c.kind;
     }
 }
 

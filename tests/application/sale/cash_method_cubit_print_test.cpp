@@ -1,0 +1,150 @@
+#include "application/sale/cash_method_cubit.h"
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include "application/sale/check_out_failure_message.h"
+#include "application/sale/sale_db_fixture.h"
+#include "platform/cups_print_server.h"
+#include "platform/store_worker.h"
+#include "presentation/pages/print_invoice/print_invoice_management.h"
+#include "support/pdf_tools.h"
+#include "support/print_invoice_fakes.h"
+#include "support/private_print_server.h"
+#include "support/recording_print_dialogs.h"
+#include "utils/qt_dispatcher.h"
+
+namespace pos {
+namespace {
+
+const std::string kRice = "4909876543210";
+
+// The receipt printing as the cash dialog hands it to its holder.
+class PrintingReceipts : public ReceiptPrinter {
+public:
+    PrintingReceipts(PrintInvoiceServices services, QWidget* context)
+        : printing_(std::move(services)), context_(context) {}
+    void printReceipt(const OrderDto& order, std::function<void(bool printed)> done) override {
+        printing_.printInvoice(context_, order, [done = std::move(done)](PrintResult result) {
+            done(result == PrintResult::printed || result == PrintResult::printedWithoutCoupons);
+        });
+    }
+
+private:
+    PrintInvoiceManagement printing_;
+    QWidget* context_;
+};
+
+// A cash payment over a store's database, a fake store server and the
+// private print server with one receipt queue; results come back through
+// the Qt event loop, as on the dialog.
+class CashPaymentReceiptTest : public test::SaleDbTest {
+protected:
+    void SetUp() override {
+        SaleDbTest::SetUp();
+        product(102, kRice, 10000);
+        service<PosService>().addUserInfo({.userId = 5});
+        service<ActivityLogsService>().update(posRow.idRM, 1, 5);
+        printServer.addQueue({"Receipt", printer.uri()});
+        printServer.setDefault("Receipt");
+        auto receipts = std::make_shared<PrintingReceipts>(
+            PrintInvoiceServices{registry.getShared<ReceiptDataSource>(),
+                                 std::make_shared<CupsPrintServer>(printServer.options()),
+                                 std::make_shared<test::FakePictures>(), std::make_shared<StoreWorker>(),
+                                 std::make_shared<StoreWorker>(), dialogs, clock},
+            &screen);
+        cubit = std::make_unique<CashMethodCubit>(
+            cartOf({row(kRice)}),
+            CashMethodCubit::Services{
+                registry.getShared<LocalPaymentMethodRepository>(), registry.getShared<CouponProcessCheckOutService>(),
+                registry.getShared<ActivityLogsService>(), registry.getShared<ConnectionCheck>(),
+                registry.getShared<CheckOutService>(), registry.getShared<StoreService>(), receipts},
+            BackgroundCalls(worker, std::make_shared<QtDispatcher>(&screen)));
+        cubit->init();
+        waitFor([this] { return cubit->state().paymentMethod != nullptr; });
+    }
+
+    // Runs the event loop until `done` holds; a long wait fails the test.
+    void waitFor(const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        tick.start(5);
+        QTimer::singleShot(30'000, &loop, &QEventLoop::quit);
+        if (!done()) loop.exec();
+        ASSERT_TRUE(done()) << "nothing came back in time";
+    }
+    void pay() { cubit->processPayByCash(cashier(), member()); }
+    void waitForTheEnd() {
+        waitFor([this] { return !cubit->state().isLoading; });
+    }
+
+    QWidget screen;
+    std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
+    test::PrivatePrintServer printServer;
+    test::RawListener printer;
+    std::shared_ptr<test::RecordingPrintDialogs> dialogs = std::make_shared<test::RecordingPrintDialogs>();
+    std::unique_ptr<CashMethodCubit> cubit;
+};
+
+// The store server issues coupons that the register cannot store: the sale
+// stays stored, the failure is shown, and the retry, pressed twice, stores
+// the coupons without asking the server again, links the sale once and
+// prints its receipt once.
+TEST_F(CashPaymentReceiptTest, AFailedIssueIsRetriedAloneAndTheStoredSalesReceiptPrintsOnce) {
+    server.answer(200, "",
+                  R"({"data":[{"id":501,"barcode":"40000000000000501","validFromDate":"2024-03-01T00:00:00Z",)"
+                  R"("validToDate":"2024-04-30T00:00:00Z","createdAt":"2024-03-01T00:00:00Z",)"
+                  R"("updatedAt":"2024-03-01T00:00:00Z","status":"active","discountType":"amount",)"
+                  R"("discountAmount":100,"invoiceId":"8f14e45f-ceea-467f-a0e6-5d3f8b0e4c11",)"
+                  R"("name":"次回100円引き","applicableStores":["S001"]}]})");
+    sql("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS"
+        " 'BEGIN RAISE EXCEPTION ''the disk is full''; END'");
+    sql("CREATE TRIGGER refuse_coupons BEFORE INSERT ON coupons FOR EACH ROW EXECUTE FUNCTION refuse_row()");
+    cubit->receivedCashChanged("11,000");
+    pay();
+    waitForTheEnd();
+    ASSERT_TRUE(cubit->state().isFailure);
+    EXPECT_EQ(paymentFailureMessage(cubit->state().exception), "Error occurred");
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(count("activity_log_order_links"), 0);
+    EXPECT_EQ(printer.jobsSoFar(), 0u);
+
+    sql("DROP TRIGGER refuse_coupons ON coupons");
+    pay();
+    pay();
+    waitForTheEnd();
+    EXPECT_TRUE(cubit->state().finished);
+    EXPECT_FALSE(cubit->state().isFailure);
+    EXPECT_EQ(server.issues(), 1u) << "the retry asks the server no second time";
+    EXPECT_EQ(count("coupons"), 1);
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(count("activity_log_order_links"), 1);
+
+    const auto job = printer.waitForJob();
+    ASSERT_TRUE(job.has_value()) << "no receipt reached the printer";
+    EXPECT_NE(test::PdfTools(*job).text().find(cubit->state().order->codeRM.value_or("?")), std::string::npos);
+    EXPECT_EQ(printer.jobsSoFar(), 1u);
+    EXPECT_EQ(dialogs->errorsOpen, 0);
+}
+
+TEST_F(CashPaymentReceiptTest, AReceiptThatCannotPrintIsToldAndTheSaleStaysStoredAndPaid) {
+    printServer.removeAllQueues();
+    cubit->receivedCashChanged("11,000");
+    pay();
+    waitForTheEnd();
+    EXPECT_TRUE(cubit->state().finished) << "the dialog closes as paid";
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(count("activity_log_order_links"), 1);
+    EXPECT_EQ(dialogs->events.back(), "error: " + S::current().not_found_printer());
+}
+
+}  // namespace
+}  // namespace pos
