@@ -16,6 +16,8 @@ ProcessCheckOutCubit::ProcessCheckOutCubit(CheckOutCubit& checkOut, Services ser
 }
 
 ProcessCheckOutCubit::~ProcessCheckOutCubit() {
+    // The operations the release lets in publish to a holder that is going.
+    following_.cancel();
     // A payment still held ends with the cart as it was.
     if (hold_) hold_->released();
 }

@@ -281,6 +281,21 @@ TEST_F(ProcessCheckOutCubitTest, PaymentDialogsLeadOnOrEndThePayment) {
     }
 }
 
+TEST_F(ProcessCheckOutCubitTest, APanelThatGoesDuringAPaymentLetsTheSaleGoOnWithoutIt) {
+    scan(kTea);
+    press();
+    ASSERT_EQ(kind(), ProcessCheckOutKind::couponsAreValid);
+    checkOut->clearCheckOutInfo();  // waits for the payment
+    settle();
+    EXPECT_EQ(cart(), std::vector<std::string>{"product " + kTea});
+    const std::size_t heard = kinds.size();
+    panel.reset();
+    settle();
+    EXPECT_EQ(kinds.size(), heard) << "a panel being taken apart publishes nothing";
+    EXPECT_FALSE(checkOut->paymentRunning());
+    EXPECT_TRUE(cart().empty()) << "the waiting clear ran";
+}
+
 TEST_F(ProcessCheckOutCubitTest, WithoutACashierThePressEndsAndThePanelStaysUsable) {
     exec("UPDATE pos SET user_id = NULL");
     checkOut->init();
