@@ -15,6 +15,10 @@ BackgroundCalls AppScope::deviceCallsFor(QObject* context) const {
     return BackgroundCalls(deviceWorker, std::make_shared<QtDispatcher>(context));
 }
 
+BackgroundCalls AppScope::networkCallsFor(QObject* context) const {
+    return BackgroundCalls(networkWorker, std::make_shared<QtDispatcher>(context));
+}
+
 std::unique_ptr<AuthCubit> AppScope::newAuthCubit(QObject* context) const {
     return std::make_unique<AuthCubit>(navigation, authServices, callsFor(context));
 }

@@ -6,6 +6,9 @@
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
 #include "application/printing/peripheral_service.h"
+#include "application/sale/cash_method_cubit.h"
+#include "application/sale/check_out_cubit.h"
+#include "application/sale/process_check_out_cubit.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "application/store_operation/closing_process_cubit.h"
 #include "application/store_operation/money_withdrawal_cubit.h"
@@ -35,12 +38,19 @@ struct AppScope {
     // print worker, never the store worker.
     std::shared_ptr<PeripheralService> peripherals;
     std::shared_ptr<SerialWorker> deviceWorker;
+    // The sale: the checkout's holders are made by its page from these.
+    CheckOutCubit::Services checkOutServices;
+    ProcessCheckOutCubit::Services processCheckOutServices;
+    CashMethodCubit::Services cashServices;
+    std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
 
     // Database steps whose results come back to `context` on the UI thread,
     // and are dropped once it is gone.
     BackgroundCalls callsFor(QObject* context) const;
     // The same for device detection, on the device worker.
     BackgroundCalls deviceCallsFor(QObject* context) const;
+    // The same for the store server, on the network worker.
+    BackgroundCalls networkCallsFor(QObject* context) const;
 
     // A login holder of a login dialog or page of its own; its login moves
     // the window as the app-wide one does.
