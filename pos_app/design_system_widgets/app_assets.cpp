@@ -68,6 +68,10 @@ stroke-linejoin="round" stroke-linecap="round"><path d="M4.5 12.5 10 18 19.5 6.5
         {AppAssets::icTickX,
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#DC333C" stroke-width="3"
 stroke-linecap="round"><path d="M6 6l12 12M18 6L6 18"/></svg>)"},
+        {AppAssets::icBin,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.7"
+stroke-linejoin="round" stroke-linecap="round"><path d="M3.5 6h17"/><path d="M9 6V3.5h6V6"/>
+<path d="M5.5 6l1.2 14.5h10.6L18.5 6"/><path d="M10 10v7M14 10v7"/></svg>)"},
         {AppAssets::logo,
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 87">
 <rect x="2" y="8" width="71" height="71" rx="16" fill="#4FAAAF"/>

@@ -30,6 +30,8 @@ public:
     static constexpr const char* icReload = "assets/icons/ic_reload.svg";
     static constexpr const char* icTickV = "assets/icons/ic_tick_v.svg";
     static constexpr const char* icTickX = "assets/icons/ic_tick_x.svg";
+    // The cart table's delete button.
+    static constexpr const char* icBin = "assets/icons/ic_bin.svg";
     static constexpr const char* logo = "assets/images/logo.svg";
     // The splash page's picture: the logo at 414 x 150.
     static constexpr const char* imgLogo = "assets/images/img_logo.png";

@@ -1,9 +1,142 @@
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "application/sale/check_out_cubit.h"
+#include "design_system_widgets/dialogs/confirm_dialog.h"
+#include "generated/s.h"
+#include "platform/debug_log.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/cart/cart_data_source.h"
+#include "presentation/pages/check_out/cart/cart_table.h"
+#include "presentation/pages/check_out/cart/cart_table_manager.h"
+#include "presentation/pages/check_out/cart/delete_coupon_dialog.h"
+#include "presentation/pages/check_out/cart/product_text_field.h"
+#include "presentation/shared_feature/table2/table_worker_binding.h"
+
 namespace pos {
+namespace {
 
-CheckOutCartView::CheckOutCartView(CheckOutCubit&, const AppScope&, QWidget* parent) : QWidget(parent) {}
+constexpr int kBannerHeight = 56;
 
-CheckOutCartView::~CheckOutCartView() = default;
+}  // namespace
+
+CheckOutCartView::Spacing CheckOutCartView::spacingFor(int height) {
+    if (height < 600) return {0, 2};
+    if (height < 768) return {2, 4};
+    if (height < 992) return {4, 6};
+    return {8, 8};
+}
+
+CheckOutCartView::CheckOutCartView(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent)
+    : QWidget(parent), checkOut_(checkOut) {
+    setObjectName(QStringLiteral("CheckOutCartView"));
+    const Cart& rows = checkOut_.state().cartItems;
+    manager_ = std::make_shared<CartTableManager>(CartTable::columns(width()), rows);
+    // The cart is a fixed list: its source never asks the worker for rows.
+    source_ = std::make_shared<CartDataSource>(manager_, tableWorkerFor(scope.worker, this));
+    banner_ = new ProductTextField(checkOut_);
+    banner_->setFixedHeight(kBannerHeight);
+    table_ = new CartTable(source_, [this](const CellTapDetails& tap) { tapped(tap); });
+
+    layout_ = new QVBoxLayout(this);
+    layout_->setSpacing(0);
+    layout_->addSpacing(0);
+    layout_->addWidget(banner_);
+    layout_->addSpacing(0);
+    layout_->addWidget(table_, 1);
+    applySpacing();
+
+    subscription_ = checkOut_.listen([this](const CheckOutState& state) { follow(state.cartItems); });
+}
+
+CheckOutCartView::~CheckOutCartView() {
+    subscription_ = Subscription();
+    manager_->dispose();
+}
+
+void CheckOutCartView::follow(const Cart& rows) {
+    if (sameRows(rows, manager_->data())) return;
+    manager_->update(rows);
+}
+
+void CheckOutCartView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    source_->setSizeUnit(width() / 80.0);
+    applySpacing();
+}
+
+void CheckOutCartView::applySpacing() {
+    const QWidget* host = window();
+    const Spacing spacing = spacingFor(host ? host->height() : height());
+    const int side = qRound(1.5 * spacing.inset);
+    layout_->setContentsMargins(side, spacing.inset, side, spacing.inset);
+    // The two spacer items: a gap above the banner, 4/3 of it under it.
+    if (auto* above = layout_->itemAt(0)->spacerItem()) {
+        above->changeSize(0, spacing.gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    if (auto* below = layout_->itemAt(2)->spacerItem()) {
+        below->changeSize(0, qRound(spacing.gap * 4.0 / 3.0), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    layout_->invalidate();
+}
+
+void CheckOutCartView::tapped(const CellTapDetails& tap) {
+    debugLog()->debug("onCellTap");
+    if (!tap.row) {
+        debugLog()->debug("--- header");
+        return;
+    }
+    const CartItem row = source_->rowAt(*tap.row);
+    if (!row) return;
+    if (tap.column == "delete") {
+        confirmDelete(row);
+        return;
+    }
+    manager_->setSelectedItem(row);
+    table_->redrawRows();
+    // A coupon row stays selected until another row is tapped.
+    if (row->isCoupon() || !productActions_) return;
+    // After the highlight is drawn.
+    QPointer<CheckOutCartView> self(this);
+    QTimer::singleShot(0, this, [self, row] {
+        if (self) self->openProductActions(row);
+    });
+}
+
+void CheckOutCartView::openProductActions(const CartItem& row) {
+    QPointer<CheckOutCartView> self(this);
+    productActions_(row, checkOut_.state().customer, [self, row] {
+        if (!self || !self->manager_->isItemSelected(row)) return;
+        self->manager_->setSelectedItem(nullptr);
+        self->table_->redrawRows();
+    });
+}
+
+void CheckOutCartView::confirmDelete(const CartItem& row) {
+    // The row the cashier saw goes; the checkout finds it wherever it stands
+    // by then, and a row gone meanwhile changes nothing.
+    QPointer<CheckOutCartView> self(this);
+    auto remove = [self, row](ModalDialog::Result result) {
+        if (!result || !self) return;
+        debugLog()->debug("deleteRow {}", row->toString());
+        self->checkOut_.removeCartItem(row);
+    };
+    if (row->isCoupon()) {
+        (new DeleteCouponDialog(this))->openWith(std::move(remove));
+        return;
+    }
+    auto asked = std::make_shared<QPointer<ConfirmDialog>>();
+    auto* dialog =
+        new ConfirmDialog(this, {QString::fromStdString(S::current().check_out_confirm_delete_dialog_message()),
+                                 [asked] {
+                                     if (*asked) (*asked)->finish(1);
+                                 },
+                                 std::nullopt, std::nullopt});
+    *asked = dialog;
+    dialog->openWith(std::move(remove));
+}
 
 }  // namespace pos

@@ -1,11 +1,25 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QWidget>
+
+#include "domain/dtos/customer_dto.h"
+#include "domain/entities/cart_item_entity.h"
+#include "platform/subscription.h"
+
+class QVBoxLayout;
 
 namespace pos {
 
 struct AppScope;
+struct CellTapDetails;
+class CartDataSource;
+class CartTable;
+class CartTableManager;
 class CheckOutCubit;
+class ProductTextField;
 
 // The left half of the checkout page: the banner naming the newest row over
 // the cart table. It renders the checkout state and sends operations to the
@@ -13,8 +27,48 @@ class CheckOutCubit;
 class CheckOutCartView : public QWidget {
     Q_OBJECT
 public:
+    // What a tap on a product row opens, for that row and the sale's member
+    // (none without one); it calls `closed` once its options are closed, and
+    // the row's highlight goes then.
+    using ProductActions = std::function<void(const CartItem& row, const std::shared_ptr<const CustomerDto>& member,
+                                              std::function<void()> closed)>;
+
     CheckOutCartView(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent = nullptr);
     ~CheckOutCartView() override;
+
+    // None (the default): a tapped product row stays highlighted, as a coupon row does.
+    void setProductActions(ProductActions actions) { productActions_ = std::move(actions); }
+
+    ProductTextField* banner() const { return banner_; }
+    CartTable* table() const { return table_; }
+    CartTableManager& manager() const { return *manager_; }
+    CartDataSource& source() const { return *source_; }
+
+    // Gap and inset of the view for a window `height` pixels high.
+    struct Spacing {
+        int gap;
+        int inset;
+    };
+    static Spacing spacingFor(int height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void follow(const Cart& rows);
+    void tapped(const CellTapDetails& tap);
+    void openProductActions(const CartItem& row);
+    void confirmDelete(const CartItem& row);
+    void applySpacing();
+
+    CheckOutCubit& checkOut_;
+    std::shared_ptr<CartTableManager> manager_;
+    std::shared_ptr<CartDataSource> source_;
+    ProductTextField* banner_;
+    CartTable* table_;
+    QVBoxLayout* layout_;
+    ProductActions productActions_;
+    Subscription subscription_;
 };
 
 }  // namespace pos

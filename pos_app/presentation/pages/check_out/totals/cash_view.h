@@ -1,9 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include <QWidget>
+
+#include "platform/subscription.h"
 
 namespace pos {
 
+class CashViewContent;
+class CashViewCubit;
 class CheckOutCubit;
 
 // The sale's totals beside the check-out button: items, both taxes, coupons,
@@ -13,6 +19,14 @@ class CashView : public QWidget {
 public:
     explicit CashView(CheckOutCubit& checkOut, QWidget* parent = nullptr);
     ~CashView() override;
+
+    CashViewCubit& cubit() const { return *cubit_; }
+    CashViewContent* content() const { return content_; }
+
+private:
+    std::unique_ptr<CashViewCubit> cubit_;
+    CashViewContent* content_;
+    Subscription subscription_;
 };
 
 }  // namespace pos

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QString>
+
+#include "application/tables/base_table_data_source.h"
+#include "application/tables/cell_content_builder_object.h"
+#include "domain/core/basic_query.h"
+#include "domain/entities/cart_item_entity.h"
+#include "platform/subscription.h"
+#include "presentation/pages/check_out/cart/cart_table_manager.h"
+#include "utils/theme/text_style.h"
+
+namespace pos {
+
+// One line of text in a cart cell.
+struct CartCellLine {
+    QString text;
+    TextStyle style;
+    bool struckOut = false;
+
+    bool operator==(const CartCellLine&) const = default;
+};
+
+// What one cell of the cart table shows: its lines top to bottom, where they
+// stand, and the self-medication badge after the text or the bin.
+struct CartCellView {
+    std::vector<CartCellLine> lines;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    bool selfMedicationBadge = false;
+    bool bin = false;
+
+    // The lines joined by "\n", for the tests and the debug log.
+    QString text() const;
+};
+
+// The cart table's data source: the grid rows of the manager's rows, rebuilt
+// on each list the manager publishes, and what each of their cells shows.
+// The cells of a row are worked out when the row is first drawn and kept
+// until the rows change, so a repaint computes nothing and only the rows in
+// view are ever worked out.
+class CartDataSource : public BaseTableDataSource<CartItem, BasicQuery> {
+public:
+    // Red 0xFFDC333C at half opacity.
+    static QColor selectionColor();
+
+    CartDataSource(std::shared_ptr<CartTableManager> manager, std::shared_ptr<TableWorker> worker);
+
+    CartTableManager& cartManager() { return *cartManager_; }
+    const CartTableManager& cartManager() const { return *cartManager_; }
+
+    void notify() override;
+
+    // The size unit the name and price texts scale with (the cart view's width / 80).
+    void setSizeUnit(double unit);
+    double sizeUnit() const { return sizeUnit_; }
+
+    // The cell of a product row or a coupon row at the content's position.
+    CartCellView buildRowCell(const CellContentBuilderObject<CartItem>& content) const;
+    // The cell in `column` of the grid row at `row`, worked out once per list of rows.
+    const CartCellView& cellView(int row, int column);
+    // Selected: the selection colour; else white for a negotiated-price row,
+    // none (the table shows through) for the others.
+    QColor rowColor(int row) const;
+
+    // The record shown at `row`; null outside the rows.
+    CartItem rowAt(int row) const;
+
+private:
+    CartCellView productCell(const CellContentBuilderObject<CartItem>& content) const;
+    CartCellView couponCell(const CellContentBuilderObject<CartItem>& content) const;
+    CartCellView priceCell(const CartItemEntity& row) const;
+
+    std::shared_ptr<CartTableManager> cartManager_;
+    Subscription rowsSubscription_;
+    double sizeUnit_ = 10;
+    // Per grid row, its cells in column order, once worked out.
+    std::vector<std::vector<CartCellView>> cells_;
+};
+
+}  // namespace pos
