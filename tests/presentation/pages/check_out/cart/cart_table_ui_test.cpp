@@ -148,6 +148,15 @@ TEST_F(CartTableTest, EveryCellOfAMixedCartReadsAsTheCashierSeesIt) {
     };
     EXPECT_GT(primaryPixels(1), 20);
     EXPECT_EQ(primaryPixels(3), 0);
+    // The bin is drawn in every row's last cell.
+    for (int row = 0; row < 6; ++row) {
+        const QImage bin = view->viewport()->grab(view->visualRect(view->model()->index(row, kDelete))).toImage();
+        int dark = 0;
+        for (int x = 0; x < bin.width(); ++x) {
+            for (int y = 0; y < bin.height(); ++y) dark += qGray(bin.pixel(x, y)) < 96 ? 1 : 0;
+        }
+        EXPECT_GT(dark, 20) << row;
+    }
     test::savePng(stage->window(), QStringLiteral("cart_table_mixed"));
 }
 
