@@ -53,7 +53,6 @@ public:
                                     registry.getShared<StrategyProductService>(), auth, clock},
             BackgroundCalls(worker, std::make_shared<QtDispatcher>(qApp)),
             [](std::chrono::milliseconds, std::function<void()> then) { then(); });
-        scope.worker = worker;
     }
 
     void TearDown() override {

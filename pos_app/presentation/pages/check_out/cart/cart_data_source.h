@@ -49,7 +49,9 @@ public:
     // Red 0xFFDC333C at half opacity.
     static QColor selectionColor();
 
-    CartDataSource(std::shared_ptr<CartTableManager> manager, std::shared_ptr<TableWorker> worker);
+    // The cart is a fixed list: its source never asks a row source for rows,
+    // so it needs no worker.
+    explicit CartDataSource(std::shared_ptr<CartTableManager> manager);
 
     CartTableManager& cartManager() { return *cartManager_; }
     const CartTableManager& cartManager() const { return *cartManager_; }

@@ -8,13 +8,11 @@
 #include "design_system_widgets/dialogs/confirm_dialog.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/cart/cart_data_source.h"
 #include "presentation/pages/check_out/cart/cart_table.h"
 #include "presentation/pages/check_out/cart/cart_table_manager.h"
 #include "presentation/pages/check_out/cart/delete_coupon_dialog.h"
 #include "presentation/pages/check_out/cart/product_text_field.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
 
 namespace pos {
 namespace {
@@ -30,13 +28,12 @@ CheckOutCartView::Spacing CheckOutCartView::spacingFor(int height) {
     return {8, 8};
 }
 
-CheckOutCartView::CheckOutCartView(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent)
+CheckOutCartView::CheckOutCartView(CheckOutCubit& checkOut, const AppScope&, QWidget* parent)
     : QWidget(parent), checkOut_(checkOut) {
     setObjectName(QStringLiteral("CheckOutCartView"));
     const Cart& rows = checkOut_.state().cartItems;
     manager_ = std::make_shared<CartTableManager>(CartTable::columns(width()), rows);
-    // The cart is a fixed list: its source never asks the worker for rows.
-    source_ = std::make_shared<CartDataSource>(manager_, tableWorkerFor(scope.worker, this));
+    source_ = std::make_shared<CartDataSource>(manager_);
     banner_ = new ProductTextField(checkOut_);
     banner_->setFixedHeight(kBannerHeight);
     table_ = new CartTable(source_, [this](const CellTapDetails& tap) { tapped(tap); });

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "application/sale/coupon_cart_fixtures.h"
-#include "application/tables/table_fakes.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "presentation/pages/check_out/cart/cart_data_source.h"
 #include "presentation/pages/check_out/cart/cart_table_manager.h"
@@ -60,7 +59,7 @@ class CartTableTest : public test::DesignSystemTest {
 protected:
     CartTable* show(const Cart& cart, QSize size = QSize(800, 630)) {
         manager = std::make_shared<CartTableManager>(CartTable::columns(size.width()), cart);
-        source = std::make_shared<CartDataSource>(manager, std::make_shared<test::StepWorker>());
+        source = std::make_shared<CartDataSource>(manager);
         stage = std::make_unique<test::Stage>(size);
         auto* layout = new QVBoxLayout(stage->window());
         layout->setContentsMargins(0, 0, 0, 0);
