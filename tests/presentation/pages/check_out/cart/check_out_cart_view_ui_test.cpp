@@ -128,6 +128,15 @@ TEST_F(CheckOutCartViewTest, TheBannerAndTheTableFollowTheSale) {
 
     changePrice(kSoap, 200);
     EXPECT_EQ(cellText(rowOf(kSoap), kPrice), QStringLiteral("1,980\n1,780"));
+    // The member has a negotiated price for tea: its row turns white with the contract price.
+    sql("INSERT INTO strategy_products (id, created_strategy_user_code, new_price, product_code,"
+        " created_strategy_store_code, customer_code, created_time, count, store_id)"
+        " VALUES ('7c9e6679-7425-40de-944b-e07fc1f90ae7', $1, 800, $2, 'S001', $3, '2024-02-20 10:00:00', 0, 1)",
+        {std::string(kCashierCode), kTea, std::string(kMember)});
+    scan(kMember);
+    EXPECT_EQ(cellText(rowOf(kTea), kPrice), QStringLiteral("1,000\n（契)800"));
+    EXPECT_EQ(view->source().rowColor(rowOf(kTea)), QColor(Qt::white));
+    EXPECT_EQ(view->source().rowColor(rowOf(kSoap)).alpha(), 0);
     test::savePng(stage.window(), QStringLiteral("check_out_cart_view"));
 
     checkOut->clearCheckOutInfo();
