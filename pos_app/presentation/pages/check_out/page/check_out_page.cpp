@@ -75,9 +75,18 @@ void CheckOutPage::render(const CheckOutState& state) {
     // Read first: `state` is the holder's own and a dialog's end may publish.
     const bool loading = state.isLoading;
     const std::exception_ptr failure = state.exception;
+    const std::size_t rows = state.cartItems.size();
     if (loading != wasLoading_) {
         wasLoading_ = loading;
         showLoading(loading);
+        if (!loading && !ready_) {
+            ready_ = true;
+            debugLog()->info("checkout: ready");
+        }
+    }
+    if (rows != shownRows_) {
+        shownRows_ = rows;
+        debugLog()->info("checkout: {} rows", rows);
     }
     if (failure != shownFailure_) {
         shownFailure_ = failure;
@@ -132,6 +141,7 @@ void CheckOutPage::leave() {
 
 void CheckOutPage::pop() {
     // Back to the page that opened the checkout, the main menu.
+    debugLog()->info("checkout: left with {} rows", cubit_->state().cartItems.size());
     if (Navigator* navigator = Navigator::of(this)) navigator->pop();
 }
 

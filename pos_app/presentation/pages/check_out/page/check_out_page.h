@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 
@@ -63,6 +64,8 @@ private:
     QPointer<AlertDialogWidget> failure_;
     QPointer<ConfirmDialog> leaveQuestion_;
     bool wasLoading_ = false;
+    bool ready_ = false;         // start-up has ended
+    std::size_t shownRows_ = 0;  // for the debug log
     std::exception_ptr shownFailure_;
     Subscription listening_;
 };

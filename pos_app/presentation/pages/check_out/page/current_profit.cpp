@@ -1,11 +1,13 @@
 #include "presentation/pages/check_out/page/current_profit.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "application/sale/check_out_cubit.h"
+#include "design_system_widgets/elided_text.h"
 #include "generated/s.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
@@ -28,14 +30,15 @@ CurrentProfit::CurrentProfit(CheckOutCubit& checkOut, QWidget* parent) : QWidget
     auto* title = new QLabel(QString::fromStdString(s.check_out_current_profit_title()));
     title->setFont(FontWeights::bold(styles.bodyMedium).withSize(16).font());
 
-    figure_ = new QLabel;
-    figure_->setObjectName(QStringLiteral("profitFigure"));
-    figure_->setFont(styles.bodyMedium.withSize(30).font());
-    figure_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    figure_->setFixedWidth(100);
-    figure_->setStyleSheet(
-        QStringLiteral("QLabel#profitFigure { background: #F7F7F9; border: 1px solid #C4C4C4;"
-                       " padding: 0 4px; color: black; }"));
+    // One line, cut at its end: a very low price shows its sign first.
+    figure_ = new ElidedText(QString(), styles.bodyMedium.withSize(30), 1, Qt::AlignRight | Qt::AlignVCenter);
+    auto* figureBox = new QFrame;
+    figureBox->setObjectName(QStringLiteral("profitFigure"));
+    figureBox->setFixedWidth(100);
+    figureBox->setStyleSheet(QStringLiteral("QFrame#profitFigure { background: #F7F7F9; border: 1px solid #C4C4C4; }"));
+    auto* figureLayout = new QHBoxLayout(figureBox);
+    figureLayout->setContentsMargins(4, 0, 4, 0);
+    figureLayout->addWidget(figure_);
     auto* unit = new QLabel(QStringLiteral(" %"));
     unit->setFont(styles.bodyMedium.withSize(20).font());
 
@@ -43,7 +46,7 @@ CurrentProfit::CurrentProfit(CheckOutCubit& checkOut, QWidget* parent) : QWidget
     figureRow->setSpacing(8);
     figureRow->addWidget(title);
     figureRow->addStretch();
-    figureRow->addWidget(figure_);
+    figureRow->addWidget(figureBox);
     figureRow->addWidget(unit);
 
     // Nothing is hidden by it: the button has no action.

@@ -10,6 +10,7 @@ class QLabel;
 namespace pos {
 
 class CheckOutCubit;
+class ElidedText;
 
 // The gross profit of the cart being rung up, a whole percent, followed by
 // " %"; its Hide button has no action.
@@ -23,7 +24,7 @@ public:
     QAbstractButton* hideButton() const { return hide_; }
 
 private:
-    QLabel* figure_;
+    ElidedText* figure_;
     QAbstractButton* hide_;
     Subscription listening_;
 };

@@ -7,6 +7,7 @@
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
+#include "platform/debug_log.h"
 
 namespace pos {
 namespace {
@@ -63,6 +64,7 @@ void ScanBarCodeAreaWrapper::react(const CheckOutState& state) {
 }
 
 void ScanBarCodeAreaWrapper::showNotice(QStringList notices, int index) {
+    debugLog()->info("checkout: negotiated-price notice {} of {}", index + 1, notices.size());
     auto* notice = new BaseDialog(this, notices.at(index), kNoticePadding, index);
     notice->setObjectName(QStringLiteral("strategyNotice"));
     notice_ = notice;
