@@ -356,6 +356,33 @@ TEST_F(CheckOutPageTest, LeavingWithRowsAsksFirst) {
     }
 }
 
+// A payment holds the sale: Return and the main menu neither leave nor offer to drop it.
+TEST_F(CheckOutPageTest, WhileAPaymentRunsThePageStays) {
+    open();
+    scanAndSettle(kTea);
+    std::shared_ptr<CheckOutCubit::PaymentHold> hold;
+    page->cubit().startPayment([&hold](std::shared_ptr<CheckOutCubit::PaymentHold> started) { hold = started; });
+    settleUi();
+    ASSERT_TRUE(hold);
+    for (QAbstractButton* way : {page->appBar()->content()->returnButton(),
+                                 page->purchase()->actions()->button(ActionGroupButton::mainMenu)}) {
+        way->click();
+        settleUi();
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_EQ(navigator->currentPage(), page.data());
+    }
+    EXPECT_EQ(rows(), std::vector<std::string>{kTea});
+
+    // Once the payment has let the sale go, leaving asks again.
+    hold->released();
+    settleUi();
+    page->appBar()->content()->returnButton()->click();
+    settleUi();
+    ASSERT_NE(question(), nullptr);
+    question()->buttons()->returnButton()->click();
+    settleUi();
+}
+
 TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     open();
     scanAndSettle(kTea);
