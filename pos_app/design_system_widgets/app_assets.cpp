@@ -72,6 +72,46 @@ stroke-linecap="round"><path d="M6 6l12 12M18 6L6 18"/></svg>)"},
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.7"
 stroke-linejoin="round" stroke-linecap="round"><path d="M3.5 6h17"/><path d="M9 6V3.5h6V6"/>
 <path d="M5.5 6l1.2 14.5h10.6L18.5 6"/><path d="M10 10v7M14 10v7"/></svg>)"},
+        {AppAssets::icBackAppbar,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="2"
+stroke-linejoin="round" stroke-linecap="round"><path d="M9 5 3 11l6 6"/><path d="M3 11h11a7 7 0 0 1 0 14h-2"/></svg>)"},
+        {AppAssets::icSearchProduct,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><path d="M3 7.5 10 4l7 3.5v5"/><path d="M3 7.5V16l7 3.5"/>
+<path d="M3 7.5 10 11l7-3.5M10 11v8.5"/><circle cx="17" cy="16.5" r="3.2"/><path d="M19.4 18.9 22 21.5"/></svg>)"},
+        {AppAssets::icSearchMember,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><circle cx="9" cy="7.5" r="3.5"/><path d="M2.5 20c0-4 3-6.5 6.5-6.5 1.3 0 2.5.3 3.5.9"/>
+<circle cx="17" cy="16.5" r="3.2"/><path d="M19.4 18.9 22 21.5"/></svg>)"},
+        {AppAssets::icLeaflets,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><path d="M5 2.5h10l4 4v15H5z"/><path d="M15 2.5v4h4"/>
+<path d="M8 10h8M8 13.5h8M8 17h5"/></svg>)"},
+        {AppAssets::icFlyer,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><path d="M3 4h18v16H3z"/><path d="M3 9h18"/>
+<path d="M7 13h4v4H7zM14 13h3M14 16h3"/></svg>)"},
+        {AppAssets::icPriceNegotiation,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><path d="M12.5 2.5H21v8.5l-10 10-8.5-8.5z"/><circle cx="16.5" cy="7" r="1.5"/>
+<path d="M8 13.5l3 3M10.5 11l3 3"/></svg>)"},
+        {AppAssets::icReserved,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><rect x="3" y="7" width="18" height="14" rx="1.5"/>
+<path d="M8 7V4.5h8V7"/><circle cx="12" cy="14" r="3.5"/><path d="M12 12.3V14l1.2 1"/></svg>)"},
+        {AppAssets::icRemove,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><path d="M3.5 6h17M9 6V3.5h6V6"/><path d="M5.5 6l1.2 15h10.6L18.5 6"/>
+<path d="M10 10v7M14 10v7"/></svg>)"},
+        {AppAssets::icConfirmOrder,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><path d="M6 3h9l4 4v14H6z"/><path d="M9 9h6M9 12.5h6"/>
+<path d="M9.5 17l2 2 4-4.5"/></svg>)"},
+        {AppAssets::icMainMenu,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="1.6"
+stroke-linejoin="round" stroke-linecap="round"><rect x="3" y="3" width="7.5" height="7.5" rx="1"/>
+<rect x="13.5" y="3" width="7.5" height="7.5" rx="1"/><rect x="3" y="13.5" width="7.5" height="7.5" rx="1"/>
+<rect x="13.5" y="13.5" width="7.5" height="7.5" rx="1"/></svg>)"},
         {AppAssets::logo,
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 87">
 <rect x="2" y="8" width="71" height="71" rx="16" fill="#4FAAAF"/>

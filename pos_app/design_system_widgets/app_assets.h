@@ -32,6 +32,17 @@ public:
     static constexpr const char* icTickX = "assets/icons/ic_tick_x.svg";
     // The cart table's delete button.
     static constexpr const char* icBin = "assets/icons/ic_bin.svg";
+    // The checkout page: its app bar and its row of action buttons.
+    static constexpr const char* icBackAppbar = "assets/icons/ic_back_appbar.svg";
+    static constexpr const char* icSearchProduct = "assets/icons/ic_search_product.svg";
+    static constexpr const char* icSearchMember = "assets/icons/ic_search_member.svg";
+    static constexpr const char* icLeaflets = "assets/icons/ic_leaflets.svg";
+    static constexpr const char* icFlyer = "assets/icons/ic_flyer.svg";
+    static constexpr const char* icPriceNegotiation = "assets/icons/ic_price_negotiation.svg";
+    static constexpr const char* icReserved = "assets/icons/ic_reserved.svg";
+    static constexpr const char* icRemove = "assets/icons/ic_remove.svg";
+    static constexpr const char* icConfirmOrder = "assets/icons/ic_confirm_order.svg";
+    static constexpr const char* icMainMenu = "assets/icons/ic_main_menu.svg";
     static constexpr const char* logo = "assets/images/logo.svg";
     // The splash page's picture: the logo at 414 x 150.
     static constexpr const char* imgLogo = "assets/images/img_logo.png";

@@ -45,6 +45,25 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.worker = registry.getShared<StoreWorker>();
     scope.peripherals = registry.getShared<PeripheralService>();
     scope.deviceWorker = registry.getShared<StoreWorker>(Program::kPrintWorker);
+    scope.checkOutServices = CheckOutCubit::Services{registry.getShared<CheckOutService>(),
+                                                     registry.getShared<UserService>(),
+                                                     registry.getShared<ScanBarcodeService>(),
+                                                     registry.getShared<PosService>(),
+                                                     registry.getShared<LocalReservedRepository>(),
+                                                     registry.getShared<ApplyCouponService>(),
+                                                     registry.getShared<CartItemsService>(),
+                                                     registry.getShared<StrategyProductService>(),
+                                                     registry.getShared<AuthService>(),
+                                                     registry.getShared<Clock>()};
+    scope.processCheckOutServices = ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
+    // The receipt printer is the payment dialogs' own and is added with them.
+    scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
+    scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
+    scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();
+    scope.cashServices.connection = registry.getShared<ConnectionCheck>();
+    scope.cashServices.checkOut = registry.getShared<CheckOutService>();
+    scope.cashServices.stores = registry.getShared<StoreService>();
+    scope.networkWorker = registry.getShared<StoreWorker>(Program::kNetworkWorker);
     return scope;
 }
 

@@ -3,6 +3,7 @@
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "presentation/navigator/placeholder_page.h"
 #include "presentation/pages/authentication/login_page.h"
+#include "presentation/pages/check_out/page/check_out_page.h"
 #include "presentation/pages/close/closing_process_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/main_menu/main_menu_page.h"
@@ -36,6 +37,9 @@ ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
     }
     if (scope.worker && scope.peripherals && scope.deviceWorker) {
         screens.checkInList = [scope] { return new CheckInListPage(scope); };
+    }
+    if (scope.worker && scope.checkOutServices.checkOut) {
+        screens.checkout = [scope] { return new CheckOutPage(scope, AppBarSources::app().clock); };
     }
     for (ShellScreens::Page ShellScreens::*page :
          {&ShellScreens::openingProcessStore, &ShellScreens::checkInList, &ShellScreens::checkPeripherals,

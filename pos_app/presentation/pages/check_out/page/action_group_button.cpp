@@ -1,0 +1,133 @@
+#include "presentation/pages/check_out/page/action_group_button.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "application/sale/check_out_cubit.h"
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/buttons/focus_button.h"
+#include "generated/s.h"
+#include "utils/theme/app_colors.h"
+#include "utils/theme/app_theme.h"
+
+namespace pos {
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// Icon over label, for the buttons drawn on a colour of their own.
+class IconOverLabel : public QWidget {
+public:
+    IconOverLabel(const char* icon, const QString& label, qreal fontSize) : icon_(QString::fromLatin1(icon)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        iconLabel_ = new QLabel;
+        iconLabel_->setAlignment(Qt::AlignCenter);
+        auto* caption = new QLabel(label);
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        caption->setWordWrap(true);
+        caption->setFont(AppTheme::current().textTheme.titleSmall->withWeight(700).withSize(fontSize).font());
+        caption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 6, 0, 6);
+        layout->setSpacing(2);
+        layout->addWidget(iconLabel_, 8);
+        layout->addWidget(caption, 9);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int side = std::max(8, std::min(width(), height() * 8 / 17));
+        iconLabel_->setPixmap(AppAssets::svgPixmap(icon_, QSize(side, side), Qt::black, devicePixelRatioF()));
+    }
+
+private:
+    QString icon_;
+    QLabel* iconLabel_;
+};
+
+ButtonStyle plainStyle(QRgb background) {
+    ButtonStyle style;
+    style.background = AppColors::color(background);
+    style.padding = QMargins(4, 4, 4, 4);
+    return style;
+}
+
+// A button whose dialog is not built yet: visible in its place, not pressable.
+void notYet(QAbstractButton* button) {
+    button->setEnabled(false);
+    auto* faded = new QGraphicsOpacityEffect(button);
+    faded->setOpacity(0.45);
+    button->setGraphicsEffect(faded);
+}
+
+}  // namespace
+
+ActionGroupButton::ActionGroupButton(CheckOutCubit& checkOut, std::function<void()> onMainMenu, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("ActionGroupButton"));
+    const S& s = S::current();
+    const QSize start(64, 64);
+    const auto iconButton = [&](const char* icon, const std::string& label, std::function<void()> onPressed,
+                                qreal fontSize = 13) {
+        return new FocusButton(std::move(onPressed), start,
+                               FocusButton::IconForm{QString::fromLatin1(icon), text(label), fontSize}, this);
+    };
+
+    buttons_.resize(kCount);
+    buttons_[findProduct] = iconButton(AppAssets::icSearchProduct, s.check_out_button_group_search_product_text(), {});
+    buttons_[findCustomer] = iconButton(AppAssets::icSearchMember, s.refund_search_member(), {});
+    buttons_[leaflets] = iconButton(AppAssets::icLeaflets, s.leaflets(), {});
+    buttons_[flyer] = new FocusButton(
+        {}, start,
+        FocusButton::PlainForm{plainStyle(AppColors::primary),
+                               new IconOverLabel(AppAssets::icFlyer, text(s.saleRegister_select_flyer()), 13)},
+        this);
+    buttons_[priceNegotiation] = iconButton(AppAssets::icPriceNegotiation, s.saleRegister_price_negotiate(), {});
+    reservedFace_ = new IconOverLabel(AppAssets::icReserved, text(s.reserved()), 13);
+    reservedFace_->setAttribute(Qt::WA_StyledBackground);
+    buttons_[reserved] =
+        new FocusButton({}, start, FocusButton::PlainForm{plainStyle(AppColors::lightGrey), reservedFace_}, this);
+    buttons_[clear] = iconButton(AppAssets::icRemove, s.btn_clean(), {});
+    buttons_[confirmOrder] = iconButton(AppAssets::icConfirmOrder, s.saleRegister_order_confirm(), {}, 11);
+    buttons_[mainMenu] = iconButton(AppAssets::icMainMenu, s.saleRegister_main_menu(), std::move(onMainMenu), 12);
+
+    for (Button pending : {findProduct, findCustomer, flyer, priceNegotiation, reserved}) notYet(buttons_[pending]);
+
+    // Red while a held cart waits to be restored.
+    const auto paintReserved = [this](bool held) {
+        reservedFace_->setStyleSheet(held ? QStringLiteral("background: #DC333C;")
+                                          : QStringLiteral("background: #EAEAEA;"));
+    };
+    paintReserved(checkOut.state().reserved);
+    listening_ = checkOut.listen([paintReserved](const CheckOutState& state) { paintReserved(state.reserved); });
+    place();
+}
+
+QSize ActionGroupButton::sizeHint() const {
+    const int side = std::max(48, width() / 10);
+    return QSize(side * kCount + (kCount - 1) * std::max(1, width() / 100), side + 2 * kVerticalInset);
+}
+
+void ActionGroupButton::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void ActionGroupButton::place() {
+    const int side = std::max(24, width() / 10);
+    const int gap = width() / 100;
+    const int used = kCount * side + (kCount - 1) * gap;
+    // Spread evenly: what is left goes around the row.
+    int x = std::max(0, (width() - used) / 2);
+    for (QAbstractButton* button : buttons_) {
+        button->setFixedSize(side, side);
+        button->move(x, kVerticalInset);
+        x += side + gap;
+    }
+    if (height() != side + 2 * kVerticalInset) setFixedHeight(side + 2 * kVerticalInset);
+}
+
+}  // namespace pos

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QWidget>
+
+#include "platform/subscription.h"
+
+class QAbstractButton;
+
+namespace pos {
+
+class CheckOutCubit;
+
+// The checkout page's row of nine square buttons, each a tenth of the row's
+// width, a hundredth of it apart. Leaflets, clear and confirm order have no
+// action; main menu runs `onMainMenu`. The finders, the flyer, the price
+// negotiation and the held cart open dialogs not built yet: they are shown
+// disabled.
+class ActionGroupButton : public QWidget {
+    Q_OBJECT
+public:
+    enum Button {
+        findProduct,
+        findCustomer,
+        leaflets,
+        flyer,
+        priceNegotiation,
+        reserved,
+        clear,
+        confirmOrder,
+        mainMenu,
+    };
+    static constexpr int kCount = 9;
+    static constexpr int kVerticalInset = 8;
+
+    ActionGroupButton(CheckOutCubit& checkOut, std::function<void()> onMainMenu, QWidget* parent = nullptr);
+
+    QAbstractButton* button(Button which) const { return buttons_.at(which); }
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    std::vector<QAbstractButton*> buttons_;
+    QWidget* reservedFace_ = nullptr;
+    Subscription listening_;
+};
+
+}  // namespace pos

@@ -1,0 +1,148 @@
+#include "presentation/pages/check_out/page/check_out_page.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "application/sale/check_out_failure_message.h"
+#include "design_system_widgets/dialogs/confirm_dialog.h"
+#include "design_system_widgets/progress_spinner.h"
+#include "design_system_widgets/scan_area/scan_area_widget.h"
+#include "generated/s.h"
+#include "platform/debug_log.h"
+#include "presentation/navigator/navigator.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/page/alert_dialog_widget.h"
+#include "presentation/pages/check_out/page/check_out_app_bar.h"
+#include "presentation/pages/check_out/page/purchase_tab_view.h"
+#include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
+
+namespace pos {
+
+CheckOutPage::CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("CheckOutPage"));
+    setAutoFillBackground(true);
+    // The cashier change's wait is a timer of this page: it ends with the page.
+    CheckOutCubit::Delay delay = [this](std::chrono::milliseconds wait, std::function<void()> then) {
+        QTimer::singleShot(wait, this, std::move(then));
+    };
+    cubit_ = std::make_unique<CheckOutCubit>(scope.checkOutServices, scope.callsFor(this), std::move(delay));
+
+    const auto leaving = [this] { leave(); };
+    appBar_ = new CheckOutAppBar2(new CheckOutAppBarContent2(*cubit_, std::move(clock), leaving));
+    purchase_ = new PurchaseTabView(*cubit_, scope, leaving);
+    body_ = new ScanBarCodeAreaWrapper(*cubit_, purchase_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(appBar_);
+    layout->addWidget(body_, 1);
+
+    // Takes every tap, never the focus: a scan meanwhile reaches the scan
+    // area and waits its turn in the holder.
+    loading_ = new QWidget(this);
+    loading_->setObjectName(QStringLiteral("checkOutLoadingLayer"));
+    loading_->setAttribute(Qt::WA_StyledBackground);
+    loading_->setStyleSheet(QStringLiteral("QWidget#checkOutLoadingLayer { background: rgba(174, 174, 178, 77); }"));
+    loading_->setFocusPolicy(Qt::NoFocus);
+    auto* spinnerLayout = new QVBoxLayout(loading_);
+    spinnerLayout->addWidget(new ProgressSpinner, 0, Qt::AlignCenter);
+    loading_->hide();
+
+    listening_ = cubit_->listen([this](const CheckOutState& state) { render(state); });
+    cubit_->init();
+}
+
+CheckOutPage::~CheckOutPage() {
+    listening_.cancel();
+    if (failure_ && !failure_->hasEnded()) failure_->finish(std::nullopt);
+    if (leaveQuestion_ && !leaveQuestion_->hasEnded()) leaveQuestion_->finish(std::nullopt);
+    // The panels hold the checkout holder: they go before it does.
+    delete body_;
+    delete appBar_;
+}
+
+AlertDialogWidget* CheckOutPage::failureDialog() const { return failure_; }
+ConfirmDialog* CheckOutPage::leaveQuestion() const { return leaveQuestion_; }
+
+void CheckOutPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    loading_->setGeometry(rect());
+}
+
+void CheckOutPage::render(const CheckOutState& state) {
+    // Read first: `state` is the holder's own and a dialog's end may publish.
+    const bool loading = state.isLoading;
+    const std::exception_ptr failure = state.exception;
+    const std::size_t rows = state.cartItems.size();
+    if (loading != wasLoading_) {
+        wasLoading_ = loading;
+        showLoading(loading);
+        if (!loading && !ready_) {
+            ready_ = true;
+            debugLog()->info("checkout: ready");
+        }
+    }
+    if (rows != shownRows_) {
+        shownRows_ = rows;
+        debugLog()->info("checkout: {} rows", rows);
+    }
+    if (failure != shownFailure_) {
+        shownFailure_ = failure;
+        if (failure) showFailure(failure);
+    }
+}
+
+void CheckOutPage::showLoading(bool loading) {
+    loading_->setGeometry(rect());
+    loading_->setVisible(loading);
+    if (loading) loading_->raise();
+}
+
+void CheckOutPage::showFailure(const std::exception_ptr& failure) {
+    // One dialog at a time: a newer failure takes the place of the one shown.
+    if (failure_ && !failure_->hasEnded()) failure_->finish(std::nullopt);
+    auto* dialog = new AlertDialogWidget(this, QString::fromStdString(checkOutFailureMessage(failure)));
+    failure_ = dialog;
+    QPointer<ScanAreaWidget> scanArea = body_->scanArea();
+    dialog->openWith([scanArea](ModalDialog::Result) {
+        if (scanArea) scanArea->requestFocus();
+    });
+}
+
+void CheckOutPage::leave() {
+    if (cubit_->paymentRunning()) {
+        debugLog()->info("checkout: a payment runs, the page stays");
+        return;
+    }
+    if (cubit_->state().cartItems.empty()) {
+        pop();
+        return;
+    }
+    if (leaveQuestion_ && !leaveQuestion_->hasEnded()) return;
+    QPointer<CheckOutPage> self(this);
+    ConfirmDialog::Params question;
+    question.message = QString::fromStdString(S::current().your_order_information_will_be_deleted());
+    question.onConfirm = [self] {
+        if (!self) return;
+        if (self->leaveQuestion_) self->leaveQuestion_->finish(1);
+        self->pop();
+    };
+    auto* dialog = new ConfirmDialog(this, std::move(question));
+    dialog->setObjectName(QStringLiteral("leaveCheckOut"));
+    leaveQuestion_ = dialog;
+    QPointer<ScanAreaWidget> scanArea = body_->scanArea();
+    dialog->openWith([scanArea](ModalDialog::Result result) {
+        // Staying: the next scan lands in the scan area.
+        if (!result && scanArea) scanArea->requestFocus();
+    });
+}
+
+void CheckOutPage::pop() {
+    // Back to the page that opened the checkout, the main menu.
+    debugLog()->info("checkout: left with {} rows", cubit_->state().cartItems.size());
+    if (Navigator* navigator = Navigator::of(this)) navigator->pop();
+}
+
+}  // namespace pos

@@ -1,0 +1,113 @@
+#include "presentation/pages/check_out/page/purchase_tab_view.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "generated/s.h"
+#include "presentation/pages/check_out/cart/check_out_cart_view.h"
+#include "presentation/pages/check_out/page/action_group_button.h"
+#include "presentation/pages/check_out/page/current_profit.h"
+#include "presentation/pages/check_out/payment/process_check_out_view.h"
+#include "utils/theme/app_theme.h"
+
+namespace pos {
+namespace {
+
+QFrame* verticalDivider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setStyleSheet(QStringLiteral("color: #C4C4C4;"));
+    return line;
+}
+
+}  // namespace
+
+PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope, std::function<void()> onMainMenu,
+                                 QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("PurchaseTabView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#PurchaseTabView { background: white; }"));
+
+    cartView_ = new CheckOutCartView(checkOut, scope);
+    actions_ = new ActionGroupButton(checkOut, std::move(onMainMenu));
+    processCheckout_ = new ProcessCheckoutView(checkOut, scope);
+
+    auto* block = new QVBoxLayout;
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(0);
+    block->addWidget(statView(checkOut), 4);
+    block->addWidget(processCheckout_, 2);
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    right->addWidget(actions_);
+    right->addLayout(block, 1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(kInset, kInset, kInset, kInset);
+    layout->setSpacing(kInset);
+    layout->addWidget(cartView_);
+    layout->addLayout(right, 1);
+}
+
+QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
+    // The member's revenue figures stand above the current profit; they come later.
+    auto* figures = new QWidget;
+    figures->setObjectName(QStringLiteral("memberFigures"));
+    currentProfit_ = new CurrentProfit(checkOut);
+    auto* stats = new QVBoxLayout;
+    stats->setContentsMargins(0, 0, 0, 0);
+    stats->setSpacing(0);
+    stats->addWidget(figures, 1);
+    stats->addWidget(currentProfit_);
+
+    // The tab panel: contract unit prices and purchase history, filled later.
+    tabs_ = new QTabBar;
+    tabs_->setObjectName(QStringLiteral("rightTabs"));
+    tabs_->addTab(QString::fromStdString(S::current().saleRegister_unit_price_on_contract_tab()));
+    tabs_->addTab(QString::fromStdString(S::current().saleRegister_purchase_history()));
+    tabs_->setExpanding(true);
+    tabs_->setDrawBase(false);
+    tabs_->setFixedHeight(33);
+    tabs_->setFocusPolicy(Qt::NoFocus);
+    tabs_->setFont(AppTheme::current().textTheme.titleSmall->withSize(14).font());
+    tabs_->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: transparent; color: #6D788D; border: none; padding: 4px 8px; }"
+                       "QTabBar::tab:selected { background: black; color: white; border-radius: 2px; }"));
+    auto* pages = new QStackedWidget;
+    pages->addWidget(new QWidget);
+    pages->addWidget(new QWidget);
+    connect(tabs_, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
+    auto* tabPanel = new QVBoxLayout;
+    tabPanel->setContentsMargins(0, 0, 0, 0);
+    tabPanel->setSpacing(0);
+    tabPanel->addWidget(tabs_);
+    tabPanel->addWidget(pages, 1);
+
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("_StatView"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(stats, 1);
+    layout->addWidget(verticalDivider());
+    layout->addSpacing(10);
+    layout->addWidget(verticalDivider());
+    layout->addLayout(tabPanel, 1);
+    return row;
+}
+
+void PurchaseTabView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Half the window, whatever the page around it.
+    const int half = (window() ? window()->width() : width()) / 2;
+    if (cartView_->width() != half - kInset) cartView_->setFixedWidth(std::max(0, half - kInset));
+}
+
+}  // namespace pos

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+class QTabBar;
+
+namespace pos {
+
+struct AppScope;
+class ActionGroupButton;
+class CheckOutCartView;
+class CheckOutCubit;
+class CurrentProfit;
+class ProcessCheckoutView;
+
+// The checkout page's content on white: the cart view in the left half of the
+// window; on the right the action buttons, then the statistics row (the
+// member's figures with the current profit below them, and the tab panel of
+// contract prices and purchase history) over the payment panel, four shares
+// to two.
+class PurchaseTabView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kInset = 12;
+
+    PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope, std::function<void()> onMainMenu,
+                    QWidget* parent = nullptr);
+
+    CheckOutCartView* cartView() const { return cartView_; }
+    ActionGroupButton* actions() const { return actions_; }
+    CurrentProfit* currentProfit() const { return currentProfit_; }
+    QTabBar* tabs() const { return tabs_; }
+    ProcessCheckoutView* processCheckout() const { return processCheckout_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* statView(CheckOutCubit& checkOut);
+
+    CheckOutCartView* cartView_;
+    ActionGroupButton* actions_;
+    CurrentProfit* currentProfit_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    ProcessCheckoutView* processCheckout_;
+};
+
+}  // namespace pos

@@ -1,0 +1,466 @@
+#include "presentation/pages/check_out/page/check_out_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+#include "application/connectivity/connection_service.h"
+#include "application/sale/sale_db_fixture.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/base_dialog.h"
+#include "design_system_widgets/dialogs/confirm_dialog.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
+#include "design_system_widgets/scan_area/scan_area_widget.h"
+#include "infrastructure/data_sources/local_schema.h"
+#include "presentation/navigator/navigator.h"
+#include "presentation/pages/check_out/page/action_group_button.h"
+#include "presentation/pages/check_out/page/alert_dialog_widget.h"
+#include "presentation/pages/check_out/page/check_out_app_bar.h"
+#include "presentation/pages/check_out/page/current_profit.h"
+#include "presentation/pages/check_out/page/purchase_tab_view.h"
+#include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
+#include "presentation/pages/shell_ui_fixture.h"
+#include "startup/cart_service_registration.h"
+#include "startup/sale_service_registration.h"
+#include "support/fake_coupon_server.h"
+
+namespace pos {
+namespace {
+
+const std::string kTea = "4901234567894";   // 1,000 yen, cost 700
+const std::string kRice = "4909876543210";  // 10,000 yen
+const std::string kTenPercentOnTea = "30000000000000001";
+const std::string kMember = "20000000000000000001";
+
+// The checkout page pushed over a main menu, as the menu's option does, on a
+// register in session with the cashier (user 1, レジ係) over a store's
+// database: tea and rice, a coupon on tea, and a member who negotiated both.
+// The store server is a fake one; the clock stands at 2024-03-01 09:00.
+class CheckOutPageTest : public test::ShellUiTest {
+protected:
+    void SetUp() override {
+        ShellUiTest::SetUp();
+        test::bindRepository<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
+        test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
+        test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
+        test::bindRepository<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
+        registry.registerLazySingleton<RemoteOrderRepository>(
+            [](ServiceRegistry&) { return std::make_shared<RemoteOrderRepositoryImpl>(); });
+        auto connection = std::make_shared<ConnectionService>(connectivity);
+        registry.registerInstance(connection);
+        registry.registerInstance<ConnectionCheck>(connection);
+        server.registerClient(registry);
+        CartServiceRegistration::initialize(registry);
+        SaleServiceRegistration::initialize(registry);
+        LocalSchema(registry).prepareHeldCartTables();
+
+        scope.checkOutServices = CheckOutCubit::Services{registry.getShared<CheckOutService>(),
+                                                         registry.getShared<UserService>(),
+                                                         registry.getShared<ScanBarcodeService>(),
+                                                         registry.getShared<PosService>(),
+                                                         registry.getShared<LocalReservedRepository>(),
+                                                         registry.getShared<ApplyCouponService>(),
+                                                         registry.getShared<CartItemsService>(),
+                                                         registry.getShared<StrategyProductService>(),
+                                                         authService,
+                                                         clock};
+        scope.processCheckOutServices =
+            ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
+        scope.networkWorker = networkWorker;
+
+        exec(
+            "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"
+            " standard_price) VALUES"
+            " (101, '" +
+            kTea +
+            "', 'お茶', '静岡のお茶 500ml', 1000, 8, 100, 700),"
+            " (102, '" +
+            kRice +
+            "', 'お米', '新潟のお米 5kg', 10000, 8, 100, 8000);"
+            "INSERT INTO coupons (id, code, name, discount_amount, is_multiple_use, applicable_products,"
+            " applicable_stores, coupon_type, status, use_from_date, use_to_date) VALUES"
+            " (41, '" +
+            kTenPercentOnTea + "', 'お茶10%引き', 10, true, '[\"" + kTea +
+            "\"]', '[\"S001\"]', 1, 1,"
+            " '2024-02-01 00:00:00', '2024-03-31 23:59:59');"
+            "INSERT INTO ranks (id, discount_value, key, name) VALUES (1, 0, 1, 'レギュラー');"
+            "INSERT INTO customers (id, code, name, point) VALUES (7, '" +
+            kMember +
+            "', '山田花子', 120);"
+            "INSERT INTO customers_rank_links (customer_id, rank_id) VALUES (7, 1);"
+            "INSERT INTO strategy_products (id, created_strategy_user_code, new_price, product_code,"
+            " created_strategy_store_code, customer_code, created_time, count, store_id) VALUES"
+            " ('7c9e6679-7425-40de-944b-e07fc1f90ae7', '" +
+            test::kCashierCode + "', 800, '" + kTea + "', 'S001', '" + kMember +
+            "', '2024-02-20 10:00:00', 0, 1),"
+            " ('8d9e6679-7425-40de-944b-e07fc1f90ae8', '" +
+            test::kCashierCode + "', 9500, '" + kRice + "', 'S001', '" + kMember + "', '2024-02-20 10:00:00', 0, 1)");
+        posId = configureRegister();
+        openSession();
+        service<ActivityLogsService>().update(posId, 1, 1);
+
+        navigator = new Navigator(
+            [](const RouteSettings&) {
+                auto* menu = new QWidget;
+                menu->setObjectName(QStringLiteral("menu"));
+                return menu;
+            },
+            QStringLiteral("MainMenuPage"), stage.window());
+        navigator->setGeometry(stage.window()->rect());
+        stage.show();
+    }
+
+    void TearDown() override {
+        while (navigator && navigator->pop()) {}
+        settleUi();
+        ShellUiTest::TearDown();
+    }
+
+    // Opens the page and waits for its start-up.
+    CheckOutPage* open() {
+        page = new CheckOutPage(scope, clock);
+        navigator->pushPage(page);
+        EXPECT_TRUE(waitFor([this] { return !page->cubit().state().isLoading && page->cubit().state().cashier; }));
+        settleUi();
+        EXPECT_FALSE(page->loadingLayer()->isVisible());
+        return page;
+    }
+
+    // What a scanner sends, then what it led to.
+    void scanAndSettle(const std::string& code) {
+        scan(code);
+        settleUi();
+    }
+    bool focusInScanArea() const { return page->body()->scanArea()->holdsFocus(); }
+
+    std::vector<std::string> rows() const {
+        std::vector<std::string> codes;
+        for (const CartItem& row : page->cubit().state().cartItems) {
+            codes.push_back(row->isCoupon() ? "coupon " + row->asCouponCartItem()->coupon()->code()
+                                            : row->product()->code());
+        }
+        return codes;
+    }
+
+    static QString textsOf(QWidget* widget) {
+        QStringList texts;
+        for (QLabel* label : widget->findChildren<QLabel*>()) texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    }
+    static AlertDialogWidget* failure() { return openDialog<AlertDialogWidget>(); }
+    static BaseDialog* notice() { return openDialog<BaseDialog>(); }
+    static ConfirmDialog* question() { return openDialog<ConfirmDialog>(); }
+
+    bool onMenu() {
+        return waitFor([this] { return navigator->currentPage()->objectName() == QStringLiteral("menu"); });
+    }
+
+    std::shared_ptr<test::SettableConnectivity> connectivity = std::make_shared<test::SettableConnectivity>();
+    test::FakeCouponServer server;
+    std::shared_ptr<StoreWorker> networkWorker = std::make_shared<StoreWorker>();
+    std::string posId;
+    Navigator* navigator = nullptr;
+    QPointer<CheckOutPage> page;
+};
+
+TEST_F(CheckOutPageTest, OpensOnAnEmptySaleWithTheCashierUnderTheClock) {
+    open();
+    CheckOutAppBarContent2* bar = page->appBar()->content();
+    EXPECT_EQ(bar->title(), QStringLiteral("会計"));
+    EXPECT_EQ(bar->trailing()->clockText(), QStringLiteral("2024/03/01 (金) 09:00"));
+    EXPECT_EQ(bar->trailing()->cashierName(), QStringLiteral("レジ係"));
+    EXPECT_EQ(page->appBar()->height(), CheckOutAppBarContent2::kHeight);
+    EXPECT_EQ(page->purchase()->currentProfit()->percentage(), QStringLiteral("0"));
+    EXPECT_TRUE(focusInScanArea()) << "the scanner's first code lands without a click";
+    test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_empty"));
+
+    // The clock shows minutes: the next minute changes it, a second does not.
+    clock->advance(std::chrono::seconds(59));
+    bar->trailing()->refreshClock();
+    EXPECT_EQ(bar->trailing()->clockText(), QStringLiteral("2024/03/01 (金) 09:00"));
+    clock->advance(std::chrono::seconds(1));
+    bar->trailing()->refreshClock();
+    EXPECT_EQ(bar->trailing()->clockText(), QStringLiteral("2024/03/01 (金) 09:01"));
+}
+
+TEST_F(CheckOutPageTest, ScannedProductsMemberAndCouponReachTheSale) {
+    open();
+    scanAndSettle(kTea);
+    EXPECT_EQ(rows(), std::vector<std::string>{kTea});
+    EXPECT_EQ(page->cubit().state().cartItems.front()->product()->name25RM, "静岡のお茶 500ml");
+    EXPECT_EQ(page->purchase()->currentProfit()->percentage(), QStringLiteral("30")) << "(1,000 - 700) / 1,000";
+
+    scanAndSettle(kRice);
+    scanAndSettle(kTenPercentOnTea);
+    EXPECT_EQ(rows(), (std::vector<std::string>{kRice, "coupon " + kTenPercentOnTea, kTea}));
+    scanAndSettle(kMember);
+    ASSERT_TRUE(waitFor([] { return notice() != nullptr; }));
+    settleUi();
+    EXPECT_EQ(page->cubit().state().customer->codeRM, kMember);
+    test::saveOverPng(stage.window(), notice(), QStringLiteral("check_out_page_negotiated_price_notice"));
+    while (BaseDialog* open = notice()) {
+        open->closeButton()->click();
+        settleUi();
+    }
+    EXPECT_EQ(failure(), nullptr);
+    test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_with_rows"));
+}
+
+// A scanner types fast: two codes, one right after the other, both arrive, in order.
+TEST_F(CheckOutPageTest, CodesScannedBackToBackAllArriveInOrder) {
+    open();
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClicks(target, QString::fromStdString(kTea));
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClicks(target, QString::fromStdString(kRice));
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClicks(target, QString::fromStdString(kTea));
+    QTest::keyClick(target, Qt::Key_Return);
+    settleUi();
+    EXPECT_EQ(rows(), (std::vector<std::string>{kTea, kRice, kTea}));
+}
+
+// Each lookup that finds nothing says so; after Close the next scan lands without a click.
+TEST_F(CheckOutPageTest, AFailedScanShowsItsMessageAndTheNextScanLandsWithoutAClick) {
+    const struct {
+        const char* name;
+        std::string code;
+        std::string message;
+    } cases[] = {
+        {"an unknown 13-character product", "4900000000000", S::current().err_pos_007()},
+        {"a 9-character code", "123456789", S::current().err_pos_004()},
+        {"an unknown 20-character member", "29999999999999999999", S::current().err_pos_006()},
+        {"an unknown 15-character staff card", test::kUnknownCode, S::current().err_pos_005()},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = rows();
+        scanAndSettle(c.code);
+        AlertDialogWidget* shown = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (shown = failure()) != nullptr; }));
+        EXPECT_EQ(shown->message(), QString::fromStdString(c.message));
+        EXPECT_FALSE(page->loadingLayer()->isVisible());
+        EXPECT_EQ(rows(), before) << "the sale stays as it was";
+        if (c.code == "4900000000000") {
+            test::saveOverPng(stage.window(), shown, QStringLiteral("check_out_page_failure_dialog"));
+        }
+        shown->closeButton()->click();
+        settleUi();
+        EXPECT_EQ(failure(), nullptr);
+        EXPECT_TRUE(focusInScanArea());
+        scanAndSettle(kTea);
+        EXPECT_EQ(rows().size(), before.size() + 1) << "the scan after Close reached the sale";
+    }
+}
+
+TEST_F(CheckOutPageTest, AMemberWithNegotiatedPricesIsToldOfThemOneNoticeAtATime) {
+    open();
+    scanAndSettle(kTea);
+    scanAndSettle(kTea);
+    scanAndSettle(kRice);
+    scanAndSettle(kMember);
+    const QString first = QString::fromStdString(S::current().strategy_product_noti("静岡のお茶 500ml", "800"));
+    const QString second = QString::fromStdString(S::current().strategy_product_noti("新潟のお米 5kg", "9,500"));
+    // The rows were rewritten in the cart's order, rice on top: one notice a product.
+    std::vector<QString> seen;
+    for (int shown = 0; shown < 2; ++shown) {
+        BaseDialog* open = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (open = notice()) != nullptr; })) << "notice " << shown;
+        seen.push_back(textsOf(open));
+        EXPECT_FALSE(focusInScanArea()) << "the notice holds the focus";
+        open->closeButton()->click();
+        settleUi();
+    }
+    EXPECT_EQ(notice(), nullptr) << "one notice a product";
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].contains(second)) << seen[0].toStdString();
+    EXPECT_TRUE(seen[1].contains(first)) << seen[1].toStdString();
+    EXPECT_TRUE(focusInScanArea()) << "after the last notice the scanner is heard again";
+    EXPECT_FALSE(page->cubit().state().strategyItems);
+    EXPECT_FALSE(page->cubit().state().changedCustomer);
+    scanAndSettle(kRice);
+    EXPECT_EQ(rows().front(), kRice);
+}
+
+TEST_F(CheckOutPageTest, AStaffCardChangesTheNameUnderTheClockWithoutANotice) {
+    open();
+    scanAndSettle(kTea);
+    scan(test::kManagerCode);
+    EXPECT_TRUE(waitFor([this] { return page->loadingLayer()->isVisible(); })) << "the login takes a second";
+    CheckOutAppBarTrailing* trailing = page->appBar()->content()->trailing();
+    ASSERT_TRUE(waitFor([&] { return trailing->cashierName() == QStringLiteral("店長"); }));
+    settleUi();
+    EXPECT_FALSE(page->loadingLayer()->isVisible());
+    EXPECT_EQ(notice(), nullptr);
+    EXPECT_EQ(failure(), nullptr);
+    EXPECT_FALSE(page->cubit().state().changedCashier);
+    EXPECT_EQ(rows(), std::vector<std::string>{kTea}) << "the sale stays";
+    EXPECT_TRUE(focusInScanArea());
+}
+
+// Return and the main menu button leave at once with an empty cart, and ask first with rows.
+TEST_F(CheckOutPageTest, LeavingWithRowsAsksFirst) {
+    const struct {
+        const char* name;
+        bool withRows;
+        bool confirm;
+        bool viaMainMenu;
+        bool leaves;
+    } cases[] = {
+        {"Return, empty cart", false, false, false, true},
+        {"Main menu, empty cart", false, false, true, true},
+        {"Return with rows, staying", true, false, false, false},
+        {"Return with rows, confirmed", true, true, false, true},
+        {"Main menu with rows, staying", true, false, true, false},
+        {"Main menu with rows, confirmed", true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        if (c.withRows) scanAndSettle(kTea);
+        QAbstractButton* way = c.viaMainMenu ? page->purchase()->actions()->button(ActionGroupButton::mainMenu)
+                                             : page->appBar()->content()->returnButton();
+        way->click();
+        settleUi();
+        if (c.withRows) {
+            ConfirmDialog* asked = question();
+            ASSERT_NE(asked, nullptr);
+            EXPECT_TRUE(
+                textsOf(asked).contains(QString::fromStdString(S::current().your_order_information_will_be_deleted())));
+            if (std::string(c.name) == "Return with rows, staying") {
+                test::saveOverPng(stage.window(), asked, QStringLiteral("check_out_page_leave_question"));
+            }
+            (c.confirm ? asked->buttons()->confirmButton() : asked->buttons()->returnButton())->click();
+            settleUi();
+            EXPECT_EQ(question(), nullptr);
+        }
+        if (c.leaves) {
+            ASSERT_TRUE(onMenu());
+            settleUi();
+            EXPECT_TRUE(page.isNull()) << "the page and its sale are gone";
+        } else {
+            EXPECT_EQ(navigator->currentPage(), page.data());
+            EXPECT_EQ(rows(), std::vector<std::string>{kTea});
+            EXPECT_TRUE(focusInScanArea());
+            navigator->pop();
+            settleUi();
+        }
+    }
+}
+
+// A payment holds the sale: Return and the main menu neither leave nor offer to drop it.
+TEST_F(CheckOutPageTest, WhileAPaymentRunsThePageStays) {
+    open();
+    scanAndSettle(kTea);
+    std::shared_ptr<CheckOutCubit::PaymentHold> hold;
+    page->cubit().startPayment([&hold](std::shared_ptr<CheckOutCubit::PaymentHold> started) { hold = started; });
+    settleUi();
+    ASSERT_TRUE(hold);
+    for (QAbstractButton* way : {page->appBar()->content()->returnButton(),
+                                 page->purchase()->actions()->button(ActionGroupButton::mainMenu)}) {
+        way->click();
+        settleUi();
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_EQ(navigator->currentPage(), page.data());
+    }
+    EXPECT_EQ(rows(), std::vector<std::string>{kTea});
+
+    // Once the payment has let the sale go, leaving asks again.
+    hold->released();
+    settleUi();
+    page->appBar()->content()->returnButton()->click();
+    settleUi();
+    ASSERT_NE(question(), nullptr);
+    question()->buttons()->returnButton()->click();
+    settleUi();
+}
+
+TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
+    open();
+    scanAndSettle(kTea);
+    ActionGroupButton* actions = page->purchase()->actions();
+    for (auto inert : {ActionGroupButton::leaflets, ActionGroupButton::clear, ActionGroupButton::confirmOrder}) {
+        SCOPED_TRACE(inert);
+        actions->button(inert)->click();
+        settleUi();
+        EXPECT_EQ(rows(), std::vector<std::string>{kTea});
+        EXPECT_EQ(openDialog<ModalDialog>(), nullptr);
+        EXPECT_EQ(navigator->currentPage(), page.data());
+    }
+    page->purchase()->currentProfit()->hideButton()->click();
+    settleUi();
+    EXPECT_TRUE(page->purchase()->currentProfit()->isVisible());
+    // Their dialogs come with the finders, the flyers, the negotiation and the held carts.
+    for (auto pending : {ActionGroupButton::findProduct, ActionGroupButton::findCustomer, ActionGroupButton::flyer,
+                         ActionGroupButton::priceNegotiation, ActionGroupButton::reserved}) {
+        EXPECT_FALSE(actions->button(pending)->isEnabled()) << pending;
+    }
+    // Nine squares a tenth of the row wide, a hundredth apart, in one row.
+    const int side = actions->width() / 10;
+    for (int i = 0; i < ActionGroupButton::kCount; ++i) {
+        QAbstractButton* button = actions->button(static_cast<ActionGroupButton::Button>(i));
+        EXPECT_EQ(button->size(), QSize(side, side)) << i;
+        if (i > 0) {
+            QAbstractButton* before = actions->button(static_cast<ActionGroupButton::Button>(i - 1));
+            EXPECT_EQ(button->x() - before->geometry().right() - 1, actions->width() / 100) << i;
+            EXPECT_EQ(button->y(), before->y());
+        }
+    }
+    QTabBar* tabs = page->purchase()->tabs();
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("契約単価"));
+    EXPECT_EQ(tabs->count(), 2);
+}
+
+// Whatever the database does, the page ends usable: the overlay gone and err_com_007 shown, no SQL.
+TEST_F(CheckOutPageTest, ADatabaseThatFailsEndsWithTheOverlayGoneAndTheServersMessage) {
+    const struct {
+        const char* name;
+        std::string breakIt;
+        std::string mendIt;
+        bool atStartUp;
+    } cases[] = {
+        {"the register cannot be read at start-up", "ALTER TABLE pos RENAME TO pos_gone",
+         "ALTER TABLE pos_gone RENAME TO pos", true},
+        {"the products cannot be read at a scan", "ALTER TABLE products RENAME TO products_gone",
+         "ALTER TABLE products_gone RENAME TO products", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.atStartUp) {
+            exec(c.breakIt);
+            page = new CheckOutPage(scope, clock);
+            navigator->pushPage(page);
+        } else {
+            open();
+            exec(c.breakIt);
+            scan(kTea);
+        }
+        AlertDialogWidget* shown = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (shown = failure()) != nullptr; }));
+        settleUi();
+        EXPECT_EQ(shown->message(), QString::fromStdString(S::current().err_com_007()));
+        EXPECT_FALSE(page->loadingLayer()->isVisible());
+        EXPECT_FALSE(page->cubit().state().isLoading);
+        shown->closeButton()->click();
+        settleUi();
+        EXPECT_TRUE(focusInScanArea());
+
+        exec(c.mendIt);
+        scanAndSettle(kTea);
+        EXPECT_EQ(rows().front(), kTea) << "mended, the next scan is rung up";
+        EXPECT_EQ(failure(), nullptr);
+        navigator->pop();
+        settleUi();
+    }
+}
+
+}  // namespace
+}  // namespace pos
