@@ -2,6 +2,8 @@
 
 #include "application/auth/held_cart_discarder.h"
 #include "platform/service_registry.h"
+#include "presentation/pages/print_invoice/invoice_receipt_printer.h"
+#include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "startup/program.h"
 #include "utils/qt_dispatcher.h"
 
@@ -45,6 +47,7 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.worker = registry.getShared<StoreWorker>();
     scope.peripherals = registry.getShared<PeripheralService>();
     scope.deviceWorker = registry.getShared<StoreWorker>(Program::kPrintWorker);
+    scope.cashServices.receipts = std::make_shared<InvoiceReceiptPrinter>(registry.getShared<PrintInvoiceManagement>());
     return scope;
 }
 
