@@ -137,6 +137,8 @@ TEST_F(CashMethodDialogTest, AFailedCouponIssueIsToldAndTheRetryPrintsTheSaleSto
     EXPECT_FALSE(dialog->hasEnded()) << "Retry keeps the cash dialog";
     EXPECT_EQ(cash->receivedCash()->text(), QStringLiteral("12,000"));
     EXPECT_EQ(cash->returnedCash()->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(static_cast<QLineEdit*>(cash->receivedField()->editor())->text(), QStringLiteral("12,000"));
+    test::saveOverPng(stage.window(), cash, QStringLiteral("cash_method_dialog_after_retry"));
     EXPECT_FALSE(cash->changeMethodButton()->isEnabled()) << "a stored sale cannot take another method";
     EXPECT_TRUE(payEnabled(cash));
 

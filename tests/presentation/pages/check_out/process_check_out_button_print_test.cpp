@@ -26,7 +26,7 @@ TEST_F(ProcessCheckOutButtonTest, EnabledWithARowAndOffFromThePressUntilThePayme
     scan(test::kFiveHundredOnRice);
     EXPECT_TRUE(enabled());
     server.answer(200, test::checkedCoupons({{test::kFiveHundredOnRice, true}}), "");
-    test::saveOverPng(stage.window(), view, QStringLiteral("process_check_out_view"));
+    test::savePng(view, QStringLiteral("process_check_out_view"));
 
     button()->click();
     EXPECT_TRUE(AppDialogLoading::isShown()) << "the overlay covers the page from the press";

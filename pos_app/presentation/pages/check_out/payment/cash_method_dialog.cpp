@@ -158,11 +158,16 @@ QWidget* CashMethodDialog::amountRow(const std::string& label, AppTextFormField*
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(24, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(labelBox(label, width / 4), 0, Qt::AlignTop);
+    // The label and the unit stand as high as the field's box, not its message below it.
+    const int height = field->sizeHint().height();
+    QWidget* name = labelBox(label, width / 4);
+    name->setFixedHeight(height);
+    layout->addWidget(name, 0, Qt::AlignTop);
     layout->addWidget(field, 1, Qt::AlignTop);
     auto* unit = new StyledLabel(text(S::current().yen()),
                                  TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(20));
-    unit->setFixedWidth(std::max(24, width / 15));
+    unit->setFixedSize(std::max(24, width / 15), height);
+    unit->setAlignment(Qt::AlignCenter);
     layout->addWidget(unit, 0, Qt::AlignTop);
     return row;
 }

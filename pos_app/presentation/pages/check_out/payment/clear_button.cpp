@@ -19,7 +19,7 @@ CustomButtonParams looks() {
     params.label = QString::fromStdString(S::current().check_out_button_clear_text());
     params.backgroundColor = theme.appExtension.label;
     params.foregroundColor = Qt::white;
-    params.textStyle = TextStyles::textStyles(theme).bodyLarge.withWeight(700).withSize(32);
+    params.textStyle = TextStyles::textStyles(theme).bodyLarge.withWeight(700).withSize(32).withColor(Qt::white);
     params.borderRadius = 8;
     return params;
 }

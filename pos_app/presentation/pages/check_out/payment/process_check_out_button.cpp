@@ -21,8 +21,9 @@ CustomButtonParams looks(bool enabled) {
     params.label = QString::fromStdString(S::current().check_out_process_check_out_btn_title());
     params.enabled = enabled;
     params.backgroundColor = enabled ? theme.colorScheme.primary : theme.appExtension.button;
-    params.foregroundColor = enabled ? QColor(Qt::white) : QColor(Qt::black);
-    params.textStyle = TextStyles::textStyles(theme).bodyLarge.withWeight(700).withSize(32);
+    const QColor label = enabled ? QColor(Qt::white) : QColor(Qt::black);
+    params.foregroundColor = label;
+    params.textStyle = TextStyles::textStyles(theme).bodyLarge.withWeight(700).withSize(32).withColor(label);
     params.borderRadius = 8;
     return params;
 }
