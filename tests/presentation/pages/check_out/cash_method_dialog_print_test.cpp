@@ -155,6 +155,29 @@ TEST_F(CashMethodDialogTest, AFailedCouponIssueIsToldAndTheRetryPrintsTheSaleSto
     EXPECT_TRUE(focusOnScanArea());
 }
 
+// Escape is the cashier's way out of a dialog; once the sale is stored it
+// leaves the dialog as paid, never with the paid rows still in the cart.
+TEST_F(CashMethodDialogTest, EscapeAfterTheSaleWasStoredEndsTheSaleAsPaid) {
+    CashMethodDialog* cash = open();
+    ASSERT_NE(cash, nullptr);
+    QPointer<CashMethodDialog> dialog(cash);
+    server.answer(500, "{}", R"({"error":"issuing is down"})");
+    press(cash, QStringLiteral("11000"));
+    cash->payButton()->click();
+    auto* error = waitForDialog<PaymentErrorDialog>();
+    ASSERT_NE(error, nullptr);
+    error->button()->click();
+    settle();
+
+    QTest::keyClick(cash, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(dialog.isNull() || dialog->hasEnded());
+    EXPECT_TRUE(checkOut->state().cartItems.empty()) << "the stored sale is not left in the cart to be paid again";
+    EXPECT_TRUE(checkOut->state().finished);
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_TRUE(focusOnScanArea());
+}
+
 TEST_F(CashMethodDialogTest, ChangedPaymentMethodReopensTheSelectionAndCashStartsWithAnEmptyAmount) {
     CashMethodDialog* cash = open();
     ASSERT_NE(cash, nullptr);

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/app_assets.h"
@@ -118,10 +119,14 @@ CashMethodDialog::~CashMethodDialog() {
 
 CashMethodDialog* CashMethodDialog::open(QWidget* context, Sale sale, const AppScope& scope, Done done) {
     auto* dialog = new CashMethodDialog(context, std::move(sale), scope);
-    dialog->openWith([done = std::move(done)](ModalDialog::Result result) {
+    // Ended without a result (Escape): a stored sale is paid all the same.
+    QPointer<CashMethodDialog> ending(dialog);
+    dialog->openWith([ending, done = std::move(done)](ModalDialog::Result result) {
         if (!done) return;
         if (result) {
             done(static_cast<PaymentMethodAction>(*result));
+        } else if (ending && (ending->cubit().state().stored() || ending->cubit().state().finished)) {
+            done(PaymentMethodAction::useCashOk);
         } else {
             done(std::nullopt);
         }
