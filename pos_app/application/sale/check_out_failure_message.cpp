@@ -99,9 +99,9 @@ std::string paymentFailureMessage(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
     } catch (const PaymentFailureException&) {
-        return "There is problem while processing payment";
+        return s.payment_error_dialog_processing_payment();
     } catch (const RemoteCouponException&) {
-        return "Remote make coupon request: " + s.general_error_message();
+        return s.payment_error_dialog_remote_make_coupon_request() + s.general_error_message();
     } catch (const CouponIsUsedException&) {
         return s.check_out_coupon_err_pos_018(std::string());
     } catch (const DatabaseError&) {

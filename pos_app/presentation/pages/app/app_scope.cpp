@@ -2,6 +2,8 @@
 
 #include "application/auth/held_cart_discarder.h"
 #include "platform/service_registry.h"
+#include "presentation/pages/print_invoice/invoice_receipt_printer.h"
+#include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "startup/program.h"
 #include "utils/qt_dispatcher.h"
 
@@ -56,7 +58,6 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                                      registry.getShared<AuthService>(),
                                                      registry.getShared<Clock>()};
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
-    // The receipt printer is the payment dialogs' own and is added with them.
     scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
     scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
     scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();
@@ -64,6 +65,7 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.cashServices.checkOut = registry.getShared<CheckOutService>();
     scope.cashServices.stores = registry.getShared<StoreService>();
     scope.networkWorker = registry.getShared<StoreWorker>(Program::kNetworkWorker);
+    scope.cashServices.receipts = std::make_shared<InvoiceReceiptPrinter>(registry.getShared<PrintInvoiceManagement>());
     return scope;
 }
 

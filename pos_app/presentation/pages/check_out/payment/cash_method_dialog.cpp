@@ -1,0 +1,246 @@
+#include "presentation/pages/check_out/payment/cash_method_dialog.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/app_dialog_loading.h"
+#include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
+#include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "design_system_widgets/title_widgets.h"
+#include "generated/s.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/payment/payment_error_dialog.h"
+#include "utils/theme/app_colors.h"
+#include "utils/theme/app_theme.h"
+#include "utils/theme/theme_colors.h"
+
+namespace pos {
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// The grey box in front of an amount, its bold label sized by the box's width.
+QWidget* labelBox(const std::string& label, int width) {
+    auto* box = new QWidget;
+    box->setFixedWidth(width);
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
+    box->setPalette(palette);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(8, 4, 8, 4);
+    const TextStyle style =
+        TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(std::max(12, width / 8));
+    auto* name = new StyledLabel(text(label), style);
+    name->setAlignment(Qt::AlignCenter);
+    name->setWordWrap(true);
+    layout->addWidget(name);
+    return box;
+}
+
+AppTextFormField* amountField(TextEditingController* controller, bool entered,
+                              std::function<std::optional<QString>(const QString&)> validator = {}) {
+    AppTextFormFieldParams params;
+    params.validator = std::move(validator);
+    params.controller = controller;
+    params.maxLines = 1;
+    params.textAlign = Qt::AlignRight;
+    params.textStyle = TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(28);
+    params.readOnly = true;
+    params.enabled = entered;
+    auto* field = new AppTextFormField(std::move(params));
+    // The keypad is the only way in.
+    field->editor()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    field->editor()->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
+}  // namespace
+
+CashMethodDialog::CashMethodDialog(QWidget* context, Sale sale, const AppScope& scope)
+    : ModalDialog(context),
+      sale_(std::move(sale)),
+      finalBill_(new TextEditingController(QString(), this)),
+      receivedCash_(new TextEditingController(QString(), this)),
+      returnedCash_(new TextEditingController(QString(), this)),
+      cubit_(std::make_unique<CashMethodCubit>(sale_.cartItems, scope.cashServices, scope.callsFor(this))) {
+    setObjectName(QStringLiteral("CashMethodDialog"));
+    setBarrierDismissible(false);
+    panel()->setCornerRadius(0);
+    panel()->setOutline(Qt::white);
+
+    const QSizeF reference = DynamicSize::dynamicSize(hostSize().height()).checkOutDialog;
+    const int width = std::min(qRound(reference.width() * 1.3), hostSize().width() - 40);
+    const int bodyHeight = std::min(qRound(reference.height()), hostSize().height() - 260);
+
+    NumericKeyBoard::Params keys;
+    keys.controller = receivedCash_;
+    keys.isMoneyInput = true;
+    keys.maxLength = 8;
+    keypad_ = new NumericKeyBoard(std::move(keys));
+
+    auto* body = new QWidget;
+    body->setFixedHeight(bodyHeight);
+    auto* halves = new QHBoxLayout(body);
+    halves->setContentsMargins(0, 0, 0, 0);
+    halves->setSpacing(24);
+    const int leftWidth = (width - 48 - 24) / 2;
+    halves->addWidget(leftView(leftWidth), 1);
+    halves->addWidget(keypad_, 1);
+
+    QVBoxLayout* layout = panelLayout();
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(0);
+    layout->addWidget(TitleWidgets::titleBand(text(S::current().pay_by_cash_dialog_title())));
+    layout->addWidget(body);
+    layout->addSpacing(32);
+    layout->addWidget(buttons());
+    panel()->setFixedWidth(width);
+
+    connect(receivedCash_, &TextEditingController::textChanged, this,
+            [this](const QString& typed) { cubit_->receivedCashChanged(typed.toStdString()); });
+    listening_ = cubit_->listen([this](const CashMethodState& state) { render(state); });
+    cubit_->init();
+    render(cubit_->state());
+}
+
+CashMethodDialog::~CashMethodDialog() {
+    listening_.cancel();
+    if (loadingShown_) AppDialogLoading::hide(this);
+}
+
+CashMethodDialog* CashMethodDialog::open(QWidget* context, Sale sale, const AppScope& scope, Done done) {
+    auto* dialog = new CashMethodDialog(context, std::move(sale), scope);
+    // Ended without a result (Escape): a stored sale is paid all the same.
+    QPointer<CashMethodDialog> ending(dialog);
+    dialog->openWith([ending, done = std::move(done)](ModalDialog::Result result) {
+        if (!done) return;
+        if (result) {
+            done(static_cast<PaymentMethodAction>(*result));
+        } else if (ending && (ending->cubit().state().stored() || ending->cubit().state().finished)) {
+            done(PaymentMethodAction::useCashOk);
+        } else {
+            done(std::nullopt);
+        }
+    });
+    return dialog;
+}
+
+QWidget* CashMethodDialog::leftView(int width) {
+    const S& s = S::current();
+    // The field's message is the holder's, from the same reading as the change.
+    receivedField_ = amountField(receivedCash_, true, [this](const QString&) -> std::optional<QString> {
+        const std::string& error = cubit_->state().receivedCashError;
+        if (error.empty()) return std::nullopt;
+        return text(error);
+    });
+    receivedField_->setObjectName(QStringLiteral("_CashReceivedWidget"));
+
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("_LeftView"));
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(0, 64, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(amountRow(s.pay_by_cash_dialog_final_bill_title(), amountField(finalBill_, false), width));
+    rows->addStretch(1);
+    rows->addWidget(amountRow(s.pay_by_cash_dialog_received_cash_title(), receivedField_, width));
+    rows->addStretch(1);
+    rows->addWidget(amountRow(s.pay_by_cash_dialog_returned_cash_title(), amountField(returnedCash_, false), width));
+    rows->addStretch(2);
+    return panel;
+}
+
+QWidget* CashMethodDialog::amountRow(const std::string& label, AppTextFormField* field, int width) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(24, 0, 0, 0);
+    layout->setSpacing(8);
+    // The label and the unit stand as high as the field's box, not its message below it.
+    const int height = field->sizeHint().height();
+    QWidget* name = labelBox(label, width / 4);
+    name->setFixedHeight(height);
+    layout->addWidget(name, 0, Qt::AlignTop);
+    layout->addWidget(field, 1, Qt::AlignTop);
+    auto* unit = new StyledLabel(text(S::current().yen()),
+                                 TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(20));
+    unit->setFixedSize(std::max(24, width / 15), height);
+    unit->setAlignment(Qt::AlignCenter);
+    layout->addWidget(unit, 0, Qt::AlignTop);
+    return row;
+}
+
+QWidget* CashMethodDialog::buttons() {
+    const S& s = S::current();
+    CustomButtonParams change;
+    change.label = text(s.select_payment_method_changed_method_button_title());
+    change.onPressed = [this] {
+        // A stored sale is paid whatever the button: it closes as paid.
+        finish(static_cast<int>(cubit_->closeWith(PaymentMethodAction::changePaymentMethod)));
+    };
+    changeMethod_ = new CustomButton(std::move(change));
+
+    CustomButtonParams pay;
+    pay.label = text(s.payment_method_button_pay_title());
+    pay.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
+    pay.iconAlignment = IconAlignment::end;
+    pay.enabled = false;
+    pay.onPressed = [this] { cubit_->processPayByCash(sale_.cashier, sale_.member); };
+    pay_ = new CustomButton(std::move(pay));
+
+    auto* group = new QWidget;
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(changeMethod_);
+    layout->addSpacing(32);
+    layout->addWidget(pay_);
+    layout->addStretch();
+    return group;
+}
+
+void CashMethodDialog::render(const CashMethodState& state) {
+    if (closing_) return;
+    finalBill_->setText(text(state.finalBillText));
+    returnedCash_->setText(text(state.returnedCashText));
+    if (receivedField_->errorText().value_or(QString()) != text(state.receivedCashError)) receivedField_->validate();
+    // Once stored, the amount stays the one the sale was stored with.
+    keypad_->setEnabled(!state.isLoading && !state.stored() && !state.finished);
+
+    CustomButtonParams pay = pay_->params();
+    pay.enabled = state.enableProcessOrder();
+    pay_->setParams(std::move(pay));
+    CustomButtonParams change = changeMethod_->params();
+    change.enabled = state.enableChangePaymentMethod();
+    changeMethod_->setParams(std::move(change));
+
+    setBusy(state.isLoading);
+    if (state.isLoading != loadingShown_) {
+        loadingShown_ = state.isLoading;
+        if (state.isLoading) {
+            AppDialogLoading::show(this);
+        } else {
+            AppDialogLoading::hide(this);
+        }
+    }
+
+    if (state.finished) {
+        // The receipt went to the printer (or the printing told why not): the sale is paid.
+        closing_ = true;
+        finish(static_cast<int>(cubit_->closeWith(PaymentMethodAction::useCashOk)));
+        return;
+    }
+    if (state.isFailure && state.exception && state.exception != failureShown_) {
+        failureShown_ = state.exception;
+        PaymentErrorDialog::open(this, state.exception, {});
+    }
+}
+
+}  // namespace pos

@@ -1,0 +1,199 @@
+#include "presentation/pages/check_out/payment/cash_method_dialog.h"
+
+#include <QLabel>
+
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/buttons/focus_button.h"
+#include "design_system_widgets/dialogs/app_dialog_loading.h"
+#include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "presentation/pages/check_out/payment/payment_error_dialog.h"
+#include "presentation/pages/check_out/payment/process_check_out_button.h"
+#include "presentation/pages/check_out/payment/select_payment_method_dialog.h"
+#include "presentation/pages/check_out/payment_panel_fixture.h"
+#include "support/pdf_tools.h"
+
+namespace pos {
+namespace {
+
+// The cash dialog as the cashier reaches it: rice (11,000 yen with its tax)
+// in the cart, the check-out button, cash in the selection.
+class CashMethodDialogTest : public test::PaymentPanelTest {
+protected:
+    void SetUp() override {
+        PaymentPanelTest::SetUp();
+        scan(test::kRice);
+    }
+
+    CashMethodDialog* chooseCash() {
+        auto* picker = waitForDialog<SelectPaymentMethodDialog>();
+        if (!picker) return nullptr;
+        picker->tiles().front()->click();
+        auto* cash = waitForDialog<CashMethodDialog>();
+        settle();
+        return cash;
+    }
+    CashMethodDialog* open() {
+        view->checkOutButton()->click();
+        return chooseCash();
+    }
+
+    static void press(CashMethodDialog* dialog, const QString& keys) {
+        for (const QChar key : keys) dialog->keypad()->key(QString(key))->click();
+    }
+    static void clearAmount(CashMethodDialog* dialog) { dialog->keypad()->key(QStringLiteral("AC"))->click(); }
+    static bool payEnabled(CashMethodDialog* dialog) { return dialog->payButton()->isEnabled(); }
+};
+
+TEST_F(CashMethodDialogTest, TheChangeFollowsTheAmountAndAShortAmountIsRefused) {
+    CashMethodDialog* cash = open();
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->finalBill()->text(), QStringLiteral("11,000"));
+    EXPECT_FALSE(payEnabled(cash)) << "nothing received yet";
+    const std::string shortMessage = S::current().cash_dialog_received_cash_error_text();
+    const struct {
+        const char* keys;
+        const char* received;
+        const char* change;
+        std::string message;
+        bool pay;
+    } cases[] = {
+        {"11000", "11,000", "0", "", true},
+        {"10999", "10,999", "", shortMessage, false},
+        {"", "", "", "", false},
+        {"20000", "20,000", "9,000", "", true},
+        {"123456789", "12,345,678", "12,334,678", "", true},  // the ninth digit is ignored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        clearAmount(cash);
+        press(cash, QString::fromLatin1(c.keys));
+        settle();
+        EXPECT_EQ(cash->receivedCash()->text(), QString::fromLatin1(c.received));
+        EXPECT_EQ(cash->returnedCash()->text(), QString::fromLatin1(c.change));
+        EXPECT_EQ(cash->receivedField()->errorText().value_or(QString()).toStdString(), c.message);
+        EXPECT_EQ(payEnabled(cash), c.pay);
+        if (std::string(c.keys) == "20000")
+            test::saveOverPng(stage.window(), cash, QStringLiteral("cash_method_dialog"));
+    }
+    EXPECT_EQ(count("orders"), 0);
+}
+
+TEST_F(CashMethodDialogTest, ProcessPayPressedTwiceStoresOneOrderPrintsItAndEmptiesTheCart) {
+    CashMethodDialog* cash = open();
+    ASSERT_NE(cash, nullptr);
+    QPointer<CashMethodDialog> dialog(cash);
+    press(cash, QStringLiteral("11000"));
+    EXPECT_EQ(cash->returnedCash()->text(), QStringLiteral("0"));
+    cash->payButton()->click();
+    EXPECT_TRUE(AppDialogLoading::isShown());
+    EXPECT_FALSE(payEnabled(cash));
+    cash->payButton()->click();
+    cash->cubit().processPayByCash(cashier(), std::nullopt);  // a press that reached the holder anyway
+
+    ASSERT_TRUE(waitFor([&] { return dialog.isNull() || dialog->hasEnded(); })) << "the paid dialog closes";
+    settle();
+    EXPECT_EQ(count("orders"), 1) << "two presses, one order";
+    EXPECT_EQ(count("activity_log_order_links"), 1);
+    EXPECT_TRUE(checkOut->state().cartItems.empty()) << "the paid sale leaves the page";
+    EXPECT_TRUE(checkOut->state().finished);
+    EXPECT_FALSE(AppDialogLoading::isShown());
+    EXPECT_EQ(openDialog<ModalDialog>(), nullptr);
+    EXPECT_TRUE(focusOnScanArea());
+
+    const auto code = committed("SELECT code FROM orders")[0]["code"].get<std::string>();
+    const auto job = printer.waitForJob();
+    ASSERT_TRUE(job.has_value()) << "no receipt reached the printer";
+    EXPECT_NE(test::PdfTools(*job).text().find(code), std::string::npos);
+    EXPECT_EQ(printer.jobsSoFar(), 1u);
+}
+
+// The store server refuses the coupons the sale earns: the sale is stored
+// and stays stored; the failure is told over the dialog, Retry leaves the
+// dialog with its amounts, and Process pay goes on from the stored sale
+// without asking the server again.
+TEST_F(CashMethodDialogTest, AFailedCouponIssueIsToldAndTheRetryPrintsTheSaleStoredOnce) {
+    CashMethodDialog* cash = open();
+    ASSERT_NE(cash, nullptr);
+    QPointer<CashMethodDialog> dialog(cash);
+    server.answer(500, "{}", R"({"error":"issuing is down"})");
+    press(cash, QStringLiteral("12000"));
+    cash->payButton()->click();
+
+    auto* error = waitForDialog<PaymentErrorDialog>();
+    ASSERT_NE(error, nullptr);
+    settle();
+    EXPECT_EQ(error->message()->text().toStdString(),
+              S::current().payment_error_dialog_remote_make_coupon_request() + S::current().general_error_message());
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(printer.jobsSoFar(), 0u);
+    EXPECT_FALSE(AppDialogLoading::isShown());
+    test::saveOverPng(stage.window(), error, QStringLiteral("payment_error_dialog"));
+
+    error->button()->click();
+    settle();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->hasEnded()) << "Retry keeps the cash dialog";
+    EXPECT_EQ(cash->receivedCash()->text(), QStringLiteral("12,000"));
+    EXPECT_EQ(cash->returnedCash()->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(static_cast<QLineEdit*>(cash->receivedField()->editor())->text(), QStringLiteral("12,000"));
+    test::saveOverPng(stage.window(), cash, QStringLiteral("cash_method_dialog_after_retry"));
+    EXPECT_FALSE(cash->changeMethodButton()->isEnabled()) << "a stored sale cannot take another method";
+    EXPECT_TRUE(payEnabled(cash));
+
+    cash->payButton()->click();
+    ASSERT_TRUE(waitFor([&] { return dialog.isNull() || dialog->hasEnded(); }));
+    settle();
+    EXPECT_EQ(count("orders"), 1) << "stored once";
+    EXPECT_EQ(server.issues(), 1u) << "the retry asks the server no second time";
+    EXPECT_EQ(count("activity_log_order_links"), 1);
+    EXPECT_TRUE(checkOut->state().cartItems.empty());
+    const auto job = printer.waitForJob();
+    ASSERT_TRUE(job.has_value()) << "no receipt reached the printer";
+    EXPECT_EQ(printer.jobsSoFar(), 1u);
+    EXPECT_TRUE(focusOnScanArea());
+}
+
+// Escape is the cashier's way out of a dialog; once the sale is stored it
+// leaves the dialog as paid, never with the paid rows still in the cart.
+TEST_F(CashMethodDialogTest, EscapeAfterTheSaleWasStoredEndsTheSaleAsPaid) {
+    CashMethodDialog* cash = open();
+    ASSERT_NE(cash, nullptr);
+    QPointer<CashMethodDialog> dialog(cash);
+    server.answer(500, "{}", R"({"error":"issuing is down"})");
+    press(cash, QStringLiteral("11000"));
+    cash->payButton()->click();
+    auto* error = waitForDialog<PaymentErrorDialog>();
+    ASSERT_NE(error, nullptr);
+    error->button()->click();
+    settle();
+
+    QTest::keyClick(cash, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(dialog.isNull() || dialog->hasEnded());
+    EXPECT_TRUE(checkOut->state().cartItems.empty()) << "the stored sale is not left in the cart to be paid again";
+    EXPECT_TRUE(checkOut->state().finished);
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_TRUE(focusOnScanArea());
+}
+
+TEST_F(CashMethodDialogTest, ChangedPaymentMethodReopensTheSelectionAndCashStartsWithAnEmptyAmount) {
+    CashMethodDialog* cash = open();
+    ASSERT_NE(cash, nullptr);
+    press(cash, QStringLiteral("15000"));
+    cash->changeMethodButton()->click();
+
+    CashMethodDialog* again = chooseCash();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, cash);
+    EXPECT_EQ(again->receivedCash()->text(), QString());
+    EXPECT_EQ(again->returnedCash()->text(), QString());
+    EXPECT_FALSE(payEnabled(again));
+    EXPECT_EQ(again->finalBill()->text(), QStringLiteral("11,000"));
+    EXPECT_EQ(count("orders"), 0);
+    EXPECT_EQ(cartCodes(), (std::vector<std::string>{test::kRice}));
+}
+
+}  // namespace
+}  // namespace pos
