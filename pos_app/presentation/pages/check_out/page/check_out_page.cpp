@@ -15,6 +15,7 @@
 #include "presentation/pages/check_out/page/check_out_app_bar.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
 #include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
+#include "presentation/pages/check_out/payment/process_check_out_view.h"
 
 namespace pos {
 
@@ -32,6 +33,10 @@ CheckOutPage::CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> c
     appBar_ = new CheckOutAppBar2(new CheckOutAppBarContent2(*cubit_, std::move(clock), leaving));
     purchase_ = new PurchaseTabView(*cubit_, scope, leaving);
     body_ = new ScanBarCodeAreaWrapper(*cubit_, purchase_);
+    // After every payment dialog the next scan lands in the scan area.
+    purchase_->processCheckout()->setFocusBack([scanArea = QPointer<ScanAreaWidget>(body_->scanArea())] {
+        if (scanArea) scanArea->requestFocus();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
