@@ -41,6 +41,8 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.worker = registry.getShared<StoreWorker>();
     scope.peripherals = registry.getShared<PeripheralService>();
     scope.deviceWorker = registry.getShared<StoreWorker>(Program::kPrintWorker);
+    scope.setup = registry.getShared<RegisterSetupService>();
+    scope.stores = registry.getShared<FindStoreService>();
     return scope;
 }
 

@@ -6,6 +6,8 @@
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
 #include "application/printing/peripheral_service.h"
+#include "application/register/find_store_service.h"
+#include "application/register/register_setup_service.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "application/store_operation/closing_process_cubit.h"
 #include "application/store_operation/money_withdrawal_cubit.h"
@@ -35,6 +37,9 @@ struct AppScope {
     // print worker, never the store worker.
     std::shared_ptr<PeripheralService> peripherals;
     std::shared_ptr<SerialWorker> deviceWorker;
+    // The register setup and the peripheral settings: their saves and the store list.
+    std::shared_ptr<RegisterSetupService> setup;
+    std::shared_ptr<FindStoreService> stores;
 
     // Database steps whose results come back to `context` on the UI thread,
     // and are dropped once it is gone.

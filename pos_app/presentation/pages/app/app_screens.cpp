@@ -4,10 +4,12 @@
 #include "presentation/navigator/placeholder_page.h"
 #include "presentation/pages/authentication/login_page.h"
 #include "presentation/pages/close/closing_process_page.h"
+#include "presentation/pages/config_store_info/config_store_info_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/main_menu/main_menu_page.h"
 #include "presentation/pages/main_menu/role_scanner.h"
 #include "presentation/pages/main_menu/store_information.h"
+#include "presentation/pages/settings/check_peripherals_page.h"
 #include "presentation/pages/store_operation/check_in_list_page.h"
 #include "presentation/pages/store_operation/opening_process_store_page.h"
 #include "presentation/pages/withdrawal/withdrawal_page.h"
@@ -36,6 +38,12 @@ ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
     }
     if (scope.worker && scope.peripherals && scope.deviceWorker) {
         screens.checkInList = [scope] { return new CheckInListPage(scope); };
+    }
+    if (scope.worker && scope.peripherals && scope.deviceWorker && scope.setup) {
+        screens.checkPeripherals = [scope] { return new CheckPeripheralsPage(scope); };
+        if (scope.stores && scope.navigation) {
+            screens.configStoreInfo = [scope] { return new ConfigStoreInfoPage(scope); };
+        }
     }
     for (ShellScreens::Page ShellScreens::*page :
          {&ShellScreens::openingProcessStore, &ShellScreens::checkInList, &ShellScreens::checkPeripherals,
