@@ -91,6 +91,7 @@ ConfigStoreInfoPage::ConfigStoreInfoPage(const AppScope& scope, StorePages pages
 
     auto* posNoLabel =
         new StyledLabel(text(s.openingProcess_pos_no()), FontWeights::bold(styles.titleLarge.withSize(26)));
+    posNoLabel->setMinimumWidth(kSetupLabelWidth);
     posNo_ = new QLineEdit;
     posNo_->setEnabled(false);
     posNo_->setReadOnly(true);

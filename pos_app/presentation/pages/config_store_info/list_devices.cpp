@@ -14,6 +14,7 @@
 #include "design_system_widgets/styled_label.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
+#include "presentation/pages/config_store_info/list_store_text_field.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -106,6 +107,7 @@ void ListDevices::bodyWidget() {
     const TextStyles styles = TextStyles::textStyles(AppTheme::current());
     auto* label = new StyledLabel(QString::fromStdString(S::current().config_store_info_subtitle_peripheral()),
                                   FontWeights::bold(styles.titleLarge.withSize(26)));
+    label->setMinimumWidth(kSetupLabelWidth);
 
     auto* detecting = new QWidget;
     auto* detectingLayout = new QVBoxLayout(detecting);

@@ -35,7 +35,7 @@ ListStoreItem::ListStoreItem(const StoreDto& store, QWidget* parent) : QWidget(p
     logo->setFixedSize(kLogoWidth, kLogoWidth);
     auto* code = new StyledLabel(textOf(store.storeCodeRM), styles.titleMedium);
     auto* kana = new StyledLabel(textOf(store.nameKanaRM), styles.titleMedium);
-    auto* address = new StyledLabel(QString::fromStdString(store.info()), styles.bodyMedium);
+    auto* address = new StyledLabel(QString::fromStdString(store.info()), styles.bodySmall);
 
     auto* names = new QVBoxLayout;
     names->setSpacing(5);
@@ -116,6 +116,7 @@ ListStoreTextField::ListStoreTextField(StorePages pages, BackgroundCalls calls, 
     const S& s = S::current();
     auto* label = new StyledLabel(QString::fromStdString(s.config_store_info_subtitle_store()),
                                   FontWeights::bold(styles.titleLarge.withSize(26)));
+    label->setMinimumWidth(kSetupLabelWidth);
 
     auto* box = new InputBox;
     box->setFixedHeight(kFieldHeight);

@@ -15,6 +15,9 @@ class QLabel;
 
 namespace pos {
 
+// The width of the setup rows' labels, so that their fields line up.
+inline constexpr int kSetupLabelWidth = 170;
+
 // Page `page` (from 0) of the stores matching a term; runs on the store worker.
 using StorePages = std::function<std::vector<StoreDto>(const std::string& term, int page)>;
 
