@@ -25,9 +25,9 @@ TEST(MessageCatalogsTest, CatalogsHoldTheirKeysOnce) {
         std::span<const MessageEntry> entries;
         size_t keys;
     };
-    const Case cases[] = {{"en", MessageCatalogs::english(), 360},
-                          {"ja", MessageCatalogs::japanese(), 296},
-                          {"vi", MessageCatalogs::vietnamese(), 256}};
+    const Case cases[] = {{"en", MessageCatalogs::english(), 361},
+                          {"ja", MessageCatalogs::japanese(), 297},
+                          {"vi", MessageCatalogs::vietnamese(), 257}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.entries.size(), c.keys) << c.locale;
         EXPECT_EQ(MessageLookup(c.locale, c.entries).messages().size(), c.entries.size())
