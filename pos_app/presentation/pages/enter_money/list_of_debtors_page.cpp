@@ -28,10 +28,13 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+// Opaque, so that a cell drawn over the grid's own text hides it.
 QLabel* centredText(const QString& value, const QColor& color = Qt::black) {
     auto* label = new QLabel(value);
     label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
     QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
@@ -48,10 +51,20 @@ public:
 
     QWidget* buildRowCell(const CellContentBuilderObject<DetailDebtDetailData>& content) override {
         const std::string& column = content.cell.columnName;
-        if (column == "select_detail") return centredText(QStringLiteral("Detail"), Qt::blue);
-        if (column == "select_pay") return centredText(QStringLiteral("Pay"), Qt::blue);
+        if (column == "select_detail") return inCell(centredText(QStringLiteral("Detail"), Qt::blue));
+        if (column == "select_pay") return inCell(centredText(QStringLiteral("Pay"), Qt::blue));
         const Json& value = content.cell.value;
-        return centredText(value.is_string() ? text(value.get<std::string>()) : text(value.dump()));
+        return inCell(centredText(value.is_string() ? text(value.get<std::string>()) : text(value.dump())));
+    }
+
+private:
+    // Inside the cell's grid lines, which stay visible.
+    static QWidget* inCell(QLabel* label) {
+        auto* cell = new QWidget;
+        auto* layout = new QVBoxLayout(cell);
+        layout->setContentsMargins(0, 0, 1, 1);
+        layout->addWidget(label);
+        return cell;
     }
 };
 
