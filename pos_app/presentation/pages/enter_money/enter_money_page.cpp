@@ -158,7 +158,9 @@ EnterMoneyPage::EnterMoneyPage(const AppScope& scope, QWidget* parent)
     field.hint = text(s.enter_code_or_scan_hint());
     field.maxLines = 1;
     field.onChanged = [this](const QString& value) { changeSearchTerm(value); };
-    auto* scanIcon = new QLabel(QStringLiteral("⎙"));
+    // The field's scanner mark; the fonts have no glyph for one.
+    auto* scanIcon = new QLabel;
+    scanIcon->setPixmap(AppAssets::svgPixmap(QString::fromLatin1(AppAssets::icBarCode), QSize(24, 24)));
     field.suffix = scanIcon;
     searchField_ = new AppTextFormField(std::move(field));
     searchField_->setFixedWidth(300);

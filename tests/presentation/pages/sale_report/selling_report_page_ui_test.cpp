@@ -50,10 +50,14 @@ private:
 
 class SellingReportPageTest : public test::DesignSystemTest {
 protected:
-    SellingReportPage* open() {
+    SellingReportPage* create() {
         page = new SellingReportPage(SaleReportSources{reports, std::make_shared<EmployeeRepositoryImpl>()},
                                      stage.window());
         page->setGeometry(stage.window()->rect());
+        return page;
+    }
+    SellingReportPage* open() {
+        create();
         stage.show();
         return page;
     }
@@ -66,8 +70,11 @@ protected:
 };
 
 TEST_F(SellingReportPageTest, ShowsTheFirstPageWithTenPagesAndTheCardsAfterTheirDelay) {
-    open();
+    // Checked before the window shows: showing runs the event loop, and on a
+    // busy machine the answer's short delay can pass within it.
+    create();
     for (PriceCard* card : page->priceCards()) EXPECT_EQ(card->amount(), 0) << "nothing before the answer";
+    stage.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded(); }, 5000));
     EXPECT_EQ(table()->grid()->gridModel()->rowCount(), 22);
     auto* footer = qobject_cast<DefaultDataGridFooter*>(table()->grid()->footer());
