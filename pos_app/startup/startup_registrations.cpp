@@ -11,6 +11,7 @@
 #include "application/connectivity/connection_cubit.h"
 #include "application/connectivity/connection_service.h"
 #include "application/printing/peripheral_service.h"
+#include "application/register/register_setup_service.h"
 #include "application/register/windows_handler_service.h"
 #include "application/sale/sales_register_service.h"
 #include "application/store_operation/closed_store_process_service.h"
@@ -205,6 +206,10 @@ void StartupRegistrations::services(R& registry) {
                                                    r.getShared<UsbHidEnumerator>(), r.getShared<Sleeper>());
     });
     ServiceRegistration::initialize(registry);
+    registry.registerLazySingleton<RegisterSetupService>([](R& r) {
+        return std::make_shared<RegisterSetupService>(r.getShared<PosService>(), r.getShared<PeripheralService>(),
+                                                      r.getShared<TransactionRunner>());
+    });
     CartServiceRegistration::initialize(registry);
     SaleServiceRegistration::initialize(registry);
     registry.registerLazySingleton<WithdrawalService>([](R& r) {

@@ -25,9 +25,9 @@ TEST(MessageCatalogsTest, CatalogsHoldTheirKeysOnce) {
         std::span<const MessageEntry> entries;
         size_t keys;
     };
-    const Case cases[] = {{"en", MessageCatalogs::english(), 362},
-                          {"ja", MessageCatalogs::japanese(), 298},
-                          {"vi", MessageCatalogs::vietnamese(), 258}};
+    const Case cases[] = {{"en", MessageCatalogs::english(), 363},
+                          {"ja", MessageCatalogs::japanese(), 299},
+                          {"vi", MessageCatalogs::vietnamese(), 259}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.entries.size(), c.keys) << c.locale;
         EXPECT_EQ(MessageLookup(c.locale, c.entries).messages().size(), c.entries.size())

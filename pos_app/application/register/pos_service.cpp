@@ -1,6 +1,9 @@
 #include "application/register/pos_service.h"
 
+#include <algorithm>
+
 #include "domain/core/state_error.h"
+#include "domain/utils/id_generator.h"
 
 namespace pos {
 
@@ -67,23 +70,70 @@ std::vector<std::string> PosService::getAllPosNo(int64_t storeId) {
     return names;
 }
 
+std::vector<std::string> PosService::otherNames(int64_t storeId, const std::optional<PosDto>& own) {
+    std::vector<std::string> names;
+    for (const auto& row : registers_->getAll(storeId)) {
+        if (own && row.idRM == own->idRM) continue;
+        names.push_back(row.nameRM.value_or(""));
+    }
+    return names;
+}
+
+namespace {
+
+bool staysInStore(const std::optional<PosDto>& row, int64_t storeId) {
+    return row && row->isConfiguredRM && row->storeIdRM == storeId && !row->nameRM.value_or("").empty();
+}
+
+}  // namespace
+
+std::string PosService::nextPosNo(int64_t storeId) {
+    const auto row = getCurrent();
+    if (staysInStore(row, storeId)) return *row->nameRM;
+    return IDGenerator::getNextID(otherNames(storeId, row));
+}
+
+PosDto PosService::writeSetup(const std::optional<PosDto>& row, const std::string& name, int64_t storeId) {
+    const auto others = otherNames(storeId, row);
+    if (std::find(others.begin(), others.end(), name) != others.end()) throw PosNumberTakenError(name);
+    if (!row) return registers_->insertPos(newRow(name, storeId, true));
+    PosUpdate update;
+    update.name = name;
+    update.storeId = storeId;
+    registers_->update(row->idRM, update);
+    PosDto result = row->copyWith(name, storeId);
+    // The update marked it configured; the answer says what is stored.
+    result.isConfiguredRM = true;
+    return result;
+}
+
 PosDto PosService::configPos(const std::string& name, int64_t storeId) {
     const std::string deviceId = device_->deviceId();
     PosDto result;
     transactions_->run([&] {
         registers_->lockDevice(deviceId);
+        registers_->lockStore(storeId);
+        result = writeSetup(registers_->getByDeviceId(deviceId), name, storeId);
+    });
+    return result;
+}
+
+PosDto PosService::configPosInStore(int64_t storeId, const std::optional<std::string>& wanted) {
+    const std::string deviceId = device_->deviceId();
+    PosDto result;
+    transactions_->run([&] {
+        registers_->lockDevice(deviceId);
+        registers_->lockStore(storeId);
         const auto row = registers_->getByDeviceId(deviceId);
-        if (!row) {
-            result = registers_->insertPos(newRow(name, storeId, true));
-            return;
+        std::string name;
+        if (staysInStore(row, storeId)) {
+            name = *row->nameRM;
+        } else if (wanted && !wanted->empty()) {
+            name = *wanted;
+        } else {
+            name = IDGenerator::getNextID(otherNames(storeId, row));
         }
-        PosUpdate update;
-        update.name = name;
-        update.storeId = storeId;
-        registers_->update(row->idRM, update);
-        result = row->copyWith(name, storeId);
-        // The update marked it configured; the answer says what is stored.
-        result.isConfiguredRM = true;
+        result = writeSetup(row, name, storeId);
     });
     return result;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 #include "platform/device_info.h"
 
 namespace pos {
+
+// The register number chosen for a store is held by another of its registers.
+class PosNumberTakenError : public std::runtime_error {
+public:
+    explicit PosNumberTakenError(const std::string& number)
+        : std::runtime_error("register number " + number + " is held by another register of the store") {}
+};
 
 // This machine's register row, found by the device id at every call: the
 // database row is the only record of the register's identity and session.
@@ -47,12 +55,24 @@ public:
     void endSession();
     // The names of the store's registers, an absent name as empty text.
     std::vector<std::string> getAllPosNo(int64_t storeId);
+    // The number this register has in the store: its own when it already
+    // belongs there, else the next after the other registers' numbers.
+    std::string nextPosNo(int64_t storeId);
     // Setup: renames the row and moves it to the store, keeping its id, or
-    // inserts it configured on a machine that has none.
+    // inserts it configured on a machine that has none. Runs under the
+    // store's lock; PosNumberTakenError, writing nothing, when another
+    // register of the store holds the name.
     PosDto configPos(const std::string& name, int64_t storeId);
+    // Setup with the number taken under the store's lock: a register that
+    // stays in its store keeps its number; else `wanted` when given (refused
+    // as above when held), else the next free number of the store.
+    PosDto configPosInStore(int64_t storeId, const std::optional<std::string>& wanted);
 
 private:
     PosDto newRow(std::string name, std::optional<int64_t> storeId, bool configured) const;
+    // The names of the store's registers other than this machine's row.
+    std::vector<std::string> otherNames(int64_t storeId, const std::optional<PosDto>& own);
+    PosDto writeSetup(const std::optional<PosDto>& row, const std::string& name, int64_t storeId);
 
     std::shared_ptr<LocalPosRepository> registers_;
     std::shared_ptr<DeviceInfo> device_;

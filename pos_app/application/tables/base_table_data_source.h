@@ -174,6 +174,7 @@ private:
     void failLoad(std::exception_ptr failure) {
         debugLog()->error("Error {}", describeTableFailure(failure));
         busy_ = false;
+        setLastFailure(failure);
         setStatus(TableLoadStatus::failed);
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -60,6 +61,8 @@ public:
     virtual bool handleLoadMoreRows([[maybe_unused]] std::function<void(bool shown)> done) { return false; }
 
     TableLoadStatus status() const { return status_.value().value_or(TableLoadStatus::idle); }
+    // What made the last first load fail; none before a failure.
+    std::exception_ptr lastFailure() const { return lastFailure_; }
     Subscription listenStatus(std::function<void(const TableLoadStatus&)> listener) {
         return status_.listen(std::move(listener));
     }
@@ -94,6 +97,7 @@ protected:
     }
 
     void setStatus(TableLoadStatus value) { publishChange(status_, value); }
+    void setLastFailure(std::exception_ptr failure) { lastFailure_ = std::move(failure); }
     void setCurrentPage(int page) { publishChange(currentPage_, page); }
     void setLoadingMore(bool value) { publishChange(loadingMore_, value); }
     void setLaterLoadFailed(bool value) { publishChange(laterLoadFailed_, value); }
@@ -110,6 +114,7 @@ private:
     Latest<int> currentPage_{0};
     Latest<bool> loadingMore_{false};
     Latest<bool> laterLoadFailed_{false};
+    std::exception_ptr lastFailure_;
 };
 
 }  // namespace pos

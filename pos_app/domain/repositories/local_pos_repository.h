@@ -29,6 +29,10 @@ public:
     // so two starts of one machine cannot both find no row and insert one
     // each. StateError outside a transaction, where the lock would not last.
     virtual void lockDevice(const std::string& deviceId) = 0;
+    // Holds a lock keyed by the store until the running transaction ends, so
+    // two registers choosing the store at once cannot take the same number.
+    // StateError outside a transaction.
+    virtual void lockStore(int64_t storeId) = 0;
     // NotFoundPosById when the row is missing or cannot be read.
     virtual PosDto getById(const std::string& id) = 0;
     virtual std::vector<PosDto> getAll(int64_t storeId) = 0;

@@ -26,6 +26,10 @@ public:
     virtual std::vector<CustomerEntity> getCustomerByFilter(int pageSize, int offset, const std::string& term) = 0;
     // One entry per incomplete order, in row order.
     virtual std::vector<EnterMoneyCustomerDto> getAllDebtors() = 0;
+    // One page of the member codes with incomplete orders, each once with
+    // `count` its number of them, by kana name then id; a member's rank is
+    // its first link's (-1 for a link without rank), else the one stored.
+    virtual std::vector<EnterMoneyCustomerDto> getDebtors(int pageSize, int offset) = 0;
     // NotFoundCustomerByCodeException without a link; -1 for a link without rank.
     virtual int64_t getRankIdByCustomerId(int64_t customerId) = 0;
 };

@@ -13,6 +13,8 @@ namespace {
 // The advisory-lock space of the one-row-per-device check; the second key is
 // the device id's hash.
 constexpr int64_t kDeviceLock = 0x504f5344;  // "POSD"
+// The lock space of a store's register numbers; the second key is the store id.
+constexpr int64_t kStoreNumberLock = 0x504f534e;  // "POSN"
 
 }  // namespace
 
@@ -33,6 +35,12 @@ void LocalPosRepositoryImpl::lockDevice(const std::string& deviceId) {
     auto& access = registers_.access();
     if (!access.inTransaction()) throw StateError("the device lock needs a running transaction");
     access.query("SELECT pg_advisory_xact_lock($1, hashtext($2))", {}, {Json(kDeviceLock), Json(deviceId)});
+}
+
+void LocalPosRepositoryImpl::lockStore(int64_t storeId) {
+    auto& access = registers_.access();
+    if (!access.inTransaction()) throw StateError("the store lock needs a running transaction");
+    access.query("SELECT pg_advisory_xact_lock($1, hashtext($2::text))", {}, {Json(kStoreNumberLock), Json(storeId)});
 }
 
 PosDto LocalPosRepositoryImpl::getById(const std::string& id) {

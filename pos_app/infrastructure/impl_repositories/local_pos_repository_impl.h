@@ -11,6 +11,7 @@ public:
 
     std::optional<PosDto> getByDeviceId(const std::string& deviceId) override;
     void lockDevice(const std::string& deviceId) override;
+    void lockStore(int64_t storeId) override;
     PosDto getById(const std::string& id) override;
     std::vector<PosDto> getAll(int64_t storeId) override;
     PosDto insertPos(const PosDto& pos) override;

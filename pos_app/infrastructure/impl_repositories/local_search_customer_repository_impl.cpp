@@ -98,6 +98,31 @@ std::vector<EnterMoneyCustomerDto> LocalSearchCustomerRepositoryImpl::getAllDebt
     return debtors;
 }
 
+std::vector<EnterMoneyCustomerDto> LocalSearchCustomerRepositoryImpl::getDebtors(int pageSize, int offset) {
+    debugLog()->debug("--- getDebtors ---");
+    // Member codes are not unique: a code is listed once, as its first
+    // member, and its orders are counted once.
+    Statement statement;
+    statement.text =
+        "SELECT d.* FROM (SELECT DISTINCT ON (c.code) c.*, u.n AS count,"
+        " (SELECT COALESCE(crl.rank_id, -1) FROM customers_rank_links crl WHERE crl.customer_id = c.id"
+        "  ORDER BY crl.id LIMIT 1) AS link_rank"
+        " FROM customers c INNER JOIN (SELECT customer_code, count(*) AS n FROM orders WHERE status = ";
+    statement.text += statement.bind("incomplete");
+    statement.text += " GROUP BY customer_code) u ON u.customer_code = c.code ORDER BY c.code, c.id) d";
+    statement.text += " ORDER BY d.name_kana, d.id LIMIT ";
+    statement.text += statement.bind(pageSize);
+    statement.text += " OFFSET ";
+    statement.text += statement.bind(offset);
+    std::vector<EnterMoneyCustomerDto> debtors;
+    for (const auto& row : access().query(statement)) {
+        auto debtor = fromJson<EnterMoneyCustomerDto>(row);
+        if (row["link_rank"].is_number_integer()) debtor.rankRM = row["link_rank"].get<int64_t>();
+        debtors.push_back(std::move(debtor));
+    }
+    return debtors;
+}
+
 int64_t LocalSearchCustomerRepositoryImpl::getRankIdByCustomerId(int64_t customerId) {
     Query query(rankLinks_.columns());
     query.require("customer_id").equals(customerId);

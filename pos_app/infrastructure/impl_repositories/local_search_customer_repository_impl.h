@@ -15,6 +15,7 @@ public:
     std::vector<CustomerEntity> getCustomer(int pageSize, int offset) override;
     std::vector<CustomerEntity> getCustomerByFilter(int pageSize, int offset, const std::string& term) override;
     std::vector<EnterMoneyCustomerDto> getAllDebtors() override;
+    std::vector<EnterMoneyCustomerDto> getDebtors(int pageSize, int offset) override;
     int64_t getRankIdByCustomerId(int64_t customerId) override;
 
     std::vector<CustomerDto> getPaginationData(const Pagination& page, const std::optional<BasicQuery>& query) override;

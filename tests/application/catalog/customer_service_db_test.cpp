@@ -6,6 +6,7 @@
 
 #include "application/catalog/enter_money_customer_service.h"
 #include "application/services_db_fixture.h"
+#include "domain/core/database_error.h"
 #include "platform/service_registry.h"
 #include "support/log_capture.h"
 
@@ -80,28 +81,64 @@ TEST_F(CustomerServiceTest, AFailureGivesAnEmptyList) {
     EXPECT_NE(log.text().find("member search failed"), std::string::npos);
 }
 
-TEST_F(CustomerServiceTest, UnpaidOrdersListEachMemberOnceWithItsCount) {
-    exec(
-        "INSERT INTO orders (user_code, pos_id, customer_code, status) VALUES"
-        "  ('U', gen_random_uuid(), 'M101', 'incomplete'), ('U', gen_random_uuid(), 'M102', 'incomplete'),"
-        "  ('U', gen_random_uuid(), 'M101', 'incomplete'), ('U', gen_random_uuid(), 'M101', 'incomplete'),"
-        "  ('U', gen_random_uuid(), 'M101', 'complete'), ('U', gen_random_uuid(), 'M103', 'initial')");
-    auto& unpaid = registry.get<EnterMoneyCustomerService>();
-    EXPECT_EQ(&registry.get<CustomerService>(ServiceRegistration::kEnterMoney), &unpaid);
+// 120 members with incomplete orders (ids 201..320, codes D201..D320), the
+// n-th with n % 4 + 1 of them beside a complete one; 250 and 251 share a kana
+// name, and member 400 repeats the code D300.
+class DebtorsTest : public CustomerServiceTest {
+protected:
+    void SetUp() override {
+        CustomerServiceTest::SetUp();
+        exec(
+            "INSERT INTO customers (id, code, name, name_kana, phone)"
+            " SELECT n, 'D' || n, '客' || n,"
+            "  CASE WHEN n IN (250, 251) THEN 'オナジ' ELSE 'キャク' || lpad(n::text, 3, '0') END, '0' || n"
+            " FROM generate_series(201, 320) n;"
+            "INSERT INTO customers (id, code, name, name_kana) VALUES (400, 'D300', '重複', 'アア');"
+            "INSERT INTO orders (user_code, pos_id, customer_code, status)"
+            " SELECT 'U', gen_random_uuid(), 'D' || n, 'incomplete'"
+            " FROM generate_series(201, 320) n, generate_series(1, 4) k WHERE k <= n % 4 + 1;"
+            "INSERT INTO orders (user_code, pos_id, customer_code, status)"
+            " SELECT 'U', gen_random_uuid(), 'D' || n, s FROM generate_series(201, 320) n,"
+            " (VALUES ('complete'), ('initial')) v(s);"
+            "INSERT INTO orders (user_code, pos_id, customer_code, status) VALUES"
+            "  ('U', gen_random_uuid(), 'M101', 'complete')");
+    }
 
-    test::LogCapture log;
-    const auto debtors = unpaid.searchDebtors();
-    ASSERT_EQ(debtors.size(), 2u);
+    EnterMoneyCustomerService& unpaid() { return registry.get<EnterMoneyCustomerService>(); }
+};
+
+TEST_F(DebtorsTest, PagesListEachDebtorOnceWithItsCount) {
+    EXPECT_EQ(&registry.get<CustomerService>(ServiceRegistration::kEnterMoney), &unpaid());
     std::map<std::string, int64_t> counts;
-    for (const auto& d : debtors) counts[d.codeRM.value_or("")] = d.count;
-    EXPECT_EQ(counts, (std::map<std::string, int64_t>{{"M101", 3}, {"M102", 1}}));
-    EXPECT_NE(log.text().find("Number of duplicates found: 2"), std::string::npos);
+    std::vector<int64_t> order;
+    for (int page = 0; page < 13; ++page) {
+        SCOPED_TRACE(page);
+        const auto rows = unpaid().searchDebtors(std::nullopt, page);
+        EXPECT_EQ(rows.size(), page < 12 ? 10u : 0u);
+        // The term narrows nothing; the page does.
+        const auto sameRows = registry.get<CustomerService>(ServiceRegistration::kEnterMoney).search("D2", page);
+        ASSERT_EQ(sameRows.size(), rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(sameRows[i].id(), rows[i].id());
+            EXPECT_TRUE(counts.emplace(rows[i].codeRM.value_or(""), rows[i].count).second)
+                << rows[i].codeRM.value_or("") << " listed twice";
+            order.push_back(rows[i].id());
+        }
+    }
+    ASSERT_EQ(counts.size(), 120u);
+    for (int n = 201; n <= 320; ++n) EXPECT_EQ(counts["D" + std::to_string(n)], n % 4 + 1) << n;
+    // By kana name, then id: the two equal names sit together, the older first.
+    EXPECT_EQ(std::vector<int64_t>(order.begin(), order.begin() + 2), (std::vector<int64_t>{250, 251}));
+    EXPECT_EQ(order[2], 201);
+}
 
-    // The term and the page narrow nothing.
-    EXPECT_EQ(registry.get<CustomerService>(ServiceRegistration::kEnterMoney).search("M102", 3).size(), 2u);
-
+TEST_F(DebtorsTest, AFailedReadReachesTheCaller) {
     exec("ALTER TABLE orders RENAME TO orders_gone");
-    EXPECT_TRUE(unpaid.searchDebtors().empty());
+    test::LogCapture log;
+    EXPECT_THROW(unpaid().searchDebtors(std::nullopt, 0), DatabaseError);
+    EXPECT_THROW(registry.get<CustomerService>(ServiceRegistration::kEnterMoney).search(std::nullopt, 1),
+                 DatabaseError);
+    EXPECT_NE(log.text().find("unpaid-orders member list failed"), std::string::npos);
 }
 
 }  // namespace

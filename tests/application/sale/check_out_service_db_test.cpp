@@ -332,7 +332,8 @@ TEST_F(CheckOutServiceDbTest, FourRegistersAtOnceDrawConsecutiveCodesAndEveryPoi
     constexpr int kSalesEach = 8;
     std::vector<std::unique_ptr<ServiceRegistry>> registers;
     for (int i = 0; i < kRegisters; ++i) {
-        registers.push_back(anotherRegister("machine-" + std::to_string(i), "レジ" + std::to_string(i + 1)));
+        // Numbered after the fixture's own register: no two registers of a store share a number.
+        registers.push_back(anotherRegister("machine-" + std::to_string(i), "レジ" + std::to_string(i + 2)));
     }
 
     // Register i sells i + 1 teas a sale: 10 points each.

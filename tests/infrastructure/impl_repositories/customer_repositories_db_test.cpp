@@ -2,6 +2,9 @@
 // read them, and the point balance a sale writes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 #include "domain/core/not_implemented_error.h"
@@ -204,6 +207,32 @@ TEST_F(MemberSearchTest, DebtorsAreListedOncePerIncompleteOrder) {
             {"M0001", 1}, {"M0001", 1}, {"M0002", 1}, {"M0004", -1}};
         EXPECT_EQ(ranks, expected);
     }
+}
+
+TEST_F(MemberSearchTest, DebtorPagesCountEachCodesIncompleteOrdersOnce) {
+    store.exec(
+        "INSERT INTO orders (user_code, pos_id, customer_code, status) VALUES "
+        "  ('S1', gen_random_uuid(), 'M0001', 'incomplete'), ('S1', gen_random_uuid(), 'M0001', 'incomplete'),"
+        "  ('S1', gen_random_uuid(), 'M0001', 'complete'), ('S1', gen_random_uuid(), 'M0002', 'incomplete'),"
+        "  ('S1', gen_random_uuid(), 'M0004', 'incomplete'), ('S1', gen_random_uuid(), 'K001', 'complete')");
+    LocalEnterMoneySearchCustomerRepositoryImpl search(store.registry);
+    struct Seen {
+        int64_t count;
+        std::optional<int64_t> rank;
+        bool operator==(const Seen&) const = default;
+    };
+    std::map<std::string, Seen> seen;
+    for (int offset = 0; offset < 4; offset += 2) {
+        const auto page = search.getDebtors(2, offset);
+        EXPECT_LE(page.size(), 2u);
+        for (const auto& debtor : page) {
+            EXPECT_TRUE(seen.emplace(debtor.codeRM.value_or("?"), Seen{debtor.count, debtor.rankRM}).second);
+        }
+    }
+    // The ranks as getAllDebtors gives them: the link's, the stored one without
+    // a link, -1 for a link without rank.
+    const std::map<std::string, Seen> expected = {{"M0001", {2, 1}}, {"M0002", {1, 1}}, {"M0004", {1, -1}}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(CustomerRepositoryTest, RankIdOfAMembersLink) {

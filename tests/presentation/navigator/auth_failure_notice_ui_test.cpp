@@ -25,6 +25,7 @@ class UnreachableRegisters final : public LocalPosRepository {
 public:
     std::optional<PosDto> getByDeviceId(const std::string&) override { fail(); }
     void lockDevice(const std::string&) override { fail(); }
+    void lockStore(int64_t) override { fail(); }
     PosDto getById(const std::string&) override { fail(); }
     std::vector<PosDto> getAll(int64_t) override { fail(); }
     PosDto insertPos(const PosDto&) override { fail(); }

@@ -81,10 +81,13 @@ TEST_F(PlaceholderPageTest, LeadsBackToTheMainMenuOrLogsOut) {
          Nav::authorized, routes::mainMenuPage},
         {"closed-store dashboard from the menu, main menu", Nav::authorized, fromTheMenu(routes::closedStorePage),
          false, Nav::authorized, routes::mainMenuPage},
+        // A page pushed without a route: the lookup, in a scope without its services, stays a placeholder.
         {"enter money from the menu, main menu", Nav::authorized,
          [this](Navigator& navigator) {
              navigator.pushReplacement(routes::mainMenuPage);
-             navigator.pushPage(screens->withdrawal.enterMoney());
+             AppScope withoutLookups = scope;
+             withoutLookups.enterMoneyCustomers = nullptr;
+             navigator.pushPage(withShellPages(ShellScreens::placeholders(), withoutLookups).withdrawal.enterMoney());
          },
          false, Nav::authorized, routes::mainMenuPage},
         {"checkout, logout", Nav::authorized, fromTheMenu(routes::checkoutPage), true, Nav::unAuthorized,

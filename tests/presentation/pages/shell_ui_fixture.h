@@ -10,10 +10,13 @@
 #include <QTest>
 
 #include "application/auth/auth_db_fixture.h"
+#include "application/catalog/enter_money_customer_service.h"
 #include "application/connectivity/connection_cubit.h"
 #include "application/connectivity/connection_service.h"
+#include "application/sale/check_out_history_service.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
+#include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/tablequery/connection_source.h"
@@ -67,6 +70,9 @@ protected:
         scope.closingServices =
             ClosingProcessCubit::Services{registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(),
                                           registry.getShared<UserService>()};
+        scope.enterMoneyCustomers = registry.getShared<EnterMoneyCustomerService>();
+        scope.checkOutHistory = std::make_shared<CheckOutHistoryService>(
+            std::make_shared<LocalOrderRepositoryImpl>(ConnectionSource(registry)), registry.getShared<Clock>());
         scope.worker = worker;
         scope.peripherals = std::make_shared<PeripheralService>(
             std::make_shared<LocalPeripheralRepositoryImpl>(ConnectionSource(registry)), printServer, usb,

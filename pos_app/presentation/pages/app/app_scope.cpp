@@ -44,6 +44,16 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                        registry.getShared<UserService>(), registry.getShared<ActivityLogsService>()};
     scope.closingServices = ClosingProcessCubit::Services{
         registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(), registry.getShared<UserService>()};
+    scope.enterMoneyCustomers = registry.getShared<EnterMoneyCustomerService>();
+    scope.checkOutHistory = registry.getShared<CheckOutHistoryService>();
+    scope.closedStoreProcess = registry.getShared<ClosedStoreProcessService>();
+    scope.demo = DemoRepositories{registry.getShared<MockPosInfoRepository>(),
+                                  registry.getShared<MockChangedPriceSetByMemberRepository>(),
+                                  registry.getShared<MockContractPriceSetByMemberRepository>(),
+                                  registry.getShared<MockEventRepository>(),
+                                  registry.getShared<MockUnpaidBillRepository>(),
+                                  registry.getShared<ReportRepository>(),
+                                  registry.getShared<EmployeeRepository>()};
     scope.worker = registry.getShared<StoreWorker>();
     scope.peripherals = registry.getShared<PeripheralService>();
     scope.deviceWorker = registry.getShared<StoreWorker>(Program::kPrintWorker);
@@ -66,6 +76,8 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.cashServices.stores = registry.getShared<StoreService>();
     scope.networkWorker = registry.getShared<StoreWorker>(Program::kNetworkWorker);
     scope.cashServices.receipts = std::make_shared<InvoiceReceiptPrinter>(registry.getShared<PrintInvoiceManagement>());
+    scope.setup = registry.getShared<RegisterSetupService>();
+    scope.stores = registry.getShared<FindStoreService>();
     return scope;
 }
 

@@ -5,14 +5,26 @@
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
+#include "application/catalog/enter_money_customer_service.h"
 #include "application/printing/peripheral_service.h"
+#include "application/register/find_store_service.h"
+#include "application/register/register_setup_service.h"
 #include "application/sale/cash_method_cubit.h"
 #include "application/sale/check_out_cubit.h"
+#include "application/sale/check_out_history_service.h"
 #include "application/sale/process_check_out_cubit.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
+#include "application/store_operation/closed_store_process_service.h"
 #include "application/store_operation/closing_process_cubit.h"
 #include "application/store_operation/money_withdrawal_cubit.h"
 #include "domain/entities/connection_state.h"
+#include "domain/repositories/employee_repository.h"
+#include "domain/repositories/mock_changed_price_set_by_member_repository.h"
+#include "domain/repositories/mock_contract_price_set_by_member_repository.h"
+#include "domain/repositories/mock_event_repository.h"
+#include "domain/repositories/mock_pos_info_repository.h"
+#include "domain/repositories/mock_unpaid_bill_repository.h"
+#include "domain/repositories/report_repository.h"
 #include "platform/state_holder.h"
 #include "platform/store_worker.h"
 
@@ -33,6 +45,22 @@ struct AppScope {
     AppBarOpeningProcessCubit::Services appBarServices;
     MoneyWithdrawalCubit::Services withdrawalServices;
     ClosingProcessCubit::Services closingServices;
+    // The unpaid-orders lookup: its debtors and a debtor's orders.
+    std::shared_ptr<EnterMoneyCustomerService> enterMoneyCustomers;
+    std::shared_ptr<CheckOutHistoryService> checkOutHistory;
+    // The closed-store dashboard's demonstration figures and tables, in memory.
+    std::shared_ptr<ClosedStoreProcessService> closedStoreProcess;
+    struct DemoRepositories {
+        std::shared_ptr<MockPosInfoRepository> registers;
+        std::shared_ptr<MockChangedPriceSetByMemberRepository> changedPrices;
+        std::shared_ptr<MockContractPriceSetByMemberRepository> contractPrices;
+        std::shared_ptr<MockEventRepository> events;
+        std::shared_ptr<MockUnpaidBillRepository> unpaidBills;
+        // The sale report's rows and its employee list.
+        std::shared_ptr<ReportRepository> reports;
+        std::shared_ptr<EmployeeRepository> employees;
+    };
+    DemoRepositories demo;
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
     // The device check: detection test-prints and waits, so it runs on the
     // print worker, never the store worker.
@@ -43,6 +71,9 @@ struct AppScope {
     ProcessCheckOutCubit::Services processCheckOutServices;
     CashMethodCubit::Services cashServices;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
+    // The register setup and the peripheral settings: their saves and the store list.
+    std::shared_ptr<RegisterSetupService> setup;
+    std::shared_ptr<FindStoreService> stores;
 
     // Database steps whose results come back to `context` on the UI thread,
     // and are dropped once it is gone.

@@ -5,10 +5,15 @@
 #include "presentation/pages/authentication/login_page.h"
 #include "presentation/pages/check_out/page/check_out_page.h"
 #include "presentation/pages/close/closing_process_page.h"
+#include "presentation/pages/closed_store/closed_store_process_page.h"
+#include "presentation/pages/config_store_info/config_store_info_page.h"
+#include "presentation/pages/enter_money/enter_money_page.h"
 #include "presentation/pages/home/home_page.h"
 #include "presentation/pages/main_menu/main_menu_page.h"
 #include "presentation/pages/main_menu/role_scanner.h"
 #include "presentation/pages/main_menu/store_information.h"
+#include "presentation/pages/sale_report/selling_report_page.h"
+#include "presentation/pages/settings/check_peripherals_page.h"
 #include "presentation/pages/store_operation/check_in_list_page.h"
 #include "presentation/pages/store_operation/opening_process_store_page.h"
 #include "presentation/pages/withdrawal/withdrawal_page.h"
@@ -41,11 +46,28 @@ ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
     if (scope.worker && scope.checkOutServices.checkOut) {
         screens.checkout = [scope] { return new CheckOutPage(scope, AppBarSources::app().clock); };
     }
+    if (scope.worker && scope.peripherals && scope.deviceWorker && scope.setup) {
+        screens.checkPeripherals = [scope] { return new CheckPeripheralsPage(scope); };
+        if (scope.stores && scope.navigation) {
+            screens.configStoreInfo = [scope] { return new ConfigStoreInfoPage(scope); };
+        }
+    }
+    if (scope.closedStoreProcess && scope.demo.registers) {
+        screens.closedStore = [scope] { return new ClosedStoreProcessPage(scope); };
+    }
+    if (scope.demo.reports && scope.demo.employees) {
+        screens.sellingReport = [scope] {
+            return new SellingReportPage(SaleReportSources{scope.demo.reports, scope.demo.employees});
+        };
+    }
     for (ShellScreens::Page ShellScreens::*page :
          {&ShellScreens::openingProcessStore, &ShellScreens::checkInList, &ShellScreens::checkPeripherals,
           &ShellScreens::closingProcess, &ShellScreens::checkout, &ShellScreens::openingProcess,
           &ShellScreens::closedStore, &ShellScreens::sellingReport}) {
         screens.*page = withWaysOut(std::move(screens.*page), scope);
+    }
+    if (scope.worker && scope.enterMoneyCustomers && scope.checkOutHistory) {
+        screens.withdrawal.enterMoney = [scope] { return new EnterMoneyPage(scope); };
     }
     screens.withdrawal.enterMoney = withWaysOut(std::move(screens.withdrawal.enterMoney), scope);
     screens.withdrawal.withdrawal = [scope] { return new WithdrawalPage(scope); };

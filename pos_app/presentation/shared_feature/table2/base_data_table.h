@@ -16,8 +16,8 @@ class BaseDataGrid;
 // A table: loads its data source's first page when it is first shown (after
 // counting, when its manager pages) and shows, in its place, nothing while
 // the first rows load (or the rows already held, on a reload), the grid once
-// there are rows, "Data is empty" when there are none, and the general error
-// message when the load failed.
+// there are rows, "Data is empty" when there are none, and, when the load
+// failed, the catalog message of the failure's kind.
 class BaseDataTable : public QWidget {
     Q_OBJECT
 public:

@@ -170,7 +170,7 @@ TEST_F(MainMenuTest, WithdrawalAsksWhichAndOpensThatPage) {
     const struct {
         int choice;  // the dialog's buttons: enter money, then withdrawal
         const char* page;
-    } cases[] = {{0, "placeholder:EnterMoneyPage"}, {1, "WithdrawalPage"}, {-1, nullptr}};
+    } cases[] = {{0, "EnterMoneyPage"}, {1, "WithdrawalPage"}, {-1, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice);
         QTest::mouseClick(menu->tile(7), Qt::LeftButton);

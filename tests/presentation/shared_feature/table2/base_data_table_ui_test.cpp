@@ -41,8 +41,9 @@ TEST_F(DataTableTest, ShowsTheGridTheEmptyTextOrTheErrorText) {
     const Case cases[] = {
         {"rows", "", {}, QString()},
         {"nothing found", "存在しない", {}, QStringLiteral("データなし")},
-        {"count fails", "", {"count"}, QStringLiteral("エラーが発生しました")},
-        {"page fails", "", {"page 0"}, QStringLiteral("エラーが発生しました")},
+        // The row source fails as the database does: err_com_007.
+        {"count fails", "", {"count"}, QStringLiteral("サーバーの未定義エラー")},
+        {"page fails", "", {"page 0"}, QStringLiteral("サーバーの未定義エラー")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

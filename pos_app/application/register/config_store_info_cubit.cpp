@@ -1,0 +1,140 @@
+#include "application/register/config_store_info_cubit.h"
+
+#include <utility>
+
+#include "domain/core/state_error.h"
+#include "generated/s.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+namespace {
+
+const char* nameOf(ConfigStoreInfoState::Variant variant) {
+    switch (variant) {
+        case ConfigStoreInfoState::Variant::loading:
+            return "loading";
+        case ConfigStoreInfoState::Variant::reloadUsbDevices:
+            return "reloadUsbDevices";
+        case ConfigStoreInfoState::Variant::initial:
+            break;
+    }
+    return "initial";
+}
+
+}  // namespace
+
+ConfigStoreInfoState ConfigStoreInfoState::copyWith(std::optional<DeviceSelection> devices,
+                                                    std::optional<std::optional<StoreDto>> newStore,
+                                                    std::optional<std::optional<std::string>> newPosNo) const {
+    ConfigStoreInfoState next = *this;
+    if (devices) next.selectedDevices = std::move(*devices);
+    if (newStore) next.store = std::move(*newStore);
+    if (newPosNo) next.posNo = std::move(*newPosNo);
+    return next;
+}
+
+ConfigStoreInfoState ConfigStoreInfoState::as(Variant next) const {
+    ConfigStoreInfoState state = *this;
+    state.variant = next;
+    return state;
+}
+
+std::string ConfigStoreInfoState::describe() const {
+    return std::string("ConfigStoreInfoState.") + nameOf(variant) + "(selectedDevices: " + selectedDevices.describe() +
+           ", store: " + (store ? store->toString() : std::string("null")) + ", posNo: " + posNo.value_or("null") + ")";
+}
+
+bool ConfigStoreInfoState::operator==(const ConfigStoreInfoState& other) const {
+    const auto sameStore = [](const std::optional<StoreDto>& a, const std::optional<StoreDto>& b) {
+        return a.has_value() == b.has_value() && (!a || toJson(*a) == toJson(*b));
+    };
+    return variant == other.variant && selectedDevices == other.selectedDevices && sameStore(store, other.store) &&
+           posNo == other.posNo;
+}
+
+ConfigStoreInfoCubit::ConfigStoreInfoCubit(Services services, BackgroundCalls calls)
+    : StateHolder(ConfigStoreInfoState{}), services_(std::move(services)), calls_(std::move(calls)) {}
+
+void ConfigStoreInfoCubit::selectStore(const StoreDto& store) { emit(state().copyWith(std::nullopt, store)); }
+
+void ConfigStoreInfoCubit::getNextPosNo() {
+    operations_.enqueue(
+        "getNextPosNo",
+        [this](const OperationQueue::Handle& op) {
+            if (!state().store) {
+                op.done();
+                return;
+            }
+            const StoreDto store = *state().store;
+            calls_.run(
+                [registers = services_.registers, storeId = store.id()] { return registers->nextPosNo(storeId); },
+                op.finish([this, storeId = store.id()](const std::string& number) {
+                    debugLog()->info("getNextPosNo: {}", number);
+                    // Another store chosen meanwhile asks for its own number.
+                    if (!state().store || state().store->id() != storeId) return;
+                    emit(state().copyWith(std::nullopt, std::nullopt, number));
+                }),
+                op.failure());
+        },
+        [](std::exception_ptr error) { debugLog()->error("getNextPosNo: {}", describeFailure(error)); });
+}
+
+void ConfigStoreInfoCubit::selectDevice(const PeripheralDto& device) {
+    emit(state().copyWith(state().selectedDevices.with(device)));
+}
+
+void ConfigStoreInfoCubit::unSelectDevice(const PeripheralDto& device) {
+    emit(state().copyWith(state().selectedDevices.without(device)));
+}
+
+void ConfigStoreInfoCubit::reloadUsbDevices() {
+    const ConfigStoreInfoState emptied = state().copyWith(DeviceSelection{});
+    emit(emptied.as(ConfigStoreInfoState::Variant::reloadUsbDevices));
+    emit(emptied.as(ConfigStoreInfoState::Variant::initial));
+}
+
+void ConfigStoreInfoCubit::saveSelectedDevicesAndStore(Saved saved, SaveFailed failed) {
+    if (saving_) {
+        debugLog()->info("saveSelectedDevicesAndStore: a save runs, the press is ignored");
+        return;
+    }
+    // Taken at the press, before anything is read: a second press finds it.
+    saving_ = true;
+    emit(state().as(ConfigStoreInfoState::Variant::loading));
+    operations_.enqueue(
+        "saveSelectedDevicesAndStore",
+        [this, saved](const OperationQueue::Handle& op) {
+            const ConfigStoreInfoState current = state();
+            if (!current.store) throw StateError("no store chosen");
+            calls_.run(
+                [setup = services_.setup, storeId = current.store->id(), posNo = current.posNo,
+                 devices = current.selectedDevices.devices()] { return setup->saveSetup(storeId, posNo, devices); },
+                op.finish([this, saved](const PosDto& row) {
+                    saving_ = false;
+                    debugLog()->info("register set up as {} in store {}", row.nameRM.value_or(""),
+                                     row.storeIdRM.value_or(-1));
+                    emit(state()
+                             .copyWith(std::nullopt, std::nullopt, row.nameRM.value_or(""))
+                             .as(ConfigStoreInfoState::Variant::initial));
+                    if (saved) saved();
+                }),
+                op.failure());
+        },
+        [this, failed](std::exception_ptr error) { saveFailed(error, failed); });
+}
+
+void ConfigStoreInfoCubit::saveFailed(const std::exception_ptr& error, const SaveFailed& failed) {
+    debugLog()->error("saveSelectedDevicesAndStore: {}", describeFailure(error));
+    saving_ = false;
+    emit(state().as(ConfigStoreInfoState::Variant::initial));
+    std::string message = S::current().err_com_007();
+    try {
+        std::rethrow_exception(error);
+    } catch (const PosNumberTakenError&) {
+        message = S::current().err_pos_no_taken();
+        getNextPosNo();
+    } catch (...) {}
+    if (failed) failed(message);
+}
+
+}  // namespace pos

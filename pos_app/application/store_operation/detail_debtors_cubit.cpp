@@ -1,0 +1,53 @@
+#include "application/store_operation/detail_debtors_cubit.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "application/failure_message.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+Json DetailDebtDetailData::getRows() const {
+    std::string date;
+    if (order.orderTimeRM) {
+        const auto p = order.orderTimeRM->toLocal().parts();
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", p.year, p.month, p.day, p.hour, p.minute);
+        date = text;
+    }
+    Json row = Json::object();
+    row["date"] = date;
+    row["code"] = order.codeRM.value_or("");
+    row["total_debt"] = order.finalBill();
+    row["select_detail"] = -1;
+    row["select_pay"] = -1;
+    return row;
+}
+
+const std::vector<DetailDebtDetailData>& itemsOf(const DetailDebtorsState& state) {
+    return std::visit([](const auto& s) -> const std::vector<DetailDebtDetailData>& { return s.items; }, state);
+}
+
+DetailDebtorsCubit::DetailDebtorsCubit(std::shared_ptr<CheckOutHistoryService> history, BackgroundCalls calls)
+    : StateHolder(DetailInitial{}), history_(std::move(history)), calls_(std::move(calls)) {}
+
+void DetailDebtorsCubit::getHistoryData(const std::string& customerCode) {
+    debugLog()->debug("--- getHistoryData {} ---", customerCode);
+    auto held = itemsOf(state());
+    const int offset = static_cast<int>(held.size());
+    emit(DetailLoading{held});
+    calls_.run(
+        [history = history_, customerCode, offset] { return history->getByCustomerCode(customerCode, kLimit, offset); },
+        [this, held](const std::vector<OrderDto>& orders) {
+            auto items = held;
+            for (const auto& order : orders) items.push_back(DetailDebtDetailData{order});
+            emit(DetailLoaded{std::move(items)});
+        },
+        [this, held](std::exception_ptr error) {
+            debugLog()->error("a debtor's orders could not be read: {}", describeFailure(error));
+            emit(DetailFailed{held, failureMessage(error)});
+        });
+}
+
+}  // namespace pos

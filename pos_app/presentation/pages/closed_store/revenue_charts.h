@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFrame>
+
+#include "application/store_operation/daily_revenue_cubit.h"
+#include "platform/subscription.h"
+
+class QBarSeries;
+class QChart;
+class QChartView;
+class QLineSeries;
+class QPieSeries;
+
+namespace pos {
+
+// The white card with rounded corners and a light shadow that holds a chart.
+class RevenueCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit RevenueCard(QWidget* parent = nullptr);
+
+protected:
+    QChartView* view_ = nullptr;
+};
+
+// The day's revenue per register as a pie, each slice labelled with its
+// share of the day's total.
+class DailyRevenueChart : public RevenueCard {
+    Q_OBJECT
+public:
+    explicit DailyRevenueChart(DailyRevenueCubit& cubit, QWidget* parent = nullptr);
+    ~DailyRevenueChart() override;
+
+    QChart* chart() const;
+    QPieSeries* series() const { return series_; }
+
+private:
+    void render(const DailyRevenueState& state);
+    void load();
+
+    DailyRevenueCubit& cubit_;
+    Subscription listening_;
+    QPieSeries* series_ = nullptr;
+};
+
+// The revenue of the last seven days as columns with the orders as a line on
+// a second axis. Nothing feeds it yet: it shows its axes, title and legend.
+class WeekRevenueChart : public RevenueCard {
+    Q_OBJECT
+public:
+    explicit WeekRevenueChart(WeekRevenueCubit& cubit, QWidget* parent = nullptr);
+    ~WeekRevenueChart() override;
+
+    QChart* chart() const;
+    QBarSeries* columns() const { return columns_; }
+    QLineSeries* orders() const { return orders_; }
+
+private:
+    void render(const WeekRevenueState& state);
+
+    WeekRevenueCubit& cubit_;
+    Subscription listening_;
+    QBarSeries* columns_ = nullptr;
+    QLineSeries* orders_ = nullptr;
+};
+
+}  // namespace pos

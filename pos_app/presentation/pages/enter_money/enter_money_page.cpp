@@ -1,0 +1,229 @@
+#include "presentation/pages/enter_money/enter_money_page.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "application/tables/base_pagination_data_source.h"
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/app_bar/app_bar_content.h"
+#include "design_system_widgets/buttons/base_button.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/scan_area/scan_area_widget.h"
+#include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "generated/s.h"
+#include "presentation/navigator/navigator.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/enter_money/list_of_debtors_page.h"
+#include "presentation/shared_feature/table2/base_pagination_data_grid.h"
+#include "presentation/shared_feature/table2/base_pagination_data_table.h"
+#include "presentation/shared_feature/table2/row_cell_builder.h"
+#include "presentation/shared_feature/table2/table_worker_binding.h"
+#include "utils/theme/app_theme.h"
+#include "utils/theme/theme_colors.h"
+
+namespace pos {
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// A row's "Detail": blue whatever the selection; a tap chooses the row's
+// customer and opens that customer's page.
+class DetailCell final : public QLabel {
+public:
+    DetailCell(SearchCustomerTableManager& manager, EnterMoneyCustomerDto customer, std::function<void()> open)
+        : QLabel(QString::fromStdString(S::current().title_detail())),
+          customer_(std::move(customer)),
+          open_(std::move(open)) {
+        setObjectName(QStringLiteral("detailCell"));
+        setAlignment(Qt::AlignCenter);
+        setCursor(Qt::PointingHandCursor);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        setPalette(palette);
+        selected_ = manager.getIsSelectedItemStream(customer_.id(), [this](const bool& value) { isSelected_ = value; });
+        manager_ = &manager;
+    }
+
+    bool isSelected() const { return isSelected_; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        isSelected_ = !isSelected_;
+        manager_->setSelectedItem(customer_);
+        open_();
+    }
+
+private:
+    EnterMoneyCustomerDto customer_;
+    std::function<void()> open_;
+    SearchCustomerTableManager* manager_ = nullptr;
+    Subscription selected_;
+    bool isSelected_ = false;
+};
+
+class SearchCustomerDataSource final
+    : public CellBuildingDataSource<BasePaginationDataSource<EnterMoneyCustomerDto, BasicQuery>> {
+public:
+    SearchCustomerDataSource(BasicQuery query, std::shared_ptr<SearchCustomerTableManager> manager,
+                             std::shared_ptr<TableWorker> worker, std::function<void(EnterMoneyCustomerDto)> open)
+        : CellBuildingDataSource(std::move(query), manager, std::move(worker)),
+          manager_(std::move(manager)),
+          open_(std::move(open)) {}
+
+    QWidget* buildRowCell(const CellContentBuilderObject<EnterMoneyCustomerDto>& content) override {
+        if (content.cell.columnName != "detail") return nullptr;
+        const EnterMoneyCustomerDto customer = content.row;
+        return new DetailCell(*manager_, customer, [open = open_, customer] { open(customer); });
+    }
+
+private:
+    std::shared_ptr<SearchCustomerTableManager> manager_;
+    std::function<void(EnterMoneyCustomerDto)> open_;
+};
+
+}  // namespace
+
+SearchCustomerTable::SearchCustomerTable(std::shared_ptr<const AppScope> scope,
+                                         std::shared_ptr<SearchCustomerTableManager> manager,
+                                         SearchCustomerCubit& cubit, QWidget* parent)
+    : QWidget(parent), scope_(std::move(scope)), manager_(std::move(manager)), cubit_(cubit) {
+    setObjectName(QStringLiteral("SearchCustomerTable"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The cubit publishes only a changed query.
+    listening_ = cubit_.listen([this](const SearchCustomerState& state) { rebuild(state.query); });
+}
+
+SearchCustomerTable::~SearchCustomerTable() {
+    listening_.cancel();
+    manager_->dispose();
+}
+
+void SearchCustomerTable::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!table_) rebuild(cubit_.state().query);
+}
+
+void SearchCustomerTable::rebuild(const BasicQuery& query) {
+    if (table_) {
+        layout()->removeWidget(table_);
+        table_->deleteLater();
+    }
+    const int rowHeight = std::max(height(), 240) / 12;
+    QPointer<SearchCustomerTable> self(this);
+    auto source = std::make_shared<SearchCustomerDataSource>(
+        query, manager_, tableWorkerFor(scope_->worker, this), [self](const EnterMoneyCustomerDto& customer) {
+            if (!self) return;
+            if (Navigator* navigator = Navigator::of(self)) {
+                navigator->pushPage(new ListOfDebtorsPage(*self->scope_, customer));
+            }
+        });
+    table_ = new BasePaginationDataTable(source, new BasePaginationDataGrid(source, rowHeight, rowHeight));
+    table_->setObjectName(QStringLiteral("customerTable"));
+    layout()->addWidget(table_);
+}
+
+EnterMoneyPage::EnterMoneyPage(const AppScope& scope, QWidget* parent)
+    : QWidget(parent),
+      scope_(std::make_shared<const AppScope>(scope)),
+      searchController_(new TextEditingController(QString(), this)),
+      cubit_(std::make_unique<SearchCustomerCubit>()),
+      debounce_(new QTimer(this)) {
+    setObjectName(QStringLiteral("EnterMoneyPage"));
+    setAutoFillBackground(true);
+    const S& s = S::current();
+    debounce_->setSingleShot(true);
+    debounce_->setInterval(kSearchDebounceMs);
+    connect(debounce_, &QTimer::timeout, this, [this] { cubit_->changeSearchTerm(pendingTerm_.toStdString()); });
+
+    const ColumnEntries columns = {
+        {"code", ColumnConfig{s.check_out_history_order_detail_customer_info_code(), {}, {}}},
+        {"name", ColumnConfig{s.check_out_history_order_detail_customer_info_name(), {}, {}}},
+        {"phone", ColumnConfig{s.check_out_history_order_detail_customer_info_detail_phone(), {}, {}}},
+        {"debt", ColumnConfig{s.debt_application_number(), {}, {}}},
+        {"total_debt", ColumnConfig{s.total_liabilities(), {}, {}}},
+        {"detail", ColumnConfig{s.title_detail(), 50.0, {}}}};
+    auto manager = std::make_shared<SearchCustomerTableManager>(columns, scope.enterMoneyCustomers);
+
+    AppTextFormFieldParams field;
+    field.controller = searchController_;
+    field.hint = text(s.enter_code_or_scan_hint());
+    field.maxLines = 1;
+    field.onChanged = [this](const QString& value) { changeSearchTerm(value); };
+    // The field's scanner mark; the fonts have no glyph for one.
+    auto* scanIcon = new QLabel;
+    scanIcon->setPixmap(AppAssets::svgPixmap(QString::fromLatin1(AppAssets::icBarCode), QSize(24, 24)));
+    field.suffix = scanIcon;
+    searchField_ = new AppTextFormField(std::move(field));
+    searchField_->setFixedWidth(300);
+
+    auto* searchLabel = new StyledLabel(text(s.search()), TextStyles::textStyles(AppTheme::current()).titleMedium);
+    searchLabel->setContentsMargins(24, 8, 24, 8);
+    BaseButton::Params searchParams;
+    searchParams.color = ThemeColors::colors(AppTheme::current()).primaryColor;
+    searchParams.radius = 8;
+    searchParams.onPressed = [this] { changeSearchTerm(searchController_->text()); };
+    auto* searchButton = new BaseButton(searchParams, searchLabel);
+    searchButton_ = searchButton;
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchField_);
+    searchRow->addSpacing(32);
+    searchRow->addWidget(searchButton_);
+    searchRow->addStretch();
+
+    table_ = new SearchCustomerTable(scope_, manager, *cubit_);
+
+    CustomButtonParams close;
+    close.label = text(s.close());
+    close.iconAsset = QString::fromLatin1(AppAssets::icBack);
+    close.iconAlignment = IconAlignment::start;
+    close.onPressed = [this] {
+        if (Navigator* navigator = Navigator::of(this)) navigator->pop();
+    };
+    close_ = new CustomButton(std::move(close));
+
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("debtorsPanel"));
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(24, 0, 24, 16);
+    rows->setSpacing(12);
+    auto* title = new StyledLabel(text(s.list_of_debtors()), TextStyles::textStyles(AppTheme::current()).titleLarge);
+    title->setFixedHeight(84);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rows->addWidget(title);
+    rows->addLayout(searchRow);
+    rows->addWidget(table_, 1);
+    rows->addWidget(close_, 0, Qt::AlignHCenter);
+
+    // Whatever a scanner types here is not a search.
+    auto* scanArea = new ScanAreaWidget(nullptr, panel);
+
+    AppBarContent::Params bar;
+    bar.title = text(s.enter_money_title());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new TovixAppBar(new AppBarContent(bar)));
+    auto* margin = new QVBoxLayout;
+    margin->setContentsMargins(32, 16, 32, 16);
+    margin->addWidget(scanArea);
+    layout->addLayout(margin, 1);
+}
+
+EnterMoneyPage::~EnterMoneyPage() = default;
+
+void EnterMoneyPage::changeSearchTerm(const QString& text) {
+    pendingTerm_ = text;
+    debounce_->start();
+}
+
+}  // namespace pos

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "application/store_operation/search_customer_cubit.h"
+#include "application/store_operation/search_customer_table_manager.h"
+#include "platform/subscription.h"
+
+class QTimer;
+
+namespace pos {
+
+struct AppScope;
+class AppTextFormField;
+class BaseDataTable;
+class CustomButton;
+class TextEditingController;
+
+// The unpaid-orders lookup's table: rebuilt, and loaded from its first page,
+// for each new query; more rows come when the list is scrolled to its end.
+// Its "Detail" cells open the debtor's page.
+class SearchCustomerTable : public QWidget {
+    Q_OBJECT
+public:
+    SearchCustomerTable(std::shared_ptr<const AppScope> scope, std::shared_ptr<SearchCustomerTableManager> manager,
+                        SearchCustomerCubit& cubit, QWidget* parent = nullptr);
+    ~SearchCustomerTable() override;
+
+    BaseDataTable* table() const { return table_; }
+    SearchCustomerTableManager& manager() const { return *manager_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild(const BasicQuery& query);
+
+    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<SearchCustomerTableManager> manager_;
+    SearchCustomerCubit& cubit_;
+    Subscription listening_;
+    BaseDataTable* table_ = nullptr;
+};
+
+// The customers with unpaid orders: a search field, the paged table of them
+// with their number of unpaid orders, and Close. Stores nothing.
+class EnterMoneyPage : public QWidget {
+    Q_OBJECT
+public:
+    // Typing must pause this long before the table searches again.
+    static constexpr int kSearchDebounceMs = 50;
+
+    explicit EnterMoneyPage(const AppScope& scope, QWidget* parent = nullptr);
+    ~EnterMoneyPage() override;
+
+    SearchCustomerCubit& cubit() const { return *cubit_; }
+    SearchCustomerTable* customerTable() const { return table_; }
+    AppTextFormField* searchField() const { return searchField_; }
+    TextEditingController* searchController() const { return searchController_; }
+    QWidget* searchButton() const { return searchButton_; }
+    CustomButton* closeButton() const { return close_; }
+
+private:
+    void changeSearchTerm(const QString& text);
+
+    std::shared_ptr<const AppScope> scope_;
+    TextEditingController* searchController_;
+    std::unique_ptr<SearchCustomerCubit> cubit_;
+    QTimer* debounce_ = nullptr;
+    QString pendingTerm_;
+    AppTextFormField* searchField_ = nullptr;
+    QWidget* searchButton_ = nullptr;
+    SearchCustomerTable* table_ = nullptr;
+    CustomButton* close_ = nullptr;
+};
+
+}  // namespace pos

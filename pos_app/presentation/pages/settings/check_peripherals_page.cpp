@@ -1,0 +1,150 @@
+#include "presentation/pages/settings/check_peripherals_page.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/base_dialog.h"
+#include "design_system_widgets/dialogs/placeholders.h"
+#include "design_system_widgets/title_widgets.h"
+#include "generated/s.h"
+#include "presentation/navigator/navigator.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/store_operation/opening_process_app_bar.h"
+#include "utils/notification/overlay_support.h"
+#include "utils/theme/app_colors.h"
+
+namespace pos {
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// The panel: white, framed by a 50-pixel band of the primary colour.
+class FramedPanel : public QWidget {
+public:
+    FramedPanel() {
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        setPalette(palette);
+        setObjectName(QStringLiteral("settingsPanel"));
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("#settingsPanel { background: white; border: 50px solid #4FAAAF; }"));
+    }
+};
+
+}  // namespace
+
+SettingStoreListDevices::SettingStoreListDevices(std::shared_ptr<PeripheralService> peripherals,
+                                                 BackgroundCalls deviceCalls, Reports reports, QWidget* parent)
+    : ListDevices(std::move(peripherals), std::move(deviceCalls), std::move(reports), parent) {
+    bodyWidget();
+}
+
+SettingGroupButton::SettingGroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent)
+    : QWidget(parent), onConfirm_(std::move(onConfirm)) {
+    CustomButtonParams reScan;
+    reScan.label = text(S::current().config_store_info_subtitle_re_scan());
+    reScan.iconAsset = QString::fromLatin1(AppAssets::icReload);
+    reScan.iconAlignment = IconAlignment::end;
+    reScan.onPressed = std::move(onReScan);
+    reScan_ = new CustomButton(std::move(reScan));
+    confirm_ = new CustomButton(CustomButtonParams{});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(64);
+    layout->addStretch();
+    layout->addWidget(reScan_);
+    layout->addWidget(confirm_);
+    layout->addStretch();
+    render(SettingState{});
+}
+
+void SettingGroupButton::render(const SettingState& state) {
+    const bool enabled = !state.selectedDevice.empty();
+    CustomButtonParams confirm;
+    confirm.label = text(S::current().button_title_confirmation());
+    confirm.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
+    confirm.iconAlignment = IconAlignment::end;
+    confirm.foregroundColor = Qt::black;
+    confirm.enabled = enabled;
+    if (enabled) confirm.onPressed = onConfirm_;
+    confirm_->setParams(std::move(confirm));
+}
+
+CheckPeripheralsPage::CheckPeripheralsPage(const AppScope& scope, QWidget* parent) : QWidget(parent) {
+    cubit_ = std::make_unique<SettingCubit>(scope.setup, scope.callsFor(this));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+
+    devices_ = new SettingStoreListDevices(
+        scope.peripherals, scope.deviceCallsFor(this),
+        ListDevices::Reports{[this](const PeripheralDto& d) { cubit_->selectDevice(d); },
+                             [this](const PeripheralDto& d) { cubit_->unSelectDevice(d); }});
+    buttons_ = new SettingGroupButton([this] { cubit_->reloadUsbDevices(); }, [this] { confirm(); });
+
+    auto* panel = new FramedPanel;
+    auto* content = new QVBoxLayout(panel);
+    content->setContentsMargins(50 + 40, 50 + 24, 50 + 40, 50 + 24);
+    content->setSpacing(0);
+    content->addStretch();
+    content->addWidget(TitleWidgets::titleBand(text(S::current().settings_peripherals_title())));
+    content->addSpacing(64);
+    content->addWidget(devices_, 1);
+    content->addSpacing(32);
+    content->addWidget(buttons_);
+
+    // 90 % of the width and 80 % of the height, centred.
+    auto* rows = new QVBoxLayout;
+    rows->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addStretch(1);
+    columns->addWidget(panel, 18);
+    columns->addStretch(1);
+    rows->addLayout(columns, 8);
+    rows->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new OpeningProcessAppBar(scope, nullptr, true));
+    layout->addLayout(rows, 1);
+
+    shown_ = cubit_->state();
+    subscription_ = cubit_->listen([this](const SettingState& state) {
+        const SettingState previous = shown_;
+        shown_ = state;
+        render(previous, state);
+    });
+}
+
+CheckPeripheralsPage::~CheckPeripheralsPage() { subscription_.cancel(); }
+
+void CheckPeripheralsPage::render(const SettingState& previous, const SettingState& state) {
+    using Variant = SettingState::Variant;
+    if (state.variant == Variant::reloadUsbDevice && previous.variant != Variant::reloadUsbDevice) devices_->rescan();
+    buttons_->render(state);
+}
+
+void CheckPeripheralsPage::confirm() {
+    if (cubit_->saving()) return;
+    const OverlaySupport loading = showOverlay([] { return new LoadingIndicator; }, this);
+    QPointer<QWidget> window = this->window();
+    cubit_->saveSelectedDevices(
+        [this, loading, window] {
+            loading.dismiss();
+            // Back to the main menu below: no second menu is stacked on each visit.
+            if (Navigator* navigator = Navigator::of(this)) navigator->pop();
+            if (window) (new BaseDialog(window, text(S::current().msg_success_peripherals_device()), 100))->openWith();
+        },
+        [this, loading](const std::string& message) {
+            loading.dismiss();
+            (new BaseDialog(this, text(message), 100))->openWith();
+        });
+}
+
+}  // namespace pos

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "application/register/setting_cubit.h"
+#include "platform/subscription.h"
+#include "presentation/pages/config_store_info/list_devices.h"
+
+namespace pos {
+
+class CustomButton;
+struct AppScope;
+
+// The settings form of the device list: titles in the default text style.
+class SettingStoreListDevices : public ListDevices {
+    Q_OBJECT
+public:
+    SettingStoreListDevices(std::shared_ptr<PeripheralService> peripherals, BackgroundCalls deviceCalls,
+                            Reports reports, QWidget* parent = nullptr);
+};
+
+// "Re-Scan" and "Confirmation" of the peripheral settings, 64 pixels apart.
+class SettingGroupButton : public QWidget {
+    Q_OBJECT
+public:
+    SettingGroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent = nullptr);
+
+    void render(const SettingState& state);
+    CustomButton* reScanButton() const { return reScan_; }
+    CustomButton* confirmButton() const { return confirm_; }
+
+private:
+    std::function<void()> onConfirm_;
+    CustomButton* reScan_;
+    CustomButton* confirm_;
+};
+
+// The register's devices chosen again after setup, from the main menu's
+// settings option. Every visit starts with nothing ticked; a save replaces
+// the register's links and returns to the main menu.
+class CheckPeripheralsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CheckPeripheralsPage(const AppScope& scope, QWidget* parent = nullptr);
+    ~CheckPeripheralsPage() override;
+
+    SettingCubit& cubit() { return *cubit_; }
+    SettingStoreListDevices* devices() const { return devices_; }
+    SettingGroupButton* buttons() const { return buttons_; }
+
+private:
+    void render(const SettingState& previous, const SettingState& state);
+    void confirm();
+
+    std::unique_ptr<SettingCubit> cubit_;
+    SettingStoreListDevices* devices_;
+    SettingGroupButton* buttons_;
+    SettingState shown_;
+    Subscription subscription_;
+};
+
+}  // namespace pos
