@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dispatcher.h"
+#include "presentation/startup/screen_registrations.h"
 #include "startup/program.h"
 #include "startup/register_deployment.h"
 #include "support/store_sql.h"
@@ -46,6 +47,8 @@ TEST(AppScopeTest, FromTheStartedProgramTheSaleHasEveryServiceAndTheNetworkWorke
     const auto failure = result.get();
     ASSERT_FALSE(failure) << *failure;
     program.createAppWideStateHolders();
+    // What the window's start-up adds once the program has started.
+    ScreenRegistrations::initialize(program.registry());
 
     const AppScope scope = AppScope::fromRegistry(program.registry());
     const CheckOutCubit::Services& sale = scope.checkOutServices;
@@ -54,7 +57,7 @@ TEST(AppScopeTest, FromTheStartedProgramTheSaleHasEveryServiceAndTheNetworkWorke
     EXPECT_TRUE(scope.processCheckOutServices.coupons);
     const CashMethodCubit::Services& cash = scope.cashServices;
     EXPECT_TRUE(cash.paymentMethods && cash.coupons && cash.activityLogs && cash.connection && cash.checkOut &&
-                cash.stores);
+                cash.stores && cash.receipts);
     // One of each: the checkout and the payment share the services start-up made.
     EXPECT_EQ(cash.checkOut, sale.checkOut);
     EXPECT_EQ(cash.coupons, scope.processCheckOutServices.coupons);
