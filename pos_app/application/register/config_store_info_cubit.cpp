@@ -103,7 +103,7 @@ void ConfigStoreInfoCubit::saveSelectedDevicesAndStore(Saved saved, SaveFailed f
     emit(state().as(ConfigStoreInfoState::Variant::loading));
     operations_.enqueue(
         "saveSelectedDevicesAndStore",
-        [this, saved](const OperationQueue::Handle& op) {
+        [this, saved = std::move(saved)](const OperationQueue::Handle& op) {
             const ConfigStoreInfoState current = state();
             if (!current.store) throw StateError("no store chosen");
             calls_.run(
@@ -120,7 +120,7 @@ void ConfigStoreInfoCubit::saveSelectedDevicesAndStore(Saved saved, SaveFailed f
                 }),
                 op.failure());
         },
-        [this, failed](std::exception_ptr error) { saveFailed(error, failed); });
+        [this, failed = std::move(failed)](std::exception_ptr error) { saveFailed(error, failed); });
 }
 
 void ConfigStoreInfoCubit::saveFailed(const std::exception_ptr& error, const SaveFailed& failed) {

@@ -36,7 +36,7 @@ void SettingCubit::saveSelectedDevices(Saved saved, SaveFailed failed) {
     saving_ = true;
     operations_.enqueue(
         "saveSelectedDevices",
-        [this, saved](const OperationQueue::Handle& op) {
+        [this, saved = std::move(saved)](const OperationQueue::Handle& op) {
             calls_.run([setup = setup_, devices = state().selectedDevice.devices()] { setup->saveDevices(devices); },
                        op.finish([this, saved] {
                            saving_ = false;
@@ -44,7 +44,7 @@ void SettingCubit::saveSelectedDevices(Saved saved, SaveFailed failed) {
                        }),
                        op.failure());
         },
-        [this, failed](std::exception_ptr error) {
+        [this, failed = std::move(failed)](std::exception_ptr error) {
             debugLog()->error("saveSelectedDevices: {}", describeFailure(error));
             saving_ = false;
             if (failed) failed(S::current().err_com_007());

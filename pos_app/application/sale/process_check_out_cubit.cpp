@@ -108,9 +108,11 @@ void ProcessCheckOutCubit::checked(std::exception_ptr failure) {
     }
 }
 
-void ProcessCheckOutCubit::removeInvalidCoupons(Cart couponRows) {
+void ProcessCheckOutCubit::removeInvalidCoupons(const Cart& couponRows) {
     debugLog()->info("---- removeInvalidCoupons ----");
-    for (const auto& row : couponRows) {
+    // A copy first: the rows may be this holder's own state, which each removal replaces.
+    const Cart rows = couponRows;
+    for (const auto& row : rows) {
         if (row->isCoupon()) checkOut_.removeCartItem(row);
     }
 }

@@ -66,8 +66,8 @@ ListSearchResult::ListSearchResult(const QString& term, StorePages pages, Backgr
         debugLog()->info("_fetchPage, term: {}", searched.toStdString());
         debugLog()->info("_fetchPage, page: {}", page);
         calls.run([pages, term = searched.toStdString(), page] { return pages(term, page); },
-                  [rows](std::vector<StoreDto> stores) { rows(std::move(stores)); },
-                  [failed](std::exception_ptr error) {
+                  [rows = std::move(rows)](std::vector<StoreDto> stores) { rows(std::move(stores)); },
+                  [failed = std::move(failed)](std::exception_ptr error) {
                       debugLog()->error("_fetchPage: {}", describeFailure(error));
                       // The cause stays in the log; the operator reads the catalog's message.
                       failed(QString::fromStdString(S::current().err_com_007()));

@@ -39,7 +39,7 @@ using ReportRow = PositionalRow<ReportDto>;
 // The report's rows page by page; cells go under the columns by position.
 class ReportTableManager final : public BaseTableManager<ReportRow, SaleReportQuery> {
 public:
-    ReportTableManager(ColumnEntries columns, std::shared_ptr<ReportRepository> reports)
+    ReportTableManager(const ColumnEntries& columns, std::shared_ptr<ReportRepository> reports)
         : BaseTableManager(columns, true, TableManagerBase::defaultPageSize),
           reports_(std::move(reports)),
           keys_(PositionalRow<ReportDto>::keysOf(columns)) {}
@@ -244,7 +244,7 @@ QWidget* SellingReportPage::optionGrid() {
     supplier.itemAsString = [](const SupplierDto&) { return QStringLiteral("SupplierDto()"); };
     supplier.loadItems = [self](const QString&, std::function<void(std::vector<SupplierDto>)> done) {
         if (!self) return;
-        QTimer::singleShot(kListDelayMs, self.data(), [done] { done(std::vector<SupplierDto>(4)); });
+        QTimer::singleShot(kListDelayMs, self.data(), [done = std::move(done)] { done(std::vector<SupplierDto>(4)); });
     };
     supplier.onChanged = [self](const std::optional<SupplierDto>& chosen) {
         if (!self || !chosen) return;
@@ -261,7 +261,8 @@ QWidget* SellingReportPage::optionGrid() {
     employee.loadItems = [self, employees = sources_.employees](const QString&,
                                                                 std::function<void(std::vector<EmployeeDto>)> done) {
         if (!self) return;
-        QTimer::singleShot(kListDelayMs, self.data(), [done, employees] { done(employees->search()); });
+        QTimer::singleShot(kListDelayMs, self.data(),
+                           [done = std::move(done), employees] { done(employees->search()); });
     };
     employee.onChanged = [self](const std::optional<EmployeeDto>& chosen) {
         if (!self || !chosen) return;

@@ -55,7 +55,8 @@ QColor CartDataSource::selectionColor() { return AppColors::withOpacity(AppColor
 
 CartDataSource::CartDataSource(std::shared_ptr<CartTableManager> manager)
     : BaseTableDataSource(BasicQuery(), manager, std::make_shared<NoRowSource>()), cartManager_(std::move(manager)) {
-    rowsSubscription_ = cartManager_->dataStream([this](const Cart&) { notify(); });
+    // Called at once with the rows there are: this class's own notify, also during construction.
+    rowsSubscription_ = cartManager_->dataStream([this](const Cart&) { CartDataSource::notify(); });
 }
 
 void CartDataSource::notify() {

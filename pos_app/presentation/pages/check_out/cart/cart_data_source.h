@@ -44,7 +44,7 @@ struct CartCellView {
 // The cells of a row are worked out when the row is first drawn and kept
 // until the rows change, so a repaint computes nothing and only the rows in
 // view are ever worked out.
-class CartDataSource : public BaseTableDataSource<CartItem, BasicQuery> {
+class CartDataSource final : public BaseTableDataSource<CartItem, BasicQuery> {
 public:
     // Red 0xFFDC333C at half opacity.
     static QColor selectionColor();
