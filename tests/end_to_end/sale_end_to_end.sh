@@ -194,8 +194,8 @@ tap 638 533; tap 569 669; tap 671 669
 wait_more "message 2000" 0 10
 sleep 0.5
 shot 4-cash-dialog-amount
-# "Process pay", pressed twice as a hurried cashier does: one sale is stored,
-# the dialog closes and the cart empties.
+# "Process pay": the sale is stored, its receipt printed, the dialog closes
+# and the cart empties.
 tap 602 886
 wait_more "order [0-9]* stored" 0 20
 wait_more "checkout: 0 rows" 0 20
