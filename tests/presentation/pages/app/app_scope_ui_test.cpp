@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/dispatcher.h"
+#include "presentation/startup/screen_registrations.h"
 #include "startup/program.h"
 #include "startup/register_deployment.h"
 #include "support/store_sql.h"
@@ -45,6 +46,8 @@ TEST(AppScopeTest, FromTheStartedProgramTheSaleHasEveryServiceAndTheNetworkWorke
     ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const auto failure = result.get();
     ASSERT_FALSE(failure) << *failure;
+    // As the program's start-up does once its own services are there.
+    ScreenRegistrations::initialize(program.registry());
     program.createAppWideStateHolders();
 
     const AppScope scope = AppScope::fromRegistry(program.registry());
@@ -54,7 +57,7 @@ TEST(AppScopeTest, FromTheStartedProgramTheSaleHasEveryServiceAndTheNetworkWorke
     EXPECT_TRUE(scope.processCheckOutServices.coupons);
     const CashMethodCubit::Services& cash = scope.cashServices;
     EXPECT_TRUE(cash.paymentMethods && cash.coupons && cash.activityLogs && cash.connection && cash.checkOut &&
-                cash.stores);
+                cash.stores && cash.receipts);
     // One of each: the checkout and the payment share the services start-up made.
     EXPECT_EQ(cash.checkOut, sale.checkOut);
     EXPECT_EQ(cash.coupons, scope.processCheckOutServices.coupons);
