@@ -46,6 +46,8 @@ TEST(AppScopeTest, FromTheStartedProgramTheSaleHasEveryServiceAndTheNetworkWorke
     ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const auto failure = result.get();
     ASSERT_FALSE(failure) << *failure;
+    // As the program's start-up does once its own services are there.
+    ScreenRegistrations::initialize(program.registry());
     program.createAppWideStateHolders();
     // What the window's start-up adds once the program has started.
     ScreenRegistrations::initialize(program.registry());

@@ -1,5 +1,6 @@
 #include "presentation/pages/check_out/page/check_out_page.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -33,9 +34,14 @@ CheckOutPage::CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> c
     appBar_ = new CheckOutAppBar2(new CheckOutAppBarContent2(*cubit_, std::move(clock), leaving));
     purchase_ = new PurchaseTabView(*cubit_, scope, leaving);
     body_ = new ScanBarCodeAreaWrapper(*cubit_, purchase_);
-    // After every payment dialog the next scan lands in the scan area.
+    // After every payment dialog the next scan lands in the scan area. The
+    // receipt's wait dialog is a window of its own: once it has gone, the
+    // register's window takes the keys back (no window manager does that on
+    // a register's display).
     purchase_->processCheckout()->setFocusBack([scanArea = QPointer<ScanAreaWidget>(body_->scanArea())] {
-        if (scanArea) scanArea->requestFocus();
+        if (!scanArea) return;
+        if (!scanArea->isActiveWindow() && !QApplication::activeModalWidget()) scanArea->activateWindow();
+        scanArea->requestFocus();
     });
 
     auto* layout = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
+#include "platform/debug_log.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -129,6 +130,7 @@ SelectPaymentMethodDialog::SelectPaymentMethodDialog(QWidget* context) : ModalDi
 
 SelectPaymentMethodDialog* SelectPaymentMethodDialog::open(QWidget* context, Done done) {
     auto* dialog = new SelectPaymentMethodDialog(context);
+    debugLog()->info("payment method selection: open");
     dialog->openWith([done = std::move(done)](ModalDialog::Result result) {
         if (!done) return;
         if (result) {
