@@ -16,13 +16,14 @@
 // taking turns at going first.
 //
 // Counters (microseconds): scan_p50/p90/p99/max_us over the iterations of a
-// repetition, bare_p50_us, ratio = scan_p50_us / bare_p50_us, and the median
-// of each stage: published_us (the last key to the state with the row: the
-// queue, the lookup on the worker, the way back, the new cart), follow_us
-// (the view takes the rows), to_paint_us (until the viewport's paint event
-// arrives) and paint_us (the paint and the rest of that pass). Repetitions
-// give the median and the spread of each. Run by `make bench`, which starts
-// the server and exports PG*; the program makes its own database and drops it.
+// repetition, bare_p50_us, ratio = scan_p50_us / bare_p50_us, and for each
+// stage its median (<stage>_us) and 99th percentile (<stage>_p99_us):
+// published (the last key to the state with the row: the queue, the lookup
+// on the worker, the way back, the new cart), follow (the view takes the
+// rows), to_paint (until the viewport's paint event arrives) and paint (the
+// paint and the rest of that pass). Repetitions give the median and the
+// spread of each. Run by `make bench`, which starts the server and exports
+// PG*; the program makes its own database and drops it.
 #include <libpq-fe.h>
 
 #include <QApplication>
@@ -358,10 +359,12 @@ void scanIntoBusyCart(benchmark::State& state) {
     state.counters["scan_max_us"] = percentile(scans, 1.0);
     state.counters["bare_p50_us"] = percentile(bares, 0.5);
     state.counters["ratio"] = percentile(scans, 0.5) / percentile(bares, 0.5);
-    state.counters["published_us"] = percentile(published, 0.5);
-    state.counters["follow_us"] = percentile(follow, 0.5);
-    state.counters["to_paint_us"] = percentile(toPaint, 0.5);
-    state.counters["paint_us"] = percentile(paint, 0.5);
+    const std::pair<const char*, const std::vector<double>*> stages[] = {
+        {"published", &published}, {"follow", &follow}, {"to_paint", &toPaint}, {"paint", &paint}};
+    for (const auto& [name, times] : stages) {
+        state.counters[std::string(name) + "_us"] = percentile(*times, 0.5);
+        state.counters[std::string(name) + "_p99_us"] = percentile(*times, 0.99);
+    }
 }
 
 void BM_ScanToPaintedCartRow(benchmark::State& state) {
