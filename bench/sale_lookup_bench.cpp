@@ -24,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -32,8 +31,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spdlog/sinks/ostream_sink.h>
 #include "bench_database.h"
+#include "logged_statement.h"
 
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
@@ -94,25 +93,9 @@ Lookup repositoryLookup(Kind kind, pos::ServiceRegistry& registry) {
     return {};
 }
 
-// The statement text the repository sends, read from its debug log.
+// The statement text the repository sends.
 std::string statementOf(const Lookup& lookup, const std::string& code) {
-    std::ostringstream text;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(text);
-    sink->set_pattern("%v");
-    auto& log = pos::debugLog();
-    const auto level = log->level();
-    log->sinks().push_back(sink);
-    log->set_level(spdlog::level::debug);
-    lookup(code);
-    log->set_level(level);
-    log->sinks().pop_back();
-    std::string statement;
-    std::istringstream lines(text.str());
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("query: ", 0) == 0) statement = line.substr(7);
-    }
-    if (statement.empty()) throw std::runtime_error("the lookup logged no statement");
-    return statement;
+    return pos::bench::statementOf([&lookup](const std::string& c) { lookup(c); }, code);
 }
 
 // The same text prepared on a bare connection, its one row fetched and
