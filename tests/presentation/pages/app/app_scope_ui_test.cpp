@@ -49,8 +49,6 @@ TEST(AppScopeTest, FromTheStartedProgramTheSaleHasEveryServiceAndTheNetworkWorke
     // As the program's start-up does once its own services are there.
     ScreenRegistrations::initialize(program.registry());
     program.createAppWideStateHolders();
-    // What the window's start-up adds once the program has started.
-    ScreenRegistrations::initialize(program.registry());
 
     const AppScope scope = AppScope::fromRegistry(program.registry());
     const CheckOutCubit::Services& sale = scope.checkOutServices;
