@@ -63,7 +63,7 @@ protected:
         params.settings.emptyText = QStringLiteral("データなし");
         params.fetchPage = [this](const QString& searched, int page, PagedSearchList<Item>::Rows rows,
                                   PagedSearchList<Item>::Failed failed) {
-            requests.push_back({searched, page, rows, failed});
+            requests.push_back({searched, page, std::move(rows), std::move(failed)});
             if (answerAtOnce) answer(requests.size() - 1);
         };
         params.buildRow = [](const Item& item) {

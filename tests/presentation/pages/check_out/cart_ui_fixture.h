@@ -52,7 +52,7 @@ public:
                                     registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
                                     registry.getShared<StrategyProductService>(), auth, clock},
             BackgroundCalls(worker, std::make_shared<QtDispatcher>(qApp)),
-            [](std::chrono::milliseconds, std::function<void()> then) { then(); });
+            [](std::chrono::milliseconds, const std::function<void()>& then) { then(); });
     }
 
     void TearDown() override {

@@ -361,7 +361,8 @@ TEST_F(CheckOutPageTest, WhileAPaymentRunsThePageStays) {
     open();
     scanAndSettle(kTea);
     std::shared_ptr<CheckOutCubit::PaymentHold> hold;
-    page->cubit().startPayment([&hold](std::shared_ptr<CheckOutCubit::PaymentHold> started) { hold = started; });
+    page->cubit().startPayment(
+        [&hold](std::shared_ptr<CheckOutCubit::PaymentHold> started) { hold = std::move(started); });
     settleUi();
     ASSERT_TRUE(hold);
     for (QAbstractButton* way : {page->appBar()->content()->returnButton(),

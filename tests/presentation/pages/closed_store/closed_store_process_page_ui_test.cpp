@@ -76,7 +76,7 @@ protected:
         DesignSystemTest::TearDown();
     }
 
-    void useRegisters(std::shared_ptr<MockPosInfoRepository> registers) {
+    void useRegisters(const std::shared_ptr<MockPosInfoRepository>& registers) {
         scope.demo.registers = registers;
         scope.closedStoreProcess = std::make_shared<ClosedStoreProcessService>(registers);
     }
