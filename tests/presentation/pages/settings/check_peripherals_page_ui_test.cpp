@@ -19,15 +19,15 @@
 namespace pos {
 namespace {
 
-USBDeviceInfo device(uint16_t product, std::string name) {
+USBDeviceInfo device(uint16_t product, const std::string& name) {
     return USBDeviceInfo{.vendorId = 0x0A12,
                          .productId = product,
                          .serialNumber = "SN" + std::to_string(product),
                          .manufacturerString = "Maker of " + name,
-                         .productString = std::move(name)};
+                         .productString = name};
 }
 
-PeripheralDto linked(int64_t product, std::string name) {
+PeripheralDto linked(int64_t product, const std::string& name) {
     return PeripheralDto{
         .manufacturerRM = "Maker of " + name, .nameRM = name, .productIdRM = product, .vendorIdRM = 0x0A12};
 }
