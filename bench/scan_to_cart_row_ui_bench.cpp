@@ -192,13 +192,13 @@ class CheckOutScreen : public QObject {
 public:
     explicit CheckOutScreen(ScanDatabase& db)
         : checkOut_(db.services(), pos::BackgroundCalls(worker_, std::make_shared<pos::QtDispatcher>(qApp)),
-                    [](std::chrono::milliseconds, std::function<void()> then) { then(); }) {
+                    [](std::chrono::milliseconds, const std::function<void()>& then) { then(); }) {
         // Before the view's own listener: the moment the state is published.
         published_ = checkOut_.listen([this](const pos::CheckOutState& state) {
             if (state.exception) failed_ = true;
             if (expected_.empty() || stages_.published != Clock::time_point{}) return;
             const pos::Cart& rows = state.cartItems;
-            if (rows.size() == static_cast<std::size_t>(kCartRows + 1) && rows.front()->product() &&
+            if (rows.size() == static_cast<std::size_t>(kCartRows) + 1 && rows.front()->product() &&
                 rows.front()->product()->code() == expected_) {
                 stages_.published = Clock::now();
             }

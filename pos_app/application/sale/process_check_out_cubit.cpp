@@ -108,11 +108,11 @@ void ProcessCheckOutCubit::checked(std::exception_ptr failure) {
     }
 }
 
-void ProcessCheckOutCubit::removeInvalidCoupons(const Cart& couponRows) {
+// Taken by value on purpose (see the header).
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void ProcessCheckOutCubit::removeInvalidCoupons(Cart couponRows) {
     debugLog()->info("---- removeInvalidCoupons ----");
-    // A copy first: the rows may be this holder's own state, which each removal replaces.
-    const Cart rows = couponRows;
-    for (const auto& row : rows) {
+    for (const auto& row : couponRows) {
         if (row->isCoupon()) checkOut_.removeCartItem(row);
     }
 }

@@ -45,9 +45,9 @@ public:
     void validateCoupons();
     // After the failure was shown: the rows the store server did not confirm,
     // resp. every coupon row, leave the cart (through the checkout holder).
-    // The rows may come from this holder's own state, which each removal
-    // replaces: they are copied before the first.
-    void removeInvalidCoupons(const Cart& couponRows);
+    // Taken by value: the rows may come from this holder's own state, which
+    // each removal replaces.
+    void removeInvalidCoupons(Cart couponRows);
     void removeAllCoupon();
 
     // The sale being paid (member, cashier, cart) while the dialogs are open.
