@@ -78,6 +78,17 @@ public:
         settle();
     }
 
+    // A payment still open lets the operations waiting for it run: they end
+    // here, while the workers and the loop are still there to end them.
+    void TearDown() override {
+        seen.cancel();
+        panel.reset();
+        settle();
+        checkOut.reset();
+        settle();
+        SaleDbTest::TearDown();
+    }
+
     // Both workers and the loop are quiet.
     void settle() {
         for (int round = 0; round < 3; ++round) {
