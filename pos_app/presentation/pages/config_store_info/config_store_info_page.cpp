@@ -34,23 +34,7 @@ StorePages storePagesOf(const AppScope& scope) {
 }  // namespace
 
 GroupButton::GroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent)
-    : QWidget(parent), onConfirm_(std::move(onConfirm)) {
-    const S& s = S::current();
-    CustomButtonParams reScan;
-    reScan.label = text(s.config_store_info_subtitle_re_scan());
-    reScan.iconAsset = QString::fromLatin1(AppAssets::icReload);
-    reScan.iconAlignment = IconAlignment::end;
-    reScan.onPressed = std::move(onReScan);
-    reScan_ = new CustomButton(std::move(reScan));
-    confirm_ = new CustomButton(CustomButtonParams{});
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(64);
-    layout->addStretch();
-    layout->addWidget(reScan_);
-    layout->addWidget(confirm_);
-    layout->addStretch();
+    : ReScanConfirmButtons(std::move(onReScan), std::move(onConfirm), parent) {
     render(ConfigStoreInfoState{});
 }
 
@@ -60,14 +44,7 @@ bool GroupButton::isDisable(const ConfigStoreInfoState& state) {
 
 void GroupButton::render(const ConfigStoreInfoState& state) {
     const bool enabled = !isDisable(state);
-    CustomButtonParams confirm;
-    confirm.label = text(S::current().button_title_confirmation());
-    confirm.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
-    confirm.iconAlignment = IconAlignment::end;
-    confirm.enabled = enabled;
-    confirm.foregroundColor = enabled ? QColor(Qt::white) : QColor(Qt::black);
-    if (enabled) confirm.onPressed = onConfirm_;
-    confirm_->setParams(std::move(confirm));
+    showConfirm(enabled, enabled ? QColor(Qt::white) : QColor(Qt::black));
 }
 
 ConfigStoreInfoPage::ConfigStoreInfoPage(const AppScope& scope, QWidget* parent)

@@ -8,6 +8,7 @@
 #include "application/register/config_store_info_cubit.h"
 #include "platform/subscription.h"
 #include "presentation/pages/config_store_info/list_store_text_field.h"
+#include "presentation/pages/config_store_info/re_scan_confirm_buttons.h"
 
 class QLineEdit;
 
@@ -18,7 +19,7 @@ class SetupListDevices;
 struct AppScope;
 
 // The setup page's buttons: "Re-Scan" and "Confirmation", 64 pixels apart.
-class GroupButton : public QWidget {
+class GroupButton : public ReScanConfirmButtons {
     Q_OBJECT
 public:
     GroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent = nullptr);
@@ -26,14 +27,6 @@ public:
     // Disabled without a device, a store or a register number.
     static bool isDisable(const ConfigStoreInfoState& state);
     void render(const ConfigStoreInfoState& state);
-
-    CustomButton* reScanButton() const { return reScan_; }
-    CustomButton* confirmButton() const { return confirm_; }
-
-private:
-    std::function<void()> onConfirm_;
-    CustomButton* reScan_;
-    CustomButton* confirm_;
 };
 
 // The register setup of setup mode: the store, the register's number in it

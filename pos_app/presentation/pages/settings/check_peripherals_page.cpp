@@ -44,35 +44,11 @@ SettingStoreListDevices::SettingStoreListDevices(std::shared_ptr<PeripheralServi
 }
 
 SettingGroupButton::SettingGroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent)
-    : QWidget(parent), onConfirm_(std::move(onConfirm)) {
-    CustomButtonParams reScan;
-    reScan.label = text(S::current().config_store_info_subtitle_re_scan());
-    reScan.iconAsset = QString::fromLatin1(AppAssets::icReload);
-    reScan.iconAlignment = IconAlignment::end;
-    reScan.onPressed = std::move(onReScan);
-    reScan_ = new CustomButton(std::move(reScan));
-    confirm_ = new CustomButton(CustomButtonParams{});
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(64);
-    layout->addStretch();
-    layout->addWidget(reScan_);
-    layout->addWidget(confirm_);
-    layout->addStretch();
+    : ReScanConfirmButtons(std::move(onReScan), std::move(onConfirm), parent) {
     render(SettingState{});
 }
 
-void SettingGroupButton::render(const SettingState& state) {
-    const bool enabled = !state.selectedDevice.empty();
-    CustomButtonParams confirm;
-    confirm.label = text(S::current().button_title_confirmation());
-    confirm.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
-    confirm.iconAlignment = IconAlignment::end;
-    confirm.foregroundColor = Qt::black;
-    confirm.enabled = enabled;
-    if (enabled) confirm.onPressed = onConfirm_;
-    confirm_->setParams(std::move(confirm));
-}
+void SettingGroupButton::render(const SettingState& state) { showConfirm(!state.selectedDevice.empty(), Qt::black); }
 
 CheckPeripheralsPage::CheckPeripheralsPage(const AppScope& scope, QWidget* parent) : QWidget(parent) {
     cubit_ = std::make_unique<SettingCubit>(scope.setup, scope.callsFor(this));

@@ -8,6 +8,7 @@
 #include "application/register/setting_cubit.h"
 #include "platform/subscription.h"
 #include "presentation/pages/config_store_info/list_devices.h"
+#include "presentation/pages/config_store_info/re_scan_confirm_buttons.h"
 
 namespace pos {
 
@@ -23,19 +24,12 @@ public:
 };
 
 // "Re-Scan" and "Confirmation" of the peripheral settings, 64 pixels apart.
-class SettingGroupButton : public QWidget {
+class SettingGroupButton : public ReScanConfirmButtons {
     Q_OBJECT
 public:
     SettingGroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent = nullptr);
 
     void render(const SettingState& state);
-    CustomButton* reScanButton() const { return reScan_; }
-    CustomButton* confirmButton() const { return confirm_; }
-
-private:
-    std::function<void()> onConfirm_;
-    CustomButton* reScan_;
-    CustomButton* confirm_;
 };
 
 // The register's devices chosen again after setup, from the main menu's
