@@ -223,6 +223,30 @@ void CheckOutCubit::addCartItem(const CartItem& row) {
     });
 }
 
+void CheckOutCubit::addAllCartItem(const Cart& rows) {
+    if (rows.empty()) return;
+    run("addAllCartItem", [this, rows](const Handle& op) {
+        debugLog()->info("---- addAllCartItem ----");
+        calls_.run(
+            [s = services_, rows, member = state().customer] {
+                return member ? s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(rows, *member) : rows;
+            },
+            op.finish([this](const Cart& priced) {
+                Cart cart = state().cartItems;
+                Cart notices;
+                for (const auto& row : priced) {
+                    cart = services_.cart->addItem(row, cart).cart;
+                    if (isMembersNegotiatedRow(*row, state().customer)) notices.push_back(row);
+                }
+                CheckOutState next = copy();
+                next.cartItems = std::move(cart);
+                if (!notices.empty()) next.strategyItems = std::move(notices);
+                publish(std::move(next));
+            }),
+            op.failure());
+    });
+}
+
 void CheckOutCubit::publishMember(Cart cart, std::shared_ptr<const CustomerDto> member) {
     CheckOutState next = copy();
     next.cartItems = std::move(cart);

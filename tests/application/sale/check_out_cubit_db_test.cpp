@@ -631,6 +631,29 @@ TEST_F(CheckOutCubitTest, NoticesNameEachNegotiatedProductOfTheMemberOnce) {
     EXPECT_EQ(describe(*state().strategyItems), std::vector<std::string>{"negotiated " + kTea});
 }
 
+TEST_F(CheckOutCubitTest, PickedProductsGoOnTopInTheOrderPickedAndTakeTheMembersPrices) {
+    start();
+    scan(kTea);
+    scan(kTenPercentOnTea);
+    ASSERT_EQ(cart(), (std::vector<std::string>{"coupon " + kTenPercentOnTea + " on 1", "plain " + kTea}));
+    cubit->addAllCartItem({row(kTea), row(kRice)});
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea,
+                                                "coupon " + kTenPercentOnTea + " on 3", "plain " + kTea}))
+        << "the last picked ends up first; the coupon stays on the tea it was on";
+    EXPECT_FALSE(state().strategyItems.has_value());
+
+    cubit->clearCheckOutInfo();
+    cubit->changeCustomer(member());
+    settle();
+    cubit->addAllCartItem({row(kTea), row(kRice), row(kTea)});
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"negotiated " + kTea, "plain " + kRice, "negotiated " + kTea}));
+    EXPECT_EQ(shown(0)->priceNoTax(), 800);
+    ASSERT_TRUE(state().strategyItems.has_value());
+    EXPECT_EQ(describe(*state().strategyItems), (std::vector<std::string>{"negotiated " + kTea, "negotiated " + kTea}));
+}
+
 TEST_F(CheckOutCubitTest, ClearEmptiesTheSaleAndKeepsWhoAndWhere) {
     holdCart();
     start();
