@@ -1,5 +1,7 @@
 #include "presentation/pages/check_out/page/action_group_button.h"
 
+#include <utility>
+
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QResizeEvent>
@@ -55,8 +57,8 @@ ButtonStyle plainStyle(QRgb background) {
     return style;
 }
 
-// A button whose dialog is not built yet: visible in its place, not pressable.
-void notYet(QAbstractButton* button) {
+// A button without an action: visible in its place, not pressable.
+void inert(QAbstractButton* button) {
     button->setEnabled(false);
     auto* faded = new QGraphicsOpacityEffect(button);
     faded->setOpacity(0.45);
@@ -65,8 +67,7 @@ void notYet(QAbstractButton* button) {
 
 }  // namespace
 
-ActionGroupButton::ActionGroupButton(CheckOutCubit& checkOut, std::function<void()> onMainMenu, QWidget* parent)
-    : QWidget(parent) {
+ActionGroupButton::ActionGroupButton(CheckOutCubit& checkOut, Actions actions, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ActionGroupButton"));
     const S& s = S::current();
     const QSize start(64, 64);
@@ -77,24 +78,34 @@ ActionGroupButton::ActionGroupButton(CheckOutCubit& checkOut, std::function<void
     };
 
     buttons_.resize(kCount);
-    buttons_[findProduct] = iconButton(AppAssets::icSearchProduct, s.check_out_button_group_search_product_text(), {});
-    buttons_[findCustomer] = iconButton(AppAssets::icSearchMember, s.refund_search_member(), {});
+    buttons_[findProduct] =
+        iconButton(AppAssets::icSearchProduct, s.check_out_button_group_search_product_text(), actions.findProduct);
+    buttons_[findCustomer] = iconButton(AppAssets::icSearchMember, s.refund_search_member(), actions.findCustomer);
     buttons_[leaflets] = iconButton(AppAssets::icLeaflets, s.leaflets(), {});
     buttons_[flyer] = new FocusButton(
-        {}, start,
+        actions.flyer, start,
         FocusButton::PlainForm{plainStyle(AppColors::primary),
                                new IconOverLabel(AppAssets::icFlyer, text(s.saleRegister_select_flyer()), 13)},
         this);
-    buttons_[priceNegotiation] = iconButton(AppAssets::icPriceNegotiation, s.saleRegister_price_negotiate(), {});
+    buttons_[priceNegotiation] =
+        iconButton(AppAssets::icPriceNegotiation, s.saleRegister_price_negotiate(), actions.priceNegotiation);
     reservedFace_ = new IconOverLabel(AppAssets::icReserved, text(s.reserved()), 13);
     reservedFace_->setAttribute(Qt::WA_StyledBackground);
-    buttons_[reserved] =
-        new FocusButton({}, start, FocusButton::PlainForm{plainStyle(AppColors::lightGrey), reservedFace_}, this);
+    buttons_[reserved] = new FocusButton(actions.reserved, start,
+                                         FocusButton::PlainForm{plainStyle(AppColors::lightGrey), reservedFace_}, this);
     buttons_[clear] = iconButton(AppAssets::icRemove, s.btn_clean(), {});
     buttons_[confirmOrder] = iconButton(AppAssets::icConfirmOrder, s.saleRegister_order_confirm(), {}, 11);
-    buttons_[mainMenu] = iconButton(AppAssets::icMainMenu, s.saleRegister_main_menu(), std::move(onMainMenu), 12);
+    buttons_[mainMenu] = iconButton(AppAssets::icMainMenu, s.saleRegister_main_menu(), actions.mainMenu, 12);
 
-    for (Button pending : {findProduct, findCustomer, flyer, priceNegotiation, reserved}) notYet(buttons_[pending]);
+    const std::pair<Button, const std::function<void()>*> acting[] = {{findProduct, &actions.findProduct},
+                                                                      {findCustomer, &actions.findCustomer},
+                                                                      {flyer, &actions.flyer},
+                                                                      {priceNegotiation, &actions.priceNegotiation},
+                                                                      {reserved, &actions.reserved},
+                                                                      {mainMenu, &actions.mainMenu}};
+    for (const auto& [which, action] : acting) {
+        if (!*action) inert(buttons_[which]);
+    }
 
     // Red while a held cart waits to be restored.
     const auto paintReserved = [this](bool held) {

@@ -15,9 +15,8 @@ class CheckOutCubit;
 
 // The checkout page's row of nine square buttons, each a tenth of the row's
 // width, a hundredth of it apart. Leaflets, clear and confirm order have no
-// action; main menu runs `onMainMenu`. The finders, the flyer, the price
-// negotiation and the held cart open dialogs not built yet: they are shown
-// disabled.
+// action; every other button runs its entry of `Actions`, and one without an
+// action is shown disabled.
 class ActionGroupButton : public QWidget {
     Q_OBJECT
 public:
@@ -33,9 +32,19 @@ public:
         mainMenu,
     };
     static constexpr int kCount = 9;
+
+    // What the buttons do; the page fills them.
+    struct Actions {
+        std::function<void()> findProduct;
+        std::function<void()> findCustomer;
+        std::function<void()> flyer;
+        std::function<void()> priceNegotiation;
+        std::function<void()> reserved;
+        std::function<void()> mainMenu;
+    };
     static constexpr int kVerticalInset = 8;
 
-    ActionGroupButton(CheckOutCubit& checkOut, std::function<void()> onMainMenu, QWidget* parent = nullptr);
+    ActionGroupButton(CheckOutCubit& checkOut, Actions actions, QWidget* parent = nullptr);
 
     QAbstractButton* button(Button which) const { return buttons_.at(which); }
     QSize sizeHint() const override;

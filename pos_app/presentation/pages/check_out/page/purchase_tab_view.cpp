@@ -34,7 +34,9 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     setStyleSheet(QStringLiteral("QWidget#PurchaseTabView { background: white; }"));
 
     cartView_ = new CheckOutCartView(checkOut, scope);
-    actions_ = new ActionGroupButton(checkOut, std::move(onMainMenu));
+    ActionGroupButton::Actions actions;
+    actions.mainMenu = std::move(onMainMenu);
+    actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
 
     auto* block = new QVBoxLayout;
