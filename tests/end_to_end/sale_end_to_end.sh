@@ -257,6 +257,9 @@ for fragment in sys.argv[2:]:
     at = found + len(fold(fragment))
 PY
 }
+# The day and time the register stored for the sale, as the receipt shows them.
+sold_at=$(query "SELECT to_char(order_time, 'YYYY\"年\"FMMM\"月\"FMDD\"日\" FMHH24:MI') FROM orders")
+in_order "$shots/receipt.txt" ${sold_at% *} ${sold_at#* } || fail "the receipt's time is not the sale's ($sold_at)"
 in_order "$shots/receipt.txt" "レジ1" "担当者" "サトウ ハナコ" "領収証" \
   "かぜ薬20" "￥900" "(150円引きクーポン" "-150)" "洗剤3" "￥320" "軽" \
   "合計" "2点" "￥1,171" "8%対象" "￥346" "(内消費税" "￥26)" "10%対象" "￥825" "(内消費税" "￥75)" \

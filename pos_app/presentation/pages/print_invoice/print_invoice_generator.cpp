@@ -14,6 +14,7 @@
 
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 #include <algorithm>
 #include <charconv>
@@ -110,6 +111,9 @@ std::string money(int64_t amount) { return FormatMoneyInt::formatMoney(amount); 
 
 // The order time in the display language: the date by the skeleton yMMMEd,
 // two spaces, the time by the skeleton Hm ("2024年12月14日(土)  9:05").
+// Shown on the time's own clock: a time read back from the database carries
+// the register's wall-clock time marked as UTC, and moving it to the local
+// zone would print it hours off.
 std::string orderTimeText(const DateTime& time) {
     const std::string localeName = MessageRegistry::instance().defaultLocale();
     const icu::Locale locale(localeName.c_str());
@@ -121,6 +125,7 @@ std::string orderTimeText(const DateTime& time) {
         UErrorCode error = U_ZERO_ERROR;
         const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(skeleton), error);
         icu::SimpleDateFormat formatter(pattern, locale, error);
+        if (time.isUtc()) formatter.setTimeZone(*icu::TimeZone::getGMT());
         icu::UnicodeString out;
         formatter.format(static_cast<UDate>(time.microsecondsSinceEpoch() / 1000), out);
         if (U_FAILURE(error)) throw ReceiptError("the order time cannot be formatted");

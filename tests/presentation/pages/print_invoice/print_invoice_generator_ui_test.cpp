@@ -171,11 +171,34 @@ TEST_F(PrintInvoiceGeneratorTest, PaymentRowsFollowTheOrdersStatusAndCard) {
     }
 }
 
-TEST_F(PrintInvoiceGeneratorTest, AnOrderWithoutATimeShowsWhenItWasPrinted) {
-    ReceiptData data = receiptOfLines(1);
-    data.order.orderTimeRM.reset();
-    data.printedAt = DateTime::local(2025, 1, 6, 14, 5);
-    EXPECT_EQ(test::missingInOrder(PdfTools(pdfOf(data)).text(), {"2025年1月6日(月)", "14:05"}), "");
+TEST_F(PrintInvoiceGeneratorTest, TheOrderTimeIsPrintedAsTheRegistersClockShowedIt) {
+    // A stored order comes back from the database with its wall-clock time
+    // marked as UTC; one built by the register is local. Both print as kept.
+    const struct {
+        const char* name;
+        std::optional<DateTime> orderTime;
+        DateTime printedAt;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"built by the register",
+         DateTime::local(2026, 12, 15, 21, 5),
+         DateTime::local(2026, 12, 15, 21, 6),
+         {"2026年12月15日(火)", "21:05"}},
+        {"read back from the database",
+         DateTime::utc(2026, 12, 15, 21, 5),
+         DateTime::local(2026, 12, 15, 21, 6),
+         {"2026年12月15日(火)", "21:05"}},
+        {"without a time, when it was printed",
+         std::nullopt,
+         DateTime::local(2025, 1, 6, 14, 5),
+         {"2025年1月6日(月)", "14:05"}},
+    };
+    for (const auto& c : cases) {
+        ReceiptData data = receiptOfLines(1);
+        data.order.orderTimeRM = c.orderTime;
+        data.printedAt = c.printedAt;
+        EXPECT_EQ(test::missingInOrder(PdfTools(pdfOf(data)).text(), c.shown), "") << c.name;
+    }
 }
 
 TEST_F(PrintInvoiceGeneratorTest, DrawingTwoReceiptsAtOnceKeepsEachItsOwn) {
