@@ -178,11 +178,54 @@ void ScanAreaWidget::focusChanged() {
     });
 }
 
-void ScanAreaWidget::readKey(const QKeyEvent& event) {
+bool ScanAreaWidget::readKey(const QKeyEvent& event) {
     // A press marked as an automatic repeat still counts: X marks a fast scanner's equal characters so.
     const auto phase = event.type() == QEvent::KeyRelease ? ScanCodeReader::Phase::up : ScanCodeReader::Phase::down;
     const std::optional<std::string> code = reader_.onKey(phase, scanKeyOf(event));
     if (code && onScan_) onScan_(QString::fromStdString(*code));
+    return code.has_value();
+}
+
+// Sees every key of the process while the area reads over dialogs; the
+// area's own tree keeps its own filter.
+class ScanAreaWidget::DialogKeys : public QObject {
+public:
+    explicit DialogKeys(ScanAreaWidget* area) : QObject(area), area_(area) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        return area_->readOverDialog(watched, *static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    ScanAreaWidget* area_;
+};
+
+void ScanAreaWidget::readKeysOverDialogs(bool on) {
+    if (on == (dialogKeys_ != nullptr)) return;
+    if (on) {
+        dialogKeys_ = new DialogKeys(this);
+    } else {
+        delete dialogKeys_;
+        dialogKeys_ = nullptr;
+    }
+}
+
+bool ScanAreaWidget::readOverDialog(QObject* watched, const QKeyEvent& event) {
+    QWidget* focused = QApplication::focusWidget();
+    // Read once, at the focused control; the area's own keys are read below.
+    if (!focused || watched != focused || focused == this || isAncestorOf(focused)) return false;
+    if (focused->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    // Only what a scanner types: the dialog keeps Escape, Tab and the arrows,
+    // and an ending key with nothing before it is the cashier's.
+    const ScanKey key = scanKeyOf(event);
+    const bool ends = ScanCodeReader::endsCode(key);
+    if (ends ? reader_.pending().empty()
+             : key.kind != ScanKey::Kind::character && key.kind != ScanKey::Kind::numpadDigit) {
+        return false;
+    }
+    return readKey(event) && event.type() == QEvent::KeyPress;
 }
 
 bool ScanAreaWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -200,7 +243,7 @@ bool ScanAreaWidget::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
-    return false;  // never consumes an event
+    return false;  // the area's own keys go on to their control
 }
 
 }  // namespace pos

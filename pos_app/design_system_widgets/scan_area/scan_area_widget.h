@@ -35,6 +35,12 @@ public:
     bool holdsFocus() const;
     // Gives the keyboard focus back to the area (dialogs do it when they close).
     void requestFocus();
+    // While on, keys typed into whatever holds the focus outside the area (a
+    // dialog over the screen) are read as the area's own, so a code scanned
+    // while a dialog waits is not lost. The Enter that ends such a code is
+    // kept from the dialog: a scan never presses the dialog's button. A text
+    // field keeps its own keys.
+    void readKeysOverDialogs(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,7 +50,9 @@ protected:
 private:
     void watchTree(QObject* object);
     void focusChanged();
-    void readKey(const QKeyEvent& event);
+    // True when the key ended a code.
+    bool readKey(const QKeyEvent& event);
+    bool readOverDialog(QObject* watched, const QKeyEvent& event);
 
     OnScan onScan_;
     QWidget* child_;
@@ -52,6 +60,8 @@ private:
     bool hadFocus_ = false;
     bool hadPrimaryFocus_ = false;
     bool focusAsked_ = false;
+    class DialogKeys;
+    DialogKeys* dialogKeys_ = nullptr;
 };
 
 }  // namespace pos

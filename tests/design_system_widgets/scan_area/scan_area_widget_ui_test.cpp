@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/buttons/focus_button.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
@@ -203,6 +204,54 @@ TEST_F(ScanAreaWidgetTest, RemovingTheAreaDropsItsPendingText) {
     delete area;
     QCoreApplication::processEvents();
     EXPECT_TRUE(codes.isEmpty());
+}
+
+// A dialog over the screen holds the focus while the payment waits: a scan
+// typed then is the area's, and its Enter presses none of the dialog's buttons.
+TEST_F(ScanAreaWidgetTest, OverADialogTheAreaReadsTheScanAndKeepsItsEnterFromTheDialog) {
+    ScanAreaWidget* area = buildArea();
+    test::Stage dialog;
+    int pressed = 0;
+    auto* button = new FocusFilledButton([&pressed] { ++pressed; }, QStringLiteral("閉じる"));
+    auto* field = new QLineEdit;
+    auto* layout = new QVBoxLayout(dialog.window());
+    layout->addWidget(field);
+    layout->addWidget(button);
+    dialog.show();
+
+    const auto typeInto = [](QWidget* target, const QString& keys) {
+        QTest::keyClicks(target, keys);
+        QTest::keyClick(target, Qt::Key_Return);
+    };
+    // The button's click comes a moment after its Enter.
+    const auto pressesAfterAWhile = [&pressed](int expected) {
+        (void)QTest::qWaitFor([&] { return pressed > expected; }, 400);
+        return pressed;
+    };
+    button->setFocus();
+    typeInto(button, QStringLiteral("4901"));
+    EXPECT_TRUE(codes.isEmpty()) << "read only while asked";
+    EXPECT_EQ(pressesAfterAWhile(1), 1) << "without the area's reading the Enter is the button's";
+
+    area->readKeysOverDialogs(true);
+    QTest::keyClick(button, Qt::Key_Escape);
+    QTest::keyClick(button, Qt::Key_Tab);
+    button->setFocus();
+    typeInto(button, QStringLiteral("4902"));
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(codes, QStringList{"4902"}) << "the dialog's own keys are no part of a code";
+    EXPECT_EQ(pressesAfterAWhile(2), 2) << "the scan's Enter pressed nothing; the cashier's lone Enter did";
+
+    field->setFocus();
+    typeInto(field, QStringLiteral("77"));
+    EXPECT_EQ(codes, QStringList{"4902"}) << "a text field keeps its keys";
+    EXPECT_EQ(field->text(), "77");
+
+    area->readKeysOverDialogs(false);
+    button->setFocus();
+    typeInto(button, QStringLiteral("4903"));
+    EXPECT_EQ(codes, QStringList{"4902"});
+    EXPECT_EQ(pressesAfterAWhile(3), 3);
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "presentation/pages/check_out/page/current_profit.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
 #include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
+#include "presentation/pages/check_out/payment/process_check_out_button.h"
+#include "presentation/pages/check_out/payment/process_check_out_view.h"
+#include "presentation/pages/check_out/payment/select_payment_method_dialog.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "startup/cart_service_registration.h"
 #include "startup/sale_service_registration.h"
@@ -382,6 +385,26 @@ TEST_F(CheckOutPageTest, WhileAPaymentRunsThePageStays) {
     ASSERT_NE(question(), nullptr);
     question()->buttons()->returnButton()->click();
     settleUi();
+}
+
+// A scan while the payment's dialogs wait is not lost: it waits for the
+// payment and lands on the cart the payment left.
+TEST_F(CheckOutPageTest, AScanWhileThePaymentMethodIsChosenLandsOnceTheChoiceIsLeft) {
+    open();
+    scanAndSettle(kTea);
+    page->purchase()->processCheckout()->checkOutButton()->click();
+    ASSERT_TRUE(waitFor([] { return openDialog<SelectPaymentMethodDialog>() != nullptr; }));
+    settleUi();
+    scanAndSettle(kRice);
+    ASSERT_NE(openDialog<SelectPaymentMethodDialog>(), nullptr) << "the scanner's Enter chose nothing";
+    EXPECT_EQ(rows(), std::vector<std::string>{kTea}) << "the cart is frozen while the payment runs";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([this] { return rows().size() == 2; }));
+    EXPECT_EQ(rows(), (std::vector<std::string>{kRice, kTea}));
+    EXPECT_TRUE(waitFor([this] { return focusInScanArea(); }));
+    scanAndSettle(kTea);
+    EXPECT_TRUE(waitFor([this] { return rows().size() == 3; })) << "the scan area reads its own keys again";
 }
 
 TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {

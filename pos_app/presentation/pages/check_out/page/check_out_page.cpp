@@ -43,6 +43,10 @@ CheckOutPage::CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> c
         if (!scanArea->isActiveWindow() && !QApplication::activeModalWidget()) scanArea->activateWindow();
         scanArea->requestFocus();
     });
+    // A scan during the coupon check or a payment dialog waits for its turn.
+    purchase_->processCheckout()->setScanOverDialogs([scanArea = QPointer<ScanAreaWidget>(body_->scanArea())](bool on) {
+        if (scanArea) scanArea->readKeysOverDialogs(on);
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -64,6 +64,7 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
     }
     switch (state.kind) {
         case ProcessCheckOutKind::loading:
+            if (scanOverDialogs_) scanOverDialogs_(true);
             loadingShown_ = true;
             AppDialogLoading::show(this);
             break;
@@ -138,6 +139,7 @@ void ProcessCheckOutButton::dialogClosed(std::optional<PaymentMethodAction> resu
 }
 
 void ProcessCheckOutButton::giveBackFocus() const {
+    if (scanOverDialogs_) scanOverDialogs_(false);
     if (focusBack_) focusBack_();
 }
 
