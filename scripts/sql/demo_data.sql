@@ -141,7 +141,9 @@ INSERT INTO customers_rank_links (customer_id, rank_id, customer_order)
 SELECT n, 1 + n % 4, 1 FROM generate_series(1, 60) AS n;
 
 -- Twenty coupons with 17-character codes, valid around today: odd ones take a
--- percentage off, even ones an amount; the last five apply to the whole sale.
+-- percentage off, even ones an amount, each on five products of its own (a
+-- coupon applies only to the products it lists); the last five have a release
+-- condition of 1,000 yen.
 INSERT INTO coupons (id, code, name, sub_name, content, discount_amount, max_discount_amount, release_condition,
                      amount_condition, valid_from_date, valid_to_date, use_from_date, use_to_date, is_multiple_use,
                      status, customer_id, day_of_week_used, coupon_type, applicable_products, applicable_stores,
@@ -164,8 +166,7 @@ SELECT n,
        NULL,
        '0, 1, 2, 3, 4, 5, 6',
        CASE WHEN n % 2 = 1 THEN 1 ELSE 2 END,
-       CASE WHEN n > 15 THEN '[]'
-            ELSE (SELECT json_agg(code)::text FROM products WHERE id BETWEEN n * 10 AND n * 10 + 4) END,
+       (SELECT json_agg(code ORDER BY id)::text FROM products WHERE id BETWEEN n * 10 AND n * 10 + 4),
        '["S001","S002","S003"]',
        n % 4 = 0
 FROM generate_series(1, 20) AS n;

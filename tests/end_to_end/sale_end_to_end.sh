@@ -4,7 +4,7 @@
 # every job, a listed USB scanner, and the stand-in store server answering the
 # coupon check. After the opening the cashier logs in for the checkout and
 # scans as a scanner types: a product with no delay between the keys, a second
-# product with a delay, a member card and a coupon for the whole sale. Then
+# product with a delay, a member card and a coupon on the first product. Then
 # "Process Check-Out", cash in the payment-method selection, the amount on the
 # cash dialog's keypad and "Process pay". The stored order (its totals, the
 # cashier, the member), its lines, its coupon link, the member's points and the

@@ -93,9 +93,16 @@ TEST_F(DemonstrationDataTest, CodesFitTheScannerAndTheLookups) {
         EXPECT_FALSE(m["rank_id"].is_null()) << m["code"];
     }
 
+    // A coupon applies only to the products it lists: each lists some that are sold.
+    std::set<std::string> sold;
+    for (const auto& p : products) sold.insert(p["code"].get<std::string>());
     for (const auto& c : rows("SELECT code, applicable_products FROM coupons")) {
-        EXPECT_EQ(c["code"].get<std::string>().size(), 17u);
-        EXPECT_TRUE(Json::parse(c["applicable_products"].get<std::string>()).is_array());
+        const auto code = c["code"].get<std::string>();
+        EXPECT_EQ(code.size(), 17u);
+        const Json listed = Json::parse(c["applicable_products"].get<std::string>());
+        ASSERT_TRUE(listed.is_array()) << code;
+        EXPECT_FALSE(listed.empty()) << code << " can be scanned onto no product";
+        for (const auto& product : listed) EXPECT_TRUE(sold.count(product.get<std::string>())) << code;
     }
 
     const auto cash = rows("SELECT type FROM payment_method WHERE id = 1");
