@@ -1,5 +1,6 @@
 #include "presentation/pages/print_invoice/plain_print_dialogs.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,15 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
+// The wait and error dialogs are windows of their own; once one has gone the
+// register's window takes the keys back (no window manager does that on a
+// register's display), unless another dialog holds them.
+void giveBackKeys(QWidget* context) {
+    QWidget* window = context ? context->window() : nullptr;
+    if (!window || !window->isVisible() || QApplication::activeModalWidget()) return;
+    if (!window->isActiveWindow()) window->activateWindow();
+}
+
 }  // namespace
 
 std::string PlainPrintDialogs::serverMessage() {
@@ -60,6 +70,7 @@ void PlainPrintDialogs::hideDialog(QWidget* context) {
         dialog->deleteLater();
     }
     waits_.erase(it);
+    giveBackKeys(context);
 }
 
 void PlainPrintDialogs::showErrorDialog(QWidget* context, bool isServer, const std::string& message) {
@@ -70,6 +81,7 @@ void PlainPrintDialogs::showErrorDialog(QWidget* context, bool isServer, const s
     box->setWindowTitle(QString::fromStdString(s.error()));
     box->setText(QString::fromStdString(isServer ? serverMessage() : message));
     box->addButton(QString::fromStdString(s.close()), QMessageBox::RejectRole);
+    QObject::connect(box, &QDialog::finished, context, [context] { giveBackKeys(context); });
     box->open();
 }
 

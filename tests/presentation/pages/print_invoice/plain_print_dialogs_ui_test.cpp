@@ -57,6 +57,7 @@ TEST_F(PlainPrintDialogsTest, TheWaitDialogShowsItsTextStaysAgainstEscapeAndGoes
 
         dialogs.hideDialog(&screen);
         EXPECT_EQ(waitDialogOf(screen), nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen, 2000)) << "the screen takes the keys back";
     }
     dialogs.hideDialog(&screen);  // nothing left to hide: no harm
 }
@@ -87,6 +88,7 @@ TEST_F(PlainPrintDialogsTest, TheErrorDialogShowsItsMessageAndOneCloseButton) {
 
         QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen, 2000)) << c.name << ": the screen takes the keys back";
         EXPECT_TRUE(screen.findChildren<QMessageBox*>(QStringLiteral("printErrorDialog")).isEmpty()) << c.name;
     }
 }
