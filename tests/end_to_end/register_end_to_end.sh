@@ -10,28 +10,8 @@
 #   tests/end_to_end/register_end_to_end.sh BUILD
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd -P)
-source "$(dirname "$0")/../../scripts/virtual-register"
-
-for tool in xdotool "$build/tools/screen_grab" "$build/pos_app/pos_app"; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup, then a build)" >&2; exit 1; }
-done
-if ! vr_init "$build"; then
-  echo "SKIPPED: no display server can be started; the end-to-end test needs Xvfb"
-  exit 77
-fi
-vr_database
-shots="$build/rendered/end_to_end"
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-log="$vr_work/register.log"
-fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && { echo "the register's log:" >&2; cat "$log" >&2; }; exit 1; }
-
-shot() {
-  local status=0
-  "$build/tools/screen_grab" "$shots/$1.png" 10 || status=$?
-  [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "no screenshot $1"
-}
+source "$(dirname "$0")/at_the_till.sh"
+till_begin "${1:-build}" end_to_end xdotool
 
 # Seconds until a visible window titled TOVIX exists; its id on stdout.
 wait_for_window() {

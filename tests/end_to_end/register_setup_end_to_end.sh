@@ -10,24 +10,8 @@
 #   tests/end_to_end/register_setup_end_to_end.sh BUILD
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd -P)
-checkout=$(cd "$(dirname "$0")/../.." && pwd -P)
-source "$checkout/scripts/virtual-register"
-
-hid=$(find "$build" -name 'liblisted_hid_devices.so' | head -n 1)
-for tool in xdotool "$build/tools/screen_grab" "$build/pos_app/pos_app" "$hid"; do
-  command -v "$tool" >/dev/null || { echo "FAIL: ${tool:-liblisted_hid_devices.so} is missing (scripts/setup, then a build)" >&2; exit 1; }
-done
-if ! vr_init "$build"; then
-  echo "SKIPPED: no display server can be started; the end-to-end test needs Xvfb"
-  exit 77
-fi
-vr_database
-
-shots="$build/rendered/end_to_end_setup"
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-log="$vr_work/register.log"
+source "$(dirname "$0")/at_the_till.sh"
+till_begin "${1:-build}" end_to_end_setup xdotool
 
 # A machine the database has never seen.
 device="e2e-new-register-$$"
@@ -38,38 +22,9 @@ export CUPS_SERVER="$vr_work/no-print-server.sock"
 export POS_LISTED_HID_DEVICES="$vr_work/hid-devices"
 echo "05e0 1200 S-0001 Demo Scanners|Barcode Scanner" >"$POS_LISTED_HID_DEVICES"
 
-fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && { echo "the register's log:" >&2; cat "$log" >&2; }; exit 1; }
-shot() {
-  local status=0
-  "$build/tools/screen_grab" "$shots/$1.png" 10 || status=$?
-  [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "no screenshot $1"
-}
-# A tap at per-mille coordinates of the window.
-tap() { xdotool mousemove $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)) sleep 0.05 click 1; }
-lines() { grep -c -- "$1" "$log" 2>/dev/null || true; }
-wait_more() {
-  local pattern=$1 seen=$2 deadline=$((SECONDS + $3))
-  until [ "$(lines "$pattern")" -gt "$seen" ]; do
-    if [ $SECONDS -ge "$deadline" ] || ! kill -0 "$vr_app_pid" 2>/dev/null; then fail "waited in vain for \"$pattern\""; fi
-    sleep 0.05
-  done
-}
-wait_rows() {
-  local expected=$1 query=$2 deadline=$((SECONDS + 20))
-  until [ "$(vr_psql -tA -F " " -c "$query")" = "$expected" ]; do
-    [ $SECONDS -lt $deadline ] || fail "$query: $(vr_psql -tA -F " " -c "$query"), $expected expected"
-    sleep 0.1
-  done
-}
-
-printf '#!/bin/sh\nPOS_LOG_LEVEL=${E2E_LOG_LEVEL:-info} LD_PRELOAD=%s exec %s\n' "$hid" "$build/pos_app/pos_app" >"$vr_work/register"
-chmod +x "$vr_work/register"
-vr_launch "$log" "$vr_work/register"
-vr_wait_for "$log" "register setup: open" 40 || fail "the register never showed its setup page"
+till_launch "register setup: open"
 wait_more "devices: 1 listed" 0 30
-window=$(xdotool search --onlyvisible --name '^TOVIX$' | head -n 1)
-[ -n "$window" ] || fail "no window titled TOVIX"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+till_window
 sleep 0.5
 shot 1-setup
 wait_rows "f" "SELECT is_configured FROM pos WHERE device_id = '$device'"

@@ -15,134 +15,15 @@
 #   tests/end_to_end/sale_end_to_end.sh BUILD
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd -P)
-checkout=$(cd "$(dirname "$0")/../.." && pwd -P)
-source "$checkout/scripts/virtual-register"
-
-hid=$(find "$build" -name 'liblisted_hid_devices.so' | head -n 1)
-for tool in xdotool lpadmin pdftotext pdftoppm zbarimg "$build/tools/screen_grab" "$build/pos_app/pos_app" "$hid"; do
-  command -v "$tool" >/dev/null || { echo "FAIL: ${tool:-liblisted_hid_devices.so} is missing (scripts/setup, then a build)" >&2; exit 1; }
-done
-if ! vr_init "$build"; then
-  echo "SKIPPED: no display server can be started; the end-to-end test needs Xvfb"
-  exit 77
-fi
-vr_database
-
-shots="$build/rendered/end_to_end_sale"
-mkdir -p "$shots"
-rm -f "$shots"/*.png "$shots"/*.pdf
-log="$vr_work/register.log"
-
-# The printer: a queue of a private print server whose device is a socket
-# that keeps the bytes of each connection (one job each) as a file of its own,
-# named only once the sender has closed it.
-printer_pid=
-cups_name="e2e-sale-$$"
-jobs="$vr_work/jobs"
-mkdir -p "$jobs"
-stop_devices() {
-  [ -n "$printer_pid" ] && kill "$printer_pid" 2>/dev/null
-  bash "$checkout/scripts/cups" destroy "$cups_name" >/dev/null 2>&1
-  vr_cleanup
-}
-trap stop_devices EXIT
-eval "$(bash "$checkout/scripts/cups" start "$cups_name")"
-python3 -u - "$jobs" >"$vr_work/printer.port" 2>"$vr_work/printer.log" <<'PY' &
-import os, socket, sys
-folder = sys.argv[1]
-listener = socket.socket()
-listener.bind(("127.0.0.1", 0))
-listener.listen()
-print(listener.getsockname()[1])
-number = 0
-while True:
-    connection, _ = listener.accept()
-    number += 1
-    part = os.path.join(folder, "job-%d.part" % number)
-    with open(part, "wb") as job:
-        while True:
-            data = connection.recv(65536)
-            if not data:
-                break
-            job.write(data)
-    connection.close()
-    os.rename(part, os.path.join(folder, "job-%d" % number))
-PY
-printer_pid=$!
-for _ in $(seq 1 100); do [ -s "$vr_work/printer.port" ] && break; sleep 0.05; done
-lpadmin -h "$POS_CUPS_SERVER" -p Receipt -E -v "socket://127.0.0.1:$(cat "$vr_work/printer.port")"
-model=$(lpoptions -h "$POS_CUPS_SERVER" -p Receipt | grep -o "printer-make-and-model='[^']*'" | cut -d"'" -f2)
-export CUPS_SERVER=$POS_CUPS_SERVER
-
-# The scanner: the USB HID list the register reads is this file.
-export POS_LISTED_HID_DEVICES="$vr_work/hid-devices"
-echo "05e0 1200 S-0001 Demo Scanners|Barcode Scanner" >"$POS_LISTED_HID_DEVICES"
-
-device=$(cat "$POS_DEVICE_ID_FILE")
-vr_psql -v device="$device" -v printer="$model Receipt" <<'SQL'
-INSERT INTO peripheral (name, vendor_id, product_id, serial_number, manufacturer, printer_id)
-VALUES ('Barcode Scanner', 1504, 4608, 'S-0001', 'Demo Scanners', NULL),
-       ('Receipt', NULL, NULL, NULL, NULL, :'printer');
-INSERT INTO pos_peripheral_link (pos_id, peripheral_id, vendor_id, product_id, printer_id)
-SELECT p.id, d.id, coalesce(d.vendor_id, -1), coalesce(d.product_id, -1), d.printer_id FROM pos p, peripheral d WHERE p.device_id = :'device';
-SQL
-
-fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && { echo "the register's log:" >&2; cat "$log" >&2; }; exit 1; }
-shot() {
-  local status=0
-  "$build/tools/screen_grab" "$shots/$1.png" 10 || status=$?
-  [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "no screenshot $1"
-}
-# A tap at per-mille coordinates of the window, as at the till. (No --sync:
-# a move to where the pointer already is would wait for a motion that never comes.)
-tap() { xdotool mousemove $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)) sleep 0.05 click 1; }
-lines() { grep -c -- "$1" "$log" 2>/dev/null || true; }
-# Waits until LOG has more than N lines matching PATTERN.
-wait_more() {
-  local pattern=$1 seen=$2 deadline=$((SECONDS + $3))
-  until [ "$(lines "$pattern")" -gt "$seen" ]; do
-    if [ $SECONDS -ge "$deadline" ] || ! kill -0 "$vr_app_pid" 2>/dev/null; then fail "waited in vain for \"$pattern\""; fi
-    sleep 0.05
-  done
-}
-# The query's answer, fields separated by blanks.
-query() { vr_psql -tA -F " " -c "$1"; }
-# Fails unless the query answers what is expected.
-expect_rows() {
-  local expected=$1 answer
-  answer=$(query "$2")
-  [ "$answer" = "$expected" ] || fail "$2: \"$answer\", \"$expected\" expected"
-}
-login() {
-  local seen
-  seen=$(lines "login dialog: open")
-  tap "$1" "$2"
-  wait_more "login dialog: open" "$seen" 10
-  sleep 0.3
-  xdotool type --delay 0 "$POS_TEST_STAFF_CODE"
-  xdotool key Return
-}
-
-printf '#!/bin/sh\nPOS_LOG_LEVEL=${E2E_LOG_LEVEL:-info} LD_PRELOAD=%s exec %s\n' "$hid" "$build/pos_app/pos_app" >"$vr_work/register"
-chmod +x "$vr_work/register"
-vr_launch "$log" "$vr_work/register"
-vr_wait_for "$log" "main menu: first frame" 40 || fail "the register never reached its main menu"
-window=$(xdotool search --onlyvisible --name '^TOVIX$' | head -n 1)
-[ -n "$window" ] || fail "no window titled TOVIX"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+source "$(dirname "$0")/at_the_till.sh"
+till_begin "${1:-build}" end_to_end_sale xdotool lpadmin pdftotext pdftoppm zbarimg
+till_printer "e2e-sale-$$"
+till_devices
+till_launch "main menu: first frame"
+till_window
 
 # The opening, as on a register's day: its login, a float of 10,000, the devices.
-login 150 420
-wait_more "opening page: open" 0 20
-sleep 0.5
-tap 743 513; tap 824 622; tap 824 622
-sleep 0.3
-tap 581 917
-wait_more "check-in list: check 1 done, 2 of 2 connected" 0 30
-menus=$(lines "main menu: first frame")
-tap 581 917
-wait_more "main menu: first frame" "$menus" 20
+till_open_day
 
 # The sale's fixture, from the demonstration data: a product at 10 % and a food
 # at 8 % (both priced before tax), member 1 with the points it has, and a

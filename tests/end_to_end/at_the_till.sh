@@ -1,0 +1,172 @@
+# Sourced by the end-to-end scripts, not run: the real register on a virtual
+# display (scripts/virtual-register), driven as a cashier and a scanner drive
+# it, and what the scripts check it with. Everything started is stopped on exit.
+#
+#   till_begin BUILD SHOTS [TOOL...]  TOOLs checked; a display (else exit 77) and a
+#                                     database; screenshots go to BUILD/rendered/SHOTS
+#   till_printer NAME                 a private print server whose queue Receipt keeps
+#                                     each job as $jobs/job-N once it has arrived whole
+#   till_devices                      the listed USB scanner; it and the Receipt queue
+#                                     linked to this register ($device)
+#   till_launch PATTERN               the register started, waited for until PATTERN
+#   till_window                       the window's X, Y, WIDTH and HEIGHT
+#   till_open_day                     the opening with a float of 10,000 and its
+#                                     check-in list, back to the main menu
+#   fail, shot, tap, lines, wait_more, wait_rows, query, expect_rows, login
+
+till_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+source "$till_checkout/scripts/virtual-register"
+
+till_printer_pid=
+till_cups_name=
+
+till_stop() {
+  set +e
+  [ -n "$till_printer_pid" ] && kill "$till_printer_pid" 2>/dev/null
+  [ -n "$till_cups_name" ] && bash "$till_checkout/scripts/cups" destroy "$till_cups_name" >/dev/null 2>&1
+  vr_cleanup
+}
+
+till_begin() {
+  build=$(cd "$1" && pwd -P)
+  hid=$(find "$build" -name 'liblisted_hid_devices.so' | head -n 1)
+  local tool
+  for tool in "${@:3}" "$build/tools/screen_grab" "$build/pos_app/pos_app" "$hid"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: ${tool:-liblisted_hid_devices.so} is missing (scripts/setup, then a build)" >&2; exit 1; }
+  done
+  if ! vr_init "$build"; then
+    echo "SKIPPED: no display server can be started; the end-to-end test needs Xvfb"
+    exit 77
+  fi
+  trap till_stop EXIT
+  vr_database
+  shots="$build/rendered/$2"
+  mkdir -p "$shots"
+  rm -f "$shots"/*.png "$shots"/*.pdf
+  log="$vr_work/register.log"
+}
+
+till_printer() {
+  till_cups_name=$1
+  jobs="$vr_work/jobs"
+  mkdir -p "$jobs"
+  eval "$(bash "$till_checkout/scripts/cups" start "$till_cups_name")"
+  # The printer's device: a socket that keeps the bytes of each connection
+  # (one job each) as a file of its own, named once the sender has closed it.
+  python3 -u - "$jobs" >"$vr_work/printer.port" 2>"$vr_work/printer.log" <<'PY' &
+import os, socket, sys
+folder = sys.argv[1]
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen()
+print(listener.getsockname()[1])
+number = 0
+while True:
+    connection, _ = listener.accept()
+    number += 1
+    part = os.path.join(folder, "job-%d.part" % number)
+    with open(part, "wb") as job:
+        while True:
+            data = connection.recv(65536)
+            if not data:
+                break
+            job.write(data)
+    connection.close()
+    os.rename(part, os.path.join(folder, "job-%d" % number))
+PY
+  till_printer_pid=$!
+  local _
+  for _ in $(seq 1 100); do [ -s "$vr_work/printer.port" ] && break; sleep 0.05; done
+  lpadmin -h "$POS_CUPS_SERVER" -p Receipt -E -v "socket://127.0.0.1:$(cat "$vr_work/printer.port")"
+  model=$(lpoptions -h "$POS_CUPS_SERVER" -p Receipt | grep -o "printer-make-and-model='[^']*'" | cut -d"'" -f2)
+  export CUPS_SERVER=$POS_CUPS_SERVER
+}
+
+till_devices() {
+  # The scanner: the USB HID list the register reads is this file.
+  export POS_LISTED_HID_DEVICES="$vr_work/hid-devices"
+  echo "05e0 1200 S-0001 Demo Scanners|Barcode Scanner" >"$POS_LISTED_HID_DEVICES"
+  device=$(cat "$POS_DEVICE_ID_FILE")
+  vr_psql -v device="$device" -v printer="$model Receipt" <<'SQL'
+INSERT INTO peripheral (name, vendor_id, product_id, serial_number, manufacturer, printer_id)
+VALUES ('Barcode Scanner', 1504, 4608, 'S-0001', 'Demo Scanners', NULL),
+       ('Receipt', NULL, NULL, NULL, NULL, :'printer');
+INSERT INTO pos_peripheral_link (pos_id, peripheral_id, vendor_id, product_id, printer_id)
+SELECT p.id, d.id, coalesce(d.vendor_id, -1), coalesce(d.product_id, -1), d.printer_id FROM pos p, peripheral d WHERE p.device_id = :'device';
+SQL
+}
+
+fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && { echo "the register's log:" >&2; cat "$log" >&2; }; exit 1; }
+shot() {
+  local status=0
+  "$build/tools/screen_grab" "$shots/$1.png" 10 || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "no screenshot $1"
+}
+# A tap at per-mille coordinates of the window, as at the till. (No --sync:
+# a move to where the pointer already is would wait for a motion that never comes.)
+tap() { xdotool mousemove $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)) sleep 0.05 click 1; }
+lines() { grep -c -- "$1" "$log" 2>/dev/null || true; }
+# Waits until LOG has more than N lines matching PATTERN.
+wait_more() {
+  local pattern=$1 seen=$2 deadline=$((SECONDS + $3))
+  until [ "$(lines "$pattern")" -gt "$seen" ]; do
+    if [ $SECONDS -ge "$deadline" ] || ! kill -0 "$vr_app_pid" 2>/dev/null; then fail "waited in vain for \"$pattern\""; fi
+    sleep 0.05
+  done
+}
+# The query's answer, fields separated by blanks.
+query() { vr_psql -tA -F " " -c "$1"; }
+# Fails unless the query answers what is expected.
+expect_rows() {
+  local expected=$1 answer
+  answer=$(query "$2")
+  [ "$answer" = "$expected" ] || fail "$2: \"$answer\", \"$expected\" expected"
+}
+# Waits until the query's answer is the one expected.
+wait_rows() {
+  local expected=$1 sql=$2 deadline=$((SECONDS + 20))
+  until [ "$(query "$sql")" = "$expected" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$sql: $(query "$sql"), $expected expected"
+    sleep 0.1
+  done
+}
+# The login dialog opened by a tap at per-mille X Y, and the staff card scanned.
+login() {
+  local seen
+  seen=$(lines "login dialog: open")
+  tap "$1" "$2"
+  wait_more "login dialog: open" "$seen" 10
+  sleep 0.3
+  xdotool type --delay 0 "$POS_TEST_STAFF_CODE"
+  xdotool key Return
+}
+
+till_launch() {
+  printf '#!/bin/sh\nPOS_LOG_LEVEL=${E2E_LOG_LEVEL:-info} LD_PRELOAD=%s exec %s\n' "$hid" "$build/pos_app/pos_app" >"$vr_work/register"
+  chmod +x "$vr_work/register"
+  vr_launch "$log" "$vr_work/register"
+  vr_wait_for "$log" "$1" 40 || fail "the register never got to \"$1\""
+}
+
+till_window() {
+  local window
+  window=$(xdotool search --onlyvisible --name '^TOVIX$' | head -n 1)
+  [ -n "$window" ] || fail "no window titled TOVIX"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+till_open_day() {
+  login 150 420
+  wait_more "opening page: open" 0 20
+  sleep 0.5
+  # The float on the keypad: 1, 00, 00.
+  tap 743 513; tap 824 622; tap 824 622
+  sleep 0.3
+  # "Check peripherals", then the check-in list's "Continue".
+  tap 581 917
+  wait_more "check-in list: check 1 done, 2 of 2 connected" 0 30
+  local menus
+  menus=$(lines "main menu: first frame")
+  tap 581 917
+  wait_more "main menu: first frame" "$menus" 20
+}
