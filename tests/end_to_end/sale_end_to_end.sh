@@ -75,16 +75,23 @@ tap 638 533; tap 569 669; tap 671 669
 wait_more "message 2000" 0 10
 sleep 0.5
 shot 4-cash-dialog-amount
-# "Process pay": the sale is stored, its receipt printed, the dialog closes
-# and the cart empties.
+# A scan while the cash dialog waits: its Enter presses nothing there, and
+# the product waits for the next sale.
+scan 0 "$food"
+sleep 1
+[ "$(lines "order [0-9]* stored")" -eq 0 ] || fail "the scanner's Enter paid"
+[ "$(lines "checkout: 3 rows")" -eq 1 ] || fail "a scan reached the cart while it was being paid"
+# "Process pay": the sale is stored, its receipt printed, the dialog closes,
+# the cart empties and the waiting scan lands in the next sale.
 tap 602 886
 wait_more "order [0-9]* stored" 0 20
 wait_more "checkout: 0 rows" 0 20
+wait_more "checkout: 1 rows" 1 20
 sleep 0.5
 shot 5-checkout-after-the-sale
-# The next customer's first scan lands in the scan area without a tap on it.
+# The next customer's next scan lands in the scan area without a tap on it.
 scan 0 "$food"
-wait_more "checkout: 1 rows" 1 10
+wait_more "checkout: 2 rows" 1 10
 
 # The stored sale. Before tax 900 + 320 = 1,220, less the coupon's 150 on the
 # product: 1,070. Tax: 10 % of 750 = 75 and 8 % of 320 = 25.6, so 26; to pay
