@@ -5,6 +5,7 @@
 // bench_database.h.
 #include <libpq-fe.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ public:
     PgResult execute(const char* name, const std::vector<std::string>& values) {
         std::vector<const char*> pointers;
         for (const auto& v : values) pointers.push_back(v.c_str());
+        PgResult r(
+            PQexecPrepared(conn_.get(), name, static_cast<int>(pointers.size()), pointers.data(), nullptr, nullptr, 0));
+        check(r);
+        return r;
+    }
+
+    // Values already in their text form; none is NULL.
+    PgResult executeTexts(const char* name, const std::vector<std::optional<std::string>>& values) {
+        std::vector<const char*> pointers;
+        pointers.reserve(values.size());
+        for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
         PgResult r(
             PQexecPrepared(conn_.get(), name, static_cast<int>(pointers.size()), pointers.data(), nullptr, nullptr, 0));
         check(r);

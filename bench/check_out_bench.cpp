@@ -1,17 +1,21 @@
 // Storing a paid sale: CheckOutService.processPayment with a 20-line cart and
-// 3 coupons, for a member, beside a bare libpq transaction that writes the
-// same rows with prepared statements (the day's lock and count, the member's
-// points, the header, the 20 lines in one insert, the 3 coupon links, the
-// coupons marked used). Between two sales the coupons are freed again,
-// untimed. Run by `make bench`, which starts the server and exports PG*; the
-// program makes its own database and drops it at exit.
+// 3 coupons, for a member, beside a bare libpq transaction that does the same
+// work with prepared statements: the day's lock and the program's count of
+// the day's codes, the member's points, the header, the 20 lines in one
+// insert and the 3 coupon links, every column the program writes with the
+// very values it binds, the same RETURNING lists, and the coupons marked
+// used. Between two sales the coupons are freed again, untimed. Run by `make
+// bench`, which starts the server and exports PG*; the program makes its own
+// database and drops it at exit.
 //
-// Counters: sale_us and bare_us are the mean times of one sale in
-// microseconds, ratio is sale_us / bare_us.
+// Counters: sale_us and bare_us are the median times of one sale in
+// microseconds, the two taken in turns; ratio is sale_us / bare_us.
+// Repetitions give the median and the spread of those.
 #include <unistd.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/pricing/re_match_id.h"
+#include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
@@ -32,6 +37,8 @@
 #include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_order_repository_impl.h"
+#include "infrastructure/tablequery/postgres_manager.h"
+#include "lookup_comparison.h"
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
 #include "startup/repository_registration.h"
@@ -54,6 +61,48 @@ public:
 
 std::string productCode(int n) { return "49" + std::string(11 - std::to_string(n).size(), '0') + std::to_string(n); }
 std::string couponCode(int n) { return "3" + std::string(16 - std::to_string(n).size(), '0') + std::to_string(n); }
+
+// An insert of records as the program writes them: every column of the
+// record but its id, each value the text the program binds, and `tail`
+// after the values.
+struct BareInsert {
+    std::string text;
+    std::vector<std::optional<std::string>> values;
+    size_t columns = 0;
+    int orderIdColumn = -1;
+};
+
+template <typename R>
+BareInsert bareInsert(pos::ServiceRegistry& registry, const pos::TableDeclaration& table, const std::vector<R>& records,
+                      const std::string& tail) {
+    pos::PostgresManager<R> manager(registry, table);
+    std::vector<std::string> columns;
+    for (const auto& f : pos::fields<R>()) {
+        if (f != "id" && f != "uuid") columns.push_back(f);
+    }
+    BareInsert insert;
+    insert.columns = columns.size();
+    insert.text = "INSERT INTO " + pos::tableReference(table.tableName) + " (";
+    for (size_t c = 0; c < columns.size(); ++c) {
+        insert.text += (c ? ", " : "") + columns[c];
+        if (columns[c] == "order_id") insert.orderIdColumn = static_cast<int>(c);
+    }
+    insert.text += ") VALUES";
+    int placeholder = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+        insert.text += r ? ", (" : " (";
+        const pos::Json row = manager.rowToBind(pos::toJson(records[r]));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            insert.text += (c ? ", $" : "$") + std::to_string(++placeholder);
+            const auto it = row.find(columns[c]);
+            insert.values.push_back(it == row.end() || it->is_null() ? std::nullopt
+                                                                     : std::optional(pos::parameterText(*it)));
+        }
+        insert.text += ")";
+    }
+    insert.text += tail;
+    return insert;
+}
 
 template <typename Interface, typename Impl>
 void bind(pos::ServiceRegistry& registry) {
@@ -121,17 +170,20 @@ public:
 
     void freeCoupons() { bare_->script("UPDATE coupons SET status = 1"); }
 
-    // The same writes as a sale, by hand.
+    // The same work as a sale, by hand.
     void bareSale() {
         auto& c = *bare_;
         c.execute("begin", {});
         c.execute("lock", {"1330795602", "20240301"});
-        c.execute("count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00"});
+        c.execute("count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00", "20240301%"});
         c.execute("points", {"41", "7"});
-        const std::string id = PQgetvalue(c.execute("order", {"2024-03-01 09:00:00"}).get(), 0, 0);
-        c.execute("lines", {id});
-        c.execute("links", {id});
-        c.execute("used", {couponList_});
+        const auto header = c.executeTexts("order", order_.values);
+        const std::string id = PQgetvalue(header.get(), 0, PQfnumber(header.get(), "id"));
+        withOrder(lines_, id);
+        c.executeTexts("lines", lines_.values);
+        withOrder(links_, id);
+        c.executeTexts("links", links_.values);
+        c.execute("used", {"2", couponList_});
         c.execute("commit", {});
     }
 
@@ -158,54 +210,52 @@ private:
         return pos::ReMatchId::rematchIndexWithId(rows);
     }
 
+    static void withOrder(BareInsert& insert, const std::string& id) {
+        for (size_t at = static_cast<size_t>(insert.orderIdColumn); at < insert.values.size(); at += insert.columns) {
+            insert.values[at] = id;
+        }
+    }
+
+    // The statements the program sends, with the values it binds.
     void prepareBare() {
         auto& c = *bare_;
         c.prepare("begin", "BEGIN");
         c.prepare("commit", "COMMIT");
-        c.prepare("lock", "SELECT pg_advisory_xact_lock($1::int, $2::int)");
+        c.prepare("lock", "SELECT pg_advisory_xact_lock($1, $2::int)");
         c.prepare("count",
-                  "SELECT count(*) FROM orders WHERE order_time >= $1::timestamp AND order_time < $2::timestamp");
-        c.prepare("points", "UPDATE customers SET point = COALESCE(point, 0) + $1::int WHERE id = $2 RETURNING point");
-        c.prepare("order",
-                  "INSERT INTO orders (order_time, user_code, customer_code, payment_method_id, received_money,"
-                  " pos_id, code, return_point, current_point, used_point, final_bill, total_bill, tax_8_value,"
-                  " tax_10_value, total_coupon_discount, store_id, debit_credit_card_serial, payment_method_name,"
-                  " user_name, customer_name, store_code, total_quantity, status, bill_for_products_with_tax_8,"
-                  " bill_for_products_with_tax_10, pos_name, total_flyer_discount) VALUES ($1::timestamp,"
-                  " '100000000000001', '20000000000000000001', 1, 100000, (SELECT id FROM pos LIMIT 1),"
-                  " '20240301000000', 41, 41, 0, 4500, 4100, 150, 250, 0, 1, '', '現金', 'タナカ', '山田花子',"
-                  " 'S001', 40, 'complete', 2000, 2500, 'レジ1', 0) RETURNING id");
-        std::string lines =
-            "INSERT INTO order_product_links (order_id, product_code, quantity, coupon_value, new_price, sell_price,"
-            " store_id, cart_index, product_price, is_pharmacy, product_name_14, product_name_25, tax_percentage,"
-            " tax_value) VALUES ";
-        for (int n = 1; n <= kLines; ++n) {
-            if (n > 1) lines += ", ";
-            lines += "($1::uuid, '" + productCode(n) + "', 2, 5, 400, 400, 1, " + std::to_string(n) +
-                     ", 400, false, '商品', '商品', 10, 80.0)";
-        }
-        c.prepare("lines", lines);
-        std::string links =
-            "INSERT INTO order_coupon_links (coupon_code, order_id, product_code, store_id, cart_index, coupon_type,"
-            " discount_amount, name, sub_name, use_from_date, use_to_date, coupon_value, is_multiple_use,"
-            " applicable_products, applicable_stores) VALUES ";
-        for (int n = 1; n <= kCoupons; ++n) {
-            if (n > 1) links += ", ";
-            links += "('" + couponCode(n) + "', $1::uuid, '" + productCode(n) + "', 1, " + std::to_string(n) +
-                     ", 2, 5, 'クーポン', '', NULL, NULL, 5, true, '[]', '[\"S001\"]')";
-        }
-        c.prepare("links", links);
+                  "select coalesce(max(substr(code, 9)::bigint) + 1, 0) as count from orders"
+                  " WHERE order_time >= $1::timestamp AND order_time < $2::timestamp AND code LIKE $3"
+                  " AND substr(code, 9) ~ '^[0-9]{6,18}$'");
+        c.prepare("points", "UPDATE customers SET point = COALESCE(point, 0) + $1 WHERE id = $2 RETURNING point");
+        const auto pos = registry.get<pos::LocalPosRepository>().getByDeviceId("check-out-bench");
+        const auto store = registry.get<pos::LocalStoreInfoRepository>().getById(1);
+        auto order = pos::CheckOutService::newOrder(cashier, member, cart, cash, 100000, *pos, *store,
+                                                    pos::DateTime::local(2024, 3, 1, 9));
+        order.codeRM = "20240301000000";
+        // The header comes back whole, as the sale answers it; of the lines only their ids.
+        std::string returning = " RETURNING ";
+        for (const auto& f : pos::fields<pos::OrderDto>()) returning += (returning.size() > 11 ? ", " : "") + f;
+        order_ = bareInsert(registry, pos::local_tables::orders(), std::vector{order}, returning);
+        order.uuidRM = "00000000-0000-0000-0000-000000000000";
+        lines_ = bareInsert(registry, pos::local_tables::orderProductLinks(),
+                            pos::CheckOutService::orderLines(order, cart), " RETURNING id");
+        links_ = bareInsert(registry, pos::local_tables::orderCouponLinks(),
+                            pos::CheckOutService::couponLinks(order, cart), "");
+        c.prepare("order", order_.text);
+        c.prepare("lines", lines_.text);
+        c.prepare("links", links_.text);
         c.prepare("used",
-                  "UPDATE coupons SET status = 2 WHERE code = ANY($1::text[]) AND status IS DISTINCT FROM 2 RETURNING "
-                  "code");
-        couponList_ = "{";
-        for (int n = 1; n <= kCoupons; ++n) couponList_ += (n > 1 ? "," : "") + couponCode(n);
-        couponList_ += "}";
+                  "UPDATE coupons SET status = $1::int WHERE code = ANY(ARRAY(SELECT "
+                  "jsonb_array_elements_text($2::jsonb)::text)) AND status IS DISTINCT FROM $1::int RETURNING code");
+        couponList_ = "[";
+        for (int n = 1; n <= kCoupons; ++n) couponList_ += (n > 1 ? ",\"" : "\"") + couponCode(n) + "\"";
+        couponList_ += "]";
     }
 
     std::string name_;
     Connection admin_;
     std::unique_ptr<Connection> bare_;
+    BareInsert order_, lines_, links_;
     std::string couponList_;
 };
 
@@ -218,32 +268,41 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
     auto& db = database();
     auto& checkOut = db.registry.get<pos::CheckOutService>();
     using Clock = std::chrono::steady_clock;
-    Clock::duration sales{}, bare{};
+    const auto timed = [](auto&& once) {
+        const auto start = Clock::now();
+        once();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    const auto saleOnce = [&] {
+        if (!checkOut.processPayment(db.cashier, db.member, db.cart, db.cash, 100000, 1)) {
+            throw std::runtime_error("the sale was not stored");
+        }
+    };
+    const auto bareOnce = [&] { db.bareSale(); };
+    // In turns, taking turns at going first, so both sides meet the same
+    // moments of a busy machine; compared by their medians.
+    std::vector<double> sales, bare;
+    int64_t n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         db.freeCoupons();
         state.ResumeTiming();
-        const auto start = Clock::now();
-        const auto order = checkOut.processPayment(db.cashier, db.member, db.cart, db.cash, 100000, 1);
-        sales += Clock::now() - start;
-        if (!order) {
-            state.SkipWithError("the sale was not stored");
-            return;
-        }
-    }
-    const auto iterations = state.iterations();
-    for (int64_t n = 0; n < iterations; ++n) {
+        const bool saleFirst = n++ % 2 == 0;
+        (saleFirst ? sales : bare).push_back(saleFirst ? timed(saleOnce) : timed(bareOnce));
+        state.PauseTiming();
         db.freeCoupons();
-        const auto start = Clock::now();
-        db.bareSale();
-        bare += Clock::now() - start;
+        state.ResumeTiming();
+        (saleFirst ? bare : sales).push_back(saleFirst ? timed(bareOnce) : timed(saleOnce));
     }
-    const double saleMean = std::chrono::duration<double, std::micro>(sales).count() / static_cast<double>(iterations);
-    const double bareMean = std::chrono::duration<double, std::micro>(bare).count() / static_cast<double>(iterations);
-    state.counters["sale_us"] = saleMean;
-    state.counters["bare_us"] = bareMean;
-    state.counters["ratio"] = saleMean / bareMean;
+    const double saleMedian = pos::bench::median(sales), bareMedian = pos::bench::median(bare);
+    state.counters["sale_us"] = saleMedian;
+    state.counters["bare_us"] = bareMedian;
+    state.counters["ratio"] = saleMedian / bareMedian;
 }
-BENCHMARK(BM_StoreTwentyLineSaleWithThreeCoupons)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreTwentyLineSaleWithThreeCoupons)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace

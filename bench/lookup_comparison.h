@@ -4,6 +4,7 @@
 // same row, over the same codes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -21,27 +22,45 @@ inline std::vector<std::string> sampleCodes(int64_t rows, std::string (*code)(in
     return codes;
 }
 
-// Times `lookup` over the benchmark's iterations, then `bare` as many times,
-// and reports the mean time of one in microseconds as "<name>_us" and
-// "bare_us", and their "ratio".
+// The median of the values; they are reordered.
+inline double median(std::vector<double>& values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Times `lookup` and `bare` in turns over the benchmark's iterations, taking
+// turns at going first, so both sides meet the same moments of a busy
+// machine. Reports the median time of one in microseconds as "<name>_us" and
+// "bare_us", and their "ratio": a lookup that lost its core moves neither.
 template <typename Lookup, typename Bare>
 void compareWithBare(benchmark::State& state, const std::vector<std::string>& codes, const std::string& name,
                      Lookup&& lookup, Bare&& bare) {
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](auto&& once) {
+        const auto start = Clock::now();
+        once();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
+    std::vector<double> lookupTimes, bareTimes;
     size_t i = 0;
-    const auto lookupStart = std::chrono::steady_clock::now();
-    for (auto _ : state) benchmark::DoNotOptimize(lookup(codes[i++ % codes.size()]));
-    const std::chrono::duration<double, std::micro> looked = std::chrono::steady_clock::now() - lookupStart;
-
-    const auto iterations = state.iterations();
-    const auto bareStart = std::chrono::steady_clock::now();
-    for (int64_t n = 0; n < iterations; ++n) bare(codes[static_cast<size_t>(n) % codes.size()]);
-    const std::chrono::duration<double, std::micro> bareTime = std::chrono::steady_clock::now() - bareStart;
-
-    const double lookupMean = looked.count() / static_cast<double>(iterations);
-    const double bareMean = bareTime.count() / static_cast<double>(iterations);
-    state.counters[name + "_us"] = lookupMean;
-    state.counters["bare_us"] = bareMean;
-    state.counters["ratio"] = lookupMean / bareMean;
+    for (auto _ : state) {
+        const auto& code = codes[i % codes.size()];
+        const auto lookupOnce = [&] { benchmark::DoNotOptimize(lookup(code)); };
+        const auto bareOnce = [&] { bare(code); };
+        if (i++ % 2 == 0) {
+            lookupTimes.push_back(timed(lookupOnce));
+            bareTimes.push_back(timed(bareOnce));
+        } else {
+            bareTimes.push_back(timed(bareOnce));
+            lookupTimes.push_back(timed(lookupOnce));
+        }
+    }
+    const double lookupMedian = median(lookupTimes), bareMedian = median(bareTimes);
+    state.counters[name + "_us"] = lookupMedian;
+    state.counters["bare_us"] = bareMedian;
+    state.counters["ratio"] = lookupMedian / bareMedian;
 }
 
 }  // namespace pos::bench

@@ -12,8 +12,10 @@
 // index-backed lookups stay flat.
 //
 // BM_ConcurrentScans runs eight client processes at once against the largest
-// tables, first through the repository, then bare, and reports lookups per
-// second and the 50th and 99th percentile of one lookup.
+// tables, through the repository and bare in turns of half a second (taking
+// turns at going first, so both sides meet the same moments of a busy
+// machine), and reports each side's lookups per second and the 50th and 99th
+// percentile of one lookup, averaged over the turns.
 #include <libpq-fe.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -339,19 +341,36 @@ void BM_ConcurrentScans(benchmark::State& state) {
         probe.registerInstance(std::make_shared<pos::PostgresAccess>(conninfo));
         return statementOf(repositoryLookup(product, probe), codeOf(product, 1));
     }();
+    const auto throughRepository = [&] {
+        auto registry = std::make_shared<pos::ServiceRegistry>();
+        registry->registerInstance(std::make_shared<pos::PostgresAccess>(conninfo));
+        const Lookup lookup = repositoryLookup(product, *registry);
+        return [registry, lookup](const std::string& code) { return lookup(code); };
+    };
+    const auto bareStatement = [&] {
+        auto conn = std::shared_ptr<PGconn>(connect(conninfo).release(), PgConnDeleter{});
+        auto statement = std::make_shared<BareLookup>(conn.get(), text);
+        return [conn, statement](const std::string& code) { return static_cast<int64_t>((*statement)(code)); };
+    };
+    constexpr int kTurns = 4;
+    constexpr auto kTurn = std::chrono::milliseconds(500);
     Spread repository, bare;
+    const auto add = [](Spread& sum, const Spread& turn) {
+        sum.perSecond += turn.perSecond / kTurns;
+        sum.p50 += turn.p50 / kTurns;
+        sum.p99 += turn.p99 / kTurns;
+    };
     for (auto _ : state) {
-        repository = concurrently(clients, std::chrono::seconds(2), [&] {
-            auto registry = std::make_shared<pos::ServiceRegistry>();
-            registry->registerInstance(std::make_shared<pos::PostgresAccess>(conninfo));
-            const Lookup lookup = repositoryLookup(product, *registry);
-            return [registry, lookup](const std::string& code) { return lookup(code); };
-        });
-        bare = concurrently(clients, std::chrono::seconds(2), [&] {
-            auto conn = std::shared_ptr<PGconn>(connect(conninfo).release(), PgConnDeleter{});
-            auto statement = std::make_shared<BareLookup>(conn.get(), text);
-            return [conn, statement](const std::string& code) { return static_cast<int64_t>((*statement)(code)); };
-        });
+        repository = bare = Spread{};
+        for (int turn = 0; turn < kTurns; ++turn) {
+            if (turn % 2 == 0) {
+                add(repository, concurrently(clients, kTurn, throughRepository));
+                add(bare, concurrently(clients, kTurn, bareStatement));
+            } else {
+                add(bare, concurrently(clients, kTurn, bareStatement));
+                add(repository, concurrently(clients, kTurn, throughRepository));
+            }
+        }
     }
     state.counters["repository_per_s"] = repository.perSecond;
     state.counters["repository_p50_us"] = repository.p50;
@@ -359,7 +378,8 @@ void BM_ConcurrentScans(benchmark::State& state) {
     state.counters["bare_per_s"] = bare.perSecond;
     state.counters["bare_p50_us"] = bare.p50;
     state.counters["bare_p99_us"] = bare.p99;
+    state.counters["ratio_per_s"] = repository.perSecond / bare.perSecond;
 }
-BENCHMARK(BM_ConcurrentScans)->Arg(8)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConcurrentScans)->Arg(8)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

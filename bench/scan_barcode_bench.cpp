@@ -5,8 +5,9 @@
 // statement text, prepared once). Run by `make bench`, which starts the server
 // and exports PG*; the program makes its own database and drops it at exit.
 //
-// Counters: scan_us and bare_us are the mean times of one lookup in
-// microseconds, ratio is scan_us / bare_us.
+// Counters: scan_us and bare_us are the median times of one lookup in
+// microseconds, the two taken in turns; ratio is scan_us / bare_us. Each
+// runs five times, for the median and the spread of those.
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -147,12 +148,16 @@ void compare(benchmark::State& state, int64_t rows, std::string (*code)(int64_t)
 }
 
 void BM_ScanProductCode13(benchmark::State& state) { compare(state, kProducts, productCode, "product"); }
-BENCHMARK(BM_ScanProductCode13)->Unit(benchmark::kMicrosecond);
+void repeated(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->DisplayAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ScanProductCode13)->Apply(repeated);
 
 void BM_ScanMemberCode20(benchmark::State& state) { compare(state, kMembers, memberCode, "member"); }
-BENCHMARK(BM_ScanMemberCode20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanMemberCode20)->Apply(repeated);
 
 void BM_ScanStaffCode15(benchmark::State& state) { compare(state, kStaff, staffCode, "staff"); }
-BENCHMARK(BM_ScanStaffCode15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanStaffCode15)->Apply(repeated);
 
 }  // namespace

@@ -29,9 +29,13 @@ void ServiceRegistration::initialize(ServiceRegistry& registry) {
             std::make_shared<MachineDeviceInfo>(MachineDeviceInfo::fromEnvironment()));
     }
 
+    registry.registerLazySingleton<RegisterRows>([](R& r) {
+        return std::make_shared<RegisterRows>(r.getShared<LocalPosRepository>(),
+                                              r.getShared<LocalStoreInfoRepository>(), r.getShared<DeviceInfo>());
+    });
     registry.registerLazySingleton<PosService>([](R& r) {
         return std::make_shared<PosService>(r.getShared<LocalPosRepository>(), r.getShared<DeviceInfo>(),
-                                            r.getShared<TransactionRunner>());
+                                            r.getShared<TransactionRunner>(), r.getShared<RegisterRows>());
     });
     registry.registerLazySingleton<StoreService>([](R& r) {
         return std::make_shared<StoreService>(r.getShared<LocalStoreInfoRepository>(), r.getShared<PosService>());

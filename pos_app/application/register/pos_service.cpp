@@ -7,6 +7,17 @@
 
 namespace pos {
 
+template <typename Write>
+auto PosService::writing(Write&& write) -> decltype(write()) {
+    struct Forget {
+        RegisterRows* kept;
+        ~Forget() {
+            if (kept) kept->forget();
+        }
+    } forget{kept_.get()};
+    return write();
+}
+
 std::optional<PosDto> PosService::getCurrent() { return registers_->getByDeviceId(device_->deviceId()); }
 
 PosDto PosService::requireCurrent() {
@@ -43,10 +54,12 @@ PosDto PosService::newRow(std::string name, std::optional<int64_t> storeId, bool
 std::optional<PosDto> PosService::createIfNotExist() {
     const std::string deviceId = device_->deviceId();
     std::optional<PosDto> inserted;
-    transactions_->run([&] {
-        registers_->lockDevice(deviceId);
-        if (registers_->getByDeviceId(deviceId)) return;
-        inserted = registers_->insertPos(newRow("", std::nullopt, false));
+    writing([&] {
+        transactions_->run([&] {
+            registers_->lockDevice(deviceId);
+            if (registers_->getByDeviceId(deviceId)) return;
+            inserted = registers_->insertPos(newRow("", std::nullopt, false));
+        });
     });
     return inserted;
 }
@@ -58,11 +71,14 @@ bool PosService::addUserInfo(const UserInfo& values) {
     update.exchangeMoney = values.exchangeMoney;
     update.storeOpeningDate = values.storeOpeningDate;
     update.userId = values.userId;
-    registers_->update(row->idRM, update);
+    writing([&] { registers_->update(row->idRM, update); });
     return true;
 }
 
-void PosService::endSession() { registers_->clean(requireCurrent().idRM); }
+void PosService::endSession() {
+    const auto id = requireCurrent().idRM;
+    writing([&] { registers_->clean(id); });
+}
 
 std::vector<std::string> PosService::getAllPosNo(int64_t storeId) {
     std::vector<std::string> names;
@@ -110,10 +126,12 @@ PosDto PosService::writeSetup(const std::optional<PosDto>& row, const std::strin
 PosDto PosService::configPos(const std::string& name, int64_t storeId) {
     const std::string deviceId = device_->deviceId();
     PosDto result;
-    transactions_->run([&] {
-        registers_->lockDevice(deviceId);
-        registers_->lockStore(storeId);
-        result = writeSetup(registers_->getByDeviceId(deviceId), name, storeId);
+    writing([&] {
+        transactions_->run([&] {
+            registers_->lockDevice(deviceId);
+            registers_->lockStore(storeId);
+            result = writeSetup(registers_->getByDeviceId(deviceId), name, storeId);
+        });
     });
     return result;
 }
@@ -121,19 +139,21 @@ PosDto PosService::configPos(const std::string& name, int64_t storeId) {
 PosDto PosService::configPosInStore(int64_t storeId, const std::optional<std::string>& wanted) {
     const std::string deviceId = device_->deviceId();
     PosDto result;
-    transactions_->run([&] {
-        registers_->lockDevice(deviceId);
-        registers_->lockStore(storeId);
-        const auto row = registers_->getByDeviceId(deviceId);
-        std::string name;
-        if (staysInStore(row, storeId)) {
-            name = *row->nameRM;
-        } else if (wanted && !wanted->empty()) {
-            name = *wanted;
-        } else {
-            name = IDGenerator::getNextID(otherNames(storeId, row));
-        }
-        result = writeSetup(row, name, storeId);
+    writing([&] {
+        transactions_->run([&] {
+            registers_->lockDevice(deviceId);
+            registers_->lockStore(storeId);
+            const auto row = registers_->getByDeviceId(deviceId);
+            std::string name;
+            if (staysInStore(row, storeId)) {
+                name = *row->nameRM;
+            } else if (wanted && !wanted->empty()) {
+                name = *wanted;
+            } else {
+                name = IDGenerator::getNextID(otherNames(storeId, row));
+            }
+            result = writeSetup(row, name, storeId);
+        });
     });
     return result;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "application/register/register_rows.h"
 #include "domain/dtos/pos_dto.h"
 #include "domain/repositories/local_pos_repository.h"
 #include "domain/repositories/transaction_runner.h"
@@ -23,11 +24,16 @@ public:
 
 // This machine's register row, found by the device id at every call: the
 // database row is the only record of the register's identity and session.
+// Every write of the row goes through here.
 class PosService {
 public:
+    // `kept`: the copies of the row that others keep, dropped after each write.
     PosService(std::shared_ptr<LocalPosRepository> registers, std::shared_ptr<DeviceInfo> device,
-               std::shared_ptr<TransactionRunner> transactions)
-        : registers_(std::move(registers)), device_(std::move(device)), transactions_(std::move(transactions)) {}
+               std::shared_ptr<TransactionRunner> transactions, std::shared_ptr<RegisterRows> kept = nullptr)
+        : registers_(std::move(registers)),
+          device_(std::move(device)),
+          transactions_(std::move(transactions)),
+          kept_(std::move(kept)) {}
 
     // The values of a session write; each is written only when given.
     struct UserInfo {
@@ -73,10 +79,14 @@ private:
     // The names of the store's registers other than this machine's row.
     std::vector<std::string> otherNames(int64_t storeId, const std::optional<PosDto>& own);
     PosDto writeSetup(const std::optional<PosDto>& row, const std::string& name, int64_t storeId);
+    // Runs a write of the row and drops the kept copies, whether it was stored or not.
+    template <typename Write>
+    auto writing(Write&& write) -> decltype(write());
 
     std::shared_ptr<LocalPosRepository> registers_;
     std::shared_ptr<DeviceInfo> device_;
     std::shared_ptr<TransactionRunner> transactions_;
+    std::shared_ptr<RegisterRows> kept_;
 };
 
 }  // namespace pos

@@ -31,9 +31,12 @@ std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
         throw;
     } catch (const PaymentOutcomeUnknownException& e) {
         debugLog()->error("processPayment: order {}: {}", e.orderCode(), e.what());
+        forgetRows();
         throw;
     } catch (const std::exception& e) {
         debugLog()->error("processPayment: {}; nothing was stored", e.what());
+        // The register or the store may have changed under the kept rows.
+        forgetRows();
         return std::nullopt;
     }
 }
@@ -47,9 +50,9 @@ std::optional<OrderDto> CheckOutService::storeSale(const UserDto& cashier, const
         debugLog()->error("createNewOrder: {}", e.what());
         throw SendRemoteOrderRequestFailure();
     }
-    const auto posRow = repositories_.registers->getByDeviceId(device_->deviceId());
+    const auto posRow = kept_ ? kept_->current() : repositories_.registers->getByDeviceId(device_->deviceId());
     if (!posRow) throw std::runtime_error("Not found current pos");
-    const auto shop = repositories_.stores->getById(storeId);
+    const auto shop = kept_ ? kept_->store(storeId) : repositories_.stores->getById(storeId);
     if (!shop) throw PaymentFailureException();
 
     // One moment for the order's time, its code's day, the day whose codes
@@ -101,6 +104,10 @@ OrderDto CheckOutService::storeOrder(OrderDto& order, const std::optional<Custom
     repositories_.lines->addAll(orderLines(stored, cart));
     recordCoupons(stored, cart);
     return stored;
+}
+
+void CheckOutService::forgetRows() {
+    if (kept_) kept_->forget();
 }
 
 std::optional<OrderDto> CheckOutService::lookUpAfterLostCommit(const OrderDto& order, const DateTime& time) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "application/register/register_rows.h"
 #include "application/sale/cart_items_utilities.h"
 #include "domain/dtos/coupon_order_link_dto.h"
 #include "domain/dtos/customer_dto.h"
@@ -48,8 +49,14 @@ public:
         std::shared_ptr<TransactionRunner> transactions;
     };
 
-    CheckOutService(Repositories repositories, std::shared_ptr<DeviceInfo> device, std::shared_ptr<const Clock> clock)
-        : repositories_(std::move(repositories)), device_(std::move(device)), clock_(std::move(clock)) {}
+    // `kept`: the register and store rows kept between sales; without it they
+    // are read at every sale.
+    CheckOutService(Repositories repositories, std::shared_ptr<DeviceInfo> device, std::shared_ptr<const Clock> clock,
+                    std::shared_ptr<RegisterRows> kept = nullptr)
+        : repositories_(std::move(repositories)),
+          device_(std::move(device)),
+          clock_(std::move(clock)),
+          kept_(std::move(kept)) {}
 
     // The stored sale, its `cartItems` the given rows; none when it was not
     // stored, the failure written to the debug log. Nothing of a sale that
@@ -96,10 +103,12 @@ private:
     // order, or none. PaymentOutcomeUnknownException when it cannot be told.
     std::optional<OrderDto> lookUpAfterLostCommit(const OrderDto& order, const DateTime& time);
     void recordCoupons(const OrderDto& order, const Cart& cart);
+    void forgetRows();
 
     Repositories repositories_;
     std::shared_ptr<DeviceInfo> device_;
     std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<RegisterRows> kept_;
 };
 
 }  // namespace pos

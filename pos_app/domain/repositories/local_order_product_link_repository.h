@@ -12,8 +12,9 @@ class LocalOrderProductLinkRepository {
 public:
     virtual ~LocalOrderProductLinkRepository() = default;
 
-    // One statement: all lines or none. Any failure, an empty list included,
-    // is AddListOrderProductLinkException.
+    // One statement: all lines or none. Answers the lines as given with the
+    // ids the database gave them. Any failure, an empty list included, is
+    // AddListOrderProductLinkException.
     virtual std::vector<OrderProductLinkDto> addAll(const std::vector<OrderProductLinkDto>& lines) = 0;
     // In no particular order; the caller puts them back into cart order.
     virtual std::vector<OrderProductLinkDto> getByOrderId(const std::string& orderId) = 0;

@@ -13,15 +13,9 @@ std::vector<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::rawAddAll(
     debugLog()->debug("---- rawAddAll ----");
     if (links.empty()) return {};
     debugLog()->debug("---- _rawAddAll ----");
-    std::vector<Json> rows;
-    rows.reserve(links.size());
-    for (const auto& link : links) rows.push_back(dataSource_.rowToBind(toJson(link)));
-    // The database assigns the ids.
-    auto keys = fields<CouponOrderLinkDto>();
-    keys.erase(std::remove(keys.begin(), keys.end(), "id"), keys.end());
-    const auto statement = Query::compileInsert(std::move(rows), keys, tableReference(dataSource_.tableName()));
-    debugLog()->debug("rawQuery: {}", statement->text);
-    return dataSource_.readStatement(*statement);
+    // The database assigns the ids; nothing comes back.
+    dataSource_.insertAssigning(links, {});
+    return {};
 }
 
 std::optional<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::getByCouponCode(const std::string& code) {

@@ -18,7 +18,8 @@ std::vector<OrderProductLinkDto> LocalOrderProductLinkRepositoryImpl::addAll(
         debugLog()->debug("{}", text);
     }
     try {
-        return dataSource_.insert(lines);
+        // The caller keeps its lines: only the ids the database gave them come back.
+        return dataSource_.insertAssigning(lines, {"id"});
     } catch (const std::exception& e) {
         // Callers catch the lines' own kind; the database's failure stays inside it as the cause.
         debugLog()->debug("addAll: {}", e.what());

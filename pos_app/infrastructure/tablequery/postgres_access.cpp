@@ -38,6 +38,15 @@ void refuseNulInTextParameters(const std::vector<Json>& values) {
     }
 }
 
+void refuseNulInTextParameters(const PostgresAccess::ParameterTexts& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] && values[i]->find('\0') != std::string::npos) {
+            throw DatabaseError("parameter $" + std::to_string(i + 1) + " holds a NUL character, which a text cannot",
+                                "22021");
+        }
+    }
+}
+
 namespace {
 
 // Statements the server plans: worth preparing once and running again by name.
@@ -63,6 +72,11 @@ PostgresAccess::BoundValues::BoundValues(const std::vector<Json>& values) {
     pointers_.reserve(values.size());
     for (const auto& v : values) texts_.push_back(v.is_null() ? std::string() : parameterText(v));
     for (size_t i = 0; i < values.size(); ++i) pointers_.push_back(values[i].is_null() ? nullptr : texts_[i].c_str());
+}
+
+PostgresAccess::BoundValues::BoundValues(const ParameterTexts& values) {
+    pointers_.reserve(values.size());
+    for (const auto& v : values) pointers_.push_back(v ? v->c_str() : nullptr);
 }
 
 namespace {
@@ -135,7 +149,7 @@ void PostgresAccess::open() {
         for (const std::string& setting :
              {std::string("SET DateStyle TO ISO"),
               "SET statement_timeout TO " + std::to_string(limits_.statementTimeout.count())}) {
-            Result result(exchange(setting, {}));
+            Result result(exchange(setting, BoundValues()));
             if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
                 throw DatabaseError(conn_ ? PQerrorMessage(conn_) : "the connection was lost");
             }
@@ -215,45 +229,94 @@ pg_result* PostgresAccess::outcome(bool sent, std::chrono::steady_clock::time_po
     return kept.release();
 }
 
+bool PostgresAccess::sendPendingBegin() {
+    if (!beginPending_) return true;
+    beginPending_ = false;
+    if (PQenterPipelineMode(conn_) != 1) return false;
+    pipelined_ = true;
+    debugLog()->debug("query: BEGIN");
+    return PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+}
+
+pg_result* PostgresAccess::pipelineOutcome(bool sent, std::chrono::steady_clock::time_point deadline) {
+    pipelined_ = false;
+    if (!sent || PQpipelineSync(conn_) != 1) {
+        PQexitPipelineMode(conn_);
+        return nullptr;  // the connection failed; its error message says why
+    }
+    awaitFlushed(deadline);
+    // The BEGIN's answer, then the statement's, each ended by a null; then the sync.
+    Result kept;
+    for (int part = 0; part < 2; ++part) {
+        Result first;
+        while (pg_result* next = awaitResult(deadline)) {
+            Result result(next);
+            const bool failed = PQresultStatus(next) == PGRES_FATAL_ERROR;
+            if (!first || (failed && PQresultStatus(first.get()) != PGRES_FATAL_ERROR)) first = std::move(result);
+        }
+        if (!first) break;  // the connection failed
+        const bool failed = PQresultStatus(first.get()) == PGRES_FATAL_ERROR;
+        if (part == 0 && !failed) continue;
+        kept = std::move(first);
+        break;
+    }
+    // The rest up to the sync: a statement the BEGIN's failure stopped.
+    for (int empty = 0; empty < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+        pg_result* next = awaitResult(deadline);
+        if (!next) {
+            ++empty;
+            continue;
+        }
+        const bool synced = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
+        PQclear(next);
+        if (synced) break;
+    }
+    PQexitPipelineMode(conn_);
+    return kept.release();
+}
+
 std::chrono::steady_clock::time_point PostgresAccess::deadline() const {
     return std::chrono::steady_clock::now() + limits_.statementTimeout + limits_.answerGrace;
 }
 
-pg_result* PostgresAccess::exchange(const std::string& text, const std::vector<Json>& values) {
-    const BoundValues bound(values);
+pg_result* PostgresAccess::exchange(const std::string& text, const BoundValues& bound) {
     const auto until = deadline();
-    return outcome(
-        PQsendQueryParams(conn_, text.c_str(), bound.count(), nullptr, bound.pointers(), nullptr, nullptr, 0) == 1,
-        until);
+    const bool sent = sendPendingBegin() && PQsendQueryParams(conn_, text.c_str(), bound.count(), nullptr,
+                                                              bound.pointers(), nullptr, nullptr, 0) == 1;
+    return pipelined_ ? pipelineOutcome(sent, until) : outcome(sent, until);
 }
 
-pg_result* PostgresAccess::exchangePrepared(const std::string& text, const std::vector<Json>& values) {
-    const BoundValues bound(values);
+pg_result* PostgresAccess::exchangePrepared(const std::string& text, const BoundValues& bound,
+                                            PreparedStatement*& used) {
     for (int attempt = 0;; ++attempt) {
-        const std::string* name = nullptr;
-        if (pg_result* refused = prepare(text, name)) return refused;
-        if (!name) return nullptr;
+        used = nullptr;
+        PreparedStatement* prepared = nullptr;
+        if (pg_result* refused = prepare(text, prepared)) return refused;
+        if (!prepared) return nullptr;
         const auto until = deadline();
-        Result result(outcome(
-            PQsendQueryPrepared(conn_, name->c_str(), bound.count(), bound.pointers(), nullptr, nullptr, 0) == 1,
-            until));
+        const bool sent = sendPendingBegin() && PQsendQueryPrepared(conn_, prepared->name.c_str(), bound.count(),
+                                                                    bound.pointers(), nullptr, nullptr, 0) == 1;
+        Result result(pipelined_ ? pipelineOutcome(sent, until) : outcome(sent, until));
         // The server dropped or can no longer use what it prepared (a table's
         // columns changed under a "*"): prepare it again. Inside a unit the
         // failure has already spoilt it, so only a statement on its own is retried.
         const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
         const bool stale = state && (std::string_view(state) == "0A000" || std::string_view(state) == "26000");
-        if (!stale || !conn_) return result.release();
+        if (!stale || !conn_) {
+            if (conn_) used = prepared;
+            return result.release();
+        }
         debugLog()->debug("prepared again ({}): {}", state, text);
         forget(text);
         if (inTransaction_ || attempt > 0) return result.release();
     }
 }
 
-pg_result* PostgresAccess::prepare(const std::string& text, const std::string*& name) {
-    name = nullptr;
+pg_result* PostgresAccess::prepare(const std::string& text, PreparedStatement*& prepared) {
+    prepared = nullptr;
     if (const auto found = preparedIndex_.find(text); found != preparedIndex_.end()) {
         preparedOrder_.splice(preparedOrder_.begin(), preparedOrder_, found->second);  // now the most recent
-        name = &found->second->name;
+        prepared = &*found->second;
         return nullptr;
     }
     evictPrepared();
@@ -262,9 +325,9 @@ pg_result* PostgresAccess::prepare(const std::string& text, const std::string*& 
     const auto until = deadline();
     Result result(outcome(PQsendPrepare(conn_, generated.c_str(), text.c_str(), 0, nullptr) == 1, until));
     if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) return result.release();
-    preparedOrder_.push_front(PreparedStatement{text, std::move(generated)});
+    preparedOrder_.push_front(PreparedStatement{text, std::move(generated), nullptr});
     preparedIndex_.emplace(preparedOrder_.front().text, preparedOrder_.begin());
-    name = &preparedOrder_.front().name;
+    prepared = &preparedOrder_.front();
     return nullptr;
 }
 
@@ -278,13 +341,13 @@ void PostgresAccess::forget(const std::string& text) {
 
 void PostgresAccess::evictPrepared() {
     // Only between units: a failing DEALLOCATE inside one would spoil it.
-    while (preparedOrder_.size() >= std::max<size_t>(limits_.preparedStatements, 1) &&
+    while (preparedOrder_.size() >= std::max<size_t>(limits_.preparedStatements, 1) && !inTransaction_ &&
            PQtransactionStatus(conn_) == PQTRANS_IDLE) {
         const std::string name = preparedOrder_.back().name;
         preparedIndex_.erase(preparedOrder_.back().text);
         preparedOrder_.pop_back();
         // The name is the program's own, never outside text.
-        Result result(exchange("DEALLOCATE " + name, {}));
+        Result result(exchange("DEALLOCATE " + name, BoundValues()));
         if (!conn_) return;
         if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
             debugLog()->warn("a prepared statement could not be dropped: {}", conn_ ? PQerrorMessage(conn_) : "");
@@ -319,11 +382,11 @@ void PostgresAccess::fail(const std::string& text, const char* serverMessage, co
     throw DatabaseError(message + " (statement: " + text + ")", state);
 }
 
-void PostgresAccess::run(const std::string& text, const std::vector<Json>& values, const RowsReader& read) {
-    refuseNulInTextParameters(values);
+void PostgresAccess::run(const std::string& text, const BoundValues& values, const RowsReader& read) {
     std::lock_guard lock(mutex_);
     ensureOpen();
-    Result result(plannable(text) ? exchangePrepared(text, values) : exchange(text, values));
+    PreparedStatement* prepared = nullptr;
+    Result result(plannable(text) ? exchangePrepared(text, values, prepared) : exchange(text, values));
     const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         // Only the primary message: the detail and context lines can quote the
@@ -331,7 +394,13 @@ void PostgresAccess::run(const std::string& text, const std::vector<Json>& value
         fail(text, result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr,
              result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr);
     }
-    if (read) read(ResultRows(result.get()));
+    if (!read) return;
+    if (!prepared || status != PGRES_TUPLES_OK) return read(ResultRows(result.get()));
+    // Worked out once per statement; a statement whose columns changed was prepared anew.
+    if (!prepared->columns || !prepared->columns->describes(result.get())) {
+        prepared->columns = std::make_unique<ResultColumns>(result.get());
+    }
+    read(ResultRows(result.get(), prepared->columns.get()));
 }
 
 void PostgresAccess::visit(std::string text, const std::vector<Json>& substitutionValues, const RowsReader& read,
@@ -341,7 +410,14 @@ void PostgresAccess::visit(std::string text, const std::vector<Json>& substituti
         for (size_t i = 0; i < returningFields.size(); ++i) text += (i ? ", " : "") + returningFields[i];
     }
     debugLog()->debug("query: {}", text);
-    run(text, substitutionValues, read);
+    refuseNulInTextParameters(substitutionValues);
+    run(text, BoundValues(substitutionValues), read);
+}
+
+void PostgresAccess::visitTexts(const std::string& text, const ParameterTexts& values, const RowsReader& read) {
+    debugLog()->debug("query: {}", text);
+    refuseNulInTextParameters(values);
+    run(text, BoundValues(values), read);
 }
 
 std::vector<Json> PostgresAccess::query(std::string text, const std::vector<std::string>& returningFields,
@@ -357,20 +433,27 @@ std::vector<Json> PostgresAccess::query(std::string text, const std::vector<std:
     return rows;
 }
 
-void PostgresAccess::execute(const std::string& text) { run(text, {}, {}); }
+void PostgresAccess::execute(const std::string& text) { run(text, BoundValues(), {}); }
 
 void PostgresAccess::control(const char* text) {
     debugLog()->debug("query: {}", text);
-    run(text, {}, {});
+    run(text, BoundValues(), {});
 }
 
 void PostgresAccess::begin() {
     ensureOpen();
-    control("BEGIN");
+    // Sent with the unit's first statement.
+    beginPending_ = true;
     inTransaction_ = true;
 }
 
 void PostgresAccess::finish() {
+    if (beginPending_) {
+        // Nothing was sent: nothing to commit.
+        beginPending_ = false;
+        inTransaction_ = false;
+        return;
+    }
     if (!conn_) throw DatabaseConnectionLostError("the database connection was lost during a unit of work");
     // A statement that failed inside the work leaves the transaction aborted even
     // when the work went on; COMMIT would then quietly roll back.
@@ -393,6 +476,10 @@ void PostgresAccess::finish() {
 void PostgresAccess::abandon() {
     if (!inTransaction_) return;  // COMMIT itself failed: the server has already ended the transaction
     inTransaction_ = false;
+    if (beginPending_) {
+        beginPending_ = false;  // nothing was sent
+        return;
+    }
     // A lost session was rolled back by the server when it ended.
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         dropConnection();

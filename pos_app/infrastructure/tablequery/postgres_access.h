@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -94,6 +96,11 @@ public:
         visit(statement.text, statement.params, read, returningFields);
     }
 
+    // Values already in the text form the server reads them in; none is NULL.
+    using ParameterTexts = std::vector<std::optional<std::string>>;
+    // As visit, for a caller that wrote its values' texts itself.
+    void visitTexts(const std::string& text, const ParameterTexts& values, const RowsReader& read);
+
     // Runs a schema statement without writing it to the log.
     void execute(const std::string& text);
 
@@ -139,7 +146,10 @@ private:
     // The values of one statement as the client sends them: text, or none for NULL.
     class BoundValues {
     public:
+        BoundValues() = default;
         explicit BoundValues(const std::vector<Json>& values);
+        // Points into `values`, which outlive it.
+        explicit BoundValues(const ParameterTexts& values);
         int count() const { return static_cast<int>(pointers_.size()); }
         const char* const* pointers() const { return pointers_.data(); }
 
@@ -151,19 +161,27 @@ private:
     struct PreparedStatement {
         std::string text;
         std::string name;
+        // Its result's columns, once a result has come.
+        std::unique_ptr<ResultColumns> columns;
     };
 
     void open();
     void ensureOpen();
     void dropConnection();
-    void run(const std::string& text, const std::vector<Json>& values, const RowsReader& read);
+    void run(const std::string& text, const BoundValues& values, const RowsReader& read);
     std::chrono::steady_clock::time_point deadline() const;
     pg_result* outcome(bool sent, std::chrono::steady_clock::time_point deadline);
-    pg_result* exchange(const std::string& text, const std::vector<Json>& values);
-    pg_result* exchangePrepared(const std::string& text, const std::vector<Json>& values);
+    // Puts a unit's BEGIN, not sent yet, ahead of the statement about to be
+    // sent, in one pipeline: the unit's first statement costs no extra round trip.
+    bool sendPendingBegin();
+    // The outcome of that pipeline: the BEGIN's failure, else the statement's outcome.
+    pg_result* pipelineOutcome(bool sent, std::chrono::steady_clock::time_point deadline);
+    pg_result* exchange(const std::string& text, const BoundValues& values);
+    // `used`: the prepared statement that answered, if one did.
+    pg_result* exchangePrepared(const std::string& text, const BoundValues& values, PreparedStatement*& used);
     // Sets `name` to the name `text` is prepared under, preparing it now if
     // need be; answers the server's refusal (owned by the caller) instead.
-    pg_result* prepare(const std::string& text, const std::string*& name);
+    pg_result* prepare(const std::string& text, PreparedStatement*& prepared);
     void forget(const std::string& text);
     void evictPrepared();
     pg_result* awaitResult(std::chrono::steady_clock::time_point deadline);
@@ -181,6 +199,9 @@ private:
     pg_conn* conn_ = nullptr;
     mutable std::recursive_mutex mutex_;
     bool inTransaction_ = false;
+    // The unit has begun, but its BEGIN waits for its first statement.
+    bool beginPending_ = false;
+    bool pipelined_ = false;
     // Most recently used first; the index points into the list.
     std::list<PreparedStatement> preparedOrder_;
     std::unordered_map<std::string_view, std::list<PreparedStatement>::iterator> preparedIndex_;
@@ -195,5 +216,6 @@ std::string parameterText(const Json& value);
 // ("AB\0ZZ" would look up "AB"), and PostgreSQL text cannot hold NUL anyway.
 // Fails with DatabaseError (SQL state 22021) naming the parameter's place.
 void refuseNulInTextParameters(const std::vector<Json>& values);
+void refuseNulInTextParameters(const PostgresAccess::ParameterTexts& values);
 
 }  // namespace pos

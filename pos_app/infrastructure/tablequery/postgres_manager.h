@@ -15,6 +15,7 @@
 #include "infrastructure/tablequery/connection_source.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "infrastructure/tablequery/query.h"
+#include "infrastructure/tablequery/record_insert.h"
 #include "infrastructure/tablequery/row_form.h"
 #include "infrastructure/tablequery/table_declaration.h"
 #include "platform/debug_log.h"
@@ -27,7 +28,9 @@ template <typename R>
 class PostgresManager {
 public:
     PostgresManager(ConnectionSource connection, TableDeclaration table)
-        : connection_(std::move(connection)), table_(std::move(table)) {}
+        : connection_(std::move(connection)), table_(std::move(table)) {
+        if constexpr (Record<R>) inserts_ = std::make_shared<const RecordInsert<R>>(table_);
+    }
     virtual ~PostgresManager() = default;
 
     const std::string& tableName() const { return table_.tableName; }
@@ -55,6 +58,14 @@ public:
     // with `ignoreConflict` a row that meets an existing key is left out.
     std::vector<R> insert(const std::vector<R>& records, bool ignoreConflict = false) const {
         if (records.empty()) throw StateError("No values have been specified for update.");
+        if constexpr (Record<R>) {
+            std::string tail = ignoreConflict ? " ON CONFLICT DO NOTHING RETURNING " : " RETURNING ";
+            const auto returned = fields<R>();
+            for (size_t i = 0; i < returned.size(); ++i) tail += (i ? ", " : "") + returned[i];
+            std::vector<R> stored;
+            insertRows(records, tail, [&](const ResultRows& rows) { stored = deserializeRows(rows); });
+            return stored;
+        }
         std::vector<Json> rows;
         rows.reserve(records.size());
         for (const auto& record : records) rows.push_back(rowToBind(RowForm<R>::toRow(record)));
@@ -73,6 +84,38 @@ public:
         if (ignoreConflict) statement->text += " ON CONFLICT DO NOTHING";
         debugLog()->debug("insert: {}", statement->text);
         return readStatement(*statement, returning);
+    }
+
+    // Inserts the records and answers them as given, each with the values the
+    // database gave the columns of `assigned` (its generated key, say): no
+    // more comes back than the caller uses. Every record is one row, in order.
+    std::vector<R> insertAssigning(const std::vector<R>& records,
+                                   const std::vector<std::string>& assigned) const requires Record<R> {
+        if (records.empty()) throw StateError("No values have been specified for update.");
+        std::string tail;
+        for (size_t i = 0; i < assigned.size(); ++i) {
+            tail += (i ? ", " : " RETURNING ") + requireColumnName(assigned[i]);
+        }
+        std::vector<R> stored = records;
+        insertRows(records, tail, [&](const ResultRows& rows) {
+            if (assigned.empty()) return;
+            if (rows.size() != static_cast<int>(records.size())) {
+                throw StateError("the insert answered " + std::to_string(rows.size()) + " rows for " +
+                                 std::to_string(records.size()));
+            }
+            static const char key = 0;  // the record type's fields in this statement's result
+            const auto& columns =
+                rows.columnsOf(&key, [](const auto& add) { forEachField<R>([&](const auto& f) { add(f.key); }); });
+            for (int row = 0; row < rows.size(); ++row) {
+                std::size_t i = 0;
+                forEachField<R>([&](const auto& f) {
+                    const int column = columns[i++];
+                    if (column < 0) return;
+                    stored[static_cast<size_t>(row)].*(f.member) = f.codec.read(rows.cell(row, column), f.key);
+                });
+            }
+        });
+        return stored;
     }
 
     std::vector<R> read(const Query& query,
@@ -162,8 +205,17 @@ public:
     }
 
 private:
+    template <typename Read>
+    void insertRows(const std::vector<R>& records, const std::string& tail, Read&& read) const {
+        const std::string text = inserts_->text(records.size(), tail);
+        debugLog()->debug("insert: {}", text);
+        access().visitTexts(text, inserts_->values(records), read);
+    }
+
     ConnectionSource connection_;
     TableDeclaration table_;
+    // Empty for plain row maps, which insert through their keys, and read-only records.
+    std::shared_ptr<const RecordInsert<R>> inserts_;
 };
 
 }  // namespace pos

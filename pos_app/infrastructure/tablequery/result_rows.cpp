@@ -113,22 +113,41 @@ Json cellValue(const PGresult* result, int row, int column) {
 
 }  // namespace
 
-ResultRows::ResultRows(const pg_result* result) : result_(result) {
-    const int columns = PQnfields(result_);
+ResultColumns::ResultColumns(const pg_result* result) {
+    const int columns = PQnfields(result);
     byName_.reserve(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) byName_.emplace_back(PQfname(result_, c), c);
+    names_.reserve(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        byName_.emplace_back(PQfname(result, c), c);
+        names_.emplace_back(PQfname(result, c));
+    }
     std::sort(byName_.begin(), byName_.end());
 }
 
-int ResultRows::size() const { return PQntuples(result_); }
+bool ResultColumns::describes(const pg_result* result) const {
+    if (PQnfields(result) != static_cast<int>(names_.size())) return false;
+    for (size_t c = 0; c < names_.size(); ++c) {
+        if (names_[c] != PQfname(result, static_cast<int>(c))) return false;
+    }
+    return true;
+}
 
-int ResultRows::column(std::string_view name) const {
+int ResultColumns::column(std::string_view name) const {
     // The last of the equal names is the later column.
     const auto after = std::upper_bound(byName_.begin(), byName_.end(), name,
                                         [](std::string_view n, const auto& entry) { return n < entry.first; });
     if (after == byName_.begin() || std::prev(after)->first != name) return -1;
     return std::prev(after)->second;
 }
+
+ResultRows::ResultRows(const pg_result* result, const ResultColumns* kept) : result_(result), columns_(kept) {
+    if (!columns_ || !columns_->describes(result_)) {
+        own_ = std::make_unique<const ResultColumns>(result_);
+        columns_ = own_.get();
+    }
+}
+
+int ResultRows::size() const { return PQntuples(result_); }
 
 bool ResultRows::isNull(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -9,6 +11,39 @@
 struct pg_result;
 
 namespace pos {
+
+// The column names of one statement's results, by name, and the columns of
+// each record type read from them: worked out for the first result and kept
+// with the prepared statement, whose later results have the same columns.
+class ResultColumns {
+public:
+    explicit ResultColumns(const pg_result* result);
+
+    // Whether `result` has the columns these were worked out for.
+    bool describes(const pg_result* result) const;
+    // The column holding `name`: a name given twice answers its later
+    // column, as a row's map keeps the later value; -1 when there is none.
+    int column(std::string_view name) const;
+
+    // The columns of a list of names (-1 for a name without one), worked out
+    // once for the list that `key` stands for: a record reader asks with the
+    // record type's own key.
+    template <typename ForEachName>
+    const std::vector<int>& columnsOf(const void* key, ForEachName&& forEachName) const {
+        for (const auto& [listKey, columns] : lists_) {
+            if (listKey == key) return columns;
+        }
+        std::vector<int> columns;
+        forEachName([&](std::string_view name) { columns.push_back(column(name)); });
+        return lists_.emplace_back(key, std::move(columns)).second;
+    }
+
+private:
+    // Column names in name order, a repeated name's columns in column order.
+    std::vector<std::pair<std::string, int>> byName_;
+    std::vector<std::string> names_;
+    mutable std::vector<std::pair<const void*, std::vector<int>>> lists_;
+};
 
 // One result of the server, read in place: a cell is converted when it is
 // asked for, and no map of a row is built unless one is asked for.
@@ -22,12 +57,16 @@ namespace pos {
 // locale.
 class ResultRows {
 public:
-    explicit ResultRows(const pg_result* result);
+    // `kept`: the statement's columns as worked out before, used when they
+    // describe this result; else they are worked out for it alone.
+    explicit ResultRows(const pg_result* result, const ResultColumns* kept = nullptr);
+    ResultRows(const ResultRows&) = delete;
+    ResultRows& operator=(const ResultRows&) = delete;
 
     int size() const;
     // The column holding `name`: a name given twice answers its later
     // column, as a row's map keeps the later value; -1 when there is none.
-    int column(std::string_view name) const;
+    int column(std::string_view name) const { return columns_->column(name); }
     bool isNull(int row, int column) const;
     Json cell(int row, int column) const;
     // The row as an ordered map keyed by column name; a name given twice
@@ -35,24 +74,16 @@ public:
     Json map(int row) const;
 
     // The columns of a list of names (-1 for a name without one), worked out
-    // once per result for the list that `key` stands for: a record reader
-    // asks for every row, with the record type's own key.
+    // once per statement for the list that `key` stands for.
     template <typename ForEachName>
     const std::vector<int>& columnsOf(const void* key, ForEachName&& forEachName) const {
-        if (columnsKey_ != key) {
-            columns_.clear();
-            forEachName([&](std::string_view name) { columns_.push_back(column(name)); });
-            columnsKey_ = key;
-        }
-        return columns_;
+        return columns_->columnsOf(key, std::forward<ForEachName>(forEachName));
     }
 
 private:
     const pg_result* result_;
-    // Column names in name order, a repeated name's columns in column order.
-    std::vector<std::pair<std::string_view, int>> byName_;
-    mutable const void* columnsKey_ = nullptr;
-    mutable std::vector<int> columns_;
+    std::unique_ptr<const ResultColumns> own_;
+    const ResultColumns* columns_;
 };
 
 // One row of a result.

@@ -287,6 +287,40 @@ TEST_F(CheckOutServiceDbTest, SaleThatCannotBeAttributedStoresNothing) {
     }
 }
 
+// The register's row is kept between sales: each write of it (setup, the
+// opening and closing of its day) is seen by the next sale, also the values
+// another hand changed before the write.
+TEST_F(CheckOutServiceDbTest, ASaleSeesTheRegisterAsItsLastWriteLeftIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* name;
+    };
+    auto& registers = service<PosService>();
+    const Case cases[] = {
+        {"the setup renames it", [&] { registers.configPos("レジ9", 1); }, "レジ9"},
+        {"the opening",
+         [&] {
+             sql("UPDATE pos SET name = 'レジ8'");
+             registers.addUserInfo({.exchangeMoney = 30000, .storeOpeningDate = "2024/03/01", .userId = 5});
+         },
+         "レジ8"},
+        {"the closing",
+         [&] {
+             sql("UPDATE pos SET name = 'レジ7'");
+             registers.endSession();
+         },
+         "レジ7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(pay(cartOf({row(kTea)}), std::nullopt).has_value());
+        c.change();
+        ASSERT_TRUE(pay(cartOf({row(kTea)}), std::nullopt).has_value());
+        EXPECT_EQ(committed("SELECT pos_name FROM orders ORDER BY code DESC LIMIT 1")[0]["pos_name"], c.name);
+    }
+}
+
 TEST_F(CheckOutServiceDbTest, CouponUsedSinceItWasCheckedUndoesTheWholeSale) {
     const auto cart = cartOf({negotiatedTea(std::nullopt), couponRow(kFiveHundredOnRice), row(kRice),
                               couponRow(kTenPercentOnTea), row(kTea)});
@@ -384,6 +418,11 @@ protected:
     };
     struct Orders : Cutting<LocalOrderRepositoryImpl> {
         using Cutting::Cutting;
+        // The unit's first statement, which its BEGIN travels with.
+        int64_t countToday(const DateTime& now) override {
+            cut("day's count");
+            return LocalOrderRepositoryImpl::countToday(now);
+        }
         OrderDto add(const OrderDto& order) override {
             cut("header");
             return LocalOrderRepositoryImpl::add(order);
@@ -442,12 +481,12 @@ TEST_P(CheckOutConnectionLossTest, LostConnectionLeavesNoTraceOfTheSale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, CheckOutConnectionLossTest,
-                         ::testing::Values(CutCase{"header"}, CutCase{"lines"}, CutCase{"coupon links"},
-                                           CutCase{"coupon states"}),
+                         ::testing::Values(CutCase{"day's count"}, CutCase{"header"}, CutCase{"lines"},
+                                           CutCase{"coupon links"}, CutCase{"coupon states"}),
                          [](const auto& testCase) {
                              std::string name = testCase.param.step;
                              for (auto& c : name) {
-                                 if (c == ' ') c = '_';
+                                 if (c == ' ' || c == '\'') c = '_';
                              }
                              return name;
                          });

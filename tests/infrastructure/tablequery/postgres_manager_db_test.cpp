@@ -86,10 +86,53 @@ TEST_F(PostgresManagerTest, InsertAnswersTheStoredRowsWithTheirIds) {
     EXPECT_EQ(raw.at(0)["made_at"], "2024-03-01 09:30:00.000Z");
 
     const auto text = log.text();
+    // One text for any two gadgets: an absent value is bound as NULL too.
     EXPECT_NE(text.find("insert: INSERT INTO public.\"gadgets\" (name, vendor_id, made_at, order_id) VALUES ($1, $2, "
-                        "$3, NULL), ($4, $5, $6, NULL)"),
+                        "$3, $4), ($5, $6, $7, $8)"),
               std::string::npos);
     EXPECT_EQ(text.find("quoted"), std::string::npos);
+}
+
+// Values go as the record's map would give them: an absent value and an
+// empty text in a uuid column as NULL, text with quotes as it is.
+TEST_F(PostgresManagerTest, InsertedValuesAreStoredAsTheRecordsMapHoldsThem) {
+    struct Case {
+        const char* what;
+        Gadget gadget;
+        const char* stored;  // vendor_id, made_at and order_id as the row's map shows them
+    };
+    const Case cases[] = {
+        {"every value", gadget("a", 7, "7c9e6679-7425-40de-944b-e07fc1f90ae7"),
+         R"([7,"2024-03-01 09:30:00.000Z","7c9e6679-7425-40de-944b-e07fc1f90ae7"])"},
+        {"no order", gadget("b", 8), R"([8,"2024-03-01 09:30:00.000Z",null])"},
+        {"an empty order id", gadget("c", 9, ""), R"([9,"2024-03-01 09:30:00.000Z",null])"},
+        {"nothing but the name", Gadget{std::nullopt, "d'\"%", std::nullopt, std::nullopt, std::nullopt},
+         "[null,null,null]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        table.insert({c.gadget});
+        const auto row = table.access().query("SELECT vendor_id, made_at, order_id FROM gadgets WHERE name = $1", {},
+                                              {*c.gadget.nameRM});
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_EQ(Json::array({row[0]["vendor_id"], row[0]["made_at"], row[0]["order_id"]}).dump(), c.stored);
+    }
+}
+
+TEST_F(PostgresManagerTest, InsertAssigningAnswersTheGivenRecordsWithTheAssignedColumnsOnly) {
+    const auto stored = table.insertAssigning({gadget("first", 5), gadget("second", 6), gadget("third", 7)}, {"id"});
+    ASSERT_EQ(names(stored), (std::vector<std::string>{"first", "second", "third"}));
+    const auto read = table.access().query("SELECT id, name FROM gadgets ORDER BY name");
+    ASSERT_EQ(read.size(), 3u);
+    // Each record has its own row's id, in the order given.
+    EXPECT_EQ(stored[0].idRM, read[0]["id"].get<int64_t>());
+    EXPECT_EQ(stored[1].idRM, read[1]["id"].get<int64_t>());
+    EXPECT_EQ(stored[2].idRM, read[2]["id"].get<int64_t>());
+    // What the database did not assign stays as given: the time as the caller had it.
+    EXPECT_EQ(stored[0].madeAtRM, gadget("first").madeAtRM);
+
+    EXPECT_TRUE(table.insertAssigning({gadget("fourth")}, {}).front().idRM == std::nullopt) << "nothing asked back";
+    EXPECT_THROW(table.insertAssigning({}, {"id"}), StateError);
 }
 
 TEST_F(PostgresManagerTest, ConflictsAreSkippedOnlyWhenAsked) {

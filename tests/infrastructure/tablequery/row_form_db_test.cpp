@@ -92,6 +92,19 @@ TEST_F(RowFormTest, TheRegistersJoinsReadTheSameFromCellsAsFromMaps) {
     expectSameRecords<OrderDto>(access(), "SELECT * FROM orders ORDER BY code", 2);
 }
 
+// A statement's columns are worked out once and kept with it: another record
+// type, a later run and a table changed under it still read their own columns.
+TEST_F(RowFormTest, AStatementReadAgainReadsTheSameAsItsMapsEachTime) {
+    const std::string orders = "SELECT * FROM orders ORDER BY code";
+    expectSameRecords<OrderDto>(access(), orders, 2);
+    expectSameRecords<ProductDto>(access(), orders, 2);
+    expectSameRecords<OrderDto>(access(), orders, 2);
+    // The store server moves a column to the end while the register runs.
+    store.exec("ALTER TABLE orders DROP COLUMN final_bill; ALTER TABLE orders ADD COLUMN final_bill int DEFAULT 5");
+    expectSameRecords<OrderDto>(access(), orders, 2);
+    EXPECT_EQ(access().query(orders).at(0)["final_bill"], 5);
+}
+
 TEST_F(RowFormTest, OddRowsReadTheSameOrFailTheSame) {
     // Columns missing, a value of the wrong kind, a name given three times.
     expectSameRecords<ProductDto>(access(), "SELECT 7 AS id, '49' AS code", 1);
