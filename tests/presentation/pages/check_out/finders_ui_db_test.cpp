@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "design_system_widgets/selection_box.h"
+#include "design_system_widgets/table_header_content.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "infrastructure/data_sources/local_schema.h"
@@ -33,6 +35,7 @@
 #include "presentation/shared_feature/member_finder/search_customer_dialog.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
+#include "presentation/shared_feature/table2/grid_header_row.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
 #include "startup/cart_service_registration.h"
 #include "startup/sale_service_registration.h"
@@ -248,6 +251,22 @@ protected:
         settleUi();
     }
 
+    // Each header title stands over its column, whatever the window's size.
+    template <typename Dialog>
+    static void expectHeadersOverTheirColumns(Dialog* dialog) {
+        BaseDataGrid* grid = dialog->resultTable()->table()->grid();
+        QHeaderView* sections = grid->tableView()->horizontalHeader();
+        QWidget* viewport = grid->tableView()->viewport();
+        const auto& titles = grid->headerRow()->cells();
+        ASSERT_EQ(static_cast<int>(titles.size()), sections->count());
+        for (int i = 0; i < sections->count(); ++i) {
+            const int columnLeft = viewport->mapTo(grid, QPoint(sections->sectionViewportPosition(i), 0)).x();
+            const int titleLeft = titles[static_cast<std::size_t>(i)]->mapTo(grid, QPoint(0, 0)).x();
+            EXPECT_EQ(titleLeft, columnLeft) << "column " << i;
+            EXPECT_EQ(titles[static_cast<std::size_t>(i)]->width(), sections->sectionSize(i)) << "column " << i;
+        }
+    }
+
     void closeNotices() {
         while (BaseDialog* open = openDialog<BaseDialog>()) {
             open->closeButton()->click();
@@ -297,6 +316,30 @@ TEST_F(FindersTest, ProductsAreFoundByNameInEitherWidthAndByCode) {
     EXPECT_EQ(column(finder, pPrice), QStringList{QStringLiteral("10000")});
     EXPECT_EQ(column(finder, pInventory), QStringList{QStringLiteral("12")});
     EXPECT_TRUE(finder->searchField()->editor()->hasFocus());
+}
+
+// On a full-HD register screen, with one row and with a page of them.
+TEST_F(FindersTest, HeaderTitlesStandOverTheirColumns) {
+    stage.window()->resize(1920, 1080);
+    navigator->setGeometry(stage.window()->rect());
+    settleUi();
+    SearchProductDialog* products = openProductFinder();
+    ASSERT_TRUE(products);
+    for (const QString& term : {QStringLiteral("4912"), QStringLiteral("49098765"), QStringLiteral("ｳｰﾛﾝ")}) {
+        SCOPED_TRACE(term.toStdString());
+        type(term);
+        searched(products, term);
+        if (products->resultTable()->table()->source().status() == TableLoadStatus::ready) {
+            expectHeadersOverTheirColumns(products);
+        }
+    }
+    products->cancelButton()->click();
+    settleUi();
+    SearchCustomerDialog* members = openMemberFinder();
+    ASSERT_TRUE(members);
+    type(QStringLiteral("山田"));
+    searched(members, QStringLiteral("山田"));
+    expectHeadersOverTheirColumns(members);
 }
 
 // 25 products of one name: the first page holds 20, the end of the list
