@@ -11,21 +11,25 @@ namespace pos {
 std::vector<CustomerDto> CustomerService::search(const std::optional<std::string>& term, int page) {
     debugLog()->debug("---- search ----");
     try {
-        const int offset = page * kPageSize;
-        const std::string typed(trimWhiteSpace(term ? std::string_view(*term) : std::string_view()));
-        const auto found = typed.empty()
-                               ? customers_->getCustomer(kPageSize, offset)
-                               : customers_->getCustomerByFilter(kPageSize, offset, SearchTerm::forMembers(typed));
-        // The member finder shows the members' own fields, whichever record kind the repository reads.
-        std::vector<CustomerDto> members;
-        members.reserve(found.size());
-        for (const auto& member : found) members.push_back(customerOf(member));
-        for (const auto& member : members) debugLog()->debug("{}", member.toString());
-        return members;
+        return searchPage(term, page);
     } catch (const std::exception& e) {
         debugLog()->error("member search failed: {}", e.what());
         return {};
     }
+}
+
+std::vector<CustomerDto> CustomerService::searchPage(const std::optional<std::string>& term, int page) {
+    const int offset = page * kPageSize;
+    const std::string typed(trimWhiteSpace(term ? std::string_view(*term) : std::string_view()));
+    const auto found = typed.empty()
+                           ? customers_->getCustomer(kPageSize, offset)
+                           : customers_->getCustomerByFilter(kPageSize, offset, SearchTerm::forMembers(typed));
+    // The member finder shows the members' own fields, whichever record kind the repository reads.
+    std::vector<CustomerDto> members;
+    members.reserve(found.size());
+    for (const auto& member : found) members.push_back(customerOf(member));
+    for (const auto& member : members) debugLog()->debug("{}", member.toString());
+    return members;
 }
 
 }  // namespace pos

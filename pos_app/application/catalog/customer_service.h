@@ -24,6 +24,9 @@ public:
     // ranked member without a term; a page may hold fewer than 20 although
     // more follow. Never fails: a failure is logged and gives an empty list.
     virtual std::vector<CustomerDto> search(const std::optional<std::string>& term, int page);
+    // The same page, but a failed read is thrown on: the member finder tells
+    // a failed search from one that found no one.
+    std::vector<CustomerDto> searchPage(const std::optional<std::string>& term, int page);
 
 protected:
     std::shared_ptr<LocalSearchCustomerRepository> customers_;

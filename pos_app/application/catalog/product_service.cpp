@@ -1,5 +1,7 @@
 #include "application/catalog/product_service.h"
 
+#include <algorithm>
+
 #include "application/catalog/search_term.h"
 #include "domain/utils/trim_white_space.h"
 #include "platform/debug_log.h"
@@ -21,6 +23,21 @@ std::vector<SearchProductDto> ProductService::search(const std::optional<std::st
             break;
     }
     return {};
+}
+
+std::vector<ProductDto> ProductService::getAllByIds(const std::vector<int64_t>& ids) {
+    const std::vector<ProductDto> found = products_->getAllByIds(ids);
+    std::vector<ProductDto> ordered;
+    ordered.reserve(found.size());
+    for (const int64_t id : ids) {
+        const bool taken =
+            std::any_of(ordered.begin(), ordered.end(), [id](const ProductDto& p) { return p.id() == id; });
+        if (taken) continue;
+        const auto product =
+            std::find_if(found.begin(), found.end(), [id](const ProductDto& p) { return p.id() == id; });
+        if (product != found.end()) ordered.push_back(*product);
+    }
+    return ordered;
 }
 
 }  // namespace pos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ public:
     // term, or ASCII that is not all digits, finds nothing without a query.
     // MixedSearchTermException for a term that mixes widths.
     std::vector<SearchProductDto> search(const std::optional<std::string>& term, int page, int pageSize);
+
+    // The live products of `ids` read again, in the order of `ids`, each once:
+    // deleted and unknown ones are left out. A failed read is thrown on.
+    std::vector<ProductDto> getAllByIds(const std::vector<int64_t>& ids);
 
 private:
     std::shared_ptr<LocalProductRepository> products_;

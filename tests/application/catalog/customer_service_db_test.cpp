@@ -81,6 +81,31 @@ TEST_F(CustomerServiceTest, AFailureGivesAnEmptyList) {
     EXPECT_NE(log.text().find("member search failed"), std::string::npos);
 }
 
+// The finder tells a failed search from one that found no one.
+TEST_F(CustomerServiceTest, TheFindersPagesLetAFailureThrough) {
+    EXPECT_TRUE(members().searchPage("nobody", 0).empty());
+    exec("ALTER TABLE customers RENAME TO customers_gone");
+    test::LogCapture log;
+    EXPECT_THROW(members().searchPage("090", 0), DatabaseError);
+    EXPECT_THROW(members().searchPage(std::nullopt, 0), DatabaseError);
+    EXPECT_EQ(log.text().find("member search failed"), std::string::npos) << "the finder reports it";
+}
+
+TEST_F(CustomerServiceTest, PagesOfEqualNamesNeverRepeatOrSkipAMember) {
+    exec(
+        "INSERT INTO customers (id, code, name, name_kana, phone)"
+        " SELECT n, 'S' || n, '佐藤 花子', 'サトウ ハナコ', '0800000' || n FROM generate_series(201, 230) n;"
+        "INSERT INTO customers_rank_links (customer_id, rank_id) SELECT n, 1 FROM generate_series(201, 230) n");
+    std::vector<int64_t> seen;
+    for (int page = 0; page < 3; ++page) {
+        for (const auto& member : members().searchPage("佐藤", page)) seen.push_back(member.id());
+    }
+    std::vector<int64_t> expected;
+    for (int64_t n = 201; n <= 230; ++n) expected.push_back(n);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(members().searchPage("佐藤", 0).size(), 20u);
+}
+
 // 120 members with incomplete orders (ids 201..320, codes D201..D320), the
 // n-th with n % 4 + 1 of them beside a complete one; 250 and 251 share a kana
 // name, and member 400 repeats the code D300.

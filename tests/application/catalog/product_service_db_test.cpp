@@ -1,5 +1,6 @@
 #include "application/catalog/product_service.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,48 @@ TEST_F(ProductServiceTest, RowsCarryTheirUnitAndOneFrontImage) {
     EXPECT_EQ(rows[0].imageUrlRM, "https://cdn.example/30-a.png");
     EXPECT_EQ(rows[0].price(), 150);
     EXPECT_EQ(products().search("ｱ1", 0, 20).at(0).imageUrlRM, std::nullopt);
+}
+
+TEST_F(ProductServiceTest, PickedProductsAreReadAgainInTheOrderPickedEachOnce) {
+    struct Case {
+        const char* name;
+        std::vector<int64_t> picked;
+        std::vector<int64_t> read;
+    };
+    const Case cases[] = {
+        {"the order picked, not the table's", {30, 3, 1}, {30, 3, 1}},
+        {"deleted and unknown products are left out", {40, 2, 999}, {2}},
+        {"a product picked twice is read once", {5, 5, 4}, {5, 4}},
+        {"nothing picked reads nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int64_t> read;
+        for (const auto& product : products().getAllByIds(c.picked)) read.push_back(product.id());
+        EXPECT_EQ(read, c.read);
+    }
+    EXPECT_EQ(products().getAllByIds({34}).at(0).name25RM, "ｱｲｽﾊﾞｰ") << "read as stored";
+}
+
+// Equal names: the code and then the id order them, so no product repeats or
+// vanishes where a page ends, whatever the page size.
+TEST_F(ProductServiceTest, NamePagesOfEqualNamesNeverRepeatOrSkip) {
+    exec(
+        "INSERT INTO products (id, code, name_full_size_25, price, tax_percentage, unit_type)"
+        " SELECT n, '4902' || lpad((n % 11)::text, 9, '0'), 'ウーロン茶', 120, 8, 'item'"
+        " FROM generate_series(100, 124) n");
+    for (const int pageSize : {20, 7}) {
+        SCOPED_TRACE(pageSize);
+        std::vector<int64_t> seen;
+        for (int page = 0; page * pageSize < 40; ++page) {
+            for (auto id : ids("ｳｰﾛﾝ", page, pageSize)) seen.push_back(id);
+        }
+        ASSERT_EQ(seen.size(), 25u);
+        std::vector<int64_t> sorted = seen;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a product listed twice";
+        EXPECT_EQ(seen, ids("ウーロン茶", 0, 40)) << "paged as read at once";
+    }
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                                      registry.getShared<AuthService>(),
                                                      registry.getShared<Clock>()};
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
+    scope.products = registry.getShared<ProductService>();
+    scope.members = registry.getShared<CustomerService>();
     scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
     scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
     scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();

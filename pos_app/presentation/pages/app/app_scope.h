@@ -5,7 +5,9 @@
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
+#include "application/catalog/customer_service.h"
 #include "application/catalog/enter_money_customer_service.h"
+#include "application/catalog/product_service.h"
 #include "application/printing/peripheral_service.h"
 #include "application/register/find_store_service.h"
 #include "application/register/register_setup_service.h"
@@ -69,6 +71,9 @@ struct AppScope {
     // The sale: the checkout's holders are made by its page from these.
     CheckOutCubit::Services checkOutServices;
     ProcessCheckOutCubit::Services processCheckOutServices;
+    // The checkout's finders: the product search and the member search.
+    std::shared_ptr<ProductService> products;
+    std::shared_ptr<CustomerService> members;
     CashMethodCubit::Services cashServices;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
     // The register setup and the peripheral settings: their saves and the store list.

@@ -22,6 +22,16 @@ GridHeaderRow::GridHeaderRow(GridTableView* view, std::vector<DefaultGridColumn>
     connect(header, &QHeaderView::sectionResized, this, &GridHeaderRow::placeCells);
     connect(header, &QHeaderView::geometriesChanged, this, &GridHeaderRow::placeCells);
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridHeaderRow::placeCells);
+    // Stretched columns follow the view's width without a sectionResized.
+    view_->viewport()->installEventFilter(this);
+}
+
+bool GridHeaderRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+        // Once the view has laid out its header for the new width.
+        QMetaObject::invokeMethod(this, &GridHeaderRow::placeCells, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize GridHeaderRow::sizeHint() const { return QSize(QWidget::sizeHint().width(), look_.height); }

@@ -13,6 +13,7 @@
 #include "presentation/startup/screen_registrations.h"
 #include "startup/program.h"
 #include "startup/register_deployment.h"
+#include "startup/service_registration.h"
 #include "support/store_sql.h"
 #include "support/test_database.h"
 
@@ -63,6 +64,9 @@ TEST(AppScopeTest, FromTheStartedProgramTheSaleHasEveryServiceAndTheNetworkWorke
     EXPECT_EQ(cash.coupons, scope.processCheckOutServices.coupons);
     EXPECT_EQ(scope.networkWorker, program.networkWorker());
     EXPECT_NE(scope.networkWorker, scope.worker) << "a slow store server never holds up a scan";
+    // The finders: the member finder searches the members, not the unpaid-orders lookup's debtors.
+    ASSERT_TRUE(scope.products && scope.members);
+    EXPECT_NE(scope.members.get(), &program.registry().get<CustomerService>(ServiceRegistration::kEnterMoney));
 }
 
 }  // namespace

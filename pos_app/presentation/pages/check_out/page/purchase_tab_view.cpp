@@ -11,6 +11,7 @@
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/current_profit.h"
+#include "presentation/pages/check_out/page/finder_actions.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "utils/theme/app_theme.h"
 
@@ -36,6 +37,9 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     cartView_ = new CheckOutCartView(checkOut, scope);
     ActionGroupButton::Actions actions;
     actions.mainMenu = std::move(onMainMenu);
+    auto* finders = new FinderActions(checkOut, scope, this);
+    actions.findProduct = [finders] { finders->findProducts(); };
+    actions.findCustomer = [finders] { finders->findMember(); };
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
 

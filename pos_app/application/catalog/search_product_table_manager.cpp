@@ -1,0 +1,50 @@
+#include "application/catalog/search_product_table_manager.h"
+
+#include <algorithm>
+
+#include "application/catalog/search_term.h"
+
+namespace pos {
+
+SearchProductTableManager::SearchProductTableManager(ColumnEntries columns, std::shared_ptr<ProductService> products)
+    : BaseTableManager(std::move(columns), true, kPageSize), products_(std::move(products)) {}
+
+TableJob<int64_t> SearchProductTableManager::countRecords(const Query&) const {
+    return [] { return int64_t{0}; };
+}
+
+TableJob<std::vector<SearchProductDto>> SearchProductTableManager::getPage(int page, const Query& query) const {
+    return [products = products_, term = query.searchTerm, page] {
+        try {
+            return products->search(term, page, kPageSize);
+        } catch (const MixedSearchTermException&) {
+            // No product name or code mixes those characters.
+            return std::vector<SearchProductDto>{};
+        }
+    };
+}
+
+bool SearchProductTableManager::isSelected(int64_t productId) const {
+    const auto& selection = *selected_.value();
+    return std::any_of(selection.begin(), selection.end(),
+                       [productId](const SearchProductDto& row) { return row.id() == productId; });
+}
+
+void SearchProductTableManager::setSelectedItem(const SearchProductDto& row) {
+    Selection selection = listSelectedItem();
+    const auto ticked = std::find_if(selection.begin(), selection.end(),
+                                     [&row](const SearchProductDto& held) { return held.id() == row.id(); });
+    if (ticked != selection.end()) {
+        selection.erase(ticked);
+    } else {
+        selection.push_back(row);
+    }
+    selected_.add(std::move(selection));
+}
+
+void SearchProductTableManager::dispose() {
+    selected_ = Latest<Selection>(Selection{});
+    BaseTableManager::dispose();
+}
+
+}  // namespace pos

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "application/catalog/customer_service.h"
+#include "application/tables/base_table_manager.h"
+#include "domain/core/basic_query.h"
+#include "domain/dtos/customer_dto.h"
+#include "platform/latest.h"
+
+namespace pos::member_finder {
+
+// The member finder's rows: pages of the members the member search finds
+// (20 read a page), grown at the table's end; it never counts, so the table
+// shows no pager. It keeps the one member selected, also when a new term no
+// longer lists it; nothing clears the selection but selecting another.
+class SearchCustomerTableManager : public BaseTableManager<CustomerDto, BasicQuery> {
+public:
+    SearchCustomerTableManager(ColumnEntries columns, std::shared_ptr<CustomerService> members)
+        : BaseTableManager(std::move(columns), true, CustomerService::kPageSize), members_(std::move(members)) {}
+
+    const std::vector<Row>& data() const override { return data_; }
+    void add(Row row) override { data_.push_back(std::move(row)); }
+    void update(std::vector<Row> rows) override { data_ = std::move(rows); }
+
+    TableJob<int64_t> countRecords(const Query&) const override {
+        return [] { return int64_t{0}; };
+    }
+    TableJob<std::vector<Row>> getFirstPage(const Query& query) const override { return getPage(0, query); }
+    // A failed read is thrown on: the table says the search failed.
+    TableJob<std::vector<Row>> getPage(int page, const Query& query) const override {
+        return [members = members_, term = query.searchTerm, page] { return members->searchPage(term, page); };
+    }
+
+    void setSelectedItem(const CustomerDto& member) { selected_.add(member); }
+    // The member selected; none before the first selection.
+    const std::optional<CustomerDto>& current() const { return selected_.value(); }
+    // For the current selection and each later one: whether it is the member with id `id`.
+    Subscription getIsSelectedItemStream(int64_t id, std::function<void(const bool&)> listener) {
+        return selected_.listen(
+            [id, listener = std::move(listener)](const CustomerDto& member) { listener(member.idRM == id); });
+    }
+
+    void dispose() override {
+        selected_ = Latest<CustomerDto>();
+        BaseTableManager::dispose();
+    }
+
+private:
+    std::shared_ptr<CustomerService> members_;
+    std::vector<Row> data_;
+    Latest<CustomerDto> selected_;
+};
+
+}  // namespace pos::member_finder

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "application/background_calls.h"
+#include "domain/dtos/product_dto.h"
+
+class QWidget;
+
+namespace pos {
+
+struct AppScope;
+class CheckOutCubit;
+
+// What the checkout page's find-product and find-member buttons do. Each
+// opens its finder over the page; when it closes the focus goes back to the
+// scan area, and what was picked goes to the sale through the checkout
+// holder, behind whatever it is still doing: the products, read again, as
+// new rows in the order picked; a member as the sale's member, with the
+// notices of the member's negotiated prices. Lives as long as `page`.
+class FinderActions : public QObject {
+    Q_OBJECT
+public:
+    FinderActions(CheckOutCubit& checkOut, const AppScope& scope, QWidget* page);
+
+    void findProducts();
+    void findMember();
+
+private:
+    void addProducts(const std::vector<ProductDto>& picked);
+    void focusScanArea() const;
+
+    CheckOutCubit& checkOut_;
+    std::shared_ptr<const AppScope> scope_;
+    QPointer<QWidget> page_;
+    BackgroundCalls calls_;
+};
+
+}  // namespace pos

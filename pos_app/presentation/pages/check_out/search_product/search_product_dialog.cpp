@@ -1,0 +1,248 @@
+#include "presentation/pages/check_out/search_product/search_product_dialog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "application/tables/base_pagination_data_source.h"
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/ignore_keyboard_widget.h"
+#include "design_system_widgets/image_search_view.h"
+#include "design_system_widgets/selection_box.h"
+#include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "design_system_widgets/title_widgets.h"
+#include "generated/s.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/shared_feature/table2/base_pagination_data_grid.h"
+#include "presentation/shared_feature/table2/base_pagination_data_table.h"
+#include "presentation/shared_feature/table2/row_cell_builder.h"
+#include "presentation/shared_feature/table2/table_worker_binding.h"
+#include "utils/theme/app_theme.h"
+#include "utils/theme/theme_colors.h"
+
+namespace pos {
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// A product's tick: follows the finder's selection, which a redrawn grid or
+// another term showing the same product reads again.
+class ProductCheckBox final : public SelectionBox {
+public:
+    ProductCheckBox(SearchProductTableManager& manager, SearchProductDto row) : SelectionBox(Shape::roundedSquare) {
+        setObjectName(QStringLiteral("productCheckBox"));
+        const int64_t id = row.id();
+        setChecked(manager.isSelected(id));
+        following_ = manager.listenSelection([this, id](const std::vector<SearchProductDto>& selection) {
+            setChecked(std::any_of(selection.begin(), selection.end(),
+                                   [id](const SearchProductDto& held) { return held.id() == id; }));
+        });
+        connect(this, &QAbstractButton::clicked, this,
+                [manager = &manager, row = std::move(row)] { manager->setSelectedItem(row); });
+    }
+
+private:
+    Subscription following_;
+};
+
+class SearchProductDataSource final
+    : public CellBuildingDataSource<BasePaginationDataSource<SearchProductDto, BasicQuery>> {
+public:
+    SearchProductDataSource(BasicQuery query, std::shared_ptr<SearchProductTableManager> manager,
+                            std::shared_ptr<TableWorker> worker, int rowHeight)
+        : CellBuildingDataSource(std::move(query), manager, std::move(worker)),
+          manager_(std::move(manager)),
+          rowHeight_(rowHeight) {}
+
+    QWidget* buildRowCell(const CellContentBuilderObject<SearchProductDto>& content) override {
+        const std::string& column = content.cell.columnName;
+        if (column == "select") return new ProductCheckBox(*manager_, content.row);
+        if (column == "image") {
+            return new ImageSearchView(rowHeight_, text(content.row.imageUrlRM.value_or(std::string())));
+        }
+        return nullptr;
+    }
+
+private:
+    std::shared_ptr<SearchProductTableManager> manager_;
+    int rowHeight_;
+};
+
+ColumnEntries productColumns() {
+    const S& s = S::current();
+    return {{"select", ColumnConfig{std::string(), 84.0, {}}},
+            {"image", ColumnConfig{s.product_finder_column_title_image(), 80.0, {}}},
+            {"code", ColumnConfig{s.product_finder_column_title_product_code(), 128.0, {}}},
+            {"name", ColumnConfig{s.product_finder_column_title_product_name(), {}, {}}},
+            {"unit", ColumnConfig{s.product_finder_column_title_unit(), 64.0, {}}},
+            {"price", ColumnConfig{s.product_finder_column_title_price(), 128.0, {}}},
+            {"inventory", ColumnConfig{s.product_finder_column_title_inventory(), 64.0, {}}}};
+}
+
+TextStyle headerStyle() {
+    TextStyle style;
+    style.size = 16;
+    style.weight = 600;
+    style.color = QColor(Qt::white);
+    return style;
+}
+
+}  // namespace
+
+SearchProductTable::SearchProductTable(std::shared_ptr<SearchProductTableManager> manager, SearchProductCubit& cubit,
+                                       std::shared_ptr<StoreWorker> worker, QWidget* parent)
+    : QWidget(parent), manager_(std::move(manager)), cubit_(cubit), worker_(std::move(worker)) {
+    setObjectName(QStringLiteral("SearchProductTable"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The holder publishes only a changed query.
+    listening_ = cubit_.listen([this](const SearchProductState& state) { rebuild(state.query); });
+}
+
+SearchProductTable::~SearchProductTable() {
+    listening_.cancel();
+    manager_->dispose();
+}
+
+void SearchProductTable::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!built_) rebuild(cubit_.state().query);
+}
+
+void SearchProductTable::retryFailed() {
+    if (table_ && table_->source().status() == TableLoadStatus::failed) table_->source().load();
+}
+
+void SearchProductTable::rebuild(const BasicQuery& query) {
+    built_ = true;
+    if (table_) {
+        layout()->removeWidget(table_);
+        table_->deleteLater();
+        table_ = nullptr;
+    }
+    if (prompt_) {
+        layout()->removeWidget(prompt_);
+        prompt_->deleteLater();
+        prompt_ = nullptr;
+    }
+    if (!query.searchTerm || query.searchTerm->empty()) {
+        auto* prompt = new StyledLabel(text(S::current().enter_text_to_search()),
+                                       TextStyles::textStyles(AppTheme::current()).titleMedium);
+        prompt->setObjectName(QStringLiteral("enterTextToSearch"));
+        prompt->setAlignment(Qt::AlignCenter);
+        prompt_ = prompt;
+        layout()->addWidget(prompt_);
+        return;
+    }
+    const int rowHeight = std::max(height(), 220) / 11;
+    auto source = std::make_shared<SearchProductDataSource>(query, manager_, tableWorkerFor(worker_, this), rowHeight);
+    DataGridOptions options;
+    options.headerTextStyle = headerStyle();
+    auto* grid = new BasePaginationDataGrid(source, rowHeight, rowHeight, std::move(options));
+    table_ = new BasePaginationDataTable(source, grid);
+    table_->setObjectName(QStringLiteral("productTable"));
+    // Taps tick products; the keys stay with the search field.
+    grid->tableView()->setFocusPolicy(Qt::NoFocus);
+    layout()->addWidget(table_);
+}
+
+SearchProductDialog::SearchProductDialog(QWidget* context, const AppScope& scope)
+    : ModalDialog(context),
+      searchController_(new TextEditingController(QString(), this)),
+      cubit_(std::make_unique<SearchProductCubit>([this](std::chrono::milliseconds wait, std::function<void()> then) {
+          QTimer::singleShot(wait, this, std::move(then));
+      })),
+      manager_(std::make_shared<SearchProductTableManager>(productColumns(), scope.products)) {
+    setObjectName(QStringLiteral("SearchProductDialog"));
+    const S& s = S::current();
+    panel()->setCornerRadius(0);
+    panel()->setOutline(Qt::white);
+
+    AppTextFormFieldParams field;
+    field.controller = searchController_;
+    field.hint = text(s.search_product_dialog_enter_code_or_scan_hint());
+    field.maxLines = 1;
+    field.autoFocus = true;
+    field.onChanged = [this](const QString& typed) { cubit_->changeSearchTerm(typed.toStdString()); };
+    // A scanner ends its code with Enter: the code stays the term, and the
+    // next code scanned or typed takes its place instead of joining it. Enter
+    // also searches again after a failed search.
+    field.onFieldSubmitted = [this](const QString&) {
+        if (auto* line = qobject_cast<QLineEdit*>(searchField_->editor())) line->selectAll();
+        table_->retryFailed();
+    };
+    // The field's scanner mark; the fonts have no glyph for one.
+    auto* scanIcon = new QLabel;
+    scanIcon->setPixmap(AppAssets::svgPixmap(QString::fromLatin1(AppAssets::icBarCode), QSize(24, 24)));
+    field.suffix = scanIcon;
+    searchField_ = new AppTextFormField(std::move(field));
+
+    table_ = new SearchProductTable(manager_, *cubit_, scope.worker);
+
+    CustomButtonParams cancel;
+    cancel.label = text(s.memberFinderDialog_button_cancel());
+    cancel.iconAsset = QString::fromLatin1(AppAssets::icBack);
+    cancel.iconAlignment = IconAlignment::start;
+    cancel.onPressed = [this] { finish(std::nullopt); };
+    cancel_ = new CustomButton(std::move(cancel));
+    CustomButtonParams select;
+    select.label = text(s.product_finder_select());
+    select.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
+    select.iconAlignment = IconAlignment::end;
+    select.onPressed = [this] { finish(1); };
+    select_ = new CustomButton(std::move(select));
+    for (CustomButton* button : {cancel_, select_}) button->setFocusPolicy(Qt::NoFocus);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    buttons->addSpacing(32);
+    buttons->addWidget(select_);
+    buttons->addStretch();
+
+    const QSizeF reference = DynamicSize::dynamicSize(hostSize().height()).checkOutDialog * 1.4;
+    const QSize size(std::min(qRound(reference.width()), hostSize().width() - 40),
+                     std::min(qRound(reference.height()), hostSize().height() - 40));
+    QVBoxLayout* layout = panelLayout();
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addWidget(TitleWidgets::titleBand(text(s.product_finder_title())));
+    layout->addWidget(searchField_);
+    layout->addWidget(new IgnoreKeyboardWidget);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+    panel()->setFixedSize(size);
+}
+
+SearchProductDialog::~SearchProductDialog() = default;
+
+SearchProductDialog* SearchProductDialog::open(QWidget* context, const AppScope& scope, Done done) {
+    auto* dialog = new SearchProductDialog(context, scope);
+    QPointer<SearchProductDialog> ending(dialog);
+    dialog->openWith([ending, done = std::move(done)](ModalDialog::Result result) {
+        if (!done) return;
+        if (result && ending) {
+            done(ending->picked());
+        } else {
+            done(std::nullopt);
+        }
+    });
+    return dialog;
+}
+
+std::vector<ProductDto> SearchProductDialog::picked() const {
+    std::vector<ProductDto> products;
+    for (const SearchProductDto& row : manager_->listSelectedItem()) products.push_back(row);
+    return products;
+}
+
+}  // namespace pos

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QWidget>
+
+#include "application/catalog/search_product_cubit.h"
+#include "application/catalog/search_product_table_manager.h"
+#include "design_system_widgets/dialogs/modal_dialog.h"
+#include "domain/dtos/product_dto.h"
+#include "platform/subscription.h"
+
+class QLabel;
+
+namespace pos {
+
+struct AppScope;
+class AppTextFormField;
+class BaseDataTable;
+class CustomButton;
+class StoreWorker;
+class TextEditingController;
+
+// The product finder's table area: "Enter text to search" while there is no
+// term; otherwise the paged table of the products the term finds, made anew
+// for each query and grown at its end as it is scrolled there. No product
+// found says "Data is empty", a failed search the catalog's message of the
+// failure's kind; the ticks are kept either way.
+class SearchProductTable : public QWidget {
+    Q_OBJECT
+public:
+    SearchProductTable(std::shared_ptr<SearchProductTableManager> manager, SearchProductCubit& cubit,
+                       std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
+    ~SearchProductTable() override;
+
+    // The table of the current term; null while there is none.
+    BaseDataTable* table() const { return table_; }
+    // The text shown in place of a table while there is no term.
+    QLabel* prompt() const { return prompt_; }
+    // Searches the term again when its search failed.
+    void retryFailed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild(const BasicQuery& query);
+
+    std::shared_ptr<SearchProductTableManager> manager_;
+    SearchProductCubit& cubit_;
+    std::shared_ptr<StoreWorker> worker_;
+    Subscription listening_;
+    QLabel* prompt_ = nullptr;
+    BaseDataTable* table_ = nullptr;
+    bool built_ = false;
+};
+
+// The product finder: products found by name or code (typed or scanned into
+// its field) are ticked in its table, under one term or several; "Select"
+// ends it with the ticked products in the order they were first ticked (none
+// ticked: an empty list), "Cancel" with nothing. The search field keeps the
+// keyboard focus, so a code scanned while the finder is open is searched.
+class SearchProductDialog : public ModalDialog {
+    Q_OBJECT
+public:
+    // The ticked products; none when cancelled.
+    using Done = std::function<void(std::optional<std::vector<ProductDto>> picked)>;
+
+    SearchProductDialog(QWidget* context, const AppScope& scope);
+    ~SearchProductDialog() override;
+
+    // Opens the finder over the window of `context`; `done` hears how it ended, once.
+    static SearchProductDialog* open(QWidget* context, const AppScope& scope, Done done);
+
+    SearchProductCubit& cubit() const { return *cubit_; }
+    SearchProductTableManager& manager() const { return *manager_; }
+    AppTextFormField* searchField() const { return searchField_; }
+    TextEditingController* searchController() const { return searchController_; }
+    SearchProductTable* resultTable() const { return table_; }
+    CustomButton* cancelButton() const { return cancel_; }
+    CustomButton* selectButton() const { return select_; }
+
+    // The products ticked so far, in the order they were first ticked.
+    std::vector<ProductDto> picked() const;
+
+private:
+    TextEditingController* searchController_;
+    std::unique_ptr<SearchProductCubit> cubit_;
+    std::shared_ptr<SearchProductTableManager> manager_;
+    AppTextFormField* searchField_ = nullptr;
+    SearchProductTable* table_ = nullptr;
+    CustomButton* cancel_ = nullptr;
+    CustomButton* select_ = nullptr;
+};
+
+}  // namespace pos

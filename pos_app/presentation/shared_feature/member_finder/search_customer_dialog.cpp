@@ -1,0 +1,230 @@
+#include "presentation/shared_feature/member_finder/search_customer_dialog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "application/tables/base_pagination_data_source.h"
+#include "design_system_widgets/app_assets.h"
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/selection_box.h"
+#include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "design_system_widgets/title_widgets.h"
+#include "generated/s.h"
+#include "presentation/pages/app/app_scope.h"
+#include "presentation/shared_feature/table2/base_pagination_data_grid.h"
+#include "presentation/shared_feature/table2/base_pagination_data_table.h"
+#include "presentation/shared_feature/table2/row_cell_builder.h"
+#include "presentation/shared_feature/table2/table_worker_binding.h"
+#include "utils/theme/app_theme.h"
+#include "utils/theme/theme_colors.h"
+
+namespace pos::member_finder {
+namespace {
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// A member's round tick: ticked only while its member is the one selected,
+// so ticking another unticks it; ticking it again keeps it selected.
+class CustomerCheckBox final : public SelectionBox {
+public:
+    CustomerCheckBox(SearchCustomerTableManager& manager, CustomerDto member) : SelectionBox(Shape::circle) {
+        setObjectName(QStringLiteral("_CustomerCheckBox"));
+        following_ =
+            manager.getIsSelectedItemStream(member.id(), [this](const bool& selected) { setChecked(selected); });
+        connect(this, &QAbstractButton::clicked, this,
+                [manager = &manager, member = std::move(member)] { manager->setSelectedItem(member); });
+    }
+
+private:
+    Subscription following_;
+};
+
+class SearchCustomerDataSource final
+    : public CellBuildingDataSource<BasePaginationDataSource<CustomerDto, BasicQuery>> {
+public:
+    SearchCustomerDataSource(BasicQuery query, std::shared_ptr<SearchCustomerTableManager> manager,
+                             std::shared_ptr<TableWorker> worker)
+        : CellBuildingDataSource(std::move(query), manager, std::move(worker)), manager_(std::move(manager)) {}
+
+    QWidget* buildRowCell(const CellContentBuilderObject<CustomerDto>& content) override {
+        if (content.cell.columnName != "select") return nullptr;
+        return new CustomerCheckBox(*manager_, content.row);
+    }
+
+private:
+    std::shared_ptr<SearchCustomerTableManager> manager_;
+};
+
+ColumnEntries memberColumns() {
+    const S& s = S::current();
+    return {{"select", ColumnConfig{std::string(), 50.0, {}}},
+            {"name", ColumnConfig{s.memberFinderDialog_textField_name(), {}, {}}},
+            {"code", ColumnConfig{s.memberFinderDialog_textField_memberCode_Title(), {}, {}}},
+            {"phone", ColumnConfig{s.memberFinderDialog_textField_phoneNumber(), {}, {}}}};
+}
+
+TextStyle headerStyle() {
+    TextStyle style;
+    style.size = 16;
+    style.weight = 600;
+    style.color = QColor(Qt::white);
+    return style;
+}
+
+}  // namespace
+
+SearchCustomerTable::SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager> manager,
+                                         SearchCustomerCubit& cubit, std::shared_ptr<StoreWorker> worker,
+                                         QWidget* parent)
+    : QWidget(parent), manager_(std::move(manager)), cubit_(cubit), worker_(std::move(worker)) {
+    setObjectName(QStringLiteral("SearchCustomerTable"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The holder publishes only a changed query.
+    listening_ = cubit_.listen([this](const SearchCustomerState& state) { rebuild(state.query); });
+}
+
+SearchCustomerTable::~SearchCustomerTable() {
+    listening_.cancel();
+    manager_->dispose();
+}
+
+void SearchCustomerTable::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!built_) rebuild(cubit_.state().query);
+}
+
+void SearchCustomerTable::retryFailed() {
+    if (table_ && table_->source().status() == TableLoadStatus::failed) table_->source().load();
+}
+
+void SearchCustomerTable::rebuild(const BasicQuery& query) {
+    built_ = true;
+    if (table_) {
+        layout()->removeWidget(table_);
+        table_->deleteLater();
+        table_ = nullptr;
+    }
+    if (prompt_) {
+        layout()->removeWidget(prompt_);
+        prompt_->deleteLater();
+        prompt_ = nullptr;
+    }
+    if (!query.searchTerm || query.searchTerm->empty()) {
+        // Nothing is searched until something is typed.
+        auto* prompt = new StyledLabel(text(S::current().enter_text_to_search()),
+                                       TextStyles::textStyles(AppTheme::current()).titleMedium);
+        prompt->setObjectName(QStringLiteral("enterTextToSearch"));
+        prompt->setAlignment(Qt::AlignCenter);
+        prompt_ = prompt;
+        layout()->addWidget(prompt_);
+        return;
+    }
+    const int rowHeight = std::max(height(), 220) / 11;
+    auto source = std::make_shared<SearchCustomerDataSource>(query, manager_, tableWorkerFor(worker_, this));
+    DataGridOptions options;
+    options.headerTextStyle = headerStyle();
+    auto* grid = new BasePaginationDataGrid(source, rowHeight, rowHeight, std::move(options));
+    table_ = new BasePaginationDataTable(source, grid);
+    table_->setObjectName(QStringLiteral("memberTable"));
+    // Taps select members; the keys stay with the search field.
+    grid->tableView()->setFocusPolicy(Qt::NoFocus);
+    layout()->addWidget(table_);
+}
+
+SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const AppScope& scope)
+    : ModalDialog(context),
+      searchController_(new TextEditingController(QString(), this)),
+      cubit_(std::make_unique<SearchCustomerCubit>([this](std::chrono::milliseconds wait, std::function<void()> then) {
+          QTimer::singleShot(wait, this, std::move(then));
+      })),
+      manager_(std::make_shared<SearchCustomerTableManager>(memberColumns(), scope.members)) {
+    setObjectName(QStringLiteral("SearchCustomerDialog"));
+    const S& s = S::current();
+    panel()->setCornerRadius(0);
+    panel()->setOutline(Qt::white);
+
+    AppTextFormFieldParams field;
+    field.controller = searchController_;
+    field.hint = text(s.placeholder_search_member());
+    field.maxLines = 1;
+    field.autoFocus = true;
+    field.onChanged = [this](const QString& typed) { cubit_->changeSearchTerm(typed.toStdString()); };
+    // A scanner ends its code with Enter: the code stays the term, and the
+    // next code scanned or typed takes its place instead of joining it. Enter
+    // also searches again after a failed search.
+    field.onFieldSubmitted = [this](const QString&) {
+        if (auto* line = qobject_cast<QLineEdit*>(searchField_->editor())) line->selectAll();
+        table_->retryFailed();
+    };
+    // The field's scanner mark; the fonts have no glyph for one.
+    auto* scanIcon = new QLabel;
+    scanIcon->setPixmap(AppAssets::svgPixmap(QString::fromLatin1(AppAssets::icBarCode), QSize(24, 24)));
+    field.suffix = scanIcon;
+    searchField_ = new AppTextFormField(std::move(field));
+
+    table_ = new SearchCustomerTable(manager_, *cubit_, scope.worker);
+
+    CustomButtonParams cancel;
+    cancel.label = text(s.product_finder_cancel());
+    cancel.onPressed = [this] { finish(std::nullopt); };
+    cancel_ = new CustomButton(std::move(cancel));
+    CustomButtonParams select;
+    select.label = text(s.product_finder_select());
+    select.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
+    select.iconAlignment = IconAlignment::end;
+    select.onPressed = [this] {
+        // Before a member is selected, Select does nothing.
+        if (!manager_->current()) return;
+        chosen_ = manager_->current();
+        finish(1);
+    };
+    select_ = new CustomButton(std::move(select));
+    for (CustomButton* button : {cancel_, select_}) button->setFocusPolicy(Qt::NoFocus);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    buttons->addWidget(cancel_);
+    buttons->addSpacing(32);
+    buttons->addWidget(select_);
+    buttons->addStretch();
+
+    const QSizeF reference = DynamicSize::dynamicSize(hostSize().height()).checkOutDialog * 1.4;
+    const QSize size(std::min(qRound(reference.width()), hostSize().width() - 40),
+                     std::min(qRound(reference.height()), hostSize().height() - 40));
+    QVBoxLayout* layout = panelLayout();
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+    layout->addWidget(TitleWidgets::titleBand(text(s.memberFinderDialog_appBar_title())));
+    layout->addWidget(searchField_);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+    panel()->setFixedSize(size);
+}
+
+SearchCustomerDialog::~SearchCustomerDialog() = default;
+
+SearchCustomerDialog* SearchCustomerDialog::open(QWidget* context, const AppScope& scope, Done done) {
+    auto* dialog = new SearchCustomerDialog(context, scope);
+    QPointer<SearchCustomerDialog> ending(dialog);
+    dialog->openWith([ending, done = std::move(done)](ModalDialog::Result result) {
+        if (!done) return;
+        if (result && ending) {
+            done(ending->chosen_);
+        } else {
+            done(std::nullopt);
+        }
+    });
+    return dialog;
+}
+
+}  // namespace pos::member_finder

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QWidget>
+
+#include "application/member_finder/search_customer_cubit.h"
+#include "application/member_finder/search_customer_table_manager.h"
+#include "design_system_widgets/dialogs/modal_dialog.h"
+#include "domain/dtos/customer_dto.h"
+#include "platform/subscription.h"
+
+class QLabel;
+
+namespace pos {
+struct AppScope;
+class AppTextFormField;
+class BaseDataTable;
+class CustomButton;
+class StoreWorker;
+class TextEditingController;
+}  // namespace pos
+
+namespace pos::member_finder {
+
+// The member finder's table area: "Enter text to search" while there is no
+// term; otherwise the paged table of the members the term finds, made anew
+// for each query and grown at its end as it is scrolled there. No member
+// found says "Data is empty", a failed search the catalog's message of the
+// failure's kind; the selection is kept either way.
+class SearchCustomerTable : public QWidget {
+    Q_OBJECT
+public:
+    SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager> manager, SearchCustomerCubit& cubit,
+                        std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
+    ~SearchCustomerTable() override;
+
+    // The table of the current term; null while there is none.
+    BaseDataTable* table() const { return table_; }
+    // The text shown in place of a table while there is no term.
+    QLabel* prompt() const { return prompt_; }
+    // Searches the term again when its search failed.
+    void retryFailed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild(const BasicQuery& query);
+
+    std::shared_ptr<SearchCustomerTableManager> manager_;
+    SearchCustomerCubit& cubit_;
+    std::shared_ptr<StoreWorker> worker_;
+    Subscription listening_;
+    QLabel* prompt_ = nullptr;
+    BaseDataTable* table_ = nullptr;
+    bool built_ = false;
+};
+
+// The member finder: members found by part of their name, code or phone
+// number (typed or scanned into its field), one of them selected in the
+// table; "Select" ends it with that member (and does nothing before one is
+// selected), "Cancel" with nothing. The search field keeps the keyboard
+// focus, so a card scanned while the finder is open is searched.
+class SearchCustomerDialog : public ModalDialog {
+    Q_OBJECT
+public:
+    using Done = std::function<void(std::optional<CustomerDto> member)>;
+
+    SearchCustomerDialog(QWidget* context, const AppScope& scope);
+    ~SearchCustomerDialog() override;
+
+    // Opens the finder over the window of `context`; `done` hears how it ended, once.
+    static SearchCustomerDialog* open(QWidget* context, const AppScope& scope, Done done);
+
+    SearchCustomerCubit& cubit() const { return *cubit_; }
+    SearchCustomerTableManager& manager() const { return *manager_; }
+    AppTextFormField* searchField() const { return searchField_; }
+    TextEditingController* searchController() const { return searchController_; }
+    SearchCustomerTable* resultTable() const { return table_; }
+    CustomButton* cancelButton() const { return cancel_; }
+    CustomButton* selectButton() const { return select_; }
+
+private:
+    TextEditingController* searchController_;
+    std::unique_ptr<SearchCustomerCubit> cubit_;
+    std::shared_ptr<SearchCustomerTableManager> manager_;
+    std::optional<CustomerDto> chosen_;
+    AppTextFormField* searchField_ = nullptr;
+    SearchCustomerTable* table_ = nullptr;
+    CustomButton* cancel_ = nullptr;
+    CustomButton* select_ = nullptr;
+};
+
+}  // namespace pos::member_finder

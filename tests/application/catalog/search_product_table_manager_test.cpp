@@ -1,0 +1,75 @@
+#include "application/catalog/search_product_table_manager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace pos {
+namespace {
+
+SearchProductDto product(int64_t id, const std::string& name) {
+    SearchProductDto row;
+    row.idRM = id;
+    row.name25RM = name;
+    return row;
+}
+
+// The finder's ticks, without a database: the search is never asked.
+class SearchProductSelectionTest : public ::testing::Test {
+protected:
+    std::vector<int64_t> ticked() const {
+        std::vector<int64_t> ids;
+        for (const auto& row : manager.listSelectedItem()) ids.push_back(row.id());
+        return ids;
+    }
+
+    SearchProductTableManager manager{{}, std::make_shared<ProductService>(nullptr, nullptr)};
+};
+
+// The product's id decides, not the row: another term lists the same product as a row of its own.
+TEST_F(SearchProductSelectionTest, TicksAreKeyedByProductAndKeepTheOrderFirstTicked) {
+    struct Step {
+        const char* name;
+        SearchProductDto row;
+        std::vector<int64_t> after;
+    };
+    const Step steps[] = {
+        {"A under the first term", product(1, "A"), {1}},
+        {"B under the first term", product(2, "B"), {1, 2}},
+        {"C under another term", product(3, "C"), {1, 2, 3}},
+        {"A as listed by the other term: unticked", product(1, "A again"), {2, 3}},
+        {"A ticked again goes last", product(1, "A"), {2, 3, 1}},
+        {"B twice: gone", product(2, "B"), {3, 1}},
+    };
+    std::vector<std::vector<int64_t>> heard;
+    auto listening = manager.listenSelection([&heard](const std::vector<SearchProductDto>& rows) {
+        std::vector<int64_t> ids;
+        for (const auto& row : rows) ids.push_back(row.id());
+        heard.push_back(ids);
+    });
+    ASSERT_EQ(heard, std::vector<std::vector<int64_t>>{{}}) << "the empty selection is told at once";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        manager.setSelectedItem(step.row);
+        EXPECT_EQ(ticked(), step.after);
+        EXPECT_EQ(heard.back(), step.after);
+        EXPECT_TRUE(manager.isSelected(step.after.back()));
+    }
+    EXPECT_FALSE(manager.isSelected(2));
+    EXPECT_EQ(manager.listSelectedItem().back().name25RM, "A") << "the row ticked is the one answered";
+}
+
+// Terms that can find nothing are no failure: the table says "Data is empty".
+TEST_F(SearchProductSelectionTest, TermsThatCanFindNothingAnswerNoRows) {
+    for (const std::string term : {"", "   ", "abc", "水a"}) {
+        SCOPED_TRACE(term);
+        EXPECT_TRUE(manager.getPage(0, BasicQuery(term))().empty());
+        EXPECT_TRUE(manager.getFirstPage(BasicQuery(term))().empty());
+    }
+    EXPECT_TRUE(manager.getFirstPage(BasicQuery())().empty());
+}
+
+}  // namespace
+}  // namespace pos
