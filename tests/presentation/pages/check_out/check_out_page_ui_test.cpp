@@ -69,7 +69,8 @@ protected:
                                                          registry.getShared<CartItemsService>(),
                                                          registry.getShared<StrategyProductService>(),
                                                          authService,
-                                                         clock};
+                                                         clock,
+                                                         registry.getShared<ReservedService>()};
         scope.processCheckOutServices =
             ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
         scope.networkWorker = networkWorker;
