@@ -66,8 +66,12 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                                      registry.getShared<CartItemsService>(),
                                                      registry.getShared<StrategyProductService>(),
                                                      registry.getShared<AuthService>(),
-                                                     registry.getShared<Clock>()};
+                                                     registry.getShared<Clock>(),
+                                                     registry.getShared<ReservedService>()};
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
+    scope.productDetailServices = ProductDetailCubit::Services{
+        registry.getShared<LocalProductRepository>(), registry.getShared<CategoryRepository>(),
+        registry.getShared<LocalProductsProductLinksRepository>()};
     scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
     scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
     scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();

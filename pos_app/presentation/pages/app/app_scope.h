@@ -6,6 +6,7 @@
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
 #include "application/catalog/enter_money_customer_service.h"
+#include "application/catalog/product_detail_cubit.h"
 #include "application/printing/peripheral_service.h"
 #include "application/register/find_store_service.h"
 #include "application/register/register_setup_service.h"
@@ -70,6 +71,7 @@ struct AppScope {
     CheckOutCubit::Services checkOutServices;
     ProcessCheckOutCubit::Services processCheckOutServices;
     CashMethodCubit::Services cashServices;
+    ProductDetailCubit::Services productDetailServices;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
     // The register setup and the peripheral settings: their saves and the store list.
     std::shared_ptr<RegisterSetupService> setup;
