@@ -1,5 +1,7 @@
 #include "presentation/pages/check_out/cart/change_quantity_dialog.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -61,7 +63,9 @@ ChangeQuantityDialog::ChangeQuantityDialog(QWidget* context, std::shared_ptr<con
     keys.isMoneyInput = true;
     keys.maxLength = ChangeQuantityCubit::kMaxDigits;
     keypad_ = new NumericKeyBoard(std::move(keys));
-    keypad_->setFixedSize(430, 430);
+    // 430 square where the window is high enough; smaller on a low one.
+    const int side = std::clamp(height - 230, 240, 430);
+    keypad_->setFixedSize(side, side);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);

@@ -48,7 +48,8 @@ ProductActionOptions::ProductActionOptions(QWidget* context, const CartItem& row
     for (std::size_t i = 0; i < kOptions.size(); ++i) {
         CustomButtonParams params;
         params.label = QString::fromStdString(labels[i]);
-        params.textStyle = TextStyles::textStyles(AppTheme::current()).titleLarge.withWeight(700).withSize(70);
+        params.textStyle =
+            TextStyles::textStyles(AppTheme::current()).titleLarge.withWeight(700).withSize(70).withColor(Qt::white);
         params.foregroundColor = QColor(Qt::white);
         params.backgroundColor = AppColors::color(AppColors::primary);
         params.maxLines = 2;

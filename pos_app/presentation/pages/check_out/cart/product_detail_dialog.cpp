@@ -1,5 +1,7 @@
 #include "presentation/pages/check_out/cart/product_detail_dialog.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -141,6 +143,7 @@ ProductDetailDialog::ProductDetailDialog(QWidget* context, const CartItem& row, 
     recommended_ = new QGridLayout(recommendedGrid_);
     recommended_->setContentsMargins(10, 10, 10, 10);
     recommended_->setSpacing(10);
+    recommended_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -149,7 +152,8 @@ ProductDetailDialog::ProductDetailDialog(QWidget* context, const CartItem& row, 
     thirdColumn->addWidget(scroll, 1);
 
     auto* body = new QWidget;
-    body->setFixedSize(960, 660);
+    // 960 x 660, or less on a window too low for it.
+    body->setFixedSize(960, std::clamp(hostSize().height() - 260, 360, 660));
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(8);
