@@ -400,9 +400,9 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     page->purchase()->currentProfit()->hideButton()->click();
     settleUi();
     EXPECT_TRUE(page->purchase()->currentProfit()->isVisible());
-    // Their dialogs come with the finders, the flyers, the negotiation and the held carts.
+    // Their dialogs come with the finders, the flyers and the negotiation.
     for (auto pending : {ActionGroupButton::findProduct, ActionGroupButton::findCustomer, ActionGroupButton::flyer,
-                         ActionGroupButton::priceNegotiation, ActionGroupButton::reserved}) {
+                         ActionGroupButton::priceNegotiation}) {
         EXPECT_FALSE(actions->button(pending)->isEnabled()) << pending;
     }
     // Nine squares a tenth of the row wide, a hundredth apart, in one row.

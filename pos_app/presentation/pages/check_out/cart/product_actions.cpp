@@ -37,14 +37,15 @@ void ProductActions::show(const CartItem& row, const std::shared_ptr<const Custo
             case ProductActionOption::changePrice:
                 ChangePriceDialog::open(host, row, [=](std::optional<CartItem> changed) {
                     focusBack();
-                    if (changed) checkOut->updateItemAndItsRelated(*changed);
+                    // The cart view goes with the page and its checkout.
+                    if (changed && host) checkOut->updateItemAndItsRelated(*changed);
                 });
                 return;
             case ProductActionOption::changeQuantity:
                 ChangeQuantityDialog::open(
                     host, row->product(), row->quantity(), [=](std::optional<ChangeQuantityCubit::Chosen> chosen) {
                         focusBack();
-                        if (chosen) checkOut->updateQuantity(row->copyWith({.quantity = chosen->second}));
+                        if (chosen && host) checkOut->updateQuantity(row->copyWith({.quantity = chosen->second}));
                     });
                 return;
             case ProductActionOption::detail:
