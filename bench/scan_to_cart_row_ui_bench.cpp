@@ -153,7 +153,8 @@ public:
                 r.getShared<pos::CartItemsService>(),
                 r.getShared<pos::StrategyProductService>(),
                 nullptr,
-                r.getShared<pos::Clock>()};
+                r.getShared<pos::Clock>(),
+                r.getShared<pos::ReservedService>()};
     }
 
     // The bare statement's one row of the product, nothing converted.

@@ -6,8 +6,10 @@
 #include <variant>
 #include <vector>
 
+#include "application/sale/cart_not_held_exception.h"
 #include "application/sale/find_can_apply_coupon.h"
 #include "application/sale/no_cashier_exception.h"
+#include "domain/core/reserved_exceptions.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
 #include "domain/dtos/coupon_dto.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
@@ -46,6 +48,20 @@ bool isMembersNegotiatedRow(const CartItemEntity& row, const std::shared_ptr<con
     const auto* price = row.strategyProduct();
     return member && price && row.kind() == CartItemKind::strategy &&
            price->customerCode() == member->codeRM.value_or("");
+}
+
+// The member's negotiated-price rows to announce, the first of each product.
+Cart noticesFor(const Cart& cart, const std::shared_ptr<const CustomerDto>& member) {
+    Cart notices;
+    std::vector<std::string> codes;
+    for (const auto& row : cart) {
+        if (!isMembersNegotiatedRow(*row, member)) continue;
+        const std::string& code = row->strategyProduct()->productCode();
+        if (std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
+        codes.push_back(code);
+        notices.push_back(row);
+    }
+    return notices;
 }
 
 std::string rowsText(const Cart& rows) {
@@ -321,15 +337,7 @@ void CheckOutCubit::checkStrategyProducts() {
     runNow("checkStrategyProducts", [this] {
         const auto& member = state().customer;
         if (!member) return;
-        Cart notices;
-        std::vector<std::string> codes;
-        for (const auto& row : state().cartItems) {
-            if (!isMembersNegotiatedRow(*row, member)) continue;
-            const std::string& code = row->strategyProduct()->productCode();
-            if (std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
-            codes.push_back(code);
-            notices.push_back(row);
-        }
+        Cart notices = noticesFor(state().cartItems, member);
         if (notices.empty()) return;
         CheckOutState next = copy();
         next.strategyItems = std::move(notices);
@@ -365,6 +373,79 @@ void CheckOutCubit::clearNegotiation() {
     runNow("clearNegotiation", [this] {
         CheckOutState next = copy();
         next.newNegotiation = nullptr;
+        publish(std::move(next));
+    });
+}
+
+void CheckOutCubit::saveReserved() {
+    run("saveReserved", [this](const Handle& op) {
+        // Loading at once: a second press waits behind this one and finds
+        // the page cleared, so one press holds one cart.
+        CheckOutState loading = copy();
+        loading.isLoading = true;
+        publish(std::move(loading));
+        if (!state().cashier) throw NoCashierException();
+        const Cart rows = state().cartItems;
+        if (rows.empty()) throw NothingToHoldException();
+        calls_.run(
+            [s = services_, cashier = *state().cashier, member = memberOf(state().customer), rows] {
+                const PosDto pos = s.registers->requireCurrent();
+                return s.reserved->saveReservedData(cashier, member, rows, pos);
+            },
+            op.finish([this](bool held) {
+                if (!held) throw CartNotHeldException();
+                CheckOutState next = CheckOutState::clear(state());
+                next.reserved = true;
+                publish(std::move(next));
+            }),
+            op.failure());
+    });
+}
+
+void CheckOutCubit::getReserved() {
+    struct Restored {
+        ReservedData held;
+        std::shared_ptr<const CustomerDto> member;
+    };
+    const auto start = [this](const Handle& op) {
+        CheckOutState loading = copy();
+        loading.isLoading = true;
+        publish(std::move(loading));
+        calls_.run(
+            [s = services_] {
+                Restored restored{s.reserved->getReservedData(), nullptr};
+                if (!restored.held.member) return restored;
+                // Priced for the member as of today; a price the cashier set stays.
+                const Cart priced = s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(
+                    restored.held.rows, *restored.held.member);
+                for (std::size_t i = 0; i < priced.size(); ++i) {
+                    if (!restored.held.rows[i]->staffDiscount()) restored.held.rows[i] = priced[i];
+                }
+                restored.member = std::make_shared<const CustomerDto>(*restored.held.member);
+                return restored;
+            },
+            op.finish([this](Restored restored) {
+                CheckOutState next;
+                next.pos = state().pos;
+                next.cashier = std::make_shared<const UserDto>(std::move(restored.held.cashier));
+                next.customer = std::move(restored.member);
+                next.cartItems = std::move(restored.held.rows);
+                if (Cart notices = noticesFor(next.cartItems, next.customer); !notices.empty()) {
+                    next.strategyItems = std::move(notices);
+                }
+                publish(std::move(next));
+            }),
+            op.failure());
+    };
+    operations_.enqueue("getReserved", start, [this](std::exception_ptr error) {
+        debugLog()->error("Error in getReserved: {}", describeFailure(error));
+        CheckOutState next = CheckOutState::failed(error, state());
+        // Nothing waits any more: the button goes back to its hold look.
+        try {
+            std::rethrow_exception(error);
+        } catch (const NotFoundReservedException&) {
+            next.reserved = false;
+        } catch (...) {}
         publish(std::move(next));
     });
 }
@@ -415,6 +496,12 @@ void CheckOutCubit::updateItemAndItsRelated(const CartItem& changed, Rewritten r
     run("updateItemAndItsRelated", [this, changed, rewritten = std::move(rewritten)](const Handle& op) {
         debugLog()->info("---updateItemAndItsRelated---");
         debugLog()->info("item: {}", changed->toString());
+        if (!findShown(state().cartItems, *changed)) {
+            // The row the cashier changed was removed meanwhile.
+            debugLog()->info("updateItemAndItsRelated: the row is no longer in the cart");
+            op.done();
+            return;
+        }
         const int64_t productId = changed->product() ? changed->product()->id() : -1;
         const auto& discount = changed->staffDiscount();
         const bool priceChanged = discount && discount->yen() != 0;

@@ -15,6 +15,7 @@
 #include "application/sale/cart_items_service.h"
 #include "application/sale/check_out_service.h"
 #include "application/sale/check_out_state.h"
+#include "application/sale/reserved_service.h"
 #include "application/sale/scan_barcode_service.h"
 #include "domain/dtos/strategy_product_dto.h"
 #include "domain/repositories/local_reserved_repository.h"
@@ -54,6 +55,7 @@ public:
         std::shared_ptr<StrategyProductService> negotiatedPrices;
         std::shared_ptr<AuthService> auth;
         std::shared_ptr<const Clock> clock;
+        std::shared_ptr<ReservedService> reserved;
     };
     // Runs `then` on the UI loop once `wait` has passed (the page's timer).
     using Delay = std::function<void(std::chrono::milliseconds wait, std::function<void()> then)>;
@@ -105,6 +107,20 @@ public:
     void setIsChangedCashier();
     void clearNegotiation();
 
+    // Puts the sale aside for this register. Only a held cart clears the page
+    // (the cashier stays) and sets `reserved`; a cart that was not held stays
+    // as it was with the failure shown (NothingToHoldException,
+    // CartNotHeldException, or the register's read failing). Loading from the
+    // start; needs a cashier.
+    void saveReserved();
+    // Brings the register's newest held cart back in place of the sale: its
+    // rows, member and cashier; `reserved` false. Rows of products the member
+    // has a negotiated price for (and no price set by the cashier) become
+    // negotiated-price rows at today's price and are announced. Without a
+    // held cart, or when it cannot be read, the sale stays and the failure is
+    // shown.
+    void getReserved();
+
     // An empty sale without a member; cashier, register and held-cart flag stay.
     void clearCheckOutInfo();
     // The gross profit of the current cart, a whole percent (0 when empty).
@@ -120,6 +136,7 @@ public:
     // keeping its quantity and place: a changed-price row, a plain row when
     // the discount is 0 or none, or a negotiated-price row when the price
     // lands on the member's negotiated price. `rewritten` hears of the rows.
+    // Nothing changes when the row of `changed` is no longer in the cart.
     void updateItemAndItsRelated(const CartItem& changed, Rewritten rewritten = {});
     // Every row of the price's product becomes a negotiated-price row without
     // staff discount; `newNegotiation` becomes the price as a contract line.

@@ -1,6 +1,7 @@
 #include "application/sale/check_out_failure_message.h"
 
 #include "application/sale/barcode_format_exception.h"
+#include "application/sale/cart_not_held_exception.h"
 #include "application/sale/no_cashier_exception.h"
 #include "domain/core/coupon_exceptions.h"
 #include "domain/core/coupon_validation_exceptions.h"
@@ -66,6 +67,8 @@ std::string checkOutFailureMessage(const std::exception_ptr& error) {
         return s.err_pos_007();
     } catch (const NoCashierException&) {
         return s.openingProcess_enter_or_scan();
+    } catch (const NothingToHoldException&) {
+        return s.err_pos_010();
     } catch (const CouponException& refusal) {
         return couponMessage(refusal);
     } catch (const DatabaseError&) {

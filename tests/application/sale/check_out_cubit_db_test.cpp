@@ -127,7 +127,8 @@ public:
                                     registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
                                     registry.getShared<LocalReservedRepository>(),
                                     registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), auth, clock},
+                                    registry.getShared<StrategyProductService>(), auth, clock,
+                                    registry.getShared<ReservedService>()},
             BackgroundCalls(worker, loop), [this](std::chrono::milliseconds wait, std::function<void()> then) {
                 waits.push_back(wait);
                 loop->dispatch(std::move(then));
@@ -676,6 +677,159 @@ TEST_F(CheckOutCubitTest, ProfitIsTheMarginOfWhatTheCartSellsFor) {
     EXPECT_EQ(cubit->profitPercentage(), 30) << "1,000 yen for a cost of 700";
     scan(kTenPercentOnTea);
     EXPECT_EQ(cubit->profitPercentage(), 22) << "900 yen after the coupon";
+}
+
+// A sale with a member, a negotiated price, a changed price and two coupons.
+class HeldSaleTest : public CheckOutCubitTest {
+public:
+    void SetUp() override {
+        CheckOutCubitTest::SetUp();
+        coupon(43, kHundredOnRice, CouponType::amount, 100, {kRice});
+        start();
+        scan(kMemberCode);
+        scan(kTea);
+        scan(kRice);
+        changePrice(kRice, 1000);
+        scan(kFiveHundredOnRice);
+        scan(kHundredOnRice);
+        ASSERT_EQ(cart(), (std::vector<std::string>{"coupon " + kHundredOnRice + " on 2",
+                                                    "coupon " + kFiveHundredOnRice + " on 2",
+                                                    "changed " + kRice + " -1000", "negotiated " + kTea}));
+        ASSERT_EQ(message(), "");
+    }
+
+    int64_t stored(const std::string& table) { return count(table); }
+
+    inline static const std::string kHundredOnRice = "30000000000000003";
+};
+
+TEST_F(HeldSaleTest, AHeldSaleComesBackAsItWasWithItsCashierAndMember) {
+    const CheckOutState before = state();
+    cubit->saveReserved();
+    settle();
+    EXPECT_TRUE(state().cartItems.empty());
+    EXPECT_EQ(state().customer, nullptr);
+    EXPECT_TRUE(state().reserved) << "the button turns to its restore look";
+    EXPECT_FALSE(state().isLoading);
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(stored("reserved"), 1);
+    EXPECT_EQ(stored("reserved_product_link"), 2);
+    EXPECT_EQ(stored("reserved_coupon_links"), 2);
+
+    // Another cashier rings up meanwhile; the held sale brings its own back.
+    scan(kOtherStaffCode);
+    ASSERT_EQ(cashierId(), 6);
+    cubit->getReserved();
+    settle();
+    EXPECT_EQ(cart(), describe(before.cartItems));
+    const auto prices = [](const Cart& rows) {
+        std::vector<int64_t> each;
+        for (const auto& row : rows) each.push_back(row->isCoupon() ? 0 : row->priceNoTax());
+        return each;
+    };
+    EXPECT_EQ(prices(state().cartItems), prices(before.cartItems));
+    EXPECT_EQ(memberCode(), kMemberCode);
+    EXPECT_EQ(cashierId(), 5);
+    EXPECT_EQ(state().pos, before.pos);
+    EXPECT_FALSE(state().reserved);
+    EXPECT_FALSE(state().isLoading);
+    ASSERT_TRUE(state().strategyItems.has_value()) << "the member's negotiated prices are announced";
+    EXPECT_EQ(describe(*state().strategyItems), std::vector<std::string>{"negotiated " + kTea});
+    EXPECT_EQ(stored("reserved"), 0) << "taken up once";
+}
+
+TEST_F(HeldSaleTest, ARestoreTakesTheMembersPriceOfTodayAndAnnouncesIt) {
+    cubit->saveReserved();
+    settle();
+    exec("UPDATE strategy_products SET new_price = 750");
+    cubit->getReserved();
+    settle();
+    EXPECT_EQ(cart(),
+              (std::vector<std::string>{"coupon " + kHundredOnRice + " on 2", "coupon " + kFiveHundredOnRice + " on 2",
+                                        "changed " + kRice + " -1000", "negotiated " + kTea}));
+    EXPECT_EQ(shown(3)->priceNoTax(), 750);
+    EXPECT_EQ(shown(2)->priceNoTax(), 10000) << "the cashier's price stays the cashier's";
+    ASSERT_TRUE(state().strategyItems.has_value());
+    ASSERT_EQ(state().strategyItems->size(), 1u);
+    EXPECT_EQ(state().strategyItems->front()->strategyProduct()->newPrice(), 750);
+}
+
+// A hold that stores nothing, and what the cashier then sees.
+struct FailedHoldCase {
+    const char* name;
+    std::function<void(HeldSaleTest&)> arrange;
+    std::string message;
+};
+
+void PrintTo(const FailedHoldCase& c, std::ostream* out) { *out << c.name; }
+
+class FailedHoldTest : public HeldSaleTest, public ::testing::WithParamInterface<FailedHoldCase> {};
+
+TEST_P(FailedHoldTest, LeavesTheSaleOnScreenWithItsMessage) {
+    const CheckOutState before = state();
+    GetParam().arrange(*this);
+    cubit->saveReserved();
+    settle();
+    EXPECT_EQ(cart(), describe(before.cartItems));
+    EXPECT_EQ(memberCode(), kMemberCode);
+    EXPECT_EQ(cashierId(), 5);
+    EXPECT_FALSE(state().reserved);
+    EXPECT_FALSE(state().isLoading);
+    EXPECT_EQ(message(), GetParam().message);
+    EXPECT_EQ(committed("SELECT count(*) AS n FROM reserved")[0]["n"].get<int64_t>(), 0) << "all or nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, FailedHoldTest,
+    ::testing::Values(FailedHoldCase{"CouponRowsCannotBeStored",
+                                     [](HeldSaleTest& sale) { sale.breakTable("reserved_coupon_links"); },
+                                     "Error occurred"},
+                      FailedHoldCase{"RegisterCannotBeRead", [](HeldSaleTest& sale) { sale.breakTable("pos"); },
+                                     "An unspecified error occurred on the server side"}),
+    [](const ::testing::TestParamInfo<FailedHoldCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(HeldSaleTest, APressQueuedBehindAHoldFindsNothingToHoldAndStoresNothing) {
+    cubit->saveReserved();
+    cubit->saveReserved();
+    settle();
+    EXPECT_EQ(stored("reserved"), 1);
+    EXPECT_TRUE(state().reserved);
+    EXPECT_EQ(message(), "There is no information reserved");
+}
+
+TEST_F(CheckOutCubitTest, ARestoreWithoutAHeldCartKeepsTheSaleAndSaysSo) {
+    holdCart();
+    start();
+    ASSERT_TRUE(state().reserved);
+    exec("DELETE FROM reserved");
+    scan(kTea);
+    cubit->getReserved();
+    settle();
+    EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kTea});
+    EXPECT_FALSE(state().reserved) << "nothing waits any more";
+    EXPECT_FALSE(state().isLoading);
+    EXPECT_EQ(message(), "Error occurred");
+}
+
+TEST_F(CheckOutCubitTest, AnEditConfirmedAfterItsRowWasRemovedChangesNothing) {
+    start();
+    scan(kTea);
+    scan(kTea);
+    scan(kRice);
+    const CartItem edited = shown(1);  // the newer tea row, as the dialogs got it
+    cubit->removeCartItem(edited);
+    settle();
+    ASSERT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea}));
+    const std::size_t before = published.size();
+
+    cubit->updateQuantity(edited->copyWith({.quantity = 3}));
+    cubit->updateItemAndItsRelated(std::make_shared<const ChangedPriceCartItemDto>(
+        edited->product(),
+        CartItemValues{.idRM = edited->idRM(), .quantityRM = 1, .staffDiscountRM = StaffDiscountDto::fromYen(100)}));
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea}))
+        << "the other tea row keeps its price";
+    EXPECT_EQ(published.size(), before);
 }
 
 }  // namespace

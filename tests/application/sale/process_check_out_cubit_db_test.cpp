@@ -68,7 +68,8 @@ public:
                                     registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
                                     registry.getShared<LocalReservedRepository>(),
                                     registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), nullptr, clock},
+                                    registry.getShared<StrategyProductService>(), nullptr, clock,
+                                    registry.getShared<ReservedService>()},
             BackgroundCalls(worker, loop), nullptr);
         panel = std::make_unique<ProcessCheckOutCubit>(
             *checkOut, ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()},

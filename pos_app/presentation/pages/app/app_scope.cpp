@@ -66,10 +66,14 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                                      registry.getShared<CartItemsService>(),
                                                      registry.getShared<StrategyProductService>(),
                                                      registry.getShared<AuthService>(),
-                                                     registry.getShared<Clock>()};
+                                                     registry.getShared<Clock>(),
+                                                     registry.getShared<ReservedService>()};
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
     scope.products = registry.getShared<ProductService>();
     scope.members = registry.getShared<CustomerService>();
+    scope.productDetailServices = ProductDetailCubit::Services{
+        registry.getShared<LocalProductRepository>(), registry.getShared<CategoryRepository>(),
+        registry.getShared<LocalProductsProductLinksRepository>()};
     scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
     scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
     scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();

@@ -8,6 +8,7 @@
 #include "application/catalog/customer_service.h"
 #include "application/catalog/enter_money_customer_service.h"
 #include "application/catalog/product_service.h"
+#include "application/catalog/product_detail_cubit.h"
 #include "application/printing/peripheral_service.h"
 #include "application/register/find_store_service.h"
 #include "application/register/register_setup_service.h"
@@ -75,6 +76,7 @@ struct AppScope {
     std::shared_ptr<ProductService> products;
     std::shared_ptr<CustomerService> members;
     CashMethodCubit::Services cashServices;
+    ProductDetailCubit::Services productDetailServices;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
     // The register setup and the peripheral settings: their saves and the store list.
     std::shared_ptr<RegisterSetupService> setup;

@@ -50,7 +50,8 @@ public:
                                     registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
                                     registry.getShared<LocalReservedRepository>(),
                                     registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), auth, clock},
+                                    registry.getShared<StrategyProductService>(), auth, clock,
+                                    registry.getShared<ReservedService>()},
             BackgroundCalls(worker, std::make_shared<QtDispatcher>(qApp)),
             [](std::chrono::milliseconds, const std::function<void()>& then) { then(); });
     }

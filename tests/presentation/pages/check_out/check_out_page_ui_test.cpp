@@ -72,7 +72,8 @@ protected:
                                                          registry.getShared<CartItemsService>(),
                                                          registry.getShared<StrategyProductService>(),
                                                          authService,
-                                                         clock};
+                                                         clock,
+                                                         registry.getShared<ReservedService>()};
         scope.processCheckOutServices =
             ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
         scope.networkWorker = networkWorker;
@@ -422,8 +423,8 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     page->purchase()->currentProfit()->hideButton()->click();
     settleUi();
     EXPECT_TRUE(page->purchase()->currentProfit()->isVisible());
-    // Their dialogs come with the flyers, the negotiation and the held carts.
-    for (auto pending : {ActionGroupButton::flyer, ActionGroupButton::priceNegotiation, ActionGroupButton::reserved}) {
+    // Their dialogs come with the flyers and the negotiation.
+    for (auto pending : {ActionGroupButton::flyer, ActionGroupButton::priceNegotiation}) {
         EXPECT_FALSE(actions->button(pending)->isEnabled()) << pending;
     }
     // Nine squares a tenth of the row wide, a hundredth apart, in one row.

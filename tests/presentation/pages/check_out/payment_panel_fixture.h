@@ -89,7 +89,8 @@ public:
                                     registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
                                     registry.getShared<LocalReservedRepository>(),
                                     registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), nullptr, clock},
+                                    registry.getShared<StrategyProductService>(), nullptr, clock,
+                                    registry.getShared<ReservedService>()},
             BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())),
             [this](std::chrono::milliseconds wait, std::function<void()> then) {
                 QTimer::singleShot(wait, stage.window(), std::move(then));

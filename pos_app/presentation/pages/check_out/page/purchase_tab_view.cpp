@@ -9,9 +9,11 @@
 
 #include "generated/s.h"
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
+#include "presentation/pages/check_out/cart/product_actions.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/current_profit.h"
 #include "presentation/pages/check_out/page/finder_actions.h"
+#include "presentation/pages/check_out/page/reserved_button_action.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "utils/theme/app_theme.h"
 
@@ -35,11 +37,17 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     setStyleSheet(QStringLiteral("QWidget#PurchaseTabView { background: white; }"));
 
     cartView_ = new CheckOutCartView(checkOut, scope);
+    auto productActions = std::make_shared<ProductActions>(checkOut, scope, cartView_);
+    cartView_->setProductActions(
+        [productActions](const CartItem& row, const std::shared_ptr<const CustomerDto>& member,
+                         std::function<void()> closed) { productActions->show(row, member, std::move(closed)); });
     ActionGroupButton::Actions actions;
     actions.mainMenu = std::move(onMainMenu);
     auto* finders = new FinderActions(checkOut, scope, this);
     actions.findProduct = [finders] { finders->findProducts(); };
     actions.findCustomer = [finders] { finders->findMember(); };
+    auto* held = new ReservedButtonAction(checkOut, this);
+    actions.reserved = [held] { held->press(); };
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
 

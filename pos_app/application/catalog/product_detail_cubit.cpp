@@ -1,0 +1,85 @@
+#include "application/catalog/product_detail_cubit.h"
+
+#include <cmath>
+
+#include "platform/debug_log.h"
+
+namespace pos {
+namespace {
+
+struct Read {
+    std::vector<std::shared_ptr<const ProductDto>> recommended;
+    std::string category;
+    std::string maker;
+};
+
+template <typename Work>
+void readOrLog(const char* what, Work work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        debugLog()->error("product detail: {}: {}", what, e.what());
+    }
+}
+
+}  // namespace
+
+ProductDetailCubit::ProductDetailCubit(std::shared_ptr<const ProductDto> product, Services services,
+                                       BackgroundCalls calls)
+    : StateHolder(ProductDetailState{product, std::nullopt, std::nullopt, {}}),
+      services_(std::move(services)),
+      calls_(std::move(calls)) {
+    debugLog()->info("Product detail: {}", product ? product->toString() : "null");
+}
+
+void ProductDetailCubit::init() {
+    const auto product = state().product;
+    if (!product) return;
+    calls_.run(
+        [s = services_, id = product->id(), category = product->categoryLever2RM.value_or("")] {
+            Read read;
+            readOrLog("getRecommend", [&] {
+                std::vector<int64_t> ids;
+                for (const auto& link : s.links->findByInvProductId(id)) ids.push_back(link.productId.value_or(0));
+                if (ids.empty()) return;
+                for (auto& found : s.products->getAllByIds(ids)) {
+                    read.recommended.push_back(std::make_shared<const ProductDto>(std::move(found)));
+                }
+            });
+            readOrLog("getCategoryName",
+                      [&] { read.category = s.categories->getByCategoryLv2(category).name.value_or(""); });
+            readOrLog("getManufacturer", [&] { read.maker = s.products->getById(id).manufacturerNameRM.value_or(""); });
+            return read;
+        },
+        [this](Read read) {
+            ProductDetailState next = state();
+            next.recommendedProducts = std::move(read.recommended);
+            next.categoryName = std::move(read.category);
+            next.manufacture = std::move(read.maker);
+            emit(std::move(next));
+        },
+        [this](std::exception_ptr error) {
+            debugLog()->error("product detail: {}", describeFailure(error));
+            ProductDetailState next = state();
+            next.categoryName = next.categoryName.value_or("");
+            next.manufacture = next.manufacture.value_or("");
+            emit(std::move(next));
+        });
+}
+
+std::string ProductDetailCubit::shelfLife(const ProductDto& product) {
+    const auto n = static_cast<int64_t>(std::round(product.timeEnsuresRm.value_or(0)));
+    const std::string unit = product.assuranceUnitRM.value_or("");
+    std::string text = std::to_string(n);
+    if (unit == "YE") return text + "年";
+    if (unit == "MT") return text + "月";
+    if (unit == "DA") return text + "日";
+    if (unit == "HR") return text + "時間";
+    return text;
+}
+
+int64_t ProductDetailCubit::sizeOf(const std::optional<double>& millimetres) {
+    return millimetres ? static_cast<int64_t>(std::trunc(*millimetres)) : -1;
+}
+
+}  // namespace pos

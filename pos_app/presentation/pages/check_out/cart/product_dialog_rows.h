@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace pos {
+
+class AppTextFormField;
+
+// The pieces the row dialogs share: a grey label box in front of a value, and
+// a value field that only the keypad fills.
+namespace product_dialog_rows {
+
+QWidget* labelBox(const std::string& label, int width);
+// A label box, the value and, when given, a unit after it, in one row.
+QWidget* row(const std::string& label, QWidget* value, int labelWidth, const std::string& unit = {});
+// A one-line bold field, right-aligned; untouchable, so only the keypad changes it.
+void keypadOnly(AppTextFormField* field);
+
+}  // namespace product_dialog_rows
+}  // namespace pos

@@ -1,0 +1,223 @@
+// A product row's actions over the real checkout holder and a store's
+// database, driven by clicks as the cashier taps: the options, the quantity
+// and price dialogs (which work on a copy and change the row the cashier saw,
+// if it is still there) and the product detail; the focus comes back to the
+// scan area after each.
+#include "presentation/pages/check_out/cart/product_actions.h"
+
+#include <gtest/gtest.h>
+
+#include "design_system_widgets/dialogs/base_dialog.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "generated/s.h"
+#include "presentation/pages/check_out/cart/cart_table.h"
+#include "presentation/pages/check_out/cart/cart_table_manager.h"
+#include "presentation/pages/check_out/cart/change_price_dialog.h"
+#include "presentation/pages/check_out/cart/change_quantity_dialog.h"
+#include "presentation/pages/check_out/cart/check_out_cart_view.h"
+#include "presentation/pages/check_out/cart/product_action_options.h"
+#include "presentation/pages/check_out/cart/product_detail_dialog.h"
+#include "presentation/pages/check_out/purchase_view_fixture.h"
+#include "presentation/shared_feature/table2/grid_table_view.h"
+
+namespace pos {
+namespace {
+
+const std::string kTea = "4901234567894";
+const std::string kRice = "4909876543210";
+const std::string kSoap = "4900000000001";
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
+// A row as the tests read it: kind, product code, quantity and price change.
+std::string describe(const CartItem& row) {
+    std::string text = row->kind() == CartItemKind::changedPrice ? "changed " : "plain ";
+    text += row->product()->code();
+    if (row->quantity() != 1) text += " x" + std::to_string(row->quantity());
+    if (row->staffDiscount()) text += " -" + std::to_string(row->staffDiscount()->yen());
+    return text;
+}
+std::vector<std::string> describe(const Cart& rows) {
+    std::vector<std::string> texts;
+    for (const auto& row : rows) texts.push_back(describe(row));
+    return texts;
+}
+
+// Tea (1,000 yen, 10 %; category "お茶", soap recommended with it) under rice (10,000 yen, 8 %) in the cart.
+class ProductActionsTest : public test::PurchaseViewTest {
+protected:
+    void SetUp() override {
+        PurchaseViewTest::SetUp();
+        product(101, kTea, 1000);
+        product(102, kRice, 10000, 8);
+        product(103, kSoap, 1980);
+        exec(
+            "UPDATE products SET category_level_2 = 'C12',"
+            " advantage = '香りが良い', size_width = 100.9, size_height = 50,"
+            " value_time_ensures_quality = 2.5, quality_assurance_unit = 'MT', is_pharma_self_medication = true"
+            " WHERE id = 101");
+        exec("INSERT INTO categories (code, name) VALUES ('C12', 'お茶')");
+        exec(
+            "INSERT INTO products_product_links (id, product_id, inv_product_id, product_order) VALUES (1, 103, 101, "
+            "1)");
+        start();
+        scan(kTea);
+        scan(kRice);
+        showView();
+    }
+
+    CheckOutCartView* cartView() const { return purchase->cartView(); }
+    // Taps the product row showing `code` and waits for its options.
+    ProductActionOptions* tapRow(const std::string& code) {
+        const Cart& rows = cartView()->manager().data();
+        int at = -1;
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            if (rows[static_cast<std::size_t>(i)]->product()->code() == code) at = i;
+        }
+        EXPECT_GE(at, 0) << code;
+        GridTableView* grid = cartView()->table()->tableView();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(at, 1)).center());
+        ProductActionOptions* options = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (options = openDialog<ProductActionOptions>()) != nullptr; }, 5000));
+        return options;
+    }
+    template <typename Dialog>
+    Dialog* choose(ProductActionOptions* options, ProductActionOption option) {
+        if (!options) return nullptr;
+        click(options->button(option));
+        return openDialog<Dialog>();
+    }
+    std::vector<std::string> cart() const { return describe(checkOut->state().cartItems); }
+};
+
+TEST_F(ProductActionsTest, AQuantityTypedOnTheKeypadChangesThatRowOnly) {
+    ProductActionOptions* options = tapRow(kTea);
+    ASSERT_NE(options, nullptr);
+    test::saveOverPng(stage.window(), options, QStringLiteral("product_action_options"));
+    auto* dialog = choose<ChangeQuantityDialog>(options, ProductActionOption::changeQuantity);
+    ASSERT_NE(dialog, nullptr);
+    CustomButton* confirm = dialog->buttons()->confirmButton();
+    EXPECT_EQ(dialog->field()->controller()->text(), QString()) << "the field starts empty";
+    EXPECT_FALSE(confirm->isEnabled()) << "an empty field confirms nothing";
+
+    keys(dialog->keypad(), {"0"});
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_EQ(dialog->field()->errorText(), text(S::current().can_smaller_than_zero()));
+    keys(dialog->keypad(), {"AC", "5", "Del"});
+    EXPECT_FALSE(confirm->isEnabled()) << "a 5 deleted again is no quantity";
+    keys(dialog->keypad(), {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    EXPECT_EQ(dialog->field()->controller()->text(), QStringLiteral("12,345,678")) << "a ninth digit is ignored";
+    keys(dialog->keypad(), {"AC", "3"});
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_EQ(dialog->field()->errorText(), std::nullopt);
+    test::saveOverPng(stage.window(), dialog, QStringLiteral("change_quantity_dialog"));
+    click(confirm);
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea + " x3"}));
+    EXPECT_TRUE(scanAreaHasFocus());
+}
+
+TEST_F(ProductActionsTest, APriceAboveTheListPriceIsRefusedALowerOneChangesEveryRowOfTheProduct) {
+    scan(kTea);
+    auto* dialog = choose<ChangePriceDialog>(tapRow(kTea), ProductActionOption::changePrice);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->barrierDismissible());
+    keys(dialog->keypad(), {"1", "0", "0", "1"});
+    EXPECT_EQ(dialog->newPriceIncludeTaxField()->controller()->text(), QStringLiteral("1,101"));
+    click(dialog->buttons()->confirmButton());
+    EXPECT_FALSE(dialog->hasEnded()) << "Continue does nothing above the list price";
+    EXPECT_EQ(dialog->newPriceField()->errorText(), text(S::current().error_pos_022()));
+    test::saveOverPng(stage.window(), dialog, QStringLiteral("change_price_dialog_refused"));
+
+    keys(dialog->keypad(), {"AC", "9", "0", "0"});
+    EXPECT_EQ(dialog->newPriceIncludeTaxField()->controller()->text(), QStringLiteral("990"));
+    EXPECT_EQ(dialog->newPriceField()->errorText(), std::nullopt);
+    test::saveOverPng(stage.window(), dialog, QStringLiteral("change_price_dialog"));
+    click(dialog->buttons()->confirmButton());
+    settle();
+    EXPECT_EQ(cart(),
+              (std::vector<std::string>{"changed " + kTea + " -100", "plain " + kRice, "changed " + kTea + " -100"}));
+    EXPECT_TRUE(scanAreaHasFocus());
+
+    // Continue on an empty field takes the price change back.
+    dialog = choose<ChangePriceDialog>(tapRow(kRice), ProductActionOption::changePrice);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog->buttons()->returnButton());
+    settle();
+    EXPECT_EQ(cart()[1], "plain " + kRice) << "Return changes nothing";
+    dialog = choose<ChangePriceDialog>(tapRow(kTea), ProductActionOption::changePrice);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog->buttons()->confirmButton());
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kTea, "plain " + kRice, "plain " + kTea}));
+}
+
+TEST_F(ProductActionsTest, AnEditConfirmedAfterItsRowWasRemovedChangesNothing) {
+    auto* quantity = choose<ChangeQuantityDialog>(tapRow(kTea), ProductActionOption::changeQuantity);
+    ASSERT_NE(quantity, nullptr);
+    keys(quantity->keypad(), {"4"});
+    checkOut->removeCartItem(checkOut->state().cartItems.back());  // the tea row goes meanwhile
+    settle();
+    click(quantity->buttons()->confirmButton());
+    settle();
+    EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kRice});
+
+    scan(kTea);
+    auto* price = choose<ChangePriceDialog>(tapRow(kTea), ProductActionOption::changePrice);
+    ASSERT_NE(price, nullptr);
+    keys(price->keypad(), {"5", "0", "0"});
+    checkOut->removeCartItem(checkOut->state().cartItems.front());
+    scan(kTea);  // another tea row, not the one being edited
+    click(price->buttons()->confirmButton());
+    settle();
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kTea, "plain " + kRice}));
+}
+
+TEST_F(ProductActionsTest, DismissedOptionsAndNegotiationWithoutAMemberChangeNothing) {
+    ProductActionOptions* options = tapRow(kRice);
+    ASSERT_NE(options, nullptr);
+    QTest::keyClick(options, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(scanAreaHasFocus());
+    EXPECT_FALSE(cartView()->manager().isItemSelected(checkOut->state().cartItems.front())) << "the highlight goes";
+
+    auto* notice = choose<BaseDialog>(tapRow(kRice), ProductActionOption::negotiation);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->findChildren<QLabel*>().size() > 0);
+    bool named = false;
+    for (QLabel* label : notice->findChildren<QLabel*>()) named |= label->text() == text(S::current().inf_pos_004());
+    EXPECT_TRUE(named);
+    click(notice->closeButton());
+    EXPECT_TRUE(scanAreaHasFocus());
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea}));
+}
+
+TEST_F(ProductActionsTest, TheDetailShowsTheProductAndWhatIsReadForIt) {
+    auto* dialog = choose<ProductDetailDialog>(tapRow(kTea), ProductActionOption::detail);
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    EXPECT_EQ(dialog->valueOf(QStringLiteral("code")), text(kTea));
+    EXPECT_EQ(dialog->valueOf(QStringLiteral("category")), QStringLiteral("お茶"));
+    EXPECT_EQ(dialog->valueOf(QStringLiteral("expiry")), QStringLiteral("3月"));
+    EXPECT_TRUE(dialog->valueOf(QStringLiteral("size")).contains(QStringLiteral("100")));
+    EXPECT_TRUE(dialog->valueOf(QStringLiteral("size")).contains(QStringLiteral("-1")));
+    EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("selfMedication")), nullptr);
+    EXPECT_EQ(dialog->recommendedCount(), 1);
+    test::saveOverPng(stage.window(), dialog, QStringLiteral("product_detail_dialog"));
+    click(dialog->closeButton());
+    EXPECT_TRUE(scanAreaHasFocus());
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea}));
+
+    // Rice: no category, no maker, nothing recommended.
+    dialog = choose<ProductDetailDialog>(tapRow(kRice), ProductActionOption::detail);
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    EXPECT_EQ(dialog->valueOf(QStringLiteral("category")), QString());
+    EXPECT_EQ(dialog->recommendedCount(), 0);
+    EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("selfMedication")), nullptr);
+    click(dialog->closeButton());
+}
+
+}  // namespace
+}  // namespace pos
