@@ -67,6 +67,14 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                                      registry.getShared<StrategyProductService>(),
                                                      registry.getShared<AuthService>(),
                                                      registry.getShared<Clock>()};
+    scope.negotiation.prices = ListPriceCubit::Services{registry.getShared<RankService>(),
+                                                        registry.getShared<StoreService>(),
+                                                        registry.getShared<StrategyProductService>(),
+                                                        registry.getShared<UserService>(),
+                                                        registry.getShared<PosService>(),
+                                                        registry.getShared<Clock>()};
+    scope.negotiation.products = registry.getShared<FindNegotiableProductService>();
+    scope.negotiation.contractPrices = registry.getShared<ContractUnitPriceService>();
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
     scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
     scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
