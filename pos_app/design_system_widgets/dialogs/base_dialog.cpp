@@ -39,7 +39,8 @@ private:
 
 }  // namespace
 
-BaseDialog::BaseDialog(QWidget* context, const QString& message, qreal horizontalPadding, std::optional<int> result)
+BaseDialog::BaseDialog(QWidget* context, const QString& message, qreal horizontalPadding, std::optional<int> result,
+                       std::optional<QString> title)
     : ModalDialog(context) {
     const ThemeData& theme = AppTheme::current();
     const TextStyles styles = TextStyles::textStyles(theme);
@@ -60,7 +61,7 @@ BaseDialog::BaseDialog(QWidget* context, const QString& message, qreal horizonta
     closeButton_ = new CustomButton(std::move(close));
 
     QVBoxLayout* layout = panelLayout();
-    layout->addWidget(new BaseDialogTitle(QString::fromStdString(s.dialog_title())));
+    layout->addWidget(new BaseDialogTitle(title.value_or(QString::fromStdString(s.dialog_title()))));
     layout->addWidget(body);
     layout->addWidget(closeButton_, 0, Qt::AlignHCenter);
     layout->addSpacing(32);

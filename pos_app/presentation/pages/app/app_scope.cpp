@@ -68,6 +68,14 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
                                                      registry.getShared<AuthService>(),
                                                      registry.getShared<Clock>(),
                                                      registry.getShared<ReservedService>()};
+    scope.negotiation.prices = ListPriceCubit::Services{registry.getShared<RankService>(),
+                                                        registry.getShared<StoreService>(),
+                                                        registry.getShared<StrategyProductService>(),
+                                                        registry.getShared<UserService>(),
+                                                        registry.getShared<PosService>(),
+                                                        registry.getShared<Clock>()};
+    scope.negotiation.products = registry.getShared<FindNegotiableProductService>();
+    scope.negotiation.contractPrices = registry.getShared<ContractUnitPriceService>();
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
     scope.products = registry.getShared<ProductService>();
     scope.members = registry.getShared<CustomerService>();

@@ -5,16 +5,19 @@
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
+#include "application/catalog/contract_unit_price_service.h"
 #include "application/catalog/customer_service.h"
 #include "application/catalog/enter_money_customer_service.h"
-#include "application/catalog/product_service.h"
+#include "application/catalog/find_negotiable_product_service.h"
 #include "application/catalog/product_detail_cubit.h"
+#include "application/catalog/product_service.h"
 #include "application/printing/peripheral_service.h"
 #include "application/register/find_store_service.h"
 #include "application/register/register_setup_service.h"
 #include "application/sale/cash_method_cubit.h"
 #include "application/sale/check_out_cubit.h"
 #include "application/sale/check_out_history_service.h"
+#include "application/sale/list_price_cubit.h"
 #include "application/sale/process_check_out_cubit.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "application/store_operation/closed_store_process_service.h"
@@ -77,6 +80,13 @@ struct AppScope {
     std::shared_ptr<CustomerService> members;
     CashMethodCubit::Services cashServices;
     ProductDetailCubit::Services productDetailServices;
+    // Price negotiation: the form's holder, its product list and the contract-price tab.
+    struct Negotiation {
+        ListPriceCubit::Services prices;
+        std::shared_ptr<FindNegotiableProductService> products;
+        std::shared_ptr<ContractUnitPriceService> contractPrices;
+    };
+    Negotiation negotiation;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
     // The register setup and the peripheral settings: their saves and the store list.
     std::shared_ptr<RegisterSetupService> setup;

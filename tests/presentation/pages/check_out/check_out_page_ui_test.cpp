@@ -10,15 +10,25 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "application/catalog/contract_unit_price_service.h"
+#include "application/catalog/find_negotiable_product_service.h"
+#include "application/catalog/rank_service.h"
 #include "application/connectivity/connection_service.h"
 #include "application/sale/sale_db_fixture.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/dialogs/confirm_dialog.h"
 #include "design_system_widgets/dialogs/dialog_button_row.h"
+#include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
+#include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "domain/repositories/local_files_repository.h"
+#include "domain/repositories/rank_repository.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "presentation/navigator/navigator.h"
+#include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
+#include "presentation/pages/check_out/negotiation/negotiating_info_form.h"
+#include "presentation/pages/check_out/negotiation/search_product_negotiation.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/alert_dialog_widget.h"
 #include "presentation/pages/check_out/page/check_out_app_bar.h"
@@ -77,6 +87,17 @@ protected:
         scope.processCheckOutServices =
             ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
         scope.networkWorker = networkWorker;
+        scope.negotiation.prices =
+            ListPriceCubit::Services{std::make_shared<RankService>(registry.getShared<RankRepository>()),
+                                     registry.getShared<StoreService>(),
+                                     registry.getShared<StrategyProductService>(),
+                                     registry.getShared<UserService>(),
+                                     registry.getShared<PosService>(),
+                                     clock};
+        scope.negotiation.products = std::make_shared<FindNegotiableProductService>(
+            registry.getShared<LocalProductRepository>(), registry.getShared<LocalFilesRepository>());
+        scope.negotiation.contractPrices =
+            std::make_shared<ContractUnitPriceService>(registry.getShared<LocalStrategyProductRepository>());
 
         exec(
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"
@@ -423,8 +444,8 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     page->purchase()->currentProfit()->hideButton()->click();
     settleUi();
     EXPECT_TRUE(page->purchase()->currentProfit()->isVisible());
-    // Their dialogs come with the flyers and the negotiation.
-    for (auto pending : {ActionGroupButton::flyer, ActionGroupButton::priceNegotiation}) {
+    // Its dialog comes with the flyers.
+    for (auto pending : {ActionGroupButton::flyer}) {
         EXPECT_FALSE(actions->button(pending)->isEnabled()) << pending;
     }
     // Nine squares a tenth of the row wide, a hundredth apart, in one row.
@@ -441,6 +462,69 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     QTabBar* tabs = page->purchase()->tabs();
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("契約単価"));
     EXPECT_EQ(tabs->count(), 2);
+}
+
+TEST_F(CheckOutPageTest, APriceNegotiatedOnThePageReachesTheCartAndTheContractTab) {
+    exec("UPDATE products SET price_info_is_negotiation = true");
+    open();
+    ActionGroupButton* actions = page->purchase()->actions();
+    // Without a member the button only says to scan one.
+    actions->button(ActionGroupButton::priceNegotiation)->click();
+    settleUi();
+    BaseDialog* scanMember = notice();
+    ASSERT_NE(scanMember, nullptr);
+    EXPECT_TRUE(textsOf(scanMember).contains(QString::fromStdString(S::current().inf_pos_004())));
+    scanMember->closeButton()->click();
+    settleUi();
+    EXPECT_TRUE(focusInScanArea());
+
+    scanAndSettle(kMember);
+    while (BaseDialog* told = notice()) {
+        told->closeButton()->click();
+        settleUi();
+    }
+    scanAndSettle(kRice);
+    while (BaseDialog* told = notice()) {
+        told->closeButton()->click();
+        settleUi();
+    }
+    ContractUnitPriceView* tab = page->purchase()->contractPrices();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->lineCount(), 2) << "the member's contract prices";
+
+    actions->button(ActionGroupButton::priceNegotiation)->click();
+    settleUi();
+    auto* form = openDialog<NegotiatingInfoForm>();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->productSearch()->field(), Qt::LeftButton);
+    ListSearchProductResult* popup = form->productSearch()->popup();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClicks(popup->list()->searchField()->editor(), QString::fromStdString(kRice));
+    QTest::qWait(ListSearchProductResult::kDebounceMs * 2);
+    settleUi();
+    ASSERT_TRUE(waitFor([popup] { return popup->list()->rowCount() == 1; }));
+    QTest::mouseClick(popup->list()->rowAt(0), Qt::LeftButton);
+    settleUi();
+    form->actionButton()->click();
+    for (const QChar key : QStringLiteral("9000")) form->keypad()->key(QString(key))->click();
+    form->actionButton()->click();
+    ASSERT_TRUE(waitFor([] { return openDialog<NegotiatingInfoForm>() == nullptr; }));
+    settleUi();
+    BaseDialog* saved = notice();
+    ASSERT_NE(saved, nullptr);
+    saved->closeButton()->click();
+    settleUi();
+
+    // The rice row is negotiated, and the tab shows the price first at once.
+    const CartItem& rice = page->cubit().state().cartItems.front();
+    EXPECT_EQ(rice->product()->code(), kRice);
+    EXPECT_EQ(rice->kind(), CartItemKind::strategy);
+    EXPECT_EQ(rice->priceNoTax(), 9000);
+    ASSERT_EQ(tab->lineCount(), 2);
+    EXPECT_EQ(tab->nameAt(0), QStringLiteral("お米"));
+    EXPECT_EQ(tab->priceAt(0), QStringLiteral("9,000"));
+    EXPECT_TRUE(focusInScanArea());
+    test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_negotiated"));
 }
 
 // Whatever the database does, the page ends usable: the overlay gone and err_com_007 shown, no SQL.

@@ -2,14 +2,20 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/dialogs/base_dialog.h"
+#include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "generated/s.h"
+#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/pages/check_out/cart/product_actions.h"
+#include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
+#include "presentation/pages/check_out/negotiation/negotiating_info_form.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/current_profit.h"
 #include "presentation/pages/check_out/page/finder_actions.h"
@@ -48,12 +54,19 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     actions.findCustomer = [finders] { finders->findMember(); };
     auto* held = new ReservedButtonAction(checkOut, this);
     actions.reserved = [held] { held->press(); };
+    if (scope.negotiation.prices.ranks) {
+        actions.priceNegotiation = [this, &checkOut, scope] { negotiatePrice(checkOut, scope); };
+    }
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
 
     auto* block = new QVBoxLayout;
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(0);
+    if (scope.negotiation.contractPrices) {
+        contractPrices_ =
+            std::make_unique<ContractUnitPriceCubit>(scope.negotiation.contractPrices, scope.callsFor(this));
+    }
     block->addWidget(statView(checkOut), 4);
     block->addWidget(processCheckout_, 2);
 
@@ -81,7 +94,7 @@ QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
     stats->addWidget(figures, 1);
     stats->addWidget(currentProfit_);
 
-    // The tab panel: contract unit prices and purchase history, filled later.
+    // The tab panel: contract unit prices, and the purchase history that comes later.
     tabs_ = new QTabBar;
     tabs_->setObjectName(QStringLiteral("rightTabs"));
     tabs_->addTab(QString::fromStdString(S::current().saleRegister_unit_price_on_contract_tab()));
@@ -95,7 +108,12 @@ QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
         QStringLiteral("QTabBar::tab { background: transparent; color: #6D788D; border: none; padding: 4px 8px; }"
                        "QTabBar::tab:selected { background: black; color: white; border-radius: 2px; }"));
     auto* pages = new QStackedWidget;
-    pages->addWidget(new QWidget);
+    if (contractPrices_) {
+        contractView_ = new ContractUnitPriceView(*contractPrices_, checkOut);
+        pages->addWidget(contractView_);
+    } else {
+        pages->addWidget(new QWidget);
+    }
     pages->addWidget(new QWidget);
     connect(tabs_, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
     auto* tabPanel = new QVBoxLayout;
@@ -115,6 +133,38 @@ QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
     layout->addWidget(verticalDivider());
     layout->addLayout(tabPanel, 1);
     return row;
+}
+
+PurchaseTabView::~PurchaseTabView() {
+    // The tab listens to its holder: it goes first.
+    delete contractView_;
+}
+
+void PurchaseTabView::negotiatePrice(CheckOutCubit& checkOut, const AppScope& scope) {
+    QPointer<PurchaseTabView> self(this);
+    // Back to the scan area, so that the next scan lands there.
+    const auto refocus = [self] {
+        if (!self) return;
+        for (QWidget* up = self->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<ScanAreaWidget*>(up)) {
+                area->requestFocus();
+                return;
+            }
+        }
+    };
+    const auto member = checkOut.state().customer;
+    if (!member) {
+        auto* notice = new BaseDialog(this, QString::fromStdString(S::current().inf_pos_004()), 200);
+        notice->openWith([refocus](ModalDialog::Result) { refocus(); });
+        return;
+    }
+    NegotiatingInfoForm::open(this, *member, nullptr, scope,
+                              [self, &checkOut, refocus](std::optional<NegotiatingInfoForm::Negotiated> negotiated) {
+                                  refocus();
+                                  if (!self || !negotiated) return;
+                                  // The contract-price tab takes it from the sale's new negotiation.
+                                  checkOut.updatePriceNegotiation(negotiated->price, negotiated->productShortName);
+                              });
 }
 
 void PurchaseTabView::resizeEvent(QResizeEvent* event) {

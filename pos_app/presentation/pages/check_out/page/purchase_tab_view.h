@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QWidget>
 
@@ -12,6 +13,8 @@ struct AppScope;
 class ActionGroupButton;
 class CheckOutCartView;
 class CheckOutCubit;
+class ContractUnitPriceCubit;
+class ContractUnitPriceView;
 class CurrentProfit;
 class ProcessCheckoutView;
 
@@ -27,24 +30,31 @@ public:
 
     PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope, std::function<void()> onMainMenu,
                     QWidget* parent = nullptr);
+    ~PurchaseTabView() override;
 
     CheckOutCartView* cartView() const { return cartView_; }
     ActionGroupButton* actions() const { return actions_; }
     CurrentProfit* currentProfit() const { return currentProfit_; }
     QTabBar* tabs() const { return tabs_; }
     ProcessCheckoutView* processCheckout() const { return processCheckout_; }
+    // The contract-price tab; null without the contract-price service.
+    ContractUnitPriceView* contractPrices() const { return contractView_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* statView(CheckOutCubit& checkOut);
+    // The price negotiation button: the form for the sale's member.
+    void negotiatePrice(CheckOutCubit& checkOut, const AppScope& scope);
 
     CheckOutCartView* cartView_;
     ActionGroupButton* actions_;
     CurrentProfit* currentProfit_ = nullptr;
     QTabBar* tabs_ = nullptr;
     ProcessCheckoutView* processCheckout_;
+    std::unique_ptr<ContractUnitPriceCubit> contractPrices_;
+    ContractUnitPriceView* contractView_ = nullptr;
 };
 
 }  // namespace pos

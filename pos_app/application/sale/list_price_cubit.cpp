@@ -1,0 +1,162 @@
+#include "application/sale/list_price_cubit.h"
+
+#include <functional>
+#include <utility>
+
+#include "generated/s.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+ListPriceCubit::ListPriceCubit(Services services, BackgroundCalls calls)
+    : StateHolder(PriceNegotiationState{}), services_(std::move(services)), calls_(std::move(calls)) {
+    fetchAllRanks();
+}
+
+void ListPriceCubit::fetchAllRanks() {
+    debugLog()->info("ListPriceCubit: {}", std::hash<std::string>{}(state().toString()));
+    PriceNegotiationState loading = state();
+    loading.isLoading = true;
+    emit(std::move(loading));
+    operations_.enqueue(
+        "fetchAllRanks",
+        [this](const Handle& op) {
+            calls_.run([ranks = services_.ranks] { return ranks->getAllRanks(); },
+                       op.finish([this](std::vector<RankDto> ranks) {
+                           PriceNegotiationState next = state();
+                           next.isLoading = false;
+                           next.allRanks = std::move(ranks);
+                           emit(std::move(next));
+                       }),
+                       op.failure());
+        },
+        [this](std::exception_ptr error) {
+            debugLog()->error("fetchAllRanks: {}", describeFailure(error));
+            PriceNegotiationState next = state();
+            next.isLoading = false;
+            next.error = S::current().err_com_007();
+            emit(std::move(next));
+        });
+}
+
+void ListPriceCubit::loadSeller(std::function<void()> read) {
+    operations_.enqueue(
+        "loadSeller",
+        [this, read](const Handle& op) {
+            calls_.run(
+                [s = services_] {
+                    Seller seller;
+                    // Each read on its own: what fails stays absent, the form still opens.
+                    try {
+                        seller.user = s.users->getCurrent();
+                    } catch (...) {
+                        debugLog()->error("negotiation: no current user: {}",
+                                          describeFailure(std::current_exception()));
+                    }
+                    try {
+                        if (const auto pos = s.registers->getCurrent()) {
+                            seller.store = s.stores->getCurrentById(pos->storeIdRM.value_or(-1));
+                        }
+                    } catch (...) {
+                        debugLog()->error("negotiation: no store: {}", describeFailure(std::current_exception()));
+                    }
+                    return seller;
+                },
+                op.finish([this, read](Seller seller) {
+                    seller_ = std::move(seller);
+                    sellerRead_ = true;
+                    if (read) read();
+                }),
+                op.failure());
+        },
+        [](std::exception_ptr error) { debugLog()->error("loadSeller: {}", describeFailure(error)); });
+}
+
+void ListPriceCubit::checkDataAfterChangeProduct(const CustomerDto& member) {
+    const ReferencePrices prices =
+        PriceNegotiationRules::referencePrices(state().allRanks, state().selectedProduct.get(), member);
+    PriceNegotiationState next = state();
+    next.priceForStrategic = prices.priceForStrategic;
+    next.priceForCustomer = prices.priceForCustomer;
+    next.maxPrice = prices.maxPrice;
+    emit(std::move(next));
+}
+
+void ListPriceCubit::setSelectedProrduct(std::shared_ptr<const ProductDto> product) {
+    PriceNegotiationState next = state();
+    next.selectedProduct = std::move(product);
+    emit(std::move(next));
+}
+
+void ListPriceCubit::deleteSelectedProduct() { setSelectedProrduct(nullptr); }
+
+void ListPriceCubit::setFocusNodeSearchProduct(bool focus, std::optional<std::string> code) {
+    PriceNegotiationState next = state();
+    next.isSetFocus = focus;
+    next.barCode = std::move(code);
+    emit(std::move(next));
+}
+
+PriceNegotiationRules::Check ListPriceCubit::handlePriceCheck(const std::string& text) const {
+    return PriceNegotiationRules::handlePriceCheck(text, state().maxPrice, state().priceForCustomer, seller_.user);
+}
+
+std::string ListPriceCubit::validationMessage(const std::string& text) const {
+    return PriceNegotiationRules::validationMessage(
+        text, ReferencePrices{state().priceForStrategic, state().priceForCustomer, state().maxPrice}, seller_.user);
+}
+
+void ListPriceCubit::save(const std::string& text, const CustomerDto& member) {
+    if (state().isLoadingUpdatePrice || state().success) {
+        debugLog()->info("updatePrice: a save ran or runs, the press is ignored");
+        return;
+    }
+    const std::optional<int64_t> price = PriceNegotiationRules::enteredPrice(text);
+    if (!seller_.user || !state().selectedProduct || !price) {
+        debugLog()->info("updatePrice: no seller, product or price; nothing is stored");
+        return;
+    }
+    StrategyProductDto::Values values;
+    values.productCodeRM = state().selectedProduct->code();
+    values.createdStrategyUserCodeRM = seller_.user->userCodeRM.value_or("");
+    values.newPriceRM = *price;
+    values.customerCodeRM = member.codeRM.value_or("");
+    values.createdStrategyStoreCodeRM = seller_.store ? seller_.store->storeCodeRM.value_or("") : std::string();
+    values.countRM = 0;
+    // A new negotiation is stamped now; nothing read back is rewritten here.
+    updatePrice(StrategyProductDto::create(std::move(values), DateTime::fromTimePoint(services_.clock->now())));
+}
+
+void ListPriceCubit::updatePrice(StrategyProductDto price) {
+    // Taken at the press, before anything is read: a second press finds it.
+    PriceNegotiationState loading = state();
+    loading.isLoadingUpdatePrice = true;
+    emit(std::move(loading));
+    operations_.enqueue(
+        "updatePrice",
+        [this, price = std::move(price)](const Handle& op) {
+            calls_.run(
+                [s = services_, price] {
+                    const StoreDto store = s.stores->getCurrent();
+                    return s.negotiatedPrices->insert(price.copyWith(std::nullopt, store.idRM.value_or(-1)));
+                },
+                op.finish([this](StrategyProductDto stored) {
+                    stored_ = std::move(stored);
+                    PriceNegotiationState next = state();
+                    next.isLoadingUpdatePrice = false;
+                    next.success = true;
+                    next.errorUpdatePrice = std::nullopt;
+                    emit(std::move(next));
+                }),
+                op.failure());
+        },
+        [this](std::exception_ptr error) {
+            debugLog()->error("updatePrice: {}", describeFailure(error));
+            PriceNegotiationState next = state();
+            next.isLoadingUpdatePrice = false;
+            next.errorUpdatePrice = S::current().err_com_007();
+            emitAlways(std::move(next));
+        });
+}
+
+}  // namespace pos
