@@ -9,6 +9,7 @@
 
 #include "generated/s.h"
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
+#include "presentation/pages/check_out/history/check_out_history_tab.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/current_profit.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
@@ -38,6 +39,7 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     actions.mainMenu = std::move(onMainMenu);
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
+    history_ = new CheckOutHistoryTab(checkOut, scope);
 
     auto* block = new QVBoxLayout;
     block->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +71,7 @@ QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
     stats->addWidget(figures, 1);
     stats->addWidget(currentProfit_);
 
-    // The tab panel: contract unit prices and purchase history, filled later.
+    // The tab panel: contract unit prices and the member's purchase history.
     tabs_ = new QTabBar;
     tabs_->setObjectName(QStringLiteral("rightTabs"));
     tabs_->addTab(QString::fromStdString(S::current().saleRegister_unit_price_on_contract_tab()));
@@ -84,7 +86,7 @@ QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
                        "QTabBar::tab:selected { background: black; color: white; border-radius: 2px; }"));
     auto* pages = new QStackedWidget;
     pages->addWidget(new QWidget);
-    pages->addWidget(new QWidget);
+    pages->addWidget(history_);
     connect(tabs_, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
     auto* tabPanel = new QVBoxLayout;
     tabPanel->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@ struct AppScope;
 class ActionGroupButton;
 class CheckOutCartView;
 class CheckOutCubit;
+class CheckOutHistoryTab;
 class CurrentProfit;
 class ProcessCheckoutView;
 
@@ -32,6 +33,7 @@ public:
     ActionGroupButton* actions() const { return actions_; }
     CurrentProfit* currentProfit() const { return currentProfit_; }
     QTabBar* tabs() const { return tabs_; }
+    CheckOutHistoryTab* history() const { return history_; }
     ProcessCheckoutView* processCheckout() const { return processCheckout_; }
 
 protected:
@@ -44,6 +46,7 @@ private:
     ActionGroupButton* actions_;
     CurrentProfit* currentProfit_ = nullptr;
     QTabBar* tabs_ = nullptr;
+    CheckOutHistoryTab* history_ = nullptr;
     ProcessCheckoutView* processCheckout_;
 };
 
