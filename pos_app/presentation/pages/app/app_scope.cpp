@@ -46,6 +46,8 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
         registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(), registry.getShared<UserService>()};
     scope.enterMoneyCustomers = registry.getShared<EnterMoneyCustomerService>();
     scope.checkOutHistory = registry.getShared<CheckOutHistoryService>();
+    scope.orderDetails = registry.getShared<OrderDetailService>();
+    scope.printing = registry.getShared<PrintInvoiceManagement>();
     scope.closedStoreProcess = registry.getShared<ClosedStoreProcessService>();
     scope.demo = DemoRepositories{registry.getShared<MockPosInfoRepository>(),
                                   registry.getShared<MockChangedPriceSetByMemberRepository>(),

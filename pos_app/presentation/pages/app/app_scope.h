@@ -18,6 +18,7 @@
 #include "application/sale/check_out_cubit.h"
 #include "application/sale/check_out_history_service.h"
 #include "application/sale/list_price_cubit.h"
+#include "application/sale/order_detail_service.h"
 #include "application/sale/process_check_out_cubit.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "application/store_operation/closed_store_process_service.h"
@@ -38,6 +39,7 @@ class QObject;
 
 namespace pos {
 
+class PrintInvoiceManagement;
 class ServiceRegistry;
 
 // What every screen below the application screen is given: the three
@@ -54,6 +56,9 @@ struct AppScope {
     // The unpaid-orders lookup: its debtors and a debtor's orders.
     std::shared_ptr<EnterMoneyCustomerService> enterMoneyCustomers;
     std::shared_ptr<CheckOutHistoryService> checkOutHistory;
+    // A stored sale's detail and the receipt printing that reprints it.
+    std::shared_ptr<OrderDetailService> orderDetails;
+    std::shared_ptr<PrintInvoiceManagement> printing;
     // The closed-store dashboard's demonstration figures and tables, in memory.
     std::shared_ptr<ClosedStoreProcessService> closedStoreProcess;
     struct DemoRepositories {

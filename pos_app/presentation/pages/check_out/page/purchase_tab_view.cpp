@@ -14,6 +14,7 @@
 #include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/pages/check_out/cart/product_actions.h"
+#include "presentation/pages/check_out/history/check_out_history_tab.h"
 #include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
 #include "presentation/pages/check_out/negotiation/negotiating_info_form.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
@@ -59,6 +60,7 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     }
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
+    history_ = new CheckOutHistoryTab(checkOut, scope);
 
     auto* block = new QVBoxLayout;
     block->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +96,7 @@ QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
     stats->addWidget(figures, 1);
     stats->addWidget(currentProfit_);
 
-    // The tab panel: contract unit prices, and the purchase history that comes later.
+    // The tab panel: contract unit prices and the member's purchase history.
     tabs_ = new QTabBar;
     tabs_->setObjectName(QStringLiteral("rightTabs"));
     tabs_->addTab(QString::fromStdString(S::current().saleRegister_unit_price_on_contract_tab()));
@@ -114,7 +116,7 @@ QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
     } else {
         pages->addWidget(new QWidget);
     }
-    pages->addWidget(new QWidget);
+    pages->addWidget(history_);
     connect(tabs_, &QTabBar::currentChanged, pages, &QStackedWidget::setCurrentIndex);
     auto* tabPanel = new QVBoxLayout;
     tabPanel->setContentsMargins(0, 0, 0, 0);

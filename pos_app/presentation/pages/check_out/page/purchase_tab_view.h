@@ -13,6 +13,7 @@ struct AppScope;
 class ActionGroupButton;
 class CheckOutCartView;
 class CheckOutCubit;
+class CheckOutHistoryTab;
 class ContractUnitPriceCubit;
 class ContractUnitPriceView;
 class CurrentProfit;
@@ -36,6 +37,7 @@ public:
     ActionGroupButton* actions() const { return actions_; }
     CurrentProfit* currentProfit() const { return currentProfit_; }
     QTabBar* tabs() const { return tabs_; }
+    CheckOutHistoryTab* history() const { return history_; }
     ProcessCheckoutView* processCheckout() const { return processCheckout_; }
     // The contract-price tab; null without the contract-price service.
     ContractUnitPriceView* contractPrices() const { return contractView_; }
@@ -52,6 +54,7 @@ private:
     ActionGroupButton* actions_;
     CurrentProfit* currentProfit_ = nullptr;
     QTabBar* tabs_ = nullptr;
+    CheckOutHistoryTab* history_ = nullptr;
     ProcessCheckoutView* processCheckout_;
     std::unique_ptr<ContractUnitPriceCubit> contractPrices_;
     ContractUnitPriceView* contractView_ = nullptr;

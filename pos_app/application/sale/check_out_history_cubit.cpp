@@ -1,0 +1,65 @@
+#include "application/sale/check_out_history_cubit.h"
+
+#include <utility>
+
+#include "application/failure_message.h"
+#include "platform/debug_log.h"
+
+namespace pos {
+
+bool sameOrders(const std::vector<OrderDto>& a, const std::vector<OrderDto>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (toJson(a[i]) != toJson(b[i])) return false;
+    }
+    return true;
+}
+
+bool CheckOutHistoryLoading::operator==(const CheckOutHistoryLoading& other) const {
+    return customer == other.customer && sameOrders(orders, other.orders);
+}
+
+bool CheckOutHistoryLoaded::operator==(const CheckOutHistoryLoaded& other) const {
+    return customer == other.customer && sameOrders(orders, other.orders);
+}
+
+bool CheckOutHistoryFailure::operator==(const CheckOutHistoryFailure& other) const {
+    return customer == other.customer && sameOrders(orders, other.orders) && exception == other.exception &&
+           message == other.message;
+}
+
+const std::vector<OrderDto>& ordersOf(const CheckOutHistoryState& state) {
+    return std::visit([](const auto& s) -> const std::vector<OrderDto>& { return s.orders; }, state);
+}
+
+CheckOutHistoryCubit::CheckOutHistoryCubit(std::shared_ptr<CheckOutHistoryService> history,
+                                           std::shared_ptr<const CustomerDto> customer, BackgroundCalls calls)
+    : StateHolder(CheckOutHistoryLoading{customer, {}}),
+      history_(std::move(history)),
+      customer_(std::move(customer)),
+      calls_(std::move(calls)) {}
+
+void CheckOutHistoryCubit::getHistoryData() {
+    if (reading_ || complete_) return;
+    debugLog()->debug("----- getHistoryData -----");
+    reading_ = true;
+    auto held = ordersOf(state());
+    const int offset = static_cast<int>(held.size());
+    const std::string code = customer_ ? customer_->codeRM.value_or("") : "";
+    emit(CheckOutHistoryLoading{customer_, held});
+    calls_.run([history = history_, code, offset] { return history->getByCustomerCode(code, kPageSize, offset); },
+               [this, held](const std::vector<OrderDto>& page) {
+                   reading_ = false;
+                   complete_ = static_cast<int>(page.size()) < kPageSize;
+                   auto orders = held;
+                   orders.insert(orders.end(), page.begin(), page.end());
+                   emit(CheckOutHistoryLoaded{customer_, std::move(orders)});
+               },
+               [this, held](std::exception_ptr error) {
+                   reading_ = false;
+                   debugLog()->error("a member's purchase history could not be read: {}", describeFailure(error));
+                   emit(CheckOutHistoryFailure{customer_, held, error, failureMessage(error)});
+               });
+}
+
+}  // namespace pos
