@@ -75,6 +75,7 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.cashServices.checkOut = registry.getShared<CheckOutService>();
     scope.cashServices.stores = registry.getShared<StoreService>();
     scope.networkWorker = registry.getShared<StoreWorker>(Program::kNetworkWorker);
+    scope.revenueStats = registry.getShared<RevenueStatService>();
     scope.cashServices.receipts = std::make_shared<InvoiceReceiptPrinter>(registry.getShared<PrintInvoiceManagement>());
     scope.setup = registry.getShared<RegisterSetupService>();
     scope.stores = registry.getShared<FindStoreService>();

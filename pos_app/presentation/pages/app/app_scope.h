@@ -13,6 +13,7 @@
 #include "application/sale/check_out_cubit.h"
 #include "application/sale/check_out_history_service.h"
 #include "application/sale/process_check_out_cubit.h"
+#include "application/sale/revenue_stat_service.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "application/store_operation/closed_store_process_service.h"
 #include "application/store_operation/closing_process_cubit.h"
@@ -71,6 +72,8 @@ struct AppScope {
     ProcessCheckOutCubit::Services processCheckOutServices;
     CashMethodCubit::Services cashServices;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
+    // The checkout's member figures.
+    std::shared_ptr<RevenueStatService> revenueStats;
     // The register setup and the peripheral settings: their saves and the store list.
     std::shared_ptr<RegisterSetupService> setup;
     std::shared_ptr<FindStoreService> stores;

@@ -73,6 +73,7 @@ protected:
         scope.processCheckOutServices =
             ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
         scope.networkWorker = networkWorker;
+        scope.revenueStats = registry.getShared<RevenueStatService>();
 
         exec(
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"

@@ -11,6 +11,7 @@
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/current_profit.h"
+#include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "utils/theme/app_theme.h"
 
@@ -42,7 +43,7 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     auto* block = new QVBoxLayout;
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(0);
-    block->addWidget(statView(checkOut), 4);
+    block->addWidget(statView(checkOut, scope), 4);
     block->addWidget(processCheckout_, 2);
 
     auto* right = new QVBoxLayout;
@@ -58,15 +59,14 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     layout->addLayout(right, 1);
 }
 
-QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
-    // The member's revenue figures stand above the current profit; they come later.
-    auto* figures = new QWidget;
-    figures->setObjectName(QStringLiteral("memberFigures"));
+QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut, const AppScope& scope) {
+    // The member's revenue figures stand above the current profit.
+    revenueStat_ = new PaymentRevenueStat(checkOut, scope);
     currentProfit_ = new CurrentProfit(checkOut);
     auto* stats = new QVBoxLayout;
     stats->setContentsMargins(0, 0, 0, 0);
     stats->setSpacing(0);
-    stats->addWidget(figures, 1);
+    stats->addWidget(revenueStat_, 1);
     stats->addWidget(currentProfit_);
 
     // The tab panel: contract unit prices and purchase history, filled later.

@@ -13,6 +13,7 @@ class ActionGroupButton;
 class CheckOutCartView;
 class CheckOutCubit;
 class CurrentProfit;
+class PaymentRevenueStat;
 class ProcessCheckoutView;
 
 // The checkout page's content on white: the cart view in the left half of the
@@ -31,6 +32,7 @@ public:
     CheckOutCartView* cartView() const { return cartView_; }
     ActionGroupButton* actions() const { return actions_; }
     CurrentProfit* currentProfit() const { return currentProfit_; }
+    PaymentRevenueStat* revenueStat() const { return revenueStat_; }
     QTabBar* tabs() const { return tabs_; }
     ProcessCheckoutView* processCheckout() const { return processCheckout_; }
 
@@ -38,11 +40,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* statView(CheckOutCubit& checkOut);
+    QWidget* statView(CheckOutCubit& checkOut, const AppScope& scope);
 
     CheckOutCartView* cartView_;
     ActionGroupButton* actions_;
     CurrentProfit* currentProfit_ = nullptr;
+    PaymentRevenueStat* revenueStat_ = nullptr;
     QTabBar* tabs_ = nullptr;
     ProcessCheckoutView* processCheckout_;
 };
