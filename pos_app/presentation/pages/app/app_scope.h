@@ -6,6 +6,7 @@
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
 #include "application/catalog/enter_money_customer_service.h"
+#include "application/catalog/get_flyer_service.h"
 #include "application/printing/peripheral_service.h"
 #include "application/register/find_store_service.h"
 #include "application/register/register_setup_service.h"
@@ -20,6 +21,7 @@
 #include "application/store_operation/money_withdrawal_cubit.h"
 #include "domain/entities/connection_state.h"
 #include "domain/repositories/employee_repository.h"
+#include "domain/repositories/local_product_repository.h"
 #include "domain/repositories/mock_changed_price_set_by_member_repository.h"
 #include "domain/repositories/mock_contract_price_set_by_member_repository.h"
 #include "domain/repositories/mock_event_repository.h"
@@ -72,8 +74,10 @@ struct AppScope {
     ProcessCheckOutCubit::Services processCheckOutServices;
     CashMethodCubit::Services cashServices;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
-    // The checkout's member figures.
+    // The checkout's member figures, and today's flyers with the products they bring.
     std::shared_ptr<RevenueStatService> revenueStats;
+    std::shared_ptr<GetFlyerService> flyers;
+    std::shared_ptr<LocalProductRepository> flyerProducts;
     // The register setup and the peripheral settings: their saves and the store list.
     std::shared_ptr<RegisterSetupService> setup;
     std::shared_ptr<FindStoreService> stores;

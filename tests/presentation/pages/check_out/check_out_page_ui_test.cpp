@@ -22,7 +22,9 @@
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/alert_dialog_widget.h"
 #include "presentation/pages/check_out/page/check_out_app_bar.h"
+#include "presentation/pages/check_out/flyer/flyer_dialog.h"
 #include "presentation/pages/check_out/page/current_profit.h"
+#include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
 #include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
 #include "presentation/pages/shell_ui_fixture.h"
@@ -74,6 +76,8 @@ protected:
             ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
         scope.networkWorker = networkWorker;
         scope.revenueStats = registry.getShared<RevenueStatService>();
+        scope.flyers = registry.getShared<GetFlyerService>();
+        scope.flyerProducts = registry.getShared<LocalProductRepository>();
 
         exec(
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"
@@ -400,8 +404,8 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     page->purchase()->currentProfit()->hideButton()->click();
     settleUi();
     EXPECT_TRUE(page->purchase()->currentProfit()->isVisible());
-    // Their dialogs come with the finders, the flyers, the negotiation and the held carts.
-    for (auto pending : {ActionGroupButton::findProduct, ActionGroupButton::findCustomer, ActionGroupButton::flyer,
+    // Their dialogs come with the finders, the negotiation and the held carts.
+    for (auto pending : {ActionGroupButton::findProduct, ActionGroupButton::findCustomer,
                          ActionGroupButton::priceNegotiation, ActionGroupButton::reserved}) {
         EXPECT_FALSE(actions->button(pending)->isEnabled()) << pending;
     }
@@ -419,6 +423,34 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     QTabBar* tabs = page->purchase()->tabs();
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("契約単価"));
     EXPECT_EQ(tabs->count(), 2);
+}
+
+// The statistics row shows the sale's member's figures; the flyer button opens
+// the flyer dialog, after which the next scan lands without a click.
+TEST_F(CheckOutPageTest, TheFiguresFollowTheMemberAndTheFlyerButtonOpensTheFlyers) {
+    exec("INSERT INTO revenue_stat (user_id, revenue, profit, profit_percent, to_store, refund, type) VALUES"
+         " (7, 88000, 9680, 11, 4, 0, 'monthly')");
+    open();
+    PaymentRevenueStat* figures = page->purchase()->revenueStat();
+    EXPECT_EQ(figures->memberName(), QString());
+    scanAndSettle(kMember);
+    settleUi();
+    EXPECT_EQ(figures->memberName(), QStringLiteral("山田花子"));
+    EXPECT_EQ(figures->figure(PaymentRevenueStat::monthly, PaymentRevenueStat::revenue), QStringLiteral("88000"));
+    EXPECT_EQ(figures->profitPercent(PaymentRevenueStat::monthly), QStringLiteral("11%"));
+    test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_member_figures"));
+
+    QAbstractButton* flyer = page->purchase()->actions()->button(ActionGroupButton::flyer);
+    ASSERT_TRUE(flyer->isEnabled());
+    QTest::mouseClick(flyer, Qt::LeftButton);
+    FlyerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = openDialog<FlyerDialog>()) != nullptr && !dialog->showsSpinner(); }));
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    settleUi();
+    EXPECT_EQ(openDialog<FlyerDialog>(), nullptr);
+    EXPECT_TRUE(focusInScanArea());
+    scanAndSettle(kTenPercentOnTea);
+    EXPECT_NE(failure(), nullptr) << "the scan reached the sale: a coupon without its product is refused";
 }
 
 // Whatever the database does, the page ends usable: the overlay gone and err_com_007 shown, no SQL.

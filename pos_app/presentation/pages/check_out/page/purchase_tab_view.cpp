@@ -11,6 +11,7 @@
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/current_profit.h"
+#include "presentation/pages/check_out/page/flyer_button.h"
 #include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "utils/theme/app_theme.h"
@@ -37,6 +38,8 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     cartView_ = new CheckOutCartView(checkOut, scope);
     ActionGroupButton::Actions actions;
     actions.mainMenu = std::move(onMainMenu);
+    flyerButton_ = new action_group::FlyerButton(checkOut, scope, this);
+    actions.flyer = [flyer = flyerButton_] { flyer->press(); };
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
 

@@ -15,6 +15,9 @@ class CheckOutCubit;
 class CurrentProfit;
 class PaymentRevenueStat;
 class ProcessCheckoutView;
+namespace action_group {
+class FlyerButton;
+}
 
 // The checkout page's content on white: the cart view in the left half of the
 // window; on the right the action buttons, then the statistics row (the
@@ -33,6 +36,7 @@ public:
     ActionGroupButton* actions() const { return actions_; }
     CurrentProfit* currentProfit() const { return currentProfit_; }
     PaymentRevenueStat* revenueStat() const { return revenueStat_; }
+    action_group::FlyerButton* flyerButton() const { return flyerButton_; }
     QTabBar* tabs() const { return tabs_; }
     ProcessCheckoutView* processCheckout() const { return processCheckout_; }
 
@@ -46,6 +50,7 @@ private:
     ActionGroupButton* actions_;
     CurrentProfit* currentProfit_ = nullptr;
     PaymentRevenueStat* revenueStat_ = nullptr;
+    action_group::FlyerButton* flyerButton_ = nullptr;
     QTabBar* tabs_ = nullptr;
     ProcessCheckoutView* processCheckout_;
 };
