@@ -19,10 +19,10 @@
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "presentation/navigator/navigator.h"
+#include "presentation/pages/check_out/flyer/flyer_dialog.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/alert_dialog_widget.h"
 #include "presentation/pages/check_out/page/check_out_app_bar.h"
-#include "presentation/pages/check_out/flyer/flyer_dialog.h"
 #include "presentation/pages/check_out/page/current_profit.h"
 #include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
@@ -51,6 +51,7 @@ protected:
         test::bindRepository<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
         test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
         test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
+        test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
         test::bindRepository<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
         registry.registerLazySingleton<RemoteOrderRepository>(
             [](ServiceRegistry&) { return std::make_shared<RemoteOrderRepositoryImpl>(); });
@@ -428,8 +429,9 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
 // The statistics row shows the sale's member's figures; the flyer button opens
 // the flyer dialog, after which the next scan lands without a click.
 TEST_F(CheckOutPageTest, TheFiguresFollowTheMemberAndTheFlyerButtonOpensTheFlyers) {
-    exec("INSERT INTO revenue_stat (user_id, revenue, profit, profit_percent, to_store, refund, type) VALUES"
-         " (7, 88000, 9680, 11, 4, 0, 'monthly')");
+    exec(
+        "INSERT INTO revenue_stat (user_id, revenue, profit, profit_percent, to_store, refund, type) VALUES"
+        " (7, 88000, 9680, 11, 4, 0, 'monthly')");
     open();
     PaymentRevenueStat* figures = page->purchase()->revenueStat();
     EXPECT_EQ(figures->memberName(), QString());
