@@ -76,10 +76,12 @@ PaymentRevenueStat::PaymentRevenueStat(CheckOutCubit& checkOut, const AppScope& 
     retry.backgroundColor = AppColors::color(AppColors::primary);
     retry.foregroundColor = AppColors::color(AppColors::white);
     retry.borderRadius = 8;
-    retry.padding = QMargins(12, 4, 12, 4);
+    retry.padding = QMargins(12, 2, 12, 2);
+    retry.textStyle = FontWeights::bold(styles.bodyMedium).withSize(13);
     retry.onPressed = [this] { cubit_->retry(); };
     retry_ = new CustomButton(std::move(retry));
-    retry_->setMinimumSize(0, 0);
+    // Placed small, the button fills its box (no room for its shadow).
+    retry_->setFixedSize(96, 28);
     retry_->setFocusPolicy(Qt::NoFocus);
     auto* failureLayout = new QHBoxLayout(failureRow_);
     failureLayout->setContentsMargins(8, 0, 8, 4);
