@@ -191,3 +191,11 @@ SELECT '週末セール' || n,
        (SELECT json_agg(code)::jsonb FROM products WHERE id BETWEEN 100 + n * 5 AND 104 + n * 5),
        '["S001"]'
 FROM generate_series(1, 2) AS n;
+
+-- The checkout's member figures: the first twenty members have this month's and
+-- all time's, the others none (their panel shows zeros).
+INSERT INTO revenue_stat (user_id, revenue, profit, profit_percent, to_store, refund, type)
+SELECT n, r.revenue, r.revenue * (8 + n % 10) / 100, 8 + n % 10, r.visits, r.refund, r.type
+FROM generate_series(1, 20) AS n,
+     LATERAL (VALUES (12000 + n * 3170, 2 + n % 5, (n % 4) * 500, 'monthly'),
+                     (240000 + n * 48100, 30 + n * 3, (n % 3) * 1500, 'all')) AS r(revenue, visits, refund, type);

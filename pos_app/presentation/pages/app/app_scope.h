@@ -9,6 +9,7 @@
 #include "application/catalog/customer_service.h"
 #include "application/catalog/enter_money_customer_service.h"
 #include "application/catalog/find_negotiable_product_service.h"
+#include "application/catalog/get_flyer_service.h"
 #include "application/catalog/product_detail_cubit.h"
 #include "application/catalog/product_service.h"
 #include "application/printing/peripheral_service.h"
@@ -20,12 +21,14 @@
 #include "application/sale/list_price_cubit.h"
 #include "application/sale/order_detail_service.h"
 #include "application/sale/process_check_out_cubit.h"
+#include "application/sale/revenue_stat_service.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "application/store_operation/closed_store_process_service.h"
 #include "application/store_operation/closing_process_cubit.h"
 #include "application/store_operation/money_withdrawal_cubit.h"
 #include "domain/entities/connection_state.h"
 #include "domain/repositories/employee_repository.h"
+#include "domain/repositories/local_product_repository.h"
 #include "domain/repositories/mock_changed_price_set_by_member_repository.h"
 #include "domain/repositories/mock_contract_price_set_by_member_repository.h"
 #include "domain/repositories/mock_event_repository.h"
@@ -93,6 +96,10 @@ struct AppScope {
     };
     Negotiation negotiation;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
+    // The checkout's member figures, and today's flyers with the products they bring.
+    std::shared_ptr<RevenueStatService> revenueStats;
+    std::shared_ptr<GetFlyerService> flyers;
+    std::shared_ptr<LocalProductRepository> flyerProducts;
     // The register setup and the peripheral settings: their saves and the store list.
     std::shared_ptr<RegisterSetupService> setup;
     std::shared_ptr<FindStoreService> stores;

@@ -26,6 +26,7 @@
 #include "domain/repositories/rank_repository.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "presentation/navigator/navigator.h"
+#include "presentation/pages/check_out/flyer/flyer_dialog.h"
 #include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
 #include "presentation/pages/check_out/negotiation/negotiating_info_form.h"
 #include "presentation/pages/check_out/negotiation/search_product_negotiation.h"
@@ -33,6 +34,7 @@
 #include "presentation/pages/check_out/page/alert_dialog_widget.h"
 #include "presentation/pages/check_out/page/check_out_app_bar.h"
 #include "presentation/pages/check_out/page/current_profit.h"
+#include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
 #include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
 #include "presentation/pages/check_out/payment/process_check_out_button.h"
@@ -62,6 +64,7 @@ protected:
         test::bindRepository<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
         test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
         test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
+        test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
         test::bindRepository<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
         registry.registerLazySingleton<RemoteOrderRepository>(
             [](ServiceRegistry&) { return std::make_shared<RemoteOrderRepositoryImpl>(); });
@@ -98,6 +101,9 @@ protected:
             registry.getShared<LocalProductRepository>(), registry.getShared<LocalFilesRepository>());
         scope.negotiation.contractPrices =
             std::make_shared<ContractUnitPriceService>(registry.getShared<LocalStrategyProductRepository>());
+        scope.revenueStats = registry.getShared<RevenueStatService>();
+        scope.flyers = registry.getShared<GetFlyerService>();
+        scope.flyerProducts = registry.getShared<LocalProductRepository>();
 
         exec(
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"
@@ -444,9 +450,10 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     page->purchase()->currentProfit()->hideButton()->click();
     settleUi();
     EXPECT_TRUE(page->purchase()->currentProfit()->isVisible());
-    // Its dialog comes with the flyers.
-    for (auto pending : {ActionGroupButton::flyer}) {
-        EXPECT_FALSE(actions->button(pending)->isEnabled()) << pending;
+    // The buttons that open something are live.
+    for (auto acting : {ActionGroupButton::findProduct, ActionGroupButton::findCustomer, ActionGroupButton::flyer,
+                        ActionGroupButton::priceNegotiation, ActionGroupButton::reserved, ActionGroupButton::mainMenu}) {
+        EXPECT_TRUE(actions->button(acting)->isEnabled()) << acting;
     }
     // Nine squares a tenth of the row wide, a hundredth apart, in one row.
     const int side = actions->width() / 10;
@@ -525,6 +532,33 @@ TEST_F(CheckOutPageTest, APriceNegotiatedOnThePageReachesTheCartAndTheContractTa
     EXPECT_EQ(tab->priceAt(0), QStringLiteral("9,000"));
     EXPECT_TRUE(focusInScanArea());
     test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_negotiated"));
+// The statistics row shows the sale's member's figures; the flyer button opens
+// the flyer dialog, after which the next scan lands without a click.
+TEST_F(CheckOutPageTest, TheFiguresFollowTheMemberAndTheFlyerButtonOpensTheFlyers) {
+    exec(
+        "INSERT INTO revenue_stat (user_id, revenue, profit, profit_percent, to_store, refund, type) VALUES"
+        " (7, 88000, 9680, 11, 4, 0, 'monthly')");
+    open();
+    PaymentRevenueStat* figures = page->purchase()->revenueStat();
+    EXPECT_EQ(figures->memberName(), QString());
+    scanAndSettle(kMember);
+    settleUi();
+    EXPECT_EQ(figures->memberName(), QStringLiteral("山田花子"));
+    EXPECT_EQ(figures->figure(PaymentRevenueStat::monthly, PaymentRevenueStat::revenue), QStringLiteral("88000"));
+    EXPECT_EQ(figures->profitPercent(PaymentRevenueStat::monthly), QStringLiteral("11%"));
+    test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_member_figures"));
+
+    QAbstractButton* flyer = page->purchase()->actions()->button(ActionGroupButton::flyer);
+    ASSERT_TRUE(flyer->isEnabled());
+    QTest::mouseClick(flyer, Qt::LeftButton);
+    FlyerDialog* dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = openDialog<FlyerDialog>()) != nullptr && !dialog->showsSpinner(); }));
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    settleUi();
+    EXPECT_EQ(openDialog<FlyerDialog>(), nullptr);
+    EXPECT_TRUE(focusInScanArea());
+    scanAndSettle(kTenPercentOnTea);
+    EXPECT_NE(failure(), nullptr) << "the scan reached the sale: a coupon without its product is refused";
 }
 
 // Whatever the database does, the page ends usable: the overlay gone and err_com_007 shown, no SQL.

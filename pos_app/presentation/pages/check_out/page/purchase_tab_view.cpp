@@ -20,6 +20,8 @@
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/current_profit.h"
 #include "presentation/pages/check_out/page/finder_actions.h"
+#include "presentation/pages/check_out/page/flyer_button.h"
+#include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/page/reserved_button_action.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "utils/theme/app_theme.h"
@@ -58,6 +60,8 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     if (scope.negotiation.prices.ranks) {
         actions.priceNegotiation = [this, &checkOut, scope] { negotiatePrice(checkOut, scope); };
     }
+    flyerButton_ = new action_group::FlyerButton(checkOut, scope, this);
+    actions.flyer = [flyer = flyerButton_] { flyer->press(); };
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
     history_ = new CheckOutHistoryTab(checkOut, scope);
@@ -69,7 +73,7 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
         contractPrices_ =
             std::make_unique<ContractUnitPriceCubit>(scope.negotiation.contractPrices, scope.callsFor(this));
     }
-    block->addWidget(statView(checkOut), 4);
+    block->addWidget(statView(checkOut, scope), 4);
     block->addWidget(processCheckout_, 2);
 
     auto* right = new QVBoxLayout;
@@ -85,15 +89,14 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     layout->addLayout(right, 1);
 }
 
-QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut) {
-    // The member's revenue figures stand above the current profit; they come later.
-    auto* figures = new QWidget;
-    figures->setObjectName(QStringLiteral("memberFigures"));
+QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut, const AppScope& scope) {
+    // The member's revenue figures stand above the current profit.
+    revenueStat_ = new PaymentRevenueStat(checkOut, scope);
     currentProfit_ = new CurrentProfit(checkOut);
     auto* stats = new QVBoxLayout;
     stats->setContentsMargins(0, 0, 0, 0);
     stats->setSpacing(0);
-    stats->addWidget(figures, 1);
+    stats->addWidget(revenueStat_, 1);
     stats->addWidget(currentProfit_);
 
     // The tab panel: contract unit prices and the member's purchase history.

@@ -17,7 +17,11 @@ class CheckOutHistoryTab;
 class ContractUnitPriceCubit;
 class ContractUnitPriceView;
 class CurrentProfit;
+class PaymentRevenueStat;
 class ProcessCheckoutView;
+namespace action_group {
+class FlyerButton;
+}
 
 // The checkout page's content on white: the cart view in the left half of the
 // window; on the right the action buttons, then the statistics row (the
@@ -36,6 +40,8 @@ public:
     CheckOutCartView* cartView() const { return cartView_; }
     ActionGroupButton* actions() const { return actions_; }
     CurrentProfit* currentProfit() const { return currentProfit_; }
+    PaymentRevenueStat* revenueStat() const { return revenueStat_; }
+    action_group::FlyerButton* flyerButton() const { return flyerButton_; }
     QTabBar* tabs() const { return tabs_; }
     CheckOutHistoryTab* history() const { return history_; }
     ProcessCheckoutView* processCheckout() const { return processCheckout_; }
@@ -46,13 +52,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* statView(CheckOutCubit& checkOut);
     // The price negotiation button: the form for the sale's member.
     void negotiatePrice(CheckOutCubit& checkOut, const AppScope& scope);
+    QWidget* statView(CheckOutCubit& checkOut, const AppScope& scope);
 
     CheckOutCartView* cartView_;
     ActionGroupButton* actions_;
     CurrentProfit* currentProfit_ = nullptr;
+    PaymentRevenueStat* revenueStat_ = nullptr;
+    action_group::FlyerButton* flyerButton_ = nullptr;
     QTabBar* tabs_ = nullptr;
     CheckOutHistoryTab* history_ = nullptr;
     ProcessCheckoutView* processCheckout_;
