@@ -122,17 +122,12 @@ public:
     }
 
     std::unique_ptr<CheckOutCubit> makeCubit() {
-        return std::make_unique<CheckOutCubit>(
-            CheckOutCubit::Services{registry.getShared<CheckOutService>(), registry.getShared<UserService>(),
-                                    registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
-                                    registry.getShared<LocalReservedRepository>(),
-                                    registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), auth, clock,
-                                    registry.getShared<ReservedService>()},
-            BackgroundCalls(worker, loop), [this](std::chrono::milliseconds wait, std::function<void()> then) {
-                waits.push_back(wait);
-                loop->dispatch(std::move(then));
-            });
+        return std::make_unique<CheckOutCubit>(test::checkOutServicesOf(registry, auth, clock),
+                                               BackgroundCalls(worker, loop),
+                                               [this](std::chrono::milliseconds wait, std::function<void()> then) {
+                                                   waits.push_back(wait);
+                                                   loop->dispatch(std::move(then));
+                                               });
     }
 
     void settle() { ASSERT_TRUE(loop->settle(*worker)); }

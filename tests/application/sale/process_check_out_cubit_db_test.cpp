@@ -63,14 +63,8 @@ public:
         coupon(41, kTenPercentOnTea, CouponType::percentage, 10, {kTea});
         coupon(42, kFiveHundredOnRice, CouponType::amount, 500, {kRice});
         service<PosService>().addUserInfo({.userId = 5});
-        checkOut = std::make_unique<CheckOutCubit>(
-            CheckOutCubit::Services{registry.getShared<CheckOutService>(), registry.getShared<UserService>(),
-                                    registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
-                                    registry.getShared<LocalReservedRepository>(),
-                                    registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), nullptr, clock,
-                                    registry.getShared<ReservedService>()},
-            BackgroundCalls(worker, loop), nullptr);
+        checkOut = std::make_unique<CheckOutCubit>(test::checkOutServicesOf(registry, nullptr, clock),
+                                                   BackgroundCalls(worker, loop), nullptr);
         panel = std::make_unique<ProcessCheckOutCubit>(
             *checkOut, ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()},
             BackgroundCalls(network, loop));

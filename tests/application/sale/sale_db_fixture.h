@@ -10,6 +10,8 @@
 
 #include "application/connectivity/connection_service.h"
 #include "application/register/pos_service.h"
+#include "application/sale/check_out_cubit.h"
+#include "application/sale/reserved_service.h"
 #include "application/services_db_fixture.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
@@ -55,6 +57,24 @@ inline void registerSaleRepositories(ServiceRegistry& registry) {
 // start-up registers them, over the store's database, a fake store server and
 // a settable connection. Times are those of the stopped clock: 2024-03-01
 // 09:00 in Tokyo unless a test moves it.
+// The checkout holder's services as the register wires them, from a test's
+// registry, with the test's own login service (none where no staff card is
+// scanned) and clock.
+inline CheckOutCubit::Services checkOutServicesOf(ServiceRegistry& registry, std::shared_ptr<AuthService> auth,
+                                                  std::shared_ptr<const Clock> clock) {
+    return CheckOutCubit::Services{registry.getShared<CheckOutService>(),
+                                   registry.getShared<UserService>(),
+                                   registry.getShared<ScanBarcodeService>(),
+                                   registry.getShared<PosService>(),
+                                   registry.getShared<LocalReservedRepository>(),
+                                   registry.getShared<ApplyCouponService>(),
+                                   registry.getShared<CartItemsService>(),
+                                   registry.getShared<StrategyProductService>(),
+                                   std::move(auth),
+                                   std::move(clock),
+                                   registry.getShared<ReservedService>()};
+}
+
 class SaleDbTest : public ServicesDbTest {
 protected:
     static constexpr const char* kMember = "20000000000000000001";

@@ -46,12 +46,7 @@ public:
                                   registry.getShared<UserService>(), registry.getShared<ActivityLogsService>(),
                                   registry.getShared<StoreService>(), loginTokens});
         checkOut = std::make_unique<CheckOutCubit>(
-            CheckOutCubit::Services{registry.getShared<CheckOutService>(), registry.getShared<UserService>(),
-                                    registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
-                                    registry.getShared<LocalReservedRepository>(),
-                                    registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), auth, clock,
-                                    registry.getShared<ReservedService>()},
+            test::checkOutServicesOf(registry, auth, clock),
             BackgroundCalls(worker, std::make_shared<QtDispatcher>(qApp)),
             [](std::chrono::milliseconds, const std::function<void()>& then) { then(); });
     }

@@ -76,17 +76,7 @@ protected:
         SaleServiceRegistration::initialize(registry);
         LocalSchema(registry).prepareHeldCartTables();
 
-        scope.checkOutServices = CheckOutCubit::Services{registry.getShared<CheckOutService>(),
-                                                         registry.getShared<UserService>(),
-                                                         registry.getShared<ScanBarcodeService>(),
-                                                         registry.getShared<PosService>(),
-                                                         registry.getShared<LocalReservedRepository>(),
-                                                         registry.getShared<ApplyCouponService>(),
-                                                         registry.getShared<CartItemsService>(),
-                                                         registry.getShared<StrategyProductService>(),
-                                                         authService,
-                                                         clock,
-                                                         registry.getShared<ReservedService>()};
+        scope.checkOutServices = test::checkOutServicesOf(registry, authService, clock);
         scope.processCheckOutServices =
             ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
         scope.networkWorker = networkWorker;
@@ -451,8 +441,9 @@ TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {
     settleUi();
     EXPECT_TRUE(page->purchase()->currentProfit()->isVisible());
     // The buttons that open something are live.
-    for (auto acting : {ActionGroupButton::findProduct, ActionGroupButton::findCustomer, ActionGroupButton::flyer,
-                        ActionGroupButton::priceNegotiation, ActionGroupButton::reserved, ActionGroupButton::mainMenu}) {
+    for (auto acting :
+         {ActionGroupButton::findProduct, ActionGroupButton::findCustomer, ActionGroupButton::flyer,
+          ActionGroupButton::priceNegotiation, ActionGroupButton::reserved, ActionGroupButton::mainMenu}) {
         EXPECT_TRUE(actions->button(acting)->isEnabled()) << acting;
     }
     // Nine squares a tenth of the row wide, a hundredth apart, in one row.
@@ -532,6 +523,8 @@ TEST_F(CheckOutPageTest, APriceNegotiatedOnThePageReachesTheCartAndTheContractTa
     EXPECT_EQ(tab->priceAt(0), QStringLiteral("9,000"));
     EXPECT_TRUE(focusInScanArea());
     test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_negotiated"));
+}
+
 // The statistics row shows the sale's member's figures; the flyer button opens
 // the flyer dialog, after which the next scan lands without a click.
 TEST_F(CheckOutPageTest, TheFiguresFollowTheMemberAndTheFlyerButtonOpensTheFlyers) {

@@ -77,16 +77,7 @@ protected:
         SaleServiceRegistration::initialize(registry);
         LocalSchema(registry).prepareHeldCartTables();
 
-        scope.checkOutServices = CheckOutCubit::Services{registry.getShared<CheckOutService>(),
-                                                         registry.getShared<UserService>(),
-                                                         registry.getShared<ScanBarcodeService>(),
-                                                         registry.getShared<PosService>(),
-                                                         registry.getShared<LocalReservedRepository>(),
-                                                         registry.getShared<ApplyCouponService>(),
-                                                         registry.getShared<CartItemsService>(),
-                                                         registry.getShared<StrategyProductService>(),
-                                                         authService,
-                                                         clock};
+        scope.checkOutServices = test::checkOutServicesOf(registry, authService, clock);
         scope.processCheckOutServices =
             ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
         scope.networkWorker = networkWorker;

@@ -84,17 +84,12 @@ public:
                                                        registry.getShared<StoreService>(),
                                                        std::make_shared<InvoiceReceiptPrinter>(printing)};
 
-        checkOut = std::make_unique<CheckOutCubit>(
-            CheckOutCubit::Services{registry.getShared<CheckOutService>(), registry.getShared<UserService>(),
-                                    registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
-                                    registry.getShared<LocalReservedRepository>(),
-                                    registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), nullptr, clock,
-                                    registry.getShared<ReservedService>()},
-            BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())),
-            [this](std::chrono::milliseconds wait, std::function<void()> then) {
-                QTimer::singleShot(wait, stage.window(), std::move(then));
-            });
+        checkOut =
+            std::make_unique<CheckOutCubit>(test::checkOutServicesOf(registry, nullptr, clock),
+                                            BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())),
+                                            [this](std::chrono::milliseconds wait, std::function<void()> then) {
+                                                QTimer::singleShot(wait, stage.window(), std::move(then));
+                                            });
 
         scanArea = new QLineEdit(stage.window());
         scanArea->setObjectName(QStringLiteral("scanArea"));

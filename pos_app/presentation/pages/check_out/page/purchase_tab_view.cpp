@@ -46,7 +46,12 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     setStyleSheet(QStringLiteral("QWidget#PurchaseTabView { background: white; }"));
 
     cartView_ = new CheckOutCartView(checkOut, scope);
-    auto productActions = std::make_shared<ProductActions>(checkOut, scope, cartView_);
+    // A row's price negotiation opens the form on the row's product.
+    auto productActions = std::make_shared<ProductActions>(
+        checkOut, scope, cartView_,
+        [this, &checkOut, scope](const CartItem& row, const CustomerDto& member, std::function<void()> closed) {
+            openNegotiation(checkOut, scope, member, row->product(), std::move(closed));
+        });
     cartView_->setProductActions(
         [productActions](const CartItem& row, const std::shared_ptr<const CustomerDto>& member,
                          std::function<void()> closed) { productActions->show(row, member, std::move(closed)); });
@@ -146,30 +151,41 @@ PurchaseTabView::~PurchaseTabView() {
 }
 
 void PurchaseTabView::negotiatePrice(CheckOutCubit& checkOut, const AppScope& scope) {
-    QPointer<PurchaseTabView> self(this);
-    // Back to the scan area, so that the next scan lands there.
-    const auto refocus = [self] {
-        if (!self) return;
-        for (QWidget* up = self->parentWidget(); up; up = up->parentWidget()) {
-            if (auto* area = qobject_cast<ScanAreaWidget*>(up)) {
-                area->requestFocus();
-                return;
-            }
-        }
-    };
     const auto member = checkOut.state().customer;
     if (!member) {
         auto* notice = new BaseDialog(this, QString::fromStdString(S::current().inf_pos_004()), 200);
-        notice->openWith([refocus](ModalDialog::Result) { refocus(); });
+        QPointer<PurchaseTabView> self(this);
+        notice->openWith([self](ModalDialog::Result) {
+            if (self) self->refocus();
+        });
         return;
     }
-    NegotiatingInfoForm::open(this, *member, nullptr, scope,
-                              [self, &checkOut, refocus](std::optional<NegotiatingInfoForm::Negotiated> negotiated) {
-                                  refocus();
-                                  if (!self || !negotiated) return;
-                                  // The contract-price tab takes it from the sale's new negotiation.
-                                  checkOut.updatePriceNegotiation(negotiated->price, negotiated->productShortName);
-                              });
+    openNegotiation(checkOut, scope, *member, nullptr, {});
+}
+
+void PurchaseTabView::openNegotiation(CheckOutCubit& checkOut, const AppScope& scope, const CustomerDto& member,
+                                      std::shared_ptr<const ProductDto> product, std::function<void()> closed) {
+    QPointer<PurchaseTabView> self(this);
+    NegotiatingInfoForm::open(
+        this, member, std::move(product), scope,
+        [self, &checkOut, closed = std::move(closed)](std::optional<NegotiatingInfoForm::Negotiated> negotiated) {
+            if (closed) closed();
+            if (!self) return;
+            self->refocus();
+            if (!negotiated) return;
+            // The contract-price tab takes it from the sale's new negotiation.
+            checkOut.updatePriceNegotiation(negotiated->price, negotiated->productShortName);
+        });
+}
+
+void PurchaseTabView::refocus() {
+    // Back to the scan area, so that the next scan lands there.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<ScanAreaWidget*>(up)) {
+            area->requestFocus();
+            return;
+        }
+    }
 }
 
 void PurchaseTabView::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,8 @@ class QTabBar;
 namespace pos {
 
 struct AppScope;
+struct CustomerDto;
+class ProductDto;
 class ActionGroupButton;
 class CheckOutCartView;
 class CheckOutCubit;
@@ -54,6 +56,10 @@ protected:
 private:
     // The price negotiation button: the form for the sale's member.
     void negotiatePrice(CheckOutCubit& checkOut, const AppScope& scope);
+    // The form for `member`, on `product` when one is given; `closed` hears of its end.
+    void openNegotiation(CheckOutCubit& checkOut, const AppScope& scope, const CustomerDto& member,
+                         std::shared_ptr<const ProductDto> product, std::function<void()> closed);
+    void refocus();
     QWidget* statView(CheckOutCubit& checkOut, const AppScope& scope);
 
     CheckOutCartView* cartView_;

@@ -65,16 +65,12 @@ public:
         scope.orderDetails = registry.getShared<OrderDetailService>();
         scope.printing = printing();
 
-        checkOut = std::make_unique<CheckOutCubit>(
-            CheckOutCubit::Services{registry.getShared<CheckOutService>(), registry.getShared<UserService>(),
-                                    registry.getShared<ScanBarcodeService>(), registry.getShared<PosService>(),
-                                    registry.getShared<LocalReservedRepository>(),
-                                    registry.getShared<ApplyCouponService>(), registry.getShared<CartItemsService>(),
-                                    registry.getShared<StrategyProductService>(), nullptr, clock},
-            BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())),
-            [this](std::chrono::milliseconds wait, std::function<void()> then) {
-                QTimer::singleShot(wait, stage.window(), std::move(then));
-            });
+        checkOut =
+            std::make_unique<CheckOutCubit>(test::checkOutServicesOf(registry, nullptr, clock),
+                                            BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())),
+                                            [this](std::chrono::milliseconds wait, std::function<void()> then) {
+                                                QTimer::singleShot(wait, stage.window(), std::move(then));
+                                            });
 
         scanArea = new QLineEdit(stage.window());
         scanArea->setObjectName(QStringLiteral("scanArea"));
