@@ -26,6 +26,9 @@
 #include "domain/repositories/rank_repository.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "presentation/navigator/navigator.h"
+#include "presentation/pages/check_out/cart/cart_table.h"
+#include "presentation/pages/check_out/cart/check_out_cart_view.h"
+#include "presentation/pages/check_out/cart/product_action_options.h"
 #include "presentation/pages/check_out/flyer/flyer_dialog.h"
 #include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
 #include "presentation/pages/check_out/negotiation/negotiating_info_form.h"
@@ -41,6 +44,7 @@
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "presentation/pages/check_out/payment/select_payment_method_dialog.h"
 #include "presentation/pages/shell_ui_fixture.h"
+#include "presentation/shared_feature/table2/grid_table_view.h"
 #include "startup/cart_service_registration.h"
 #include "startup/sale_service_registration.h"
 #include "support/fake_coupon_server.h"
@@ -523,6 +527,35 @@ TEST_F(CheckOutPageTest, APriceNegotiatedOnThePageReachesTheCartAndTheContractTa
     EXPECT_EQ(tab->priceAt(0), QStringLiteral("9,000"));
     EXPECT_TRUE(focusInScanArea());
     test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_negotiated"));
+}
+
+// A cart row's options negotiate the row's product for the sale's member.
+TEST_F(CheckOutPageTest, ARowsPriceNegotiationOpensTheFormOnItsProduct) {
+    exec("UPDATE products SET price_info_is_negotiation = true");
+    open();
+    scanAndSettle(kMember);
+    scanAndSettle(kRice);
+    while (BaseDialog* told = notice()) {
+        told->closeButton()->click();
+        settleUi();
+    }
+    GridTableView* grid = page->purchase()->cartView()->table()->tableView();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    settleUi();
+    auto* options = openDialog<ProductActionOptions>();
+    ASSERT_NE(options, nullptr);
+    options->button(ProductActionOption::negotiation)->click();
+    settleUi();
+    auto* form = openDialog<NegotiatingInfoForm>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitFor([form] { return form->cubit().state().selectedProduct != nullptr; }));
+    EXPECT_EQ(form->cubit().state().selectedProduct->code(), kRice);
+    test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_row_negotiation"));
+    form->closeButton()->click();
+    ASSERT_TRUE(waitFor([] { return openDialog<NegotiatingInfoForm>() == nullptr; }));
+    settleUi();
+    EXPECT_TRUE(focusInScanArea());
+    EXPECT_EQ(rows(), std::vector<std::string>{kRice});
 }
 
 // The statistics row shows the sale's member's figures; the flyer button opens

@@ -83,6 +83,10 @@ protected:
         scope.networkWorker = networkWorker;
         scope.products = registry.getShared<ProductService>();
         scope.members = registry.getShared<CustomerService>();
+        test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
+        scope.revenueStats = registry.getShared<RevenueStatService>();
+        scope.flyers = registry.getShared<GetFlyerService>();
+        scope.flyerProducts = registry.getShared<LocalProductRepository>();
 
         exec(
             "INSERT INTO resources (key, value) VALUES ('hon', '本'), ('fukuro', '袋');"

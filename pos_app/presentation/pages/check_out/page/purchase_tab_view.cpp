@@ -47,11 +47,14 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
 
     cartView_ = new CheckOutCartView(checkOut, scope);
     // A row's price negotiation opens the form on the row's product.
-    auto productActions = std::make_shared<ProductActions>(
-        checkOut, scope, cartView_,
-        [this, &checkOut, scope](const CartItem& row, const CustomerDto& member, std::function<void()> closed) {
+    ProductActions::Negotiation rowNegotiation;
+    if (scope.negotiation.prices.ranks) {
+        rowNegotiation = [this, &checkOut, scope](const CartItem& row, const CustomerDto& member,
+                                                  std::function<void()> closed) {
             openNegotiation(checkOut, scope, member, row->product(), std::move(closed));
-        });
+        };
+    }
+    auto productActions = std::make_shared<ProductActions>(checkOut, scope, cartView_, std::move(rowNegotiation));
     cartView_->setProductActions(
         [productActions](const CartItem& row, const std::shared_ptr<const CustomerDto>& member,
                          std::function<void()> closed) { productActions->show(row, member, std::move(closed)); });
