@@ -1,6 +1,7 @@
 #include "application/catalog/product_detail_cubit.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/debug_log.h"
 
@@ -26,10 +27,10 @@ void readOrLog(const char* what, Work work) {
 
 ProductDetailCubit::ProductDetailCubit(std::shared_ptr<const ProductDto> product, Services services,
                                        BackgroundCalls calls)
-    : StateHolder(ProductDetailState{product, std::nullopt, std::nullopt, {}}),
+    : StateHolder(ProductDetailState{std::move(product), std::nullopt, std::nullopt, {}}),
       services_(std::move(services)),
       calls_(std::move(calls)) {
-    debugLog()->info("Product detail: {}", product ? product->toString() : "null");
+    debugLog()->info("Product detail: {}", state().product ? state().product->toString() : "null");
 }
 
 void ProductDetailCubit::init() {

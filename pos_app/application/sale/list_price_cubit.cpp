@@ -42,7 +42,7 @@ void ListPriceCubit::fetchAllRanks() {
 void ListPriceCubit::loadSeller(std::function<void()> read) {
     operations_.enqueue(
         "loadSeller",
-        [this, read](const Handle& op) {
+        [this, read = std::move(read)](const Handle& op) {
             calls_.run(
                 [s = services_] {
                     Seller seller;

@@ -40,7 +40,7 @@ private:
 }  // namespace
 
 BaseDialog::BaseDialog(QWidget* context, const QString& message, qreal horizontalPadding, std::optional<int> result,
-                       std::optional<QString> title)
+                       const std::optional<QString>& title)
     : ModalDialog(context) {
     const ThemeData& theme = AppTheme::current();
     const TextStyles styles = TextStyles::textStyles(theme);

@@ -15,7 +15,7 @@ class BaseDialog : public ModalDialog {
     Q_OBJECT
 public:
     BaseDialog(QWidget* context, const QString& message, qreal horizontalPadding,
-               std::optional<int> result = std::nullopt, std::optional<QString> title = std::nullopt);
+               std::optional<int> result = std::nullopt, const std::optional<QString>& title = std::nullopt);
 
     CustomButton* closeButton() const { return closeButton_; }
 

@@ -159,8 +159,9 @@ public:
         NegotiationCubitsTest::SetUp();
         for (int i = 1; i <= 20; ++i) {
             const std::string code = "P" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-            product(200 + i, code, 100 * i);
-            negotiated(code, 90 * i, "2024-02-20 08:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00");
+            product(200 + i, code, int64_t{100} * i);
+            negotiated(code, int64_t{90} * i,
+                       "2024-02-20 08:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00");
         }
     }
 

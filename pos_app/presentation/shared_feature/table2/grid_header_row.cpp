@@ -10,7 +10,7 @@
 namespace pos {
 
 GridHeaderRow::GridHeaderRow(GridTableView* view, std::vector<DefaultGridColumn> columns, Look look, QWidget* parent)
-    : QWidget(parent), view_(view), columns_(std::move(columns)), look_(std::move(look)) {
+    : QWidget(parent), view_(view), columns_(std::move(columns)), look_(look) {
     setFixedHeight(look_.height);
     for (const auto& column : columns_) {
         auto* cell = new TableHeaderContent(column.title, column.headerStyle, this);

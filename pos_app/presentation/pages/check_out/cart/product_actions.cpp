@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "application/sale/check_out_cubit.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
@@ -26,7 +27,7 @@ void ProductActions::show(const CartItem& row, const std::shared_ptr<const Custo
     const Negotiation negotiation = negotiation_;
     const auto focusBack = [host] { focusScanAreaAround(host); };
     auto* options = new ProductActionOptions(host_, row);
-    options->openWith([=](ModalDialog::Result result) {
+    options->openWith([=, closed = std::move(closed)](ModalDialog::Result result) {
         if (closed) closed();
         const auto option = ProductActionOptions::optionOf(result);
         if (!option || !host) {
