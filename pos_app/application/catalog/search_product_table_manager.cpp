@@ -7,11 +7,7 @@
 namespace pos {
 
 SearchProductTableManager::SearchProductTableManager(ColumnEntries columns, std::shared_ptr<ProductService> products)
-    : BaseTableManager(std::move(columns), true, kPageSize), products_(std::move(products)) {}
-
-TableJob<int64_t> SearchProductTableManager::countRecords(const Query&) const {
-    return [] { return int64_t{0}; };
-}
+    : GrowingTableManager(std::move(columns), kPageSize), products_(std::move(products)) {}
 
 TableJob<std::vector<SearchProductDto>> SearchProductTableManager::getPage(int page, const Query& query) const {
     return [products = products_, term = query.searchTerm, page] {
@@ -44,7 +40,7 @@ void SearchProductTableManager::setSelectedItem(const SearchProductDto& row) {
 
 void SearchProductTableManager::dispose() {
     selected_ = Latest<Selection>(Selection{});
-    BaseTableManager::dispose();
+    GrowingTableManager::dispose();
 }
 
 }  // namespace pos

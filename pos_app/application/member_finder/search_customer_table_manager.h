@@ -8,30 +8,20 @@
 #include <vector>
 
 #include "application/catalog/customer_service.h"
-#include "application/tables/base_table_manager.h"
-#include "domain/core/basic_query.h"
+#include "application/tables/growing_table_manager.h"
 #include "domain/dtos/customer_dto.h"
 #include "platform/latest.h"
 
 namespace pos::member_finder {
 
 // The member finder's rows: pages of the members the member search finds
-// (20 read a page), grown at the table's end; it never counts, so the table
-// shows no pager. It keeps the one member selected, also when a new term no
+// (20 read a page). It keeps the one member selected, also when a new term no
 // longer lists it; nothing clears the selection but selecting another.
-class SearchCustomerTableManager : public BaseTableManager<CustomerDto, BasicQuery> {
+class SearchCustomerTableManager : public GrowingTableManager<CustomerDto> {
 public:
     SearchCustomerTableManager(ColumnEntries columns, std::shared_ptr<CustomerService> members)
-        : BaseTableManager(std::move(columns), true, CustomerService::kPageSize), members_(std::move(members)) {}
+        : GrowingTableManager(std::move(columns), CustomerService::kPageSize), members_(std::move(members)) {}
 
-    const std::vector<Row>& data() const override { return data_; }
-    void add(Row row) override { data_.push_back(std::move(row)); }
-    void update(std::vector<Row> rows) override { data_ = std::move(rows); }
-
-    TableJob<int64_t> countRecords(const Query&) const override {
-        return [] { return int64_t{0}; };
-    }
-    TableJob<std::vector<Row>> getFirstPage(const Query& query) const override { return getPage(0, query); }
     // A failed read is thrown on: the table says the search failed.
     TableJob<std::vector<Row>> getPage(int page, const Query& query) const override {
         return [members = members_, term = query.searchTerm, page] { return members->searchPage(term, page); };
@@ -48,12 +38,11 @@ public:
 
     void dispose() override {
         selected_ = Latest<CustomerDto>();
-        BaseTableManager::dispose();
+        GrowingTableManager::dispose();
     }
 
 private:
     std::shared_ptr<CustomerService> members_;
-    std::vector<Row> data_;
     Latest<CustomerDto> selected_;
 };
 

@@ -8,29 +8,19 @@
 #include <vector>
 
 #include "application/catalog/enter_money_customer_service.h"
-#include "application/tables/base_table_manager.h"
-#include "domain/core/basic_query.h"
+#include "application/tables/growing_table_manager.h"
 #include "platform/latest.h"
 
 namespace pos {
 
 // The unpaid-orders lookup's rows: pages of 10 debtors asked of the
-// enter-money service, grown at the table's end; it never counts, so the
-// table shows no pager. It also remembers the customer last chosen.
-class SearchCustomerTableManager : public BaseTableManager<EnterMoneyCustomerDto, BasicQuery> {
+// enter-money service. It also remembers the customer last chosen.
+class SearchCustomerTableManager : public GrowingTableManager<EnterMoneyCustomerDto> {
 public:
     SearchCustomerTableManager(ColumnEntries columns, std::shared_ptr<EnterMoneyCustomerService> service)
-        : BaseTableManager(std::move(columns), true, EnterMoneyCustomerService::kDebtorPageSize),
+        : GrowingTableManager(std::move(columns), EnterMoneyCustomerService::kDebtorPageSize),
           service_(std::move(service)) {}
 
-    const std::vector<Row>& data() const override { return data_; }
-    void add(Row row) override { data_.push_back(std::move(row)); }
-    void update(std::vector<Row> rows) override { data_ = std::move(rows); }
-
-    TableJob<int64_t> countRecords(const Query&) const override {
-        return [] { return int64_t{0}; };
-    }
-    TableJob<std::vector<Row>> getFirstPage(const Query& query) const override { return getPage(0, query); }
     TableJob<std::vector<Row>> getPage(int page, const Query& query) const override {
         return [service = service_, term = query.searchTerm, page] { return service->searchDebtors(term, page); };
     }
@@ -46,12 +36,11 @@ public:
 
     void dispose() override {
         selected_ = Latest<EnterMoneyCustomerDto>();
-        BaseTableManager::dispose();
+        GrowingTableManager::dispose();
     }
 
 private:
     std::shared_ptr<EnterMoneyCustomerService> service_;
-    std::vector<Row> data_;
     Latest<EnterMoneyCustomerDto> selected_;
 };
 

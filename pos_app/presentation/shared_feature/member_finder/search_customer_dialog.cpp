@@ -72,23 +72,15 @@ ColumnEntries memberColumns() {
             {"phone", ColumnConfig{s.memberFinderDialog_textField_phoneNumber(), {}, {}}}};
 }
 
-TextStyle headerStyle() {
-    TextStyle style;
-    style.size = 16;
-    style.weight = 600;
-    style.color = QColor(Qt::white);
-    return style;
-}
-
 }  // namespace
 
 SearchCustomerTable::SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager> manager,
                                          SearchCustomerCubit& cubit, std::shared_ptr<StoreWorker> worker,
                                          QWidget* parent)
-    : QWidget(parent), manager_(std::move(manager)), cubit_(cubit), worker_(std::move(worker)) {
+    : FinderTable(std::move(worker), QStringLiteral("memberTable"), parent),
+      manager_(std::move(manager)),
+      cubit_(cubit) {
     setObjectName(QStringLiteral("SearchCustomerTable"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     // The holder publishes only a changed query.
     listening_ = cubit_.listen([this](const SearchCustomerState& state) { rebuild(state.query); });
 }
@@ -98,47 +90,9 @@ SearchCustomerTable::~SearchCustomerTable() {
     manager_->dispose();
 }
 
-void SearchCustomerTable::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!built_) rebuild(cubit_.state().query);
-}
-
-void SearchCustomerTable::retryFailed() {
-    if (table_ && table_->source().status() == TableLoadStatus::failed) table_->source().load();
-}
-
-void SearchCustomerTable::rebuild(const BasicQuery& query) {
-    built_ = true;
-    if (table_) {
-        layout()->removeWidget(table_);
-        table_->deleteLater();
-        table_ = nullptr;
-    }
-    if (prompt_) {
-        layout()->removeWidget(prompt_);
-        prompt_->deleteLater();
-        prompt_ = nullptr;
-    }
-    if (!query.searchTerm || query.searchTerm->empty()) {
-        // Nothing is searched until something is typed.
-        auto* prompt = new StyledLabel(text(S::current().enter_text_to_search()),
-                                       TextStyles::textStyles(AppTheme::current()).titleMedium);
-        prompt->setObjectName(QStringLiteral("enterTextToSearch"));
-        prompt->setAlignment(Qt::AlignCenter);
-        prompt_ = prompt;
-        layout()->addWidget(prompt_);
-        return;
-    }
-    const int rowHeight = std::max(height(), 220) / 11;
-    auto source = std::make_shared<SearchCustomerDataSource>(query, manager_, tableWorkerFor(worker_, this));
-    DataGridOptions options;
-    options.headerTextStyle = headerStyle();
-    auto* grid = new BasePaginationDataGrid(source, rowHeight, rowHeight, std::move(options));
-    table_ = new BasePaginationDataTable(source, grid);
-    table_->setObjectName(QStringLiteral("memberTable"));
-    // Taps select members; the keys stay with the search field.
-    grid->tableView()->setFocusPolicy(Qt::NoFocus);
-    layout()->addWidget(table_);
+std::shared_ptr<TableSource> SearchCustomerTable::sourceFor(const BasicQuery& query,
+                                                            std::shared_ptr<TableWorker> worker, int) {
+    return std::make_shared<SearchCustomerDataSource>(query, manager_, std::move(worker));
 }
 
 SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const AppScope& scope)
@@ -153,26 +107,10 @@ SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const AppScope& sco
     panel()->setCornerRadius(0);
     panel()->setOutline(Qt::white);
 
-    AppTextFormFieldParams field;
-    field.controller = searchController_;
-    field.hint = text(s.placeholder_search_member());
-    field.maxLines = 1;
-    field.autoFocus = true;
-    field.onChanged = [this](const QString& typed) { cubit_->changeSearchTerm(typed.toStdString()); };
-    // A scanner ends its code with Enter: the code stays the term, and the
-    // next code scanned or typed takes its place instead of joining it. Enter
-    // also searches again after a failed search.
-    field.onFieldSubmitted = [this](const QString&) {
-        if (auto* line = qobject_cast<QLineEdit*>(searchField_->editor())) line->selectAll();
-        table_->retryFailed();
-    };
-    // The field's scanner mark; the fonts have no glyph for one.
-    auto* scanIcon = new QLabel;
-    scanIcon->setPixmap(AppAssets::svgPixmap(QString::fromLatin1(AppAssets::icBarCode), QSize(24, 24)));
-    field.suffix = scanIcon;
-    searchField_ = new AppTextFormField(std::move(field));
-
     table_ = new SearchCustomerTable(manager_, *cubit_, scope.worker);
+    searchField_ =
+        table_->makeSearchField(searchController_, text(s.placeholder_search_member()),
+                                [this](const QString& typed) { cubit_->changeSearchTerm(typed.toStdString()); });
 
     CustomButtonParams cancel;
     cancel.label = text(s.product_finder_cancel());

@@ -11,13 +11,13 @@
 #include "design_system_widgets/dialogs/modal_dialog.h"
 #include "domain/dtos/customer_dto.h"
 #include "platform/subscription.h"
+#include "presentation/shared_feature/finder_table.h"
 
 class QLabel;
 
 namespace pos {
 struct AppScope;
 class AppTextFormField;
-class BaseDataTable;
 class CustomButton;
 class StoreWorker;
 class TextEditingController;
@@ -25,38 +25,24 @@ class TextEditingController;
 
 namespace pos::member_finder {
 
-// The member finder's table area: "Enter text to search" while there is no
-// term; otherwise the paged table of the members the term finds, made anew
-// for each query and grown at its end as it is scrolled there. No member
-// found says "Data is empty", a failed search the catalog's message of the
-// failure's kind; the selection is kept either way.
-class SearchCustomerTable : public QWidget {
+// The member finder's table area (FinderTable) over the members the term
+// finds; the selection is kept whatever the term.
+class SearchCustomerTable : public FinderTable {
     Q_OBJECT
 public:
     SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager> manager, SearchCustomerCubit& cubit,
                         std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
     ~SearchCustomerTable() override;
 
-    // The table of the current term; null while there is none.
-    BaseDataTable* table() const { return table_; }
-    // The text shown in place of a table while there is no term.
-    QLabel* prompt() const { return prompt_; }
-    // Searches the term again when its search failed.
-    void retryFailed();
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
+                                           int rowHeight) override;
+    BasicQuery currentQuery() const override { return cubit_.state().query; }
 
 private:
-    void rebuild(const BasicQuery& query);
-
     std::shared_ptr<SearchCustomerTableManager> manager_;
     SearchCustomerCubit& cubit_;
-    std::shared_ptr<StoreWorker> worker_;
     Subscription listening_;
-    QLabel* prompt_ = nullptr;
-    BaseDataTable* table_ = nullptr;
-    bool built_ = false;
 };
 
 // The member finder: members found by part of their name, code or phone

@@ -12,6 +12,7 @@
 #include "design_system_widgets/dialogs/modal_dialog.h"
 #include "domain/dtos/product_dto.h"
 #include "platform/subscription.h"
+#include "presentation/shared_feature/finder_table.h"
 
 class QLabel;
 
@@ -19,43 +20,28 @@ namespace pos {
 
 struct AppScope;
 class AppTextFormField;
-class BaseDataTable;
 class CustomButton;
 class StoreWorker;
 class TextEditingController;
 
-// The product finder's table area: "Enter text to search" while there is no
-// term; otherwise the paged table of the products the term finds, made anew
-// for each query and grown at its end as it is scrolled there. No product
-// found says "Data is empty", a failed search the catalog's message of the
-// failure's kind; the ticks are kept either way.
-class SearchProductTable : public QWidget {
+// The product finder's table area (FinderTable) over the products the term
+// finds; the ticks are kept whatever the term.
+class SearchProductTable : public FinderTable {
     Q_OBJECT
 public:
     SearchProductTable(std::shared_ptr<SearchProductTableManager> manager, SearchProductCubit& cubit,
                        std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
     ~SearchProductTable() override;
 
-    // The table of the current term; null while there is none.
-    BaseDataTable* table() const { return table_; }
-    // The text shown in place of a table while there is no term.
-    QLabel* prompt() const { return prompt_; }
-    // Searches the term again when its search failed.
-    void retryFailed();
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
+                                           int rowHeight) override;
+    BasicQuery currentQuery() const override { return cubit_.state().query; }
 
 private:
-    void rebuild(const BasicQuery& query);
-
     std::shared_ptr<SearchProductTableManager> manager_;
     SearchProductCubit& cubit_;
-    std::shared_ptr<StoreWorker> worker_;
     Subscription listening_;
-    QLabel* prompt_ = nullptr;
-    BaseDataTable* table_ = nullptr;
-    bool built_ = false;
 };
 
 // The product finder: products found by name or code (typed or scanned into

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QWidget>
+
+#include "domain/core/basic_query.h"
+
+class QLabel;
+
+namespace pos {
+
+class AppTextFormField;
+class BaseDataTable;
+class TextEditingController;
+class StoreWorker;
+class TableSource;
+class TableWorker;
+
+// A finder's table area: "Enter text to search" while there is no term;
+// otherwise the paged table of what the term finds, made anew for each query
+// and grown at its end as it is scrolled there. Nothing found says "Data is
+// empty", a failed search the catalog's message of the failure's kind. The
+// finder's holder hands each new query to `rebuild`.
+class FinderTable : public QWidget {
+    Q_OBJECT
+public:
+    // The table of the current term; null while there is none.
+    BaseDataTable* table() const { return table_; }
+    // The text shown in place of a table while there is no term.
+    QLabel* prompt() const { return prompt_; }
+    // Searches the term again when its search failed.
+    void retryFailed();
+    // The finder's search field with the scanner mark, keeping the focus. A
+    // scanner ends its code with Enter: the code stays the term, and the next
+    // code scanned or typed takes its place instead of joining it. Enter also
+    // searches again after a failed search.
+    AppTextFormField* makeSearchField(TextEditingController* controller, const QString& hint,
+                                      std::function<void(const QString& typed)> onChanged);
+
+protected:
+    FinderTable(std::shared_ptr<StoreWorker> worker, QString tableName, QWidget* parent);
+
+    // The rows of `query`, read on `worker`, their cells `rowHeight` high.
+    virtual std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
+                                                   int rowHeight) = 0;
+    virtual BasicQuery currentQuery() const = 0;
+    void rebuild(const BasicQuery& query);
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::shared_ptr<StoreWorker> worker_;
+    QString tableName_;
+    QLabel* prompt_ = nullptr;
+    BaseDataTable* table_ = nullptr;
+    AppTextFormField* searchField_ = nullptr;
+    bool built_ = false;
+};
+
+}  // namespace pos
