@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench check check-thread clean fuzz
+.PHONY: all setup configure build test run bench day check check-thread clean fuzz
 
 all: build
 
@@ -24,6 +24,10 @@ run: build
 
 bench: build
 	@bash scripts/bench $(BUILD_DIR)
+
+# `make day`: the store's day end to end in its longest form (scripts/day).
+day: build
+	@bash scripts/day $(BUILD_DIR)
 
 # `make check`: the unit and database tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in their own folder; `make check-thread` the
