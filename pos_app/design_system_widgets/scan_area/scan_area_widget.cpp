@@ -182,6 +182,9 @@ bool ScanAreaWidget::readKey(const QKeyEvent& event) {
     // A press marked as an automatic repeat still counts: X marks a fast scanner's equal characters so.
     const auto phase = event.type() == QEvent::KeyRelease ? ScanCodeReader::Phase::up : ScanCodeReader::Phase::down;
     const std::optional<std::string> code = reader_.onKey(phase, scanKeyOf(event));
+    // The time from a scan's last key to its painted row starts at this
+    // line; a staff code is a password, so only its length is written.
+    if (code) debugLog()->info("scan area: a code of {} characters ended", code->size());
     if (code && onScan_) onScan_(QString::fromStdString(*code));
     return code.has_value();
 }

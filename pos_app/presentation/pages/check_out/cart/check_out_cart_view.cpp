@@ -1,5 +1,6 @@
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 #include "presentation/pages/check_out/cart/cart_table_manager.h"
 #include "presentation/pages/check_out/cart/delete_coupon_dialog.h"
 #include "presentation/pages/check_out/cart/product_text_field.h"
+#include "presentation/shared_feature/table2/grid_table_view.h"
 
 namespace pos {
 namespace {
@@ -46,6 +48,7 @@ CheckOutCartView::CheckOutCartView(CheckOutCubit& checkOut, const AppScope&, QWi
     layout_->addWidget(table_, 1);
     applySpacing();
 
+    table_->tableView()->viewport()->installEventFilter(this);
     subscription_ = checkOut_.listen([this](const CheckOutState& state) { follow(state.cartItems); });
 }
 
@@ -57,6 +60,17 @@ CheckOutCartView::~CheckOutCartView() {
 void CheckOutCartView::follow(const Cart& rows) {
     if (sameRows(rows, manager_->data())) return;
     manager_->update(rows);
+    unpainted_ = rows.size();
+}
+
+bool CheckOutCartView::eventFilter(QObject* watched, QEvent* event) {
+    // The time from a scan to its painted row is measured by this line: it
+    // is written once the pass that paints the changed rows has ended.
+    if (event->type() == QEvent::Paint && unpainted_ && watched == table_->tableView()->viewport()) {
+        QTimer::singleShot(0, this, [rows = *unpainted_] { debugLog()->info("cart table: {} rows painted", rows); });
+        unpainted_.reset();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CheckOutCartView::resizeEvent(QResizeEvent* event) {

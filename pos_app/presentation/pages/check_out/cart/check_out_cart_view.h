@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
@@ -53,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void follow(const Cart& rows);
@@ -69,6 +71,8 @@ private:
     QVBoxLayout* layout_;
     ProductActions productActions_;
     Subscription subscription_;
+    // Rows followed but not painted yet (none: nothing waits for a paint).
+    std::optional<std::size_t> unpainted_;
 };
 
 }  // namespace pos
