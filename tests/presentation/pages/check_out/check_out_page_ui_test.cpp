@@ -286,6 +286,33 @@ TEST_F(CheckOutPageTest, AFailedScanShowsItsMessageAndTheNextScanLandsWithoutACl
     }
 }
 
+// A scanner does not wait for the cashier to close a failed scan's message:
+// the codes scanned meanwhile reach the sale, with the digits of the main row
+// or of the keypad and either Enter, and the message stays until closed.
+TEST_F(CheckOutPageTest, ScansWhileAFailedScansMessageWaitsReachTheSale) {
+    open();
+    scanAndSettle("123456789");
+    AlertDialogWidget* shown = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (shown = failure()) != nullptr; }));
+    settleUi();
+    scanAndSettle(kTea);
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    for (const char digit : kRice) QTest::keyClick(target, Qt::Key(Qt::Key_0 + (digit - '0')), Qt::KeypadModifier);
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(waitFor([this] { return rows().size() == 2; })) << "the scans over the message were lost";
+    EXPECT_EQ(rows(), (std::vector<std::string>{kRice, kTea}));
+    EXPECT_EQ(failure(), shown) << "the message waits for the cashier";
+
+    // Escape is the cashier's: it closes the message, and the scan area reads its own keys again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settleUi();
+    EXPECT_EQ(failure(), nullptr);
+    EXPECT_TRUE(focusInScanArea());
+    scanAndSettle(kTea);
+    EXPECT_TRUE(waitFor([this] { return rows().size() == 3; }));
+}
+
 TEST_F(CheckOutPageTest, AMemberWithNegotiatedPricesIsToldOfThemOneNoticeAtATime) {
     open();
     scanAndSettle(kTea);

@@ -121,8 +121,15 @@ void CheckOutPage::showFailure(const std::exception_ptr& failure) {
     auto* dialog = new AlertDialogWidget(this, QString::fromStdString(checkOutFailureMessage(failure)));
     failure_ = dialog;
     QPointer<ScanAreaWidget> scanArea = body_->scanArea();
-    dialog->openWith([scanArea](ModalDialog::Result) {
-        if (scanArea) scanArea->requestFocus();
+    // The scanner does not wait for the message to be closed: what it types
+    // meanwhile is read as a scan, not lost in the dialog.
+    if (scanArea) scanArea->readKeysOverDialogs(true);
+    QPointer<CheckOutPage> self(this);
+    dialog->openWith([self, scanArea](ModalDialog::Result) {
+        if (!scanArea) return;
+        // A payment's dialogs read the scanner until the payment ends.
+        if (self && !self->cubit_->paymentRunning()) scanArea->readKeysOverDialogs(false);
+        scanArea->requestFocus();
     });
 }
 
