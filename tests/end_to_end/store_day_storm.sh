@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# A keystroke storm on the checkout page: after the day's opening and the
+# checkout's login, random key sequences are typed into the page at 0 to 5 ms
+# per key: codes of every length (none of them known), garbage (letters,
+# signs, Escape, Tab, the keypad's keys, Enter anywhere), and now and then a
+# product's code typed whole (an Enter before it, its digits on the main row
+# or the keypad, an Enter or the keypad's Enter after it). Afterwards the
+# register still runs and answers (a last scan becomes its row), and every
+# product code typed whole became its row. The randomness is seeded; the seed
+# is printed, and POS_STORM_SEED=N replays a run.
+#
+#   tests/end_to_end/store_day_storm.sh BUILD
+# POS_DAY_FORM=long storms for four minutes instead of about thirty seconds.
+# Exit status 77 (skipped) only when no display server can be started.
+set -euo pipefail
+source "$(dirname "$0")/at_the_till.sh"
+till_begin "${1:-build}" end_to_end_storm xdotool lpadmin python3
+till_printer "e2e-storm-$$"
+till_devices
+till_launch "main menu: first frame"
+till_window
+
+if [ "${POS_DAY_FORM:-short}" = long ]; then storm_s=240; else storm_s=30; fi
+seed=${POS_STORM_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+echo "storm seed: $seed (POS_STORM_SEED=$seed replays it)"
+
+till_open_day
+login 383 357
+wait_more "checkout: ready" 0 20
+sleep 0.5
+shot 1-checkout-before
+
+# Every code the register knows, so that no random code is one of them.
+query "SELECT code FROM products UNION ALL SELECT code FROM customers UNION ALL SELECT user_code FROM up_users UNION ALL SELECT barcode FROM up_users
+       UNION ALL SELECT code FROM coupons" >"$vr_work/known-codes"
+query "SELECT code FROM products WHERE deleted_at IS NULL ORDER BY id LIMIT 40" >"$vr_work/products"
+
+# The storm's plan: one line per burst, its delay between keys (ms) first,
+# then its keys as xdotool names; a burst that types a product whole starts
+# with "whole". Written once, so a seed always types the same keys.
+python3 - "$seed" "$storm_s" "$vr_work/known-codes" "$vr_work/products" >"$vr_work/storm-plan" <<'PY'
+import random, sys
+seed, seconds = int(sys.argv[1]), int(sys.argv[2])
+known = set(open(sys.argv[3]).read().split())
+products = open(sys.argv[4]).read().split()
+rng = random.Random(seed)
+digits = [str(d) for d in range(10)]
+keypad = ["KP_%d" % d for d in range(10)]
+signs = ["minus", "period", "comma", "slash", "space", "plus", "asterisk", "equal", "BackSpace"]
+letters = [chr(c) for c in range(ord("a"), ord("z") + 1)]
+named = ["Return", "KP_Enter", "Escape", "Tab", "KP_Add", "KP_Subtract", "KP_Multiply", "KP_Divide", "KP_Decimal"]
+
+def digit_key(d):
+    return "KP_%s" % d if rng.random() < 0.3 else d
+
+def unknown_code():
+    while True:
+        code = "".join(rng.choice(digits) for _ in range(rng.randint(1, 25)))
+        if code not in known:
+            return code
+
+# More bursts than the time allows: the storm stops typing when it is up.
+budget = seconds * 1000.0
+while budget > 0:
+    delay = rng.randint(0, 5)
+    kind = rng.random()
+    if kind < 0.3:
+        code = rng.choice(products)
+        keys = ["Return"] + [digit_key(d) for d in code] + [rng.choice(["Return", "KP_Enter"])]
+        print("whole", delay, " ".join(keys))
+    elif kind < 0.6:
+        keys = [digit_key(d) for d in unknown_code()] + [rng.choice(["Return", "KP_Enter"])]
+        print("burst", delay, " ".join(keys))
+    else:
+        pool = digits + keypad + signs + letters + named
+        keys = [rng.choice(pool) for _ in range(rng.randint(1, 40))]
+        print("burst", delay, " ".join(keys))
+    budget -= len(keys) * delay + 20
+PY
+# The keypad types digits, as a register's keypad does.
+xdotool key Num_Lock
+# The plan's bursts in order until the time is up.
+started=$SECONDS bursts=0 whole=0
+while read -r kind delay keys && [ $((SECONDS - started)) -lt "$storm_s" ]; do
+  # shellcheck disable=SC2086
+  xdotool key --delay "$delay" $keys
+  bursts=$((bursts + 1))
+  [ "$kind" != whole ] || whole=$((whole + 1))
+  kill -0 "$vr_app_pid" 2>/dev/null || fail "the register ended during the storm (seed $seed)"
+done <"$vr_work/storm-plan"
+echo "storm: $bursts bursts in $((SECONDS - started)) s, $whole of them a product typed whole"
+sleep 1
+shot 2-checkout-after-the-storm
+
+# The register answers: a last product scanned at the pace of a scanner,
+# after an Enter that ends whatever the storm left unended, becomes its row.
+kill -0 "$vr_app_pid" 2>/dev/null || fail "the register ended after the storm (seed $seed)"
+last_rows() { grep -o "checkout: [0-9]* rows" "$log" | tail -n 1 | cut -d' ' -f2; }
+wait_still() {
+  local before after
+  after=$(grep -c . "$log")
+  while :; do
+    sleep 2
+    before=$after
+    after=$(grep -c . "$log")
+    [ "$before" != "$after" ] || break
+  done
+}
+wait_still
+rows=$(last_rows)
+[ "$rows" -eq "$whole" ] || fail "$rows rows in the cart after $whole products typed whole (seed $seed)"
+seen=$(lines "checkout: $((rows + 1)) rows")
+xdotool key Return
+xdotool type --delay 0 "$(head -n 1 "$vr_work/products")"
+xdotool key Return
+wait_more "checkout: $((rows + 1)) rows" "$seen" 20
+sleep 0.5
+shot 3-checkout-answers
+echo "PASSED: $bursts bursts of keys (seed $seed), $whole products typed whole became their rows, the register answers; screenshots in $shots"
