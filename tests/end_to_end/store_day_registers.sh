@@ -23,7 +23,7 @@ till_begin "${1:-build}" end_to_end_registers xdotool lpadmin python3
 till_printer "e2e-registers-$$"
 
 if [ "${POS_DAY_FORM:-short}" = long ]; then
-  alone_s=120 together_s=360
+  alone_s=60 together_s=240
 else
   alone_s=25 together_s=60
 fi
