@@ -39,11 +39,13 @@ protected:
 
 // The wait and error dialogs are windows of their own; once one has gone the
 // register's window takes the keys back (no window manager does that on a
-// register's display), unless another dialog holds them.
+// register's display), unless another dialog holds them. Asked every time:
+// Qt's idea of the active window can lag behind the display's, and a window
+// it still thinks active may hold no keys at all.
 void giveBackKeys(QWidget* context) {
     QWidget* window = context ? context->window() : nullptr;
     if (!window || !window->isVisible() || QApplication::activeModalWidget()) return;
-    if (!window->isActiveWindow()) window->activateWindow();
+    window->activateWindow();
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ CheckOutPage::CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> c
     // a register's display).
     purchase_->processCheckout()->setFocusBack([scanArea = QPointer<ScanAreaWidget>(body_->scanArea())] {
         if (!scanArea) return;
-        if (!scanArea->isActiveWindow() && !QApplication::activeModalWidget()) scanArea->activateWindow();
+        // Asked even when Qt thinks the window active: its idea can lag behind the display's.
+        if (!QApplication::activeModalWidget()) scanArea->activateWindow();
         scanArea->requestFocus();
     });
     // A scan during the coupon check or a payment dialog waits for its turn.
