@@ -5,8 +5,9 @@
 # the order taken) and fails with what it waited for (fail). Taps are at
 # per-mille coordinates of the window (tap), on a 1920 x 1080 display.
 #
-#   day_new_register             a device id without a register row and the listed
-#                                USB scanner; before till_launch "register setup: open"
+#   day_new_register [ID]        a device id (ID, else one of this process) without a
+#                                register row, and the listed USB scanner; before
+#                                till_launch "register setup: open"
 #   day_set_up DEVICES           the setup page: the first store, the first DEVICES
 #                                device rows ticked, "Confirmation"; the main menu
 #   day_open FLOAT               the opening's login, the float on the keypad, the
@@ -58,9 +59,9 @@ day_keypad() {
 }
 
 day_new_register() {
-  device="e2e-new-register-$$"
-  echo "$device" >"$vr_work/new-device-id"
-  export POS_DEVICE_ID_FILE="$vr_work/new-device-id"
+  device=${1:-e2e-new-register-$$}
+  echo "$device" >"$vr_work/device-id-$device"
+  export POS_DEVICE_ID_FILE="$vr_work/device-id-$device"
   export POS_LISTED_HID_DEVICES="$vr_work/hid-devices"
   echo "05e0 1200 S-0001 Demo Scanners|Barcode Scanner" >"$POS_LISTED_HID_DEVICES"
 }

@@ -78,12 +78,15 @@ for round in $(seq 1 $rounds); do
   #    1,261; one point for each full 100 yen of 1,160: 11. The second round
   #    finds the price the first one negotiated.
   day_member "$member"
+  notices=$(lines "checkout: negotiated-price notice")
   day_add "$p14" 1
   if [ "$round" = 1 ]; then
     day_negotiate 1 400
   else
-    wait_more "checkout: negotiated-price notice" 0 10
+    # Announced at its price; the notice's button.
+    wait_more "checkout: negotiated-price notice" "$notices" 10
     sleep 0.5
+    day_shot negotiated-price-notice
     tap 500 573
     sleep 0.5
   fi
@@ -115,33 +118,35 @@ for round in $(seq 1 $rounds); do
   held=$day_order
   day_leave_checkout
 
-  # The stored sales, each as the day rang it up.
+  # The stored sales, each as the day rang it up: one point for each full
+  # 100 yen before tax and after coupons, added to the member's (a sale
+  # without a member counts its own points alone).
   sale() {
     expect_rows "$2" "SELECT coalesce(customer_code, '-'), total_bill, total_coupon_discount, tax_10_value, tax_8_value,
-                             final_bill, received_money, total_quantity, payment_method_name, status
+                             final_bill, received_money, total_quantity, payment_method_name, status,
+                             return_point, current_point
                       FROM orders WHERE code = '$1'"
     expect_rows "$3" "SELECT product_code, quantity, product_price, sell_price, coupon_value, tax_percentage,
                              strategy_product_id IS NOT NULL
                       FROM order_product_links l JOIN orders o ON o.id = l.order_id WHERE o.code = '$1'
                       ORDER BY cart_index"
   }
-  sale "$plain" "- 1380 0 84 43 1507 2000 2 現金 complete" \
+  sale "$plain" "- 1380 0 84 43 1507 2000 2 現金 complete 13 13" \
     "$p6 1 540 540 0 8 f"$'\n'"$p1 1 840 840 0 10 f"
   if [ "$round" = 1 ]; then
-    sale "$couponed" "- 900 150 75 0 825 1000 1 現金 complete" "$p20 1 900 900 150 10 f"
+    sale "$couponed" "- 900 150 75 0 825 1000 1 現金 complete 7 7" "$p20 1 900 900 150 10 f"
     expect_rows "$coupon $p20 150" \
       "SELECT coupon_code, product_code, coupon_value FROM order_coupon_links l JOIN orders o ON o.id = l.order_id
        WHERE o.code = '$couponed'"
     expect_rows "2" "SELECT status FROM coupons WHERE code = '$coupon'"
   fi
-  sale "$negotiated" "$member 1160 0 40 61 1261 1300 2 現金 complete" \
+  sale "$negotiated" "$member 1160 0 40 61 1261 1300 2 現金 complete 11 $member_points" \
     "$p9 1 760 760 0 8 f"$'\n'"$p14 1 460 400 0 10 t"
-  expect_rows "11 $member_points" "SELECT return_point, current_point FROM orders WHERE code = '$negotiated'"
   expect_rows "$member_points" "SELECT point FROM customers WHERE code = '$member'"
   expect_rows "$p14 400 $round" "SELECT product_code, new_price, count FROM strategy_products WHERE customer_code = '$member'"
-  sale "$changed" "- 1760 0 80 77 1917 2000 4 現金 complete" \
+  sale "$changed" "- 1760 0 80 77 1917 2000 4 現金 complete 17 17" \
     "$p3 3 320 320 0 8 f"$'\n'"$p20 1 900 800 0 10 f"
-  sale "$held" "- 1480 0 50 78 1608 2000 2 現金 complete" \
+  sale "$held" "- 1480 0 50 78 1608 2000 2 現金 complete 14 14" \
     "$p12 1 980 980 0 8 f"$'\n'"$p10 1 500 500 0 10 f"
 
   # Each receipt that reached the printer: its count, total, cash and change,
@@ -183,7 +188,11 @@ log_id=$(query "SELECT id FROM activity_logs WHERE pos_id = '$register'")
 expect_rows "${#orders[@]} ${#orders[@]}" \
   "SELECT count(*), count(DISTINCT l.order_id) FROM activity_log_order_links l JOIN orders o ON o.id::text = l.order_id::text
    WHERE l.activity_log_id::text = '$log_id' AND o.code IN ($in_list)"
-expect_rows "0" "SELECT count(*) FROM activity_log_user_links WHERE end_working_time IS NULL"
+# A working period for each login (the opening, the checkout in each round,
+# the withdrawal, the closing), each in the day's log and ended.
+expect_rows "$((3 + rounds)) $((3 + rounds)) 0" \
+  "SELECT count(*), count(*) FILTER (WHERE activity_log_id::text = '$log_id'),
+          count(*) FILTER (WHERE end_working_time IS NULL) FROM activity_log_user_links"
 expect_rows "1 3000 $POS_TEST_STAFF_CODE" "SELECT count(*), sum(withdraw_money), max(user_code) FROM withdrawal"
 expect_rows "t 1" "SELECT is_configured, store_id FROM pos WHERE id = '$register'"
 expect_rows "0 0" "SELECT (SELECT count(*) FROM reserved), (SELECT count(*) FROM reserved_product_link)"
