@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced after at_the_till.sh, not run: the steps of a register's day as a
 # cashier and a scanner drive them. Each step is a shell function that acts
 # only by keys and taps, waits until the register has done it (its log line,
@@ -97,7 +98,7 @@ day_set_up() {
 }
 
 day_open() {
-  local float=$1 menus checks done
+  local float=$1 menus checks checked
   menus=$(lines "main menu: first frame")
   day_await "opening page: open" 20 login 150 420
   sleep 0.5
@@ -109,9 +110,9 @@ day_open() {
   tap 581 917
   wait_rows "$float" "SELECT exchange_money FROM pos WHERE device_id = '$device'"
   wait_more "check-in list: check [0-9]* done" "$checks" 30
-  done=$(grep -o "check-in list: check [0-9]* done, [0-9]* of [0-9]* connected" "$log" | tail -n 1)
-  [[ $done =~ ([0-9]+)\ of\ ([0-9]+)\ connected ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] \
-    || fail "a device is not connected: \"$done\""
+  checked=$(grep -o "check-in list: check [0-9]* done, [0-9]* of [0-9]* connected" "$log" | tail -n 1)
+  [[ $checked =~ ([0-9]+)\ of\ ([0-9]+)\ connected ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] \
+    || fail "a device is not connected: \"$checked\""
   sleep 0.3
   day_shot opening-check-in-list
   # "Continue".
@@ -247,9 +248,9 @@ day_withdraw() {
 
 # COUNT in the fewest notes and coins, each one a tap on its row's "+".
 day_count_till() {
-  local amount=$1 row=0 value count
+  local amount=$1 row=0 value _
   for value in 10000 5000 2000 1000 500 100 50 10 5 1; do
-    for count in $(seq 1 $((amount / value))); do tap 845 $((162 + row * 160 / 3)); done
+    for _ in $(seq 1 $((amount / value))); do tap 845 $((162 + row * 160 / 3)); done
     amount=$((amount % value))
     row=$((row + 1))
   done
@@ -307,7 +308,7 @@ day_documents() {
 }
 
 day_receipt() {
-  local order=$1 job found= deadline=$((SECONDS + 20))
+  local order=$1 job found='' deadline=$((SECONDS + 20))
   until [ -n "$found" ]; do
     for job in $(day_documents); do
       pdftotext -layout "$job" "$vr_work/receipt.txt" 2>/dev/null || continue

@@ -43,6 +43,8 @@ expect_rows "0" "SELECT count(*) FROM strategy_products"
 # The set-up: the first store, the scanner and the receipt printer.
 day_set_up 2
 register=$(query "SELECT id FROM pos WHERE device_id = '$device'")
+number=$(query "SELECT name FROM pos WHERE id = '$register'")
+[ -n "$number" ] || fail "the new register has no number"
 expect_rows "t 1" "SELECT is_configured, store_id FROM pos WHERE id = '$register'"
 expect_rows "2" "SELECT count(*) FROM pos_peripheral_link WHERE pos_id = '$register'"
 
@@ -149,20 +151,31 @@ for round in $(seq 1 $rounds); do
   sale "$held" "- 1480 0 50 78 1608 2000 2 現金 complete 14 14" \
     "$p12 1 980 980 0 8 f"$'\n'"$p10 1 500 500 0 10 f"
 
-  # Each receipt that reached the printer: its count, total, cash and change,
-  # the member's points, the coupon, and its barcode (the order's code).
+  # Each receipt that reached the printer: the sale's time, the register and
+  # the cashier, its lines in the order scanned (a self-medication product
+  # marked, a reduced rate marked, a quantity with its unit price, a coupon
+  # under its product), count, total, cash and change, the member's points,
+  # and its barcode (the order's code).
   receipt() {
+    local sold_at
+    sold_at=$(query "SELECT to_char(order_time, 'YYYY\"年\"FMMM\"月\"FMDD\"日\" FMHH24:MI') FROM orders WHERE code = '$1'")
     day_receipt "$1"
-    day_in_order "$shots/receipt-$1.txt" "${@:2}" "$1" || fail "the receipt of order $1 (in $shots/receipt-$1.txt)"
+    day_in_order "$shots/receipt-$1.txt" "${sold_at% *}" "${sold_at#* }" "レジNo" "$number" "担当者" "サトウ ハナコ" \
+      "領収証" "${@:2}" "$1" || fail "the receipt of order $1 (in $shots/receipt-$1.txt)"
   }
-  receipt "$plain" "合計" "2点" "￥1,507" "現金" "￥2,000" "お預り" "￥2,000" "お釣り" "￥493"
+  receipt "$plain" "緑茶1" "￥840" "こしひかり6" "￥540" "軽" \
+    "合計" "2点" "￥1,507" "現金" "￥2,000" "お預り" "￥2,000" "お釣り" "￥493"
   if [ "$round" = 1 ]; then
-    receipt "$couponed" "(150円引きクーポン" "-150)" "合計" "1点" "￥825" "現金" "￥1,000" "お釣り" "￥175"
+    receipt "$couponed" "★かぜ薬20" "￥900" "(150円引きクーポン" "-150)" \
+      "合計" "1点" "￥825" "現金" "￥1,000" "お釣り" "￥175"
   fi
-  receipt "$negotiated" "合計" "2点" "￥1,261" "現金" "￥1,300" "お釣り" "￥39" \
+  receipt "$negotiated" "★かぜ薬14" "￥400" "洗剤9" "￥760" "軽" \
+    "合計" "2点" "￥1,261" "現金" "￥1,300" "お釣り" "￥39" \
     "今回お買上ポイント" "11P" "ご利用可能ポイント" "${member_points}P"
-  receipt "$changed" "合計" "4点" "￥1,917" "現金" "￥2,000" "お釣り" "￥83"
-  receipt "$held" "合計" "2点" "￥1,608" "現金" "￥2,000" "お釣り" "￥392"
+  receipt "$changed" "★かぜ薬20" "￥800" "洗剤3" "￥960" "軽" "(3個" "単320)" \
+    "合計" "4点" "￥1,917" "現金" "￥2,000" "お釣り" "￥83"
+  receipt "$held" "チョコ10" "￥500" "こしひかり12" "￥980" "軽" \
+    "合計" "2点" "￥1,608" "現金" "￥2,000" "お釣り" "￥392"
 
   orders+=("$plain" ${couponed:+"$couponed"} "$negotiated" "$changed" "$held")
   couponed=
