@@ -13,6 +13,7 @@
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
 source "$(dirname "$0")/at_the_till.sh"
+source "$(dirname "$0")/day_steps.sh"
 till_begin "${1:-build}" end_to_end_checkout xdotool lpadmin
 till_printer "e2e-checkout-$$"
 till_devices
@@ -29,13 +30,11 @@ sleep 0.5
 shot 1-checkout-empty
 product=49120011
 member=20000000000000000001
-# Scans: the keys of a code, then Enter, as fast as a scanner sends them.
-scan() { xdotool type --delay "$1" "$2"; xdotool key Return; }
-scan 0 "$product"
-wait_more "checkout: 1 rows" 0 10
-scan 20 "$product"
-wait_more "checkout: 2 rows" 0 10
-scan 0 4999999999999
+# Scans: the keys of a code, then Enter, as fast as a scanner sends them or
+# with a pause between the keys.
+day_add "$product" 1
+day_add "$product" 2 20
+day_scan 4999999999999
 wait_more "handleScannedBarcode: product not found" 0 10
 sleep 0.5
 shot 2-checkout-unknown-product
@@ -46,14 +45,13 @@ vr_psql -c "INSERT INTO strategy_products (id, created_strategy_user_code, new_p
   created_strategy_store_code, customer_code, created_time, count, store_id)
   SELECT gen_random_uuid(), '$POS_TEST_STAFF_CODE', 1, code, 'S001', '$member', now(), 0, 1
   FROM products WHERE code = '$product'" >/dev/null
-scan 0 "$member"
+day_scan "$member"
 wait_more "checkout: negotiated-price notice 1 of 1" 0 10
 sleep 0.5
 shot 3-checkout-member-notice
 tap 500 573
 sleep 0.5
-scan 0 "$product"
-wait_more "checkout: 3 rows" 0 10
+day_add "$product" 3
 # At the member's price, so announced too.
 wait_more "checkout: negotiated-price notice 1 of 1" 1 10
 sleep 0.5
@@ -69,8 +67,7 @@ shot 5-checkout-leave-question
 # Staying: the next scan lands in the scan area.
 tap 417 590
 sleep 0.5
-scan 0 "$product"
-wait_more "checkout: 4 rows" 0 10
+day_add "$product" 4
 wait_more "checkout: negotiated-price notice 1 of 1" 2 10
 sleep 0.5
 tap 500 573

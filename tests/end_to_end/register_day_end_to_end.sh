@@ -12,18 +12,19 @@
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
 source "$(dirname "$0")/at_the_till.sh"
+source "$(dirname "$0")/day_steps.sh"
 till_begin "${1:-build}" end_to_end_day xdotool lpadmin
 till_printer "e2e-day-$$"
 till_devices
 till_launch "main menu: first frame"
 till_window
 
-# The opening: its login, then the float on the keypad: 1, 00, 00.
+# The opening: its login, then the float on the keypad.
 menus=$(lines "main menu: first frame")
 login 150 420
 wait_more "opening page: open" 0 20
 sleep 0.5
-tap 743 513; tap 824 622; tap 824 622
+day_keypad 743 303 55 106 10000
 sleep 0.3
 shot 1-opening-float
 # "Check peripherals". (A second tap would land on the check-in list's "Continue".)
@@ -49,7 +50,7 @@ sleep 1
 shot 4-withdrawal-options
 tap 649 497
 wait_more "withdrawal: ready" 0 20
-tap 778 580; tap 641 714; tap 744 714
+day_keypad 641 311 69 135 3000
 sleep 0.3
 shot 5-withdrawal-page
 tap 583 917; tap 583 917
@@ -62,12 +63,12 @@ wait_rows "1 3000" "SELECT count(*), sum(withdraw_money) FROM withdrawal"
 tap 499 579
 sleep 0.5
 
-# The closing: 5,000 + 2 x 1,000 + 1 = 7,001 against an expected 10,000 - 3,000.
+# The closing: 5,000 + 2,000 + 1 = 7,001 against an expected 10,000 - 3,000.
 menus=$(lines "main menu: first frame")
 login 620 357
 wait_more "closing: report read" 0 20
 sleep 0.5
-tap 845 214; tap 845 321; tap 845 321; tap 845 642
+day_count_till 7001
 sleep 0.3
 shot 7-closing-count
 tap 499 927

@@ -11,42 +11,18 @@
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
 source "$(dirname "$0")/at_the_till.sh"
+source "$(dirname "$0")/day_steps.sh"
 till_begin "${1:-build}" end_to_end_setup xdotool
 
-# A machine the database has never seen.
-device="e2e-new-register-$$"
-echo "$device" >"$vr_work/new-device-id"
-export POS_DEVICE_ID_FILE="$vr_work/new-device-id"
-# No print server on the machine: the devices are the USB ones alone.
+# A machine the database has never seen, with the listed USB scanner and no
+# print server: the devices are the USB ones alone.
+day_new_register
 export CUPS_SERVER="$vr_work/no-print-server.sock"
-export POS_LISTED_HID_DEVICES="$vr_work/hid-devices"
-echo "05e0 1200 S-0001 Demo Scanners|Barcode Scanner" >"$POS_LISTED_HID_DEVICES"
 
 till_launch "register setup: open"
-wait_more "devices: 1 listed" 0 30
 till_window
-sleep 0.5
-shot 1-setup
-wait_rows "f" "SELECT is_configured FROM pos WHERE device_id = '$device'"
-
-# The store picker over the store field; its first page, then the first store.
-tap "${E2E_STORE_FIELD_X:-599}" "${E2E_STORE_FIELD_Y:-288}"
-wait_more "paged list: [1-9]" 0 20
-sleep 0.5
-shot 2-store-picker
-tap "${E2E_FIRST_STORE_X:-450}" "${E2E_FIRST_STORE_Y:-371}"
-wait_more "getNextPosNo: " 0 20
-sleep 0.3
-# The scanner's row, then "Confirmation".
-tap "${E2E_DEVICE_X:-396}" "${E2E_DEVICE_Y:-501}"
-sleep 0.3
-shot 3-setup-filled
-menus=$(lines "main menu: first frame")
-tap "${E2E_CONFIRM_X:-581}" "${E2E_CONFIRM_Y:-859}"
-wait_more "register set up as" 0 20
-wait_more "main menu: first frame" "$menus" 20
-sleep 0.5
-shot 4-login-menu
+# The first store from the picker, the scanner's row, "Confirmation".
+day_set_up 1
 
 first_store=$(vr_psql -tA -c "SELECT min(id) FROM stores")
 number=$(vr_psql -tA -c "SELECT name FROM pos WHERE device_id = '$device'")

@@ -16,6 +16,7 @@
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
 source "$(dirname "$0")/at_the_till.sh"
+source "$(dirname "$0")/day_steps.sh"
 till_begin "${1:-build}" end_to_end_sale xdotool lpadmin pdftotext pdftoppm zbarimg
 till_printer "e2e-sale-$$"
 till_devices
@@ -44,16 +45,10 @@ wait_more "checkout: ready" 0 20
 sleep 0.5
 # Scans: the keys of a code, then Enter, as fast as a scanner sends them or
 # with a pause between the keys.
-scan() { xdotool type --delay "$1" "$2"; xdotool key Return; }
-scan 0 "$product"
-wait_more "checkout: 1 rows" 0 10
-scan 20 "$food"
-wait_more "checkout: 2 rows" 0 10
-scans=$(lines "handleScannedBarcode")
-scan 0 "$member"
-wait_more "handleScannedBarcode" "$scans" 10
-scan 20 "$coupon"
-wait_more "checkout: 3 rows" 0 10
+day_add "$product" 1
+day_add "$food" 2 20
+day_member "$member"
+day_add "$coupon" 3 20
 sleep 0.5
 shot 1-checkout-rows
 
@@ -70,14 +65,13 @@ tap 300 400
 wait_more "cashMethod: " 0 10
 sleep 0.5
 shot 3-cash-dialog-empty
-# 2,000 on the keypad: 2, 0, 00.
-tap 638 533; tap 569 669; tap 671 669
-wait_more "message 2000" 0 10
+# 2,000 on the keypad.
+day_await "message 2000" 10 day_keypad 569 261 69 136 2000
 sleep 0.5
 shot 4-cash-dialog-amount
 # A scan while the cash dialog waits: its Enter presses nothing there, and
 # the product waits for the next sale.
-scan 0 "$food"
+day_scan "$food"
 sleep 1
 [ "$(lines "order [0-9]* stored")" -eq 0 ] || fail "the scanner's Enter paid"
 [ "$(lines "checkout: 3 rows")" -eq 1 ] || fail "a scan reached the cart while it was being paid"
@@ -90,8 +84,7 @@ wait_more "checkout: 1 rows" 1 20
 sleep 0.5
 shot 5-checkout-after-the-sale
 # The next customer's next scan lands in the scan area without a tap on it.
-scan 0 "$food"
-wait_more "checkout: 2 rows" 1 10
+day_add "$food" 2
 
 # The stored sale. Before tax 900 + 320 = 1,220, less the coupon's 150 on the
 # product: 1,070. Tax: 10 % of 750 = 75 and 8 % of 320 = 25.6, so 26; to pay
@@ -113,49 +106,19 @@ expect_rows "25" "SELECT point FROM customers WHERE code = '$member'"
 expect_rows "2" "SELECT status FROM coupons WHERE code = '$coupon'"
 expect_rows "1" "SELECT count(*) FROM activity_log_order_links l JOIN orders o ON o.id::text = l.order_id::text"
 
-# The receipt that reached the printer: one document among the jobs (the device
-# check sends one of its own), its text in the order printed and its barcode.
-receipt=
-deadline=$((SECONDS + 20))
-until [ -n "$receipt" ]; do
-  for job in "$jobs"/job-*; do
-    [ -f "$job" ] && [ "$(head -c 5 "$job")" = "%PDF-" ] && receipt=$job
-  done
-  [ -n "$receipt" ] || [ $SECONDS -lt $deadline ] || fail "no receipt reached the printer"
-  [ -n "$receipt" ] || sleep 0.1
-done
+# The receipt that reached the printer: its text in the order printed and its
+# barcode; one document among the jobs (the device check sends one of its own).
+day_receipt "$order"
 sleep 1
-documents=$(for job in "$jobs"/job-*; do head -c 5 "$job"; echo; done | grep -c "^%PDF-" || true)
+documents=$(day_documents | wc -l)
 [ "$documents" -eq 1 ] || fail "$documents receipts printed for one sale"
-cp "$receipt" "$shots/receipt.pdf"
-pdftotext -layout "$receipt" "$shots/receipt.txt"
-# Fails unless the text holds the fragments in this order; white space is
-# ignored and compatibility forms are folded (the PDF's text has radicals).
-in_order() {
-  python3 - "$@" <<'PY'
-import sys, unicodedata
-def fold(text):
-    return "".join(unicodedata.normalize("NFKC", text).split())
-text = fold(open(sys.argv[1], encoding="utf-8").read())
-at = 0
-for fragment in sys.argv[2:]:
-    found = text.find(fold(fragment), at)
-    if found < 0:
-        sys.exit('"%s" is missing after position %d of the receipt' % (fragment, at))
-    at = found + len(fold(fragment))
-PY
-}
+receipt_text="$shots/receipt-$order.txt"
 # The day and time the register stored for the sale, as the receipt shows them.
 sold_at=$(query "SELECT to_char(order_time, 'YYYY\"年\"FMMM\"月\"FMDD\"日\" FMHH24:MI') FROM orders")
-in_order "$shots/receipt.txt" ${sold_at% *} ${sold_at#* } || fail "the receipt's time is not the sale's ($sold_at)"
-in_order "$shots/receipt.txt" "レジ1" "担当者" "サトウ ハナコ" "領収証" \
+day_in_order "$receipt_text" ${sold_at% *} ${sold_at#* } || fail "the receipt's time is not the sale's ($sold_at)"
+day_in_order "$receipt_text" "レジ1" "担当者" "サトウ ハナコ" "領収証" \
   "かぜ薬20" "￥900" "(150円引きクーポン" "-150)" "洗剤3" "￥320" "軽" \
   "合計" "2点" "￥1,171" "8%対象" "￥346" "(内消費税" "￥26)" "10%対象" "￥825" "(内消費税" "￥75)" \
   "現金" "￥2,000" "お預り" "￥2,000" "お釣り" "￥829" "今回お買上ポイント" "10P" "ご利用可能ポイント" "25P" \
-  "$order" || fail "the receipt's text (in $shots/receipt.txt)"
-# A receipt printer prints at 203 dpi; the order code reads at 300.
-rm -f "$shots"/receipt-*.png
-pdftoppm -png -r 300 "$receipt" "$shots/receipt"
-codes=$(zbarimg --quiet --raw "$shots"/receipt-*.png 2>/dev/null || true)
-[ "$codes" = "$order" ] || fail "the receipt's barcode reads \"$codes\", the order code $order expected"
+  "$order" || fail "the receipt's text (in $receipt_text)"
 echo "PASSED: a cash sale of two products, a member and a coupon stored as order $order and its receipt printed; screenshots in $shots"

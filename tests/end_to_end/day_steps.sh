@@ -1,0 +1,329 @@
+# shellcheck shell=bash
+# Sourced after at_the_till.sh, not run: the steps of a register's day as a
+# cashier and a scanner drive them. Each step is a shell function that acts
+# only by keys and taps, waits until the register has done it (its log line,
+# its rows), takes a screenshot of each page it passes (day_shot, numbered in
+# the order taken) and fails with what it waited for (fail). Taps are at
+# per-mille coordinates of the window (tap), on a 1920 x 1080 display.
+#
+#   day_new_register [ID]        a device id (ID, else one of this process) without a
+#                                register row, and the listed USB scanner; before
+#                                till_launch "register setup: open"
+#   day_set_up DEVICES           the setup page: the first store, the first DEVICES
+#                                device rows ticked, "Confirmation"; the main menu
+#   day_open FLOAT               the opening's login, the float on the keypad, the
+#                                devices checked (every one connected); the main menu
+#   day_checkout                 the checkout's login; the empty checkout
+#   day_scan CODE [DELAY]        a code typed as a scanner types it (DELAY ms a key), Enter
+#   day_add CODE ROWS [DELAY]    a scan, waited for until the cart has ROWS rows
+#   day_member CODE              a member card scanned, waited for
+#   day_change_price ROW PRICE   the ROWth row from the top, its price before tax changed
+#   day_change_quantity ROW N    the ROWth row from the top, its quantity changed
+#   day_negotiate ROW PRICE      the ROWth row's price negotiated for the cart's member
+#   day_hold / day_restore ROWS  the cart held (the cart empties) / restored (ROWS rows)
+#   day_pay_cash RECEIVED        "Process Check-Out", cash, RECEIVED on the keypad,
+#                                "Process pay"; the order's code in $day_order
+#   day_leave_checkout           the empty checkout left for the main menu
+#   day_withdraw AMOUNT          a withdrawal, its notice closed; the main menu
+#   day_close COUNT              the closing with a cash count of COUNT yen in the
+#                                fewest notes and coins, stored at the first press
+#   day_receipt ORDER            the receipt of ORDER among the printed jobs: its text
+#                                in $shots/receipt-ORDER.txt, its barcode read back
+#   day_in_order FILE TEXT...    fails unless FILE holds the TEXTs in this order
+
+day_step=0
+day_shot() {
+  day_step=$((day_step + 1))
+  shot "$(printf '%02d' "$day_step")-$1"
+}
+
+# Runs the command, then waits until the log has one more line matching PATTERN.
+day_await() {
+  local pattern=$1 seconds=$2 seen
+  seen=$(lines "$pattern")
+  "${@:3}"
+  wait_more "$pattern" "$seen" "$seconds"
+}
+
+# DIGITS tapped on a numeric keypad whose "7" is centred at X7 Y7 and whose
+# keys are DX and DY apart (7 8 9 / 4 5 6 / 1 2 3 / 0).
+day_keypad() {
+  local x7=$1 y7=$2 dx=$3 dy=$4 key row column
+  for key in $(grep -o . <<<"$5"); do
+    case $key in
+      0) row=3 column=0 ;;
+      [1-9]) row=$((2 - (key - 1) / 3)) column=$(((key - 1) % 3)) ;;
+      *) fail "\"$key\" is not on the keypad" ;;
+    esac
+    tap $((x7 + column * dx)) $((y7 + row * dy))
+  done
+}
+
+day_new_register() {
+  device=${1:-e2e-new-register-$$}
+  echo "$device" >"$vr_work/device-id-$device"
+  export POS_DEVICE_ID_FILE="$vr_work/device-id-$device"
+  export POS_LISTED_HID_DEVICES="$vr_work/hid-devices"
+  echo "05e0 1200 S-0001 Demo Scanners|Barcode Scanner" >"$POS_LISTED_HID_DEVICES"
+}
+
+day_set_up() {
+  local devices=$1 row
+  wait_more "devices: $devices listed" 0 30
+  sleep 0.5
+  day_shot setup
+  wait_rows "f" "SELECT is_configured FROM pos WHERE device_id = '$device'"
+  # The store picker over the store field; its first page, then the first store.
+  tap 599 288
+  wait_more "paged list: [1-9]" 0 20
+  sleep 0.5
+  day_shot setup-store-picker
+  day_await "getNextPosNo: " 20 tap 450 371
+  sleep 0.3
+  for row in $(seq 0 $((devices - 1))); do tap 396 $((501 + row * 68)); done
+  sleep 0.3
+  day_shot setup-filled
+  # "Confirmation": the main menu, with the notice that the store is logged in.
+  local menus
+  menus=$(lines "main menu: first frame")
+  tap 581 859
+  wait_more "register set up as" 0 20
+  wait_more "main menu: first frame" "$menus" 20
+  sleep 0.5
+  day_shot setup-done
+  wait_rows "t" "SELECT is_configured FROM pos WHERE device_id = '$device'"
+  # The notice's "Return".
+  tap 417 590
+  sleep 0.3
+}
+
+day_open() {
+  local float=$1 menus checks checked
+  menus=$(lines "main menu: first frame")
+  day_await "opening page: open" 20 login 150 420
+  sleep 0.5
+  day_keypad 743 303 55 106 "$float"
+  sleep 0.3
+  day_shot opening-float
+  # "Check peripherals": the float is stored, the check-in list checks.
+  checks=$(lines "check-in list: check [0-9]* done")
+  tap 581 917
+  wait_rows "$float" "SELECT exchange_money FROM pos WHERE device_id = '$device'"
+  wait_more "check-in list: check [0-9]* done" "$checks" 30
+  checked=$(grep -o "check-in list: check [0-9]* done, [0-9]* of [0-9]* connected" "$log" | tail -n 1)
+  [[ $checked =~ ([0-9]+)\ of\ ([0-9]+)\ connected ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] \
+    || fail "a device is not connected: \"$checked\""
+  sleep 0.3
+  day_shot opening-check-in-list
+  # "Continue".
+  tap 581 917
+  wait_more "main menu: first frame" "$menus" 20
+  sleep 0.3
+  day_shot main-menu-opened
+}
+
+day_checkout() {
+  day_await "checkout: ready" 20 login 383 357
+  sleep 0.5
+  day_shot checkout
+}
+
+day_scan() {
+  xdotool type --delay "${2:-0}" "$1"
+  xdotool key Return
+}
+
+day_add() { day_await "checkout: $2 rows" 10 day_scan "$1" "${3:-0}"; }
+
+day_member() {
+  day_await "handleScannedBarcode" 10 day_scan "$1"
+  sleep 0.5
+}
+
+# Opens the product actions of the ROWth cart row from the top and picks
+# the option at per-mille X (price 174, quantity 391, negotiation 825).
+day_row_action() {
+  tap 200 $((256 + ($1 - 1) * 36))
+  sleep 0.8
+  tap "$2" 549
+  sleep 0.8
+}
+
+day_change_price() {
+  day_row_action "$1" 174
+  day_keypad 664 334 54 106 "$2"
+  sleep 0.3
+  day_shot change-price
+  # "Next".
+  day_await "updateItemAndItsRelated" 10 tap 581 807
+  sleep 0.5
+}
+
+day_change_quantity() {
+  day_row_action "$1" 391
+  day_keypad 705 365 40 79 "$2"
+  sleep 0.3
+  day_shot change-quantity
+  # "Confirmation".
+  day_await "_QuantityWidget quantity: " 10 tap 596 758
+  sleep 0.5
+}
+
+day_negotiate() {
+  local forms
+  forms=$(lines "showDialog: ")
+  day_row_action "$1" 825
+  wait_more "showDialog: " "$forms" 10
+  sleep 1
+  day_shot negotiation-form
+  # "Contract price" shows the keypad; "Next" stores the price.
+  tap 583 821
+  sleep 0.5
+  day_keypad 586 325 54 106 "$2"
+  sleep 0.3
+  day_shot negotiation-price
+  day_await "update price negotiation" 20 tap 583 821
+  sleep 0.5
+  day_shot negotiation-stored
+  # The notice's button.
+  tap 499 581
+  sleep 0.5
+}
+
+day_hold() {
+  day_await "checkout: 0 rows" 20 tap 801 172
+  wait_rows "1" "SELECT count(*) FROM reserved"
+  sleep 0.3
+  day_shot held
+}
+
+day_restore() {
+  day_await "checkout: $1 rows" 20 tap 801 172
+  wait_rows "0" "SELECT count(*) FROM reserved"
+  sleep 0.3
+  day_shot restored
+}
+
+day_pay_cash() {
+  local received=$1 stored
+  day_await "payment method selection: open" 20 tap 900 880
+  sleep 0.5
+  day_shot payment-method-selection
+  # Cash; its dialog is ready once it has read the cash method.
+  day_await "cashMethod: " 10 tap 300 400
+  sleep 0.5
+  day_await "message $received\$" 10 day_keypad 569 261 69 136 "$received"
+  sleep 0.3
+  day_shot cash-received
+  # "Process pay": stored, printed, the cart empty again.
+  stored=$(lines "order [0-9]* stored")
+  day_await "checkout: 0 rows" 20 tap 602 886
+  wait_more "order [0-9]* stored" "$stored" 20
+  day_order=$(grep -o "order [0-9]* stored" "$log" | tail -n 1 | cut -d " " -f 2)
+  sleep 0.5
+  day_shot paid
+}
+
+day_leave_checkout() {
+  day_await "checkout: left with 0 rows" 10 tap 45 48
+  sleep 0.5
+  day_shot main-menu
+}
+
+day_withdraw() {
+  login 620 685
+  sleep 1
+  day_shot withdrawal-options
+  day_await "withdrawal: ready" 20 tap 649 497
+  day_keypad 641 311 69 135 "$1"
+  sleep 0.3
+  day_shot withdrawal
+  day_await "withdrawal: stored" 20 tap 583 917
+  sleep 0.5
+  day_shot withdrawal-stored
+  # The notice's button.
+  tap 499 579
+  sleep 0.5
+}
+
+# COUNT in the fewest notes and coins, each one a tap on its row's "+".
+day_count_till() {
+  local amount=$1 row=0 value _
+  for value in 10000 5000 2000 1000 500 100 50 10 5 1; do
+    for _ in $(seq 1 $((amount / value))); do tap 845 $((162 + row * 160 / 3)); done
+    amount=$((amount % value))
+    row=$((row + 1))
+  done
+}
+
+day_close() {
+  local menus stored
+  menus=$(lines "main menu: first frame")
+  day_await "closing: report read" 20 login 620 357
+  sleep 0.5
+  day_shot closing
+  day_count_till "$1"
+  sleep 0.3
+  day_shot closing-count
+  # "Confirmation" once: a count that equals the till is stored without a question.
+  stored=$(lines "closing: stored")
+  tap 499 927
+  local deadline=$((SECONDS + 20))
+  until [ "$(lines "closing: stored")" -gt "$stored" ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      day_shot closing-not-stored
+      fail "the closing of a count of $1 was not stored at its first press (a question about a difference?)"
+    fi
+    sleep 0.1
+  done
+  wait_more "main menu: first frame" "$menus" 20
+  sleep 0.5
+  day_shot closed
+}
+
+# Fails unless the text holds the fragments in this order; white space is
+# ignored and compatibility forms are folded (the PDF's text has radicals).
+day_in_order() {
+  python3 - "$@" <<'PY'
+import sys, unicodedata
+def fold(text):
+    return "".join(unicodedata.normalize("NFKC", text).split())
+text = fold(open(sys.argv[1], encoding="utf-8").read())
+at = 0
+for fragment in sys.argv[2:]:
+    found = text.find(fold(fragment), at)
+    if found < 0:
+        sys.exit('"%s" is missing after position %d of %s' % (fragment, at, sys.argv[1]))
+    at = found + len(fold(fragment))
+PY
+}
+
+# The printed documents among the jobs (the device check sends bytes of its own).
+day_documents() {
+  local job
+  for job in "$jobs"/job-*; do
+    [ -f "$job" ] && [ "$(head -c 5 "$job")" = "%PDF-" ] && echo "$job"
+  done
+  return 0
+}
+
+day_receipt() {
+  local order=$1 job found='' deadline=$((SECONDS + 20))
+  until [ -n "$found" ]; do
+    for job in $(day_documents); do
+      pdftotext -layout "$job" "$vr_work/receipt.txt" 2>/dev/null || continue
+      grep -q "$order" "$vr_work/receipt.txt" && found=$job
+    done
+    [ -n "$found" ] && break
+    [ $SECONDS -lt $deadline ] || fail "no receipt of order $order reached the printer"
+    sleep 0.2
+  done
+  cp "$found" "$shots/receipt-$order.pdf"
+  pdftotext -layout "$found" "$shots/receipt-$order.txt"
+  # A receipt printer prints at 203 dpi; the order code reads at 300.
+  rm -f "$shots/receipt-$order"-*.png
+  pdftoppm -png -r 300 "$found" "$shots/receipt-$order"
+  local codes
+  codes=$(zbarimg --quiet --raw "$shots/receipt-$order"-*.png 2>/dev/null || true)
+  [ "$codes" = "$order" ] || fail "the receipt's barcode reads \"$codes\", the order code $order expected"
+}
