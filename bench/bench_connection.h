@@ -6,7 +6,9 @@
 #include <libpq-fe.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_database.h"
@@ -41,6 +43,34 @@ public:
             PQexecPrepared(conn_.get(), name, static_cast<int>(pointers.size()), pointers.data(), nullptr, nullptr, 0));
         check(r);
         return r;
+    }
+
+    // Prepared statements and their values (none is NULL), sent in one
+    // libpq pipeline: one round trip for all. Their results, in order.
+    using Step = std::pair<const char*, std::vector<std::optional<std::string>>>;
+    std::vector<PgResult> pipeline(const std::vector<Step>& steps) {
+        PGconn* c = conn_.get();
+        if (PQenterPipelineMode(c) != 1) throw std::runtime_error(PQerrorMessage(c));
+        for (const auto& [name, values] : steps) {
+            std::vector<const char*> pointers;
+            pointers.reserve(values.size());
+            for (const auto& v : values) pointers.push_back(v ? v->c_str() : nullptr);
+            if (PQsendQueryPrepared(c, name, static_cast<int>(pointers.size()), pointers.data(), nullptr, nullptr, 0) !=
+                1) {
+                throw std::runtime_error(PQerrorMessage(c));
+            }
+        }
+        PQpipelineSync(c);
+        std::vector<PgResult> results;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            PgResult r(PQgetResult(c));
+            check(r);
+            while (PGresult* end = PQgetResult(c)) PQclear(end);
+            results.push_back(std::move(r));
+        }
+        PgResult sync(PQgetResult(c));
+        PQexitPipelineMode(c);
+        return results;
     }
 
 private:

@@ -8,12 +8,19 @@
 // bench`, which starts the server and exports PG*; the program makes its own
 // database and drops it at exit.
 //
-// Counters: sale_us and bare_us are the median times of one sale in
-// microseconds, the two taken in turns; ratio is sale_us / bare_us.
+// The bare sale is timed twice: one statement after another, and with the
+// statements that wait for no answer sent together in libpq pipelines, as
+// the program sends them (the BEGIN, the lock and the count; the lines, the
+// links and the coupons' update).
+//
+// Counters: sale_us, bare_us and piped_us are the median times of one sale
+// in microseconds, the three taken in turns; ratio is sale_us / bare_us,
+// piped_ratio sale_us / piped_us.
 // Repetitions give the median and the spread of those.
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -187,6 +194,21 @@ public:
         c.execute("commit", {});
     }
 
+    // The same, in the program's round trips.
+    void pipedSale() {
+        auto& c = *bare_;
+        c.pipeline({{"begin", {}},
+                    {"lock", {"1330795602", "20240301"}},
+                    {"count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00", "20240301%"}}});
+        c.execute("points", {"41", "7"});
+        const auto header = c.executeTexts("order", order_.values);
+        const std::string id = PQgetvalue(header.get(), 0, PQfnumber(header.get(), "id"));
+        withOrder(lines_, id);
+        withOrder(links_, id);
+        c.pipeline({{"lines", lines_.values}, {"links", links_.values}, {"used", {"2", couponList_}}});
+        c.execute("commit", {});
+    }
+
     pos::ServiceRegistry registry;
     pos::UserDto cashier;
     pos::CustomerDto member;
@@ -237,8 +259,9 @@ private:
         for (const auto& f : pos::fields<pos::OrderDto>()) returning += (returning.size() > 11 ? ", " : "") + f;
         order_ = bareInsert(registry, pos::local_tables::orders(), std::vector{order}, returning);
         order.uuidRM = "00000000-0000-0000-0000-000000000000";
+        // The program reads none of the lines' ids back.
         lines_ = bareInsert(registry, pos::local_tables::orderProductLinks(),
-                            pos::CheckOutService::orderLines(order, cart), " RETURNING id");
+                            pos::CheckOutService::orderLines(order, cart), "");
         links_ = bareInsert(registry, pos::local_tables::orderCouponLinks(),
                             pos::CheckOutService::couponLinks(order, cart), "");
         c.prepare("order", order_.text);
@@ -279,25 +302,29 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
         }
     };
     const auto bareOnce = [&] { db.bareSale(); };
-    // In turns, taking turns at going first, so both sides meet the same
+    const auto pipedOnce = [&] { db.pipedSale(); };
+    // In turns, each side going first in its turn, so all meet the same
     // moments of a busy machine; compared by their medians.
-    std::vector<double> sales, bare;
+    const std::function<void()> sides[] = {saleOnce, bareOnce, pipedOnce};
+    std::vector<double> times[3];
     int64_t n = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        db.freeCoupons();
-        state.ResumeTiming();
-        const bool saleFirst = n++ % 2 == 0;
-        (saleFirst ? sales : bare).push_back(saleFirst ? timed(saleOnce) : timed(bareOnce));
-        state.PauseTiming();
-        db.freeCoupons();
-        state.ResumeTiming();
-        (saleFirst ? bare : sales).push_back(saleFirst ? timed(bareOnce) : timed(saleOnce));
+        const int first = static_cast<int>(n++ % 3);
+        for (int k = 0; k < 3; ++k) {
+            const int side = (first + k) % 3;
+            state.PauseTiming();
+            db.freeCoupons();
+            state.ResumeTiming();
+            times[side].push_back(timed(sides[side]));
+        }
     }
-    const double saleMedian = pos::bench::median(sales), bareMedian = pos::bench::median(bare);
+    const double saleMedian = pos::bench::median(times[0]), bareMedian = pos::bench::median(times[1]),
+                 pipedMedian = pos::bench::median(times[2]);
     state.counters["sale_us"] = saleMedian;
     state.counters["bare_us"] = bareMedian;
+    state.counters["piped_us"] = pipedMedian;
     state.counters["ratio"] = saleMedian / bareMedian;
+    state.counters["piped_ratio"] = saleMedian / pipedMedian;
 }
 BENCHMARK(BM_StoreTwentyLineSaleWithThreeCoupons)
     ->Unit(benchmark::kMicrosecond)

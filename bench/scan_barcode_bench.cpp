@@ -51,11 +51,17 @@ constexpr const char* kStaffStatement =
     "LEFT JOIN up_roles r ON r.id = url.role_id "
     "WHERE u.user_code = $1";
 
-std::string productCode(int64_t n) {
-    return "49" + std::string(11 - std::to_string(n).size(), '0') + std::to_string(n);
+// `prefix`, then `n` padded with zeros to `width` digits.
+std::string code(const char* prefix, size_t width, int64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string text = prefix;
+    text.append(width - digits.size(), '0');
+    text += digits;
+    return text;
 }
-std::string memberCode(int64_t n) { return "2" + std::string(19 - std::to_string(n).size(), '0') + std::to_string(n); }
-std::string staffCode(int64_t n) { return "1" + std::string(14 - std::to_string(n).size(), '0') + std::to_string(n); }
+std::string productCode(int64_t n) { return code("49", 11, n); }
+std::string memberCode(int64_t n) { return code("2", 19, n); }
+std::string staffCode(int64_t n) { return code("1", 14, n); }
 
 using pos::bench::Connection;
 using pos::bench::sqlFile;

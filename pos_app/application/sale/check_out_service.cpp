@@ -16,6 +16,7 @@
 #include "domain/entities/coupon_cart_item.h"
 #include "domain/pricing/cart_item_price.h"
 #include "domain/pricing/money_rounding.h"
+#include "domain/repositories/add_list_order_product_link_exception.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -101,7 +102,8 @@ OrderDto CheckOutService::storeOrder(OrderDto& order, const std::optional<Custom
     }
 
     auto stored = repositories_.orders->add(order);
-    repositories_.lines->addAll(orderLines(stored, cart));
+    // Nothing here reads the lines' ids: they go out with the coupons' statements.
+    repositories_.lines->addAllWithoutIds(orderLines(stored, cart));
     recordCoupons(stored, cart);
     return stored;
 }
@@ -136,6 +138,8 @@ void CheckOutService::recordCoupons(const OrderDto& order, const Cart& cart) {
     try {
         repositories_.couponLinks->rawAddAll(links);
         changed = repositories_.coupons->updateStatusByCodes({codes.begin(), codes.end()}, CouponStatus::deActive);
+    } catch (const AddListOrderProductLinkException&) {
+        throw;  // the lines, sent with the links, failed first
     } catch (const std::exception& e) {
         debugLog()->error("the sale's coupons were not recorded: {}", e.what());
         throw UpdateStatusAndAddOrderCouponLinksException();

@@ -14,6 +14,8 @@ public:
     virtual ~LocalCouponOrderLinkRepository() = default;
 
     // One statement for all links; it returns no rows, so the answer is empty.
+    // Inside a unit of work it goes out with the unit's next statement, whose
+    // call (or the unit's end) then fails when the links do.
     virtual std::vector<CouponOrderLinkDto> rawAddAll(const std::vector<CouponOrderLinkDto>& links) = 0;
     // A link of a stored sale with that code: the coupon was used. A failing
     // check fails, it is never taken for "not used".

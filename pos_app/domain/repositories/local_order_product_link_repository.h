@@ -16,6 +16,10 @@ public:
     // ids the database gave them. Any failure, an empty list included, is
     // AddListOrderProductLinkException.
     virtual std::vector<OrderProductLinkDto> addAll(const std::vector<OrderProductLinkDto>& lines) = 0;
+    // As addAll, for a caller that uses no id. Inside a unit of work the
+    // lines go out with the unit's next statement, and their failure (still
+    // AddListOrderProductLinkException) fails that statement or the unit's end.
+    virtual void addAllWithoutIds(const std::vector<OrderProductLinkDto>& lines) = 0;
     // In no particular order; the caller puts them back into cart order.
     virtual std::vector<OrderProductLinkDto> getByOrderId(const std::string& orderId) = 0;
     virtual void deleteByOrderId(const std::string& orderId) = 0;

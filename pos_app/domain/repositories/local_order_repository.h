@@ -35,7 +35,8 @@ public:
     virtual int64_t countToday(const DateTime& now) = 0;
     // Inside a transaction: waits for the lock of `now`'s local day and holds
     // it until the transaction ends. A sale of that day still being stored
-    // holds it too, so what is read after it is the sale's final state.
+    // holds it too, so what is read after it is the sale's final state. The
+    // lock is asked for with the unit's next statement, ahead of it.
     virtual void lockDay(const DateTime& now) = 0;
     // The order the register `posId` stored under `code`; none when there is none.
     virtual std::optional<OrderDto> getByCode(const std::string& code, const std::string& posId) = 0;

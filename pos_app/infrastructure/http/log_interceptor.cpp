@@ -143,7 +143,14 @@ std::string LogInterceptor::maskedBody(const std::string& body) {
     if (body.empty()) return body;
     MaskingWriter writer(kLoggedBodyBytes);
     Json::sax_parse(body, &writer);
-    if (writer.broken()) return "<" + std::to_string(body.size()) + " bytes, not JSON>";
+    if (writer.broken()) {
+        // Appended piece by piece: GCC 12 at -O3 takes a text prepended to a
+        // temporary for an overlapping copy (-Wrestrict).
+        std::string note = "<";
+        note += std::to_string(body.size());
+        note += " bytes, not JSON>";
+        return note;
+    }
     if (writer.cut())
         return utf8Prefix(writer.text(), kLoggedBodyBytes) + " (" + std::to_string(body.size()) + " bytes)";
     return writer.text();

@@ -13,8 +13,9 @@ std::vector<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::rawAddAll(
     debugLog()->debug("---- rawAddAll ----");
     if (links.empty()) return {};
     debugLog()->debug("---- _rawAddAll ----");
-    // The database assigns the ids; nothing comes back.
-    dataSource_.insertAssigning(links, {});
+    // The database assigns the ids; nothing comes back, so inside a unit the
+    // links go out with its next statement.
+    dataSource_.insertLater(links, nullptr);
     return {};
 }
 

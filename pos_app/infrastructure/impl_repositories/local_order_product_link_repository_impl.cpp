@@ -8,8 +8,9 @@
 
 namespace pos {
 
-std::vector<OrderProductLinkDto> LocalOrderProductLinkRepositoryImpl::addAll(
-    const std::vector<OrderProductLinkDto>& lines) {
+namespace {
+
+void logLines(const std::vector<OrderProductLinkDto>& lines) {
     debugLog()->debug("---- addAll ----");
     // Every line's text costs more than its insert: built only when it is written.
     if (debugLog()->should_log(spdlog::level::debug)) {
@@ -17,13 +18,39 @@ std::vector<OrderProductLinkDto> LocalOrderProductLinkRepositoryImpl::addAll(
         for (const auto& line : lines) text += line.toString() + " ";
         debugLog()->debug("{}", text);
     }
+}
+
+// Callers catch the lines' own kind; the database's failure stays inside it as the cause.
+[[noreturn]] void failLines(std::exception_ptr cause) {
+    try {
+        std::rethrow_exception(cause);
+    } catch (const std::exception& e) {
+        debugLog()->debug("addAll: {}", e.what());
+        std::throw_with_nested(AddListOrderProductLinkException());
+    }
+}
+
+}  // namespace
+
+std::vector<OrderProductLinkDto> LocalOrderProductLinkRepositoryImpl::addAll(
+    const std::vector<OrderProductLinkDto>& lines) {
+    logLines(lines);
     try {
         // The caller keeps its lines: only the ids the database gave them come back.
         return dataSource_.insertAssigning(lines, {"id"});
-    } catch (const std::exception& e) {
-        // Callers catch the lines' own kind; the database's failure stays inside it as the cause.
-        debugLog()->debug("addAll: {}", e.what());
-        std::throw_with_nested(AddListOrderProductLinkException());
+    } catch (const std::exception&) {
+        failLines(std::current_exception());
+    }
+}
+
+void LocalOrderProductLinkRepositoryImpl::addAllWithoutIds(const std::vector<OrderProductLinkDto>& lines) {
+    logLines(lines);
+    try {
+        dataSource_.insertLater(lines, failLines);
+    } catch (const AddListOrderProductLinkException&) {
+        throw;
+    } catch (const std::exception&) {
+        failLines(std::current_exception());
     }
 }
 

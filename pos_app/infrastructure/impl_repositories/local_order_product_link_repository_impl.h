@@ -11,6 +11,7 @@ public:
         : connection_(connection), dataSource_(connection) {}
 
     std::vector<OrderProductLinkDto> addAll(const std::vector<OrderProductLinkDto>& lines) override;
+    void addAllWithoutIds(const std::vector<OrderProductLinkDto>& lines) override;
     std::vector<OrderProductLinkDto> getByOrderId(const std::string& orderId) override;
     void deleteByOrderId(const std::string& orderId) override;
     void createDb() override;

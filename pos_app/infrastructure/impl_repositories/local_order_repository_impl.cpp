@@ -99,7 +99,9 @@ void LocalOrderRepositoryImpl::lockDay(const DateTime& now) {
     const auto day = localDay(now);
     const int64_t dayKey = static_cast<int>(day.year()) * 10000 + static_cast<unsigned>(day.month()) * 100 +
                            static_cast<unsigned>(day.day());
-    access.query("SELECT pg_advisory_xact_lock($1, $2::int)", {}, {Json(kOrderCountLock), Json(dayKey)});
+    // Nothing is read from its answer: it goes out with the unit's next statement.
+    access.sendLater("SELECT pg_advisory_xact_lock($1, $2::int)",
+                     {std::to_string(kOrderCountLock), std::to_string(dayKey)}, nullptr);
 }
 
 std::optional<OrderDto> LocalOrderRepositoryImpl::getByCode(const std::string& code, const std::string& posId) {

@@ -286,6 +286,123 @@ pg_result* PostgresAccess::exchange(const std::string& text, const BoundValues& 
     return pipelined_ ? pipelineOutcome(sent, until) : outcome(sent, until);
 }
 
+namespace {
+
+bool answered(const PGresult* answer) {
+    const auto status = answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// The server can no longer use what it prepared under that name.
+bool stale(const PGresult* answer) {
+    const char* state = answer ? PQresultErrorField(answer, PG_DIAG_SQLSTATE) : nullptr;
+    return state && (std::string_view(state) == "0A000" || std::string_view(state) == "26000");
+}
+
+}  // namespace
+
+pg_result* PostgresAccess::exchangeBatch(const std::string* text, const BoundValues* values, PreparedStatement*& used) {
+    used = nullptr;
+    std::vector<Queued> batch = std::move(queued_);
+    queued_.clear();
+    // Prepared before anything is sent: a statement the server refuses fails
+    // the unit before any of it runs.
+    std::vector<PreparedStatement*> prepared(batch.size() + 1, nullptr);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (!plannable(batch[i].text)) continue;
+        if (pg_result* refused = prepare(batch[i].text, prepared[i])) {
+            Result answer(refused);
+            failQueued(batch[i], answer.get());
+        }
+        if (!conn_) failQueued(batch[i], nullptr);
+    }
+    if (text && plannable(*text)) {
+        if (pg_result* refused = prepare(*text, prepared.back())) return refused;
+        if (!conn_) return nullptr;
+    }
+
+    const auto until = deadline();
+    const bool withBegin = beginPending_;
+    beginPending_ = false;
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    if (sent && withBegin) {
+        debugLog()->debug("query: BEGIN");
+        sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    }
+    const auto send = [&](const std::string& statement, const BoundValues& bound, const PreparedStatement* p) {
+        return p ? PQsendQueryPrepared(conn_, p->name.c_str(), bound.count(), bound.pointers(), nullptr, nullptr, 0)
+                 : PQsendQueryParams(conn_, statement.c_str(), bound.count(), nullptr, bound.pointers(), nullptr,
+                                     nullptr, 0);
+    };
+    for (size_t i = 0; sent && i < batch.size(); ++i) {
+        sent = send(batch[i].text, BoundValues(batch[i].values), prepared[i]) == 1;
+    }
+    if (sent && text) sent = send(*text, *values, prepared.back()) == 1;
+    if (sent) sent = PQpipelineSync(conn_) == 1;
+    if (sent) awaitFlushed(until);
+
+    // The answers in the order sent, each ended by a null; then the sync.
+    const size_t expected = (withBegin ? 1 : 0) + batch.size() + (text ? 1 : 0);
+    std::vector<Result> answers;
+    while (sent && answers.size() < expected) {
+        Result first;
+        while (pg_result* next = awaitResult(until)) {
+            Result result(next);
+            const bool failed = PQresultStatus(next) == PGRES_FATAL_ERROR;
+            if (!first || (failed && PQresultStatus(first.get()) != PGRES_FATAL_ERROR)) first = std::move(result);
+        }
+        if (!first) break;  // the connection failed
+        answers.push_back(std::move(first));
+    }
+    for (int empty = 0; sent && empty < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+        pg_result* next = awaitResult(until);
+        if (!next) {
+            ++empty;
+            continue;
+        }
+        const bool synced = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
+        PQclear(next);
+        if (synced) break;
+    }
+    if (conn_) PQexitPipelineMode(conn_);
+
+    // The first statement without an answer fails the batch; a failed BEGIN
+    // counts as its first statement's failure.
+    size_t answer = 0;
+    if (withBegin) {
+        if (answers.empty() || !answered(answers[0].get())) {
+            if (!batch.empty()) failQueued(batch.front(), answers.empty() ? nullptr : answers[0].get());
+            return answers.empty() ? nullptr : answers[0].release();
+        }
+        answer = 1;
+    }
+    for (size_t i = 0; i < batch.size(); ++i, ++answer) {
+        const pg_result* got = answer < answers.size() ? answers[answer].get() : nullptr;
+        if (answered(got)) continue;
+        if (stale(got)) forget(batch[i].text);
+        failQueued(batch[i], got);
+    }
+    if (!text || answer >= answers.size()) return nullptr;
+    if (stale(answers[answer].get())) {
+        forget(*text);
+    } else if (conn_) {
+        used = prepared.back();
+    }
+    return answers[answer].release();
+}
+
+void PostgresAccess::failQueued(const Queued& statement, const pg_result* answer) {
+    std::exception_ptr failure;
+    try {
+        fail(statement.text, answer ? PQresultErrorField(answer, PG_DIAG_MESSAGE_PRIMARY) : nullptr,
+             answer ? PQresultErrorField(answer, PG_DIAG_SQLSTATE) : nullptr);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (statement.failed) statement.failed(failure);
+    std::rethrow_exception(failure);
+}
+
 pg_result* PostgresAccess::exchangePrepared(const std::string& text, const BoundValues& bound,
                                             PreparedStatement*& used) {
     for (int attempt = 0;; ++attempt) {
@@ -386,7 +503,9 @@ void PostgresAccess::run(const std::string& text, const BoundValues& values, con
     std::lock_guard lock(mutex_);
     ensureOpen();
     PreparedStatement* prepared = nullptr;
-    Result result(plannable(text) ? exchangePrepared(text, values, prepared) : exchange(text, values));
+    Result result(!queued_.empty()  ? exchangeBatch(&text, &values, prepared)
+                  : plannable(text) ? exchangePrepared(text, values, prepared)
+                                    : exchange(text, values));
     const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         // Only the primary message: the detail and context lines can quote the
@@ -433,6 +552,19 @@ std::vector<Json> PostgresAccess::query(std::string text, const std::vector<std:
     return rows;
 }
 
+void PostgresAccess::sendLater(std::string text, ParameterTexts values, Failed failed) {
+    debugLog()->debug("query: {}", text);
+    std::lock_guard lock(mutex_);
+    try {
+        refuseNulInTextParameters(values);
+        if (!inTransaction_) return run(text, BoundValues(values), {});
+    } catch (...) {
+        if (failed) failed(std::current_exception());
+        throw;
+    }
+    queued_.push_back(Queued{std::move(text), std::move(values), std::move(failed)});
+}
+
 void PostgresAccess::execute(const std::string& text) { run(text, BoundValues(), {}); }
 
 void PostgresAccess::control(const char* text) {
@@ -448,6 +580,13 @@ void PostgresAccess::begin() {
 }
 
 void PostgresAccess::finish() {
+    if (!queued_.empty()) {
+        // On their own before the COMMIT, so a lost answer of theirs never
+        // leaves the unit's fate open.
+        ensureOpen();
+        PreparedStatement* none = nullptr;
+        const Result flushed(exchangeBatch(nullptr, nullptr, none));
+    }
     if (beginPending_) {
         // Nothing was sent: nothing to commit.
         beginPending_ = false;
@@ -474,6 +613,7 @@ void PostgresAccess::finish() {
 }
 
 void PostgresAccess::abandon() {
+    queued_.clear();              // never sent
     if (!inTransaction_) return;  // COMMIT itself failed: the server has already ended the transaction
     inTransaction_ = false;
     if (beginPending_) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <list>
 #include <memory>
@@ -101,6 +102,15 @@ public:
     // As visit, for a caller that wrote its values' texts itself.
     void visitTexts(const std::string& text, const ParameterTexts& values, const RowsReader& read);
 
+    // Turns a statement's failure (given) into the error its caller reports; throws.
+    using Failed = std::function<void(std::exception_ptr)>;
+    // For a statement whose answer nobody reads. Inside a unit it goes out
+    // with the unit's next statement, in one libpq pipeline, or before the
+    // COMMIT: one round trip for all of them. Its failure then fails that
+    // later call (or the unit's end) with the error `failed` throws, and the
+    // unit rolls back whole. Outside a unit it runs at once.
+    void sendLater(std::string text, ParameterTexts values, Failed failed);
+
     // Runs a schema statement without writing it to the log.
     void execute(const std::string& text);
 
@@ -158,6 +168,13 @@ private:
         std::vector<const char*> pointers_;
     };
 
+    // A statement waiting for the next one of its unit.
+    struct Queued {
+        std::string text;
+        ParameterTexts values;
+        Failed failed;
+    };
+
     struct PreparedStatement {
         std::string text;
         std::string name;
@@ -177,6 +194,11 @@ private:
     // The outcome of that pipeline: the BEGIN's failure, else the statement's outcome.
     pg_result* pipelineOutcome(bool sent, std::chrono::steady_clock::time_point deadline);
     pg_result* exchange(const std::string& text, const BoundValues& values);
+    // The queued statements, then `text` if given, in one pipeline (with a
+    // pending BEGIN first). Throws a queued statement's failure; answers the
+    // outcome of `text`, as exchangePrepared does.
+    pg_result* exchangeBatch(const std::string* text, const BoundValues* values, PreparedStatement*& used);
+    [[noreturn]] void failQueued(const Queued& statement, const pg_result* answer);
     // `used`: the prepared statement that answered, if one did.
     pg_result* exchangePrepared(const std::string& text, const BoundValues& values, PreparedStatement*& used);
     // Sets `name` to the name `text` is prepared under, preparing it now if
@@ -202,6 +224,7 @@ private:
     // The unit has begun, but its BEGIN waits for its first statement.
     bool beginPending_ = false;
     bool pipelined_ = false;
+    std::vector<Queued> queued_;
     // Most recently used first; the index points into the list.
     std::list<PreparedStatement> preparedOrder_;
     std::unordered_map<std::string_view, std::list<PreparedStatement>::iterator> preparedIndex_;

@@ -118,6 +118,14 @@ public:
         return stored;
     }
 
+    // Inserts the records with the unit's next statement and answers nothing
+    // (PostgresAccess::sendLater); `failed` makes a failure the caller's own.
+    void insertLater(const std::vector<R>& records, PostgresAccess::Failed failed) const requires Record<R> {
+        if (records.empty()) throw StateError("No values have been specified for update.");
+        const std::string text = inserts_->text(records.size(), "");
+        access().sendLater(text, inserts_->values(records), std::move(failed));
+    }
+
     std::vector<R> read(const Query& query,
                         const std::optional<std::vector<std::string>>& fields = std::nullopt) const {
         Statement statement;

@@ -15,7 +15,10 @@ struct Statement {
 
     std::string bind(Json value) {
         params.push_back(std::move(value));
-        return "$" + std::to_string(params.size());
+        // Appended, not "$" + text: GCC 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+        std::string placeholder = "$";
+        placeholder += std::to_string(params.size());
+        return placeholder;
     }
 
     bool empty() const { return text.empty(); }

@@ -430,9 +430,9 @@ protected:
     };
     struct Lines : Cutting<LocalOrderProductLinkRepositoryImpl> {
         using Cutting::Cutting;
-        std::vector<OrderProductLinkDto> addAll(const std::vector<OrderProductLinkDto>& lines) override {
+        void addAllWithoutIds(const std::vector<OrderProductLinkDto>& lines) override {
             cut("lines");
-            return LocalOrderProductLinkRepositoryImpl::addAll(lines);
+            LocalOrderProductLinkRepositoryImpl::addAllWithoutIds(lines);
         }
     };
     struct Links : Cutting<LocalCouponOrderLinkRepositoryImpl> {
@@ -490,6 +490,45 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, CheckOutConnectionLossTest,
                              }
                              return name;
                          });
+
+// The lines, the coupon links and the coupons' update go to the server
+// together; the server refuses one of them.
+struct RefusedCase {
+    const char* name;
+    const char* table;
+    const char* event;
+};
+
+class CheckOutRefusedBatchTest : public CheckOutServiceDbTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(CheckOutRefusedBatchTest, AStatementRefusedAmongTheSalesLastWritesUndoesTheWholeSale) {
+    const std::string table = GetParam().table;
+    sql("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+    sql("CREATE TRIGGER refuse BEFORE " + std::string(GetParam().event) + " ON " + table +
+        " FOR EACH ROW EXECUTE FUNCTION refuse()");
+    const auto cart = cartOf({negotiatedTea(std::nullopt), couponRow(kFiveHundredOnRice), row(kRice),
+                              couponRow(kTenPercentOnTea), row(kTea)});
+
+    EXPECT_FALSE(pay(cart, member()).has_value()) << "the cashier is told the sale was not stored";
+    expectNothingStored();
+
+    // The connection is left fit for the next sale, which stores everything.
+    sql("DROP TRIGGER refuse ON " + table);
+    const auto stored = pay(cart, member());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->codeRM, "20240301000000");
+    EXPECT_EQ(count("order_product_links"), 3);
+    EXPECT_EQ(count("order_coupon_links"), 2);
+    EXPECT_EQ(couponStatus(41), 2);
+    EXPECT_EQ(couponStatus(42), 2);
+    EXPECT_EQ(priceCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWrite, CheckOutRefusedBatchTest,
+                         ::testing::Values(RefusedCase{"lines", "order_product_links", "INSERT"},
+                                           RefusedCase{"coupon_links", "order_coupon_links", "INSERT"},
+                                           RefusedCase{"coupon_states", "coupons", "UPDATE"}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // This register's connection runs through a relay that can cut the sale's
 // COMMIT, and a member buys two teas: 20 points on top of 120.

@@ -482,5 +482,68 @@ TEST_F(TransactionTest, AnyFailureRollsEveryStatementBack) {
     EXPECT_EQ(count("sale_lines"), 1);
 }
 
+TEST_F(TransactionTest, StatementsSentLaterRunInOrderAheadOfTheNextOne) {
+    access.transaction([&] {
+        access.sendLater("INSERT INTO sale_lines VALUES ($1, $2)", {"1", "first"}, nullptr);
+        access.sendLater("UPDATE sale_lines SET note = $1 WHERE id = 1", {"second"}, nullptr);
+        EXPECT_EQ(access.query("SELECT note FROM sale_lines WHERE id = 1").at(0)["note"], "second");
+        access.sendLater("INSERT INTO sale_lines VALUES ($1, $2)", {"2", "last"}, nullptr);
+    });
+    EXPECT_EQ(count("sale_lines"), 2) << "the last one went before the COMMIT";
+    // Outside a unit there is nothing to wait for.
+    access.sendLater("INSERT INTO sale_lines VALUES ($1, $2)", {"3", std::nullopt}, nullptr);
+    EXPECT_EQ(count("sale_lines"), 3);
+}
+
+struct LineRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+TEST_F(TransactionTest, AStatementSentLaterThatFailsFailsTheUnitWithItsOwnError) {
+    const PostgresAccess::Failed asLine = [](std::exception_ptr cause) {
+        try {
+            std::rethrow_exception(cause);
+        } catch (const DatabaseError& e) {
+            throw LineRefused(e.what());
+        }
+    };
+    const auto later = [&](int id) {
+        access.sendLater("INSERT INTO sale_lines VALUES ($1, $2)", {std::to_string(id), "later"}, asLine);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+    };
+    const std::vector<Case> cases = {
+        {"in the middle of a batch sent with the next statement",
+         [&] {
+             insert(1);
+             later(2);
+             later(1);
+             later(3);
+             access.query("SELECT 1");
+             ADD_FAILURE() << "the statement sent with the failed one answered";
+         }},
+        {"just before the unit's end",
+         [&] {
+             insert(1);
+             later(1);
+         }},
+        {"refused by the server before anything of the unit was sent",
+         [&] {
+             access.sendLater("INSERT INTO no_such_table VALUES ($1)", {"1"}, asLine);
+             insert(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(access.transaction(c.work), LineRefused);
+        EXPECT_FALSE(access.inTransaction());
+        EXPECT_EQ(count("sale_lines"), 0);
+    }
+    insert(5);
+    EXPECT_EQ(count("sale_lines"), 1);
+}
+
 }  // namespace
 }  // namespace pos
