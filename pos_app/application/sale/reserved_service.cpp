@@ -59,8 +59,9 @@ bool ReservedService::saveReservedData(const UserDto& cashier, const std::option
         });
         return true;
     } catch (const std::exception& e) {
+        // Passed on, so the cashier's message names the kind of failure.
         debugLog()->error("saveReservedData: the cart was not held: {}", e.what());
-        return false;
+        throw;
     }
 }
 

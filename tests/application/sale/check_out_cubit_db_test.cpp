@@ -778,7 +778,7 @@ INSTANTIATE_TEST_SUITE_P(
     Holds, FailedHoldTest,
     ::testing::Values(FailedHoldCase{"CouponRowsCannotBeStored",
                                      [](HeldSaleTest& sale) { sale.breakTable("reserved_coupon_links"); },
-                                     "Error occurred"},
+                                     "An unspecified error occurred on the server side"},
                       FailedHoldCase{"RegisterCannotBeRead", [](HeldSaleTest& sale) { sale.breakTable("pos"); },
                                      "An unspecified error occurred on the server side"}),
     [](const ::testing::TestParamInfo<FailedHoldCase>& tested) { return std::string(tested.param.name); });
