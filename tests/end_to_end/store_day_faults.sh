@@ -40,6 +40,8 @@ short_faults=(payment_db_cut network_down)
 start_register() {
   source "$here/at_the_till.sh"
   till_begin "$build_folder" "store_day_faults-$1" xdotool lpadmin
+  # The register's log is kept beside the screenshots.
+  trap 'cp "$log" "$shots/register.log" 2>/dev/null; till_stop' EXIT
   till_printer "faults-$1-$$"
   till_devices
   # The coupon issue is called only for a member's sale; short HTTP limits
