@@ -9,7 +9,9 @@
 // FOLDER (owner-only) receives ca.pem, the server's and the register's
 // certificates and keys, vault_password, and, once both servers listen,
 // stand_ins.env with their addresses. The vault account's name is
-// POS_VAULT_USERNAME (default "pos-register"). Runs until SIGTERM or SIGINT.
+// POS_VAULT_USERNAME (default "pos-register"). The store server's stall files
+// (stall-check-used, stall-make-coupon) are read from FOLDER. Runs until
+// SIGTERM or SIGINT.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -85,7 +87,7 @@ int run(const fs::path& folder) {
 
     LoopbackServer store(pki.serverCertFile, pki.serverKeyFile, pki.caFile);
     store.setRecording(false);
-    pos::loopback::StoreServerStandIn(kApiPrefix, apiToken).serveOn(store);
+    pos::loopback::StoreServerStandIn(kApiPrefix, apiToken, folder).serveOn(store);
     store.start();
     const std::string storeUrl = store.baseUrl(std::string(kApiPrefix).substr(1));
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "domain/core/database_error.h"
 #include "domain/core/reserved_exceptions.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
@@ -59,8 +60,16 @@ bool ReservedService::saveReservedData(const UserDto& cashier, const std::option
         });
         return true;
     } catch (const std::exception& e) {
+        // Passed on, so the cashier's message names the kind of failure; a
+        // repository's own kind that wraps the database's failure passes the
+        // database's failure on.
         debugLog()->error("saveReservedData: the cart was not held: {}", e.what());
-        return false;
+        try {
+            std::rethrow_if_nested(e);
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (...) {}
+        throw;
     }
 }
 

@@ -48,8 +48,9 @@ public:
         : repositories_(std::move(repositories)), registers_(std::move(registers)), clock_(std::move(clock)) {}
 
     // Holds the cart for the register: its header, product rows and coupon
-    // rows, all stored or none. False for an empty cart (nothing written) and
-    // for any failure, which is logged; the caller's cart is untouched.
+    // rows, all stored or none. False for an empty cart (nothing written); a
+    // failure is logged and thrown (a database failure as DatabaseError) with
+    // nothing stored; the caller's cart is untouched.
     bool saveReservedData(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
                           const std::optional<PosDto>& pos);
 

@@ -778,7 +778,11 @@ INSTANTIATE_TEST_SUITE_P(
     Holds, FailedHoldTest,
     ::testing::Values(FailedHoldCase{"CouponRowsCannotBeStored",
                                      [](HeldSaleTest& sale) { sale.breakTable("reserved_coupon_links"); },
-                                     "Error occurred"},
+                                     "An unspecified error occurred on the server side"},
+                      // The rows' repository wraps the database's failure in a kind of its own.
+                      FailedHoldCase{"ProductRowsCannotBeStored",
+                                     [](HeldSaleTest& sale) { sale.breakTable("reserved_product_link"); },
+                                     "An unspecified error occurred on the server side"},
                       FailedHoldCase{"RegisterCannotBeRead", [](HeldSaleTest& sale) { sale.breakTable("pos"); },
                                      "An unspecified error occurred on the server side"}),
     [](const ::testing::TestParamInfo<FailedHoldCase>& tested) { return std::string(tested.param.name); });

@@ -4,6 +4,7 @@
 
 #include "application/sale/coupon_cart_fixtures.h"
 #include "application/sale/sale_db_fixture.h"
+#include "domain/core/database_error.h"
 #include "domain/core/reserved_exceptions.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "platform/service_registry.h"
@@ -74,7 +75,7 @@ TEST_F(ReservedServiceDbTest, EmptyCartIsNotHeld) {
 
 TEST_F(ReservedServiceDbTest, CartThatCannotBeHeldWholeLeavesNothing) {
     sql("ALTER TABLE reserved_coupon_links RENAME TO reserved_coupon_links_away");
-    EXPECT_FALSE(hold(fiveRows(), member()));
+    EXPECT_THROW(hold(fiveRows(), member()), DatabaseError) << "a database failure is passed on as one";
     sql("ALTER TABLE reserved_coupon_links_away RENAME TO reserved_coupon_links");
     expectNothingHeld();
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "infrastructure/data_sources/api_coupon_data_source.h"
 #include "infrastructure/http/store_server_client.h"
 #include "infrastructure/http/tls_identity.h"
@@ -18,18 +21,21 @@ namespace {
 class StoreServerStandInTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loopback::StoreServerStandIn("/api/", "Token-Distinct-1").serveOn(server);
+        std::filesystem::create_directories(controls);
+        loopback::StoreServerStandIn("/api/", "Token-Distinct-1", controls).serveOn(server);
         server.start();
     }
     void TearDown() override { TlsIdentity::installProcessDefault(nullptr); }
 
-    RemoteCouponRepositoryImpl coupons(const std::string& token) {
+    RemoteCouponRepositoryImpl coupons(const std::string& token,
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
         Flavor flavor;
         flavor.env = "dev";
         flavor.baseUrl = server.baseUrl("api/");
         flavor.apiToken = token;
         StartupSettings settings;
         settings.caFile = pki.caFile;
+        settings.httpTimeout = timeout;
         return RemoteCouponRepositoryImpl(ApiCouponDataSource(StoreServerClient::build(flavor, settings)));
     }
 
@@ -41,6 +47,7 @@ protected:
     }
 
     test::TempFolder folder;
+    std::filesystem::path controls = folder.path() / "controls";
     test::TestPki pki = test::TestPki::make(folder.path());
     test::FakeHttpServer server{pki.serverCertFile, pki.serverKeyFile, pki.caFile};
 };
@@ -59,6 +66,25 @@ TEST_F(StoreServerStandInTest, RefusesAWrongTokenAndARegisterWithoutItsCertifica
     EXPECT_ANY_THROW(coupons("another token").postCheckUsed({"12345678901234567"}));
     TlsIdentity::installProcessDefault(nullptr);
     EXPECT_ANY_THROW(coupons("Token-Distinct-1").postCheckUsed({"12345678901234567"}));
+}
+
+// The register's fault tests make the store server stall through files in the
+// stand-in's folder: only the call named stalls, and only while its file is there.
+TEST_F(StoreServerStandInTest, StallsTheCallWhoseFileIsThereUntilItIsRemoved) {
+    presentClientCertificate();
+    const auto stall = [this](const char* name) { std::ofstream(controls / name) << "60\n"; };
+    const std::chrono::milliseconds patience(700);
+
+    stall("stall-check-used");
+    EXPECT_ANY_THROW(coupons("Token-Distinct-1", patience).postCheckUsed({"12345678901234567"}));
+    EXPECT_NO_THROW(coupons("Token-Distinct-1", patience).postMakeCoupon(RequestMakeCouponDto{}));
+    std::filesystem::remove(controls / "stall-check-used");
+    EXPECT_EQ(coupons("Token-Distinct-1", patience).postCheckUsed({"12345678901234567"}).size(), 1u);
+
+    stall("stall-make-coupon");
+    EXPECT_ANY_THROW(coupons("Token-Distinct-1", patience).postMakeCoupon(RequestMakeCouponDto{}));
+    EXPECT_EQ(coupons("Token-Distinct-1", patience).postCheckUsed({"12345678901234567"}).size(), 1u);
+    std::filesystem::remove(controls / "stall-make-coupon");
 }
 
 }  // namespace
