@@ -141,12 +141,14 @@ void timeProgram(benchmark::State& state, const char* setting, const char* mark)
     for (auto _ : state) {
         const Run run = timeToMark(program, mark);
         if (run.seconds < 0) {
+            // The loop is left by break: returning from inside it is not allowed.
             state.SkipWithError("the program never drew its first frame");
-            return;
+            break;
         }
         state.SetIterationTime(run.seconds);
         for (const auto& [counter, ms] : stepTimes(run.output, run.start)) steps[counter].push_back(ms);
     }
+    if (state.error_occurred()) return;
     for (const auto& [counter, values] : steps) state.counters[counter] = median(values);
 }
 
