@@ -1,7 +1,9 @@
 // From process start to the first painted frame of the main menu, beside the
 // same for a bare Qt window of the register's size: start-up must not grow
 // with the catalogue. Each iteration starts the program afresh, times it to
-// the line its first frame writes to stderr, and ends it.
+// the line its first frame writes to stderr, and ends it. The register's
+// steps are read from its debug log's timestamps: each counter is the median
+// time from process start to a step's line, in milliseconds.
 //
 // Needs a display, a set-up register and its stand-ins: run it through
 // scripts/bench-startup, which provides them.
@@ -13,36 +15,103 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::system_clock;
 constexpr auto kLimit = std::chrono::seconds(60);
 
-// Seconds from spawning `program` to its first stderr line holding `mark`;
-// negative when it never came.
-double timeToMark(const std::string& program, const std::string& mark) {
+// The register's start-up steps, by the debug log line that ends each.
+struct Step {
+    const char* counter;
+    const char* line;
+};
+constexpr Step kSteps[] = {
+    {"preferences_ms", "start-up: preferences store open"},
+    {"vault_ms", "start-up: configuration read"},
+    {"database_ms", "start-up: database open"},
+    {"tables_ms", "start-up: tables ready"},
+    {"services_ms", "start-up complete: every service is registered"},
+    {"window_ms", "start-up: window shown"},
+    {"navigation_ms", "register window ready"},
+};
+
+// The wall time of a debug log line ("2024-03-01 09:00:00.123 info ..."), in
+// the local time zone as the log writes it.
+std::optional<WallClock::time_point> lineTime(const std::string& line) {
+    std::tm tm{};
+    int millis = 0;
+    if (std::sscanf(line.c_str(), "%d-%d-%d %d:%d:%d.%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
+                    &tm.tm_sec, &millis) != 7) {
+        return std::nullopt;
+    }
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&tm);
+    if (seconds == -1) return std::nullopt;
+    return WallClock::from_time_t(seconds) + std::chrono::milliseconds(millis);
+}
+
+// Milliseconds from `start` to each step's first line in `output`.
+std::map<std::string, double> stepTimes(const std::string& output, WallClock::time_point start) {
+    std::map<std::string, double> times;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        for (const Step& step : kSteps) {
+            if (times.count(step.counter) || line.find(step.line) == std::string::npos) continue;
+            if (const auto at = lineTime(line)) {
+                times[step.counter] = std::chrono::duration<double, std::milli>(*at - start).count();
+            }
+        }
+    }
+    return times;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Run {
+    double seconds = -1;  // negative: the mark never came
+    std::string output;
+    WallClock::time_point start;
+};
+
+// Spawns `program` and reads its output up to its first line holding `mark`.
+Run timeToMark(const std::string& program, const std::string& mark) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    if (pipe2(fds, O_CLOEXEC) != 0) return Run{};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::string path = program;
     char* argv[] = {path.data(), nullptr};
+    Run run;
+    run.start = WallClock::now();
     const auto start = Clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
-    double seconds = -1;
     if (spawned == 0) {
-        std::string seen;
+        std::string& seen = run.output;
         char buffer[4096];
         while (Clock::now() - start < kLimit) {
             pollfd p{fds[0], POLLIN, 0};
@@ -51,7 +120,7 @@ double timeToMark(const std::string& program, const std::string& mark) {
             if (n <= 0) break;
             seen.append(buffer, static_cast<size_t>(n));
             if (seen.find(mark) != std::string::npos) {
-                seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
                 break;
             }
         }
@@ -59,7 +128,7 @@ double timeToMark(const std::string& program, const std::string& mark) {
         waitpid(pid, nullptr, 0);
     }
     close(fds[0]);
-    return seconds;
+    return run;
 }
 
 void timeProgram(benchmark::State& state, const char* setting, const char* mark) {
@@ -68,14 +137,19 @@ void timeProgram(benchmark::State& state, const char* setting, const char* mark)
         state.SkipWithError("needs a display and its programs: run scripts/bench-startup");
         return;
     }
+    std::map<std::string, std::vector<double>> steps;
     for (auto _ : state) {
-        const double seconds = timeToMark(program, mark);
-        if (seconds < 0) {
+        const Run run = timeToMark(program, mark);
+        if (run.seconds < 0) {
+            // The loop is left by break: returning from inside it is not allowed.
             state.SkipWithError("the program never drew its first frame");
-            return;
+            break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(run.seconds);
+        for (const auto& [counter, ms] : stepTimes(run.output, run.start)) steps[counter].push_back(ms);
     }
+    if (state.error_occurred()) return;
+    for (const auto& [counter, values] : steps) state.counters[counter] = median(values);
 }
 
 void BM_BareQtWindowFirstFrame(benchmark::State& state) { timeProgram(state, "POS_BENCH_BARE_WINDOW", "first frame"); }

@@ -58,11 +58,16 @@ int main(int argc, char* argv[]) {
         return std::make_shared<pos::LinuxConnectivityMonitor>(std::make_shared<pos::QtDispatcher>(&app));
     });
 
-    // The application screen shows the splash page, which runs start-up on the
-    // store worker; the window appears once that page has its first frame.
+    // The vault and the database are read on the store worker while the
+    // window is built below; the UI thread never waits for them.
+    const auto startup = std::make_shared<pos::ProgramStartup>(program, settings, &app);
+    startup->begin();
+
+    // The application screen shows the splash page until start-up has ended;
+    // the window appears once that page has its first frame.
     QMainWindow window;
     pos::AppWidget::Params params;
-    params.startup = std::make_shared<pos::ProgramStartup>(program, settings, &window);
+    params.startup = startup;
     params.makeScope = [&program] { return pos::AppScope::fromRegistry(program.registry()); };
     params.makeScreens = [](const pos::AppScope& scope) {
         return pos::withShellPages(pos::ShellScreens::placeholders(), scope);
@@ -77,6 +82,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(appWidget, &pos::AppWidget::started, [] { pos::debugLog()->info("register window ready"); });
     window.setCentralWidget(appWidget);
     pos::WindowFrame::presentAfterFirstFrame(window);
+    pos::debugLog()->info("start-up: window shown");
 
     const int status = QApplication::exec();
     pos::AppBarSources::app() = {};

@@ -150,6 +150,15 @@ std::optional<std::string> PreferencesStore::getString(const std::string& key) c
 
 void PreferencesStore::setString(const std::string& key, const std::string& value) {
     std::lock_guard lock(mutex_);
+    // The file already holds it: each start saves the vault's login and the
+    // configuration it read, most days the same, and each write waits on fsync.
+    if (const auto stored = sealed_.find(key); stored != sealed_.end()) {
+        try {
+            if (open(key, stored->second) == value) return;
+        } catch (const PreferencesError&) {
+            // A value that no longer opens is replaced below.
+        }
+    }
     auto next = sealed_;
     next[key] = seal(key, value);
     persist(next);

@@ -54,7 +54,10 @@ typename Oauth2Manager<Token>::OnChange persistWith(const std::shared_ptr<LocalS
 void ApiInitializer::initializeVault() {
     auto local = registry_.getShared<LocalService>();
 
-    auto vaultClient = std::make_shared<HttpClient>(optionsFor(settings_.vaultUrl, kVaultUrlSetting, settings_));
+    // The login and the configuration's read go over one connection.
+    auto vaultOptions = optionsFor(settings_.vaultUrl, kVaultUrlSetting, settings_);
+    vaultOptions.keepConnections = true;
+    auto vaultClient = std::make_shared<HttpClient>(std::move(vaultOptions));
     vaultClient->addInterceptor(std::make_shared<LogInterceptor>(LogInterceptor::Detail::summary));
 
     auto vaultTokens = std::make_shared<Oauth2Manager<VaultAuthenticationDto>>(

@@ -86,9 +86,12 @@ void StartupSequence::run() {
                                                  "The register's settings cannot be read: " + e.what() + ".");
     }
     openPreferences();
+    // Each step's line times start-up in the benchmark.
+    debugLog()->info("start-up: preferences store open");
     initializeApi();
     StartupRegistrations::repositories(registry_);
     createTables();
+    debugLog()->info("start-up: tables ready");
     StartupRegistrations::platform(registry_);
     StartupRegistrations::services(registry_);
     debugLog()->info("start-up complete: every service is registered");
@@ -135,6 +138,7 @@ void StartupSequence::initializeApi() {
         throw noConfiguration(settings_, "前回の起動時に保存した設定も読めません",
                               std::string("the copy kept from an earlier start cannot be read (") + e.what() + ")");
     }
+    debugLog()->info("start-up: configuration read");
 
     Flavor flavor;
     try {
@@ -173,6 +177,7 @@ void StartupSequence::openDatabase(const Flavor& flavor) {
     database.limits = settings_.databaseLimits;  // connect, keepalive and statement time limits
     try {
         registry_.registerInstance(std::make_shared<PostgresAccess>(database));
+        debugLog()->info("start-up: database open");
     } catch (const std::exception& e) {
         throw StartupFailure(
             Kind::database, redacted("データベースに接続できません: " + databaseTarget(flavor) + "\n.env ファイル " +

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/file_replacements.h"
 #include "support/temp_folder.h"
 
 namespace pos {
@@ -71,6 +72,42 @@ TEST(PreferencesStore, RemoveDropsTheNamedKeysForGoodAndKeepsTheOthers) {
     EXPECT_FALSE(reopened.containsKey("key_auth"));
     EXPECT_FALSE(reopened.containsKey("vault_key_auth"));
     EXPECT_EQ(reopened.getString("env_key"), "c");
+}
+
+// Start-up saves the vault's login and the configuration at each start, most
+// days unchanged: only a change costs a write and its fsync.
+TEST(PreferencesStore, OnlyAValueItDoesNotHoldYetIsWritten) {
+    struct Case {
+        const char* name;
+        std::string value;
+        bool movedIn;  // the stored value is another key's, so it does not open here
+        int writes;
+    };
+    const Case cases[] = {
+        {"the value it holds", "the configuration", false, 0},
+        {"another value", "a new configuration", false, 1},
+        {"an empty value", "", false, 1},
+        {"the text of a stored value that does not open", "the login", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        {
+            PreferencesStore store(folder.path());
+            store.setString("key_auth", "the login");
+            store.setString("env_key", "the configuration");
+        }
+        if (c.movedIn) {
+            auto json = nlohmann::json::parse(fileText(folder / "preferences.json"));
+            json["env_key"] = json["key_auth"];
+            std::ofstream(folder / "preferences.json") << json.dump();
+        }
+        PreferencesStore store(folder.path());
+        test::FileReplacements writes(folder.path(), "preferences.json");
+        store.setString("env_key", c.value);
+        EXPECT_EQ(writes.count(), c.writes);
+        EXPECT_EQ(PreferencesStore(folder.path()).getString("env_key"), c.value);
+    }
 }
 
 TEST(PreferencesStore, AValueThatWasTamperedWithOrMovedDoesNotOpen) {

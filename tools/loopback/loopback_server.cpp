@@ -25,7 +25,7 @@ void LoopbackServer::on(const std::string& method, const std::string& pattern, h
     auto recording = [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
         if (recording_) {
             std::lock_guard lock(mutex_);
-            seen_.push_back(SeenRequest{req.method, req.target, req.headers, req.body});
+            seen_.push_back(SeenRequest{req.method, req.target, req.headers, req.body, req.remote_port});
         }
         handler(req, res);
     };
@@ -37,6 +37,9 @@ void LoopbackServer::on(const std::string& method, const std::string& pattern, h
 }
 
 void LoopbackServer::start() {
+    // An answer goes out at once instead of waiting on the client's delayed
+    // acknowledgement of the request (some 40 ms a reply on loopback).
+    server_->set_tcp_nodelay(true);
     server_->set_read_timeout(5, 0);
     server_->set_write_timeout(5, 0);
     port_ = server_->bind_to_any_port("127.0.0.1");

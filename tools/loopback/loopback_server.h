@@ -17,6 +17,7 @@ struct SeenRequest {
     std::string target;  // as sent, still escaped
     httplib::Headers headers;
     std::string body;
+    int remotePort = 0;  // the client's end: requests over one connection share it
 
     std::string header(const std::string& name) const {
         const auto it = headers.find(name);

@@ -1,6 +1,8 @@
 #include "infrastructure/data_sources/local_schema.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,6 +74,135 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"idx_pos_device_id", "pos", "device_id"},
 };
 
+using Declared = const TableDeclaration& (*)();
+
+// The store server's master tables, the register's own up to the order lines
+// (whose old trigger goes once they exist), the rest, and the flyers, which
+// come last, after the late columns.
+constexpr Declared kMasterTables[] = {&local_tables::upUsers,           &local_tables::stores,
+                                      &local_tables::peripheral,        &local_tables::products,
+                                      &local_tables::posPeripheralLink, &local_tables::ranks};
+constexpr Declared kOrderTables[] = {&local_tables::categories, &local_tables::categoryProductLinks,
+                                     &local_tables::customers,  &local_tables::revenueStat,
+                                     &local_tables::orders,     &local_tables::orderProductLinks};
+constexpr Declared kLaterTables[] = {
+    &local_tables::activityLogs, &local_tables::reservedProductLink, &local_tables::reserved,
+    &local_tables::customerPointHistories, &local_tables::customerPointHistoriesCustomerLinks, &local_tables::coupons,
+    &local_tables::activityLogOrderLinks, &local_tables::activityLogUserLinks,
+    // The closing counts the day's withdrawals, so the table is there before the first one.
+    &local_tables::withdrawal, &local_tables::orderCouponLinks, &local_tables::strategyProducts,
+    &local_tables::reservedCouponLinks, &local_tables::orderFlyerLinks};
+constexpr Declared kLastTable = &local_tables::flyers;
+
+struct LateColumn {
+    const char* table;
+    const char* column;
+    const char* statement;
+};
+
+constexpr LateColumn kLateColumns[] = {
+    {"products", "price_info_is_negotiation",
+     "ALTER TABLE products\n"
+     "    ADD COLUMN IF NOT EXISTS price_info_is_negotiation boolean;"},
+    {"up_users", "licenced_seller",
+     "ALTER TABLE up_users\n"
+     "    ADD COLUMN IF NOT EXISTS licenced_seller boolean default false;"},
+    {"order_product_links", "strategy_product_uuid",
+     "ALTER TABLE public.order_product_links\n"
+     "    ADD COLUMN IF NOT EXISTS strategy_product_uuid uuid null;"},
+};
+// Added apart: its failure does not end start-up.
+constexpr LateColumn kTotalFlyerDiscountColumn = {"orders", "total_flyer_discount",
+                                                  "    alter table orders\n"
+                                                  "    add column if not exists total_flyer_discount int default 0;"};
+
+constexpr const char* kReservedProductLinkKey = "fk_reserved_product_link_reserved";
+constexpr const char* kReservedCouponLinkKey = "fk_reserved_coupon_links_reserved";
+constexpr const char* kReservedCouponLinkSequence = "reserved_coupon_links_id_seq";
+
+// Raised with every change to the statements above and below that the
+// catalog check cannot see (a default, a dropped trigger). A database at
+// this version with every table, column, key and index in place skips them
+// at start; any other runs them all and is then recorded at this version.
+constexpr int kSchemaVersion = 1;
+
+const TableDeclaration& schemaVersionTable() {
+    static const TableDeclaration table{"register_schema",
+                                        {Column{false, "id", std::nullopt, ColumnType::int_, IndexType::primaryKey},
+                                         Column{false, "version", std::nullopt, ColumnType::int_, IndexType::none}}};
+    return table;
+}
+
+// "{a,b}": names as a text array parameter (none holds a comma, brace or quote).
+std::string textArray(const std::vector<std::string>& items) {
+    std::string text = "{";
+    for (size_t i = 0; i < items.size(); ++i) text += (i ? "," : "") + items[i];
+    return text + "}";
+}
+
+// Whether the stored version is this one and everything the statements make
+// is there, by one catalog query and one read: a table dropped by hand since
+// the last start is noticed and made again.
+bool schemaIsCurrent(PostgresAccess& access) {
+    std::vector<std::string> relations, columnTables, columns;
+    const auto addTable = [&](Declared declared) { relations.push_back("public." + declared().tableName); };
+    for (const auto table : kMasterTables) addTable(table);
+    for (const auto table : kOrderTables) addTable(table);
+    for (const auto table : kLaterTables) addTable(table);
+    addTable(kLastTable);
+    addTable(&schemaVersionTable);
+    relations.push_back(kReservedCouponLinkSequence);
+    // An index on a table the store's database lacks cannot be made; it is
+    // looked for again once the table is there.
+    std::vector<std::string> indexes, indexTables;
+    for (const auto& index : kLookupIndexes) {
+        indexes.push_back(index.name);
+        indexTables.push_back(index.table);
+    }
+    for (const auto& column : kLateColumns) {
+        columnTables.push_back(column.table);
+        columns.push_back(column.column);
+    }
+    columnTables.push_back(kTotalFlyerDiscountColumn.table);
+    columns.push_back(kTotalFlyerDiscountColumn.column);
+    const std::vector<std::string> keyTables = {"reserved_product_link", "reserved_coupon_links"};
+    const std::vector<std::string> keys = {kReservedProductLinkKey, kReservedCouponLinkKey};
+    try {
+        const auto present = access.query(
+            "SELECT (SELECT count(*) FROM unnest($1::text[]) AS r(name) WHERE to_regclass(r.name) IS NOT NULL) "
+            "= cardinality($1::text[]) "
+            "AND (SELECT count(*) FROM unnest($2::text[], $3::text[]) AS i(name, tab) "
+            "WHERE to_regclass(i.tab) IS NULL OR to_regclass(i.name) IS NOT NULL) = cardinality($2::text[]) "
+            "AND (SELECT count(*) FROM unnest($4::text[], $5::text[]) AS l(tab, col) JOIN pg_attribute a "
+            "ON a.attrelid = to_regclass(l.tab) AND a.attname = l.col AND NOT a.attisdropped) "
+            "= cardinality($4::text[]) "
+            "AND (SELECT count(*) FROM unnest($6::text[], $7::text[]) AS k(tab, name) JOIN pg_constraint c "
+            "ON c.conrelid = to_regclass(k.tab) AND c.conname = k.name) = cardinality($6::text[]) AS complete",
+            {},
+            {textArray(relations), textArray(indexes), textArray(indexTables), textArray(columnTables),
+             textArray(columns), textArray(keyTables), textArray(keys)});
+        if (present.empty() || present[0].value("complete", false) != true) return false;
+        const auto stored = access.query("SELECT version FROM register_schema WHERE id = 1");
+        return !stored.empty() && stored[0]["version"] == kSchemaVersion;
+    } catch (const std::exception& e) {
+        debugLog()->warn("the schema check failed, every schema statement runs: {}", e.what());
+        return false;
+    }
+}
+
+// A failure leaves the next start running every statement again, nothing worse.
+void recordSchemaVersion(const ConnectionSource& connection) {
+    try {
+        PostgresManager<Json>(connection, schemaVersionTable()).create();
+        connection.get().query(
+            "INSERT INTO register_schema (id, version) VALUES (1, $1) "
+            "ON CONFLICT (id) DO UPDATE SET version = EXCLUDED.version",
+            {}, {kSchemaVersion});
+    } catch (const std::exception& e) {
+        debugLog()->warn("the schema version was not recorded, the next start checks every table again: {}", e.what());
+    }
+}
+
 }  // namespace
 
 LocalSchema::LocalSchema(ConnectionSource connection, std::function<void()> tablesReady)
@@ -80,12 +211,17 @@ LocalSchema::LocalSchema(ConnectionSource connection, std::function<void()> tabl
 void LocalSchema::create(const TableDeclaration& table) const { PostgresManager<Json>(connection_, table).create(); }
 
 void LocalSchema::initializeLocalDataSource() {
+    if (schemaIsCurrent(access())) {
+        debugLog()->debug("schema version {} is current with every table in place", kSchemaVersion);
+        if (tablesReady_) tablesReady_();
+        return;
+    }
+
     // The master tables: all six are attempted, then the first failure ends the routine.
     std::exception_ptr firstFailure;
-    for (const auto* table : {&local_tables::upUsers(), &local_tables::stores(), &local_tables::peripheral(),
-                              &local_tables::products(), &local_tables::posPeripheralLink(), &local_tables::ranks()}) {
+    for (const auto table : kMasterTables) {
         try {
-            create(*table);
+            create(table());
         } catch (...) {
             if (!firstFailure) firstFailure = std::current_exception();
         }
@@ -93,27 +229,9 @@ void LocalSchema::initializeLocalDataSource() {
     if (firstFailure) std::rethrow_exception(firstFailure);
 
     // The register's own tables, one after another; the first failure ends the routine.
-    create(local_tables::categories());
-    create(local_tables::categoryProductLinks());
-    create(local_tables::customers());
-    create(local_tables::revenueStat());
-    create(local_tables::orders());
-    create(local_tables::orderProductLinks());
+    for (const auto table : kOrderTables) create(table());
     removeTriggers();
-    create(local_tables::activityLogs());
-    create(local_tables::reservedProductLink());
-    create(local_tables::reserved());
-    create(local_tables::customerPointHistories());
-    create(local_tables::customerPointHistoriesCustomerLinks());
-    create(local_tables::coupons());
-    create(local_tables::activityLogOrderLinks());
-    create(local_tables::activityLogUserLinks());
-    // The closing counts the day's withdrawals, so the table is there before the first one.
-    create(local_tables::withdrawal());
-    create(local_tables::orderCouponLinks());
-    create(local_tables::strategyProducts());
-    create(local_tables::reservedCouponLinks());
-    create(local_tables::orderFlyerLinks());
+    for (const auto table : kLaterTables) create(table());
 
     // Once per start rather than before every hold: these take exclusive
     // locks, and a failing step inside a held cart's transaction would spoil
@@ -127,22 +245,15 @@ void LocalSchema::initializeLocalDataSource() {
     if (tablesReady_) tablesReady_();
 
     // Columns that later versions added.
-    access().execute(
-        "ALTER TABLE products\n"
-        "    ADD COLUMN IF NOT EXISTS price_info_is_negotiation boolean;");
-    access().execute(
-        "ALTER TABLE up_users\n"
-        "    ADD COLUMN IF NOT EXISTS licenced_seller boolean default false;");
-    access().execute(
-        "ALTER TABLE public.order_product_links\n"
-        "    ADD COLUMN IF NOT EXISTS strategy_product_uuid uuid null;");
+    for (const auto& column : kLateColumns) access().execute(column.statement);
 
     // The one step whose failure does not end start-up.
     alterTotalFlyerDiscountColumn();
 
-    create(local_tables::flyers());
+    create(kLastTable());
 
     createLookupIndexes();
+    recordSchemaVersion(connection_);
 }
 
 void LocalSchema::removeTriggers() {
@@ -155,9 +266,7 @@ void LocalSchema::removeTriggers() {
 
 void LocalSchema::alterTotalFlyerDiscountColumn() {
     try {
-        access().query(
-            "    alter table orders\n"
-            "    add column if not exists total_flyer_discount int default 0;");
+        access().query(kTotalFlyerDiscountColumn.statement);
     } catch (const std::exception& e) {
         debugLog()->error("orders.total_flyer_discount was not added, start-up goes on: {}", e.what());
     }
@@ -182,11 +291,11 @@ void LocalSchema::prepareHeldCartTables() {
 }
 
 void LocalSchema::addConstraintToReservedProductLinkTable() {
-    access().execute(reservedForeignKeyBlock("fk_reserved_product_link_reserved", "reserved_product_link"));
+    access().execute(reservedForeignKeyBlock(kReservedProductLinkKey, "reserved_product_link"));
 }
 
 void LocalSchema::addIdConstraintToReservedCouponLinkTable() {
-    access().execute("CREATE SEQUENCE IF NOT EXISTS reserved_coupon_links_id_seq;");
+    access().execute(std::string("CREATE SEQUENCE IF NOT EXISTS ") + kReservedCouponLinkSequence + ";");
     access().execute(
         "ALTER TABLE reserved_coupon_links\n"
         "    ALTER COLUMN id SET DEFAULT nextval('reserved_coupon_links_id_seq'),\n"
@@ -194,7 +303,7 @@ void LocalSchema::addIdConstraintToReservedCouponLinkTable() {
 }
 
 void LocalSchema::addConstraintToReservedCouponLinkTable() {
-    access().execute(reservedForeignKeyBlock("fk_reserved_coupon_links_reserved", "reserved_coupon_links"));
+    access().execute(reservedForeignKeyBlock(kReservedCouponLinkKey, "reserved_coupon_links"));
 }
 
 }  // namespace pos

@@ -10,14 +10,17 @@
 namespace pos {
 
 // Brings the store's database to the register's schema at every start.
-// Every statement is guarded, so running it again changes nothing.
+// Every statement is guarded, so running it again changes nothing; a
+// database recorded at this schema version, with everything the statements
+// make still in place, is left as it is.
 class LocalSchema {
 public:
     // Once the tables exist `tablesReady` runs, if given: start-up registers
     // its ready-made data sources there.
     explicit LocalSchema(ConnectionSource connection, std::function<void()> tablesReady = {});
 
-    // Fails with the first failure of any step but the late orders column.
+    // Fails with the first failure of any step but the late orders column
+    // and the recording of the version.
     void initializeLocalDataSource();
 
     void removeTriggers();

@@ -64,9 +64,40 @@ bool startsWithScheme(const std::string& path) {
 
 }  // namespace
 
+// libcurl's connection cache, shared by the transfers of one client; a
+// transfer may run on any thread, so every shared part has its lock.
+struct HttpClient::Connections {
+    Connections() : share(curl_share_init()) {
+        if (!share) return;
+        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lock);
+        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock);
+        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+        for (const auto data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS}) {
+            curl_share_setopt(share, CURLSHOPT_SHARE, data);
+        }
+    }
+    ~Connections() {
+        if (share) curl_share_cleanup(share);
+    }
+    Connections(const Connections&) = delete;
+    Connections& operator=(const Connections&) = delete;
+
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+        static_cast<Connections*>(self)->mutexes[static_cast<std::size_t>(data) % kLocks].lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* self) {
+        static_cast<Connections*>(self)->mutexes[static_cast<std::size_t>(data) % kLocks].unlock();
+    }
+
+    static constexpr std::size_t kLocks = CURL_LOCK_DATA_LAST;
+    CURLSH* share;
+    std::mutex mutexes[kLocks];
+};
+
 HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
     initCurlOnce();
     if (!options_.secureAddressSetting.empty()) requireSecureAddress(options_.baseUrl, options_.secureAddressSetting);
+    if (options_.keepConnections) connections_ = std::make_shared<Connections>();
 }
 
 void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
@@ -101,10 +132,13 @@ namespace {
 // One libcurl transfer of a request, with everything its handle points at.
 class Transfer {
 public:
-    Transfer(const HttpClientOptions& options, const HttpRequest& request) : options_(options), request_(request) {
+    // `share`, if any, holds the connections other transfers left open.
+    Transfer(const HttpClientOptions& options, const HttpRequest& request, CURLSH* share)
+        : options_(options), request_(request) {
         curl_.reset(curl_easy_init());
         if (!curl_) throw unsent("cannot start an HTTP request");
         CURL* h = curl_.get();
+        if (share) curl_easy_setopt(h, CURLOPT_SHARE, share);
 
         for (const auto& [name, value] : request.headers) {
             const std::string line = name + ": " + value;
@@ -280,7 +314,8 @@ std::vector<HttpOutcome> HttpClient::sendAll(std::vector<HttpRequest> requests) 
         try {
             prepare(requests[i]);
             prepared[i] = true;
-            transfers[i] = std::make_unique<Transfer>(options_, requests[i]);
+            transfers[i] =
+                std::make_unique<Transfer>(options_, requests[i], connections_ ? connections_->share : nullptr);
         } catch (const HttpError&) {
             ended[i].error = std::current_exception();
         } catch (...) {
@@ -329,7 +364,7 @@ std::vector<HttpOutcome> HttpClient::sendAll(std::vector<HttpRequest> requests) 
 }
 
 HttpResponse HttpClient::perform(HttpRequest& request) const {
-    Transfer transfer(options_, request);
+    Transfer transfer(options_, request, connections_ ? connections_->share : nullptr);
     return transfer.result(curl_easy_perform(transfer.handle()));
 }
 

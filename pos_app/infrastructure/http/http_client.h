@@ -39,6 +39,10 @@ struct HttpClientOptions {
     // came from. Then every address it sends to must be https (plain http
     // only to this machine); InsecureAddressError names the setting otherwise.
     std::string secureAddressSetting;
+    // Requests one after another go over the connection the last one left
+    // open, so a series of calls pays for one TLS handshake. Each request
+    // keeps its own time limits.
+    bool keepConnections = false;
 };
 
 // How one of several requests sent at once ended: a 2xx reply, or the error
@@ -79,8 +83,12 @@ private:
     HttpResponse finish(const HttpRequest& request, HttpOutcome outcome) const;
     HttpResponse perform(HttpRequest& request) const;
 
+    struct Connections;
+
     HttpClientOptions options_;
     std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
+    // The open connections the requests share, when options_.keepConnections.
+    std::shared_ptr<Connections> connections_;
 };
 
 }  // namespace pos

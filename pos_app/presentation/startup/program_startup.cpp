@@ -5,18 +5,36 @@
 
 namespace pos {
 
-void ProgramStartup::run(Done done) {
+void ProgramStartup::begin() {
+    if (begun_) return;
+    begun_ = true;
     program_.start(std::make_shared<QtDispatcher>(context_),
-                   [this, done = std::move(done)](std::optional<StartupFailure> failure) {
-                       if (failure) {
-                           done(std::string(failure->what()));
-                           return;
-                       }
-                       ServiceRegistry& registry = program_.registry();
-                       ScreenRegistrations::initialize(registry);
-                       ScreenRegistrations::installControlSources(registry, settings_, program_.environment());
-                       done(std::nullopt);
-                   });
+                   [this](std::optional<StartupFailure> failure) { ended(failure); });
+}
+
+void ProgramStartup::run(Done done) {
+    begin();
+    if (outcome_) {
+        done(*outcome_);
+        return;
+    }
+    done_ = std::move(done);
+}
+
+void ProgramStartup::ended(const std::optional<StartupFailure>& failure) {
+    if (failure) {
+        outcome_ = std::string(failure->what());
+    } else {
+        ServiceRegistry& registry = program_.registry();
+        ScreenRegistrations::initialize(registry);
+        ScreenRegistrations::installControlSources(registry, settings_, program_.environment());
+        outcome_ = std::optional<std::string>();
+    }
+    if (done_) {
+        const Done done = std::move(done_);
+        done_ = nullptr;
+        done(*outcome_);
+    }
 }
 
 }  // namespace pos

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <QPointer>
 
 #include "presentation/pages/app/app_startup.h"
@@ -18,12 +21,23 @@ public:
     ProgramStartup(Program& program, ProgramSettings settings, QObject* context)
         : program_(program), settings_(std::move(settings)), context_(context) {}
 
+    // Starts the sequence at once, so that the vault and the database are
+    // read while the window is built; run() then waits for its end without
+    // starting it again. Once only.
+    void begin();
+    // Begins, unless begin() already has, and answers once the sequence has ended.
     void run(Done done) override;
 
 private:
+    void ended(const std::optional<StartupFailure>& failure);
+
     Program& program_;
     ProgramSettings settings_;
     QPointer<QObject> context_;
+    bool begun_ = false;
+    // Set once the sequence has ended: none, or what ended start-up.
+    std::optional<std::optional<std::string>> outcome_;
+    Done done_;
 };
 
 }  // namespace pos

@@ -11,6 +11,7 @@
 #include "platform/service_registry.h"
 #include "startup/api_initializer.h"
 #include "support/fake_http_server.h"
+#include "support/file_replacements.h"
 #include "support/temp_folder.h"
 #include "support/test_pki.h"
 
@@ -121,12 +122,31 @@ TEST_F(LoadConfigTest, FirstStartLogsInReadsCachesAndRegistersTheSecret) {
     EXPECT_EQ(seen[1].method, "GET");
     EXPECT_EQ(seen[1].target, "/v1/secret/tovix/data/tovix_pos");
     EXPECT_EQ(seen[1].header("X-Vault-Token"), "hvs.T1");
+    EXPECT_EQ(seen[1].remotePort, seen[0].remotePort) << "both calls go over one connection";
 
     EXPECT_EQ(toJson(registry.get<VaultEnvEntity>()), secretWith("vault"));
     EXPECT_EQ(toJson(local->readSecretFile()), secretWith("vault"));
     EXPECT_EQ(local->getVaultAuthenticationDto(), (VaultAuthenticationDto{"hvs.T1", 3600, true}));
     EXPECT_EQ(registry.get<Oauth2Manager<VaultAuthenticationDto>>().current(),
               (VaultAuthenticationDto{"hvs.T1", 3600, true}));
+}
+
+// Each start logs in anew; the configuration it reads is most days the one
+// kept, so the preferences are written once, for the new login.
+TEST_F(LoadConfigTest, ALaterStartWritesThePreferencesOnce) {
+    FakeVault vault(pki, FakeVault::Mode::answers);
+    ApiInitializer(registry, settingsFor(vault.fake.baseUrl("v1/"))).initializeVault();
+
+    ServiceRegistry next;
+    auto nextLocal = std::make_shared<LocalService>(std::make_shared<PreferencesStore>(folder / "prefs"));
+    next.registerInstance(nextLocal);
+    test::FileReplacements writes(folder / "prefs", "preferences.json");
+    ApiInitializer(next, settingsFor(vault.fake.baseUrl("v1/"))).initializeVault();
+
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(nextLocal->getVaultAuthenticationDto()->accessToken(), "hvs.T2");
+    EXPECT_EQ(toJson(nextLocal->readSecretFile()), secretWith("vault"));
+    EXPECT_EQ(toJson(next.get<VaultEnvEntity>()), secretWith("vault"));
 }
 
 TEST_F(LoadConfigTest, AVaultThatCannotServeFallsBackToTheCachedCopy) {

@@ -508,6 +508,39 @@ TEST_F(LocalSchemaTest, CreatesEveryTableAsDeclaredAndASecondRunChangesNothing) 
     }
 }
 
+// A database whose tables are at this version is left as it is at start;
+// anything missing since, or an older version, runs every statement again.
+TEST_F(LocalSchemaTest, AnUpToDateDatabaseSkipsTheStatementsAndWhatWentMissingIsMadeAgain) {
+    LocalSchema(registry).initializeLocalDataSource();
+    const auto complete = schemaSnapshot();
+
+    struct Case {
+        const char* name;
+        const char* change;  // none: nothing changed
+        bool statementsRun;
+    };
+    const Case cases[] = {
+        {"nothing changed", nullptr, false},
+        {"a table dropped", "DROP TABLE withdrawal", true},
+        {"a lookup index dropped", "DROP INDEX idx_products_code", true},
+        {"a late column dropped", "ALTER TABLE order_product_links DROP COLUMN strategy_product_uuid", true},
+        {"a held-cart key dropped",
+         "ALTER TABLE reserved_coupon_links DROP CONSTRAINT fk_reserved_coupon_links_reserved", true},
+        {"an older version stored", "UPDATE register_schema SET version = version - 1", true},
+        {"the version table dropped", "DROP TABLE register_schema", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.change) access().execute(c.change);
+        int ready = 0;
+        test::LogCapture log;
+        LocalSchema(registry, [&] { ++ready; }).initializeLocalDataSource();
+        EXPECT_EQ(log.text().find("create: ") != std::string::npos, c.statementsRun);
+        EXPECT_EQ(ready, 1);
+        EXPECT_EQ(schemaSnapshot(), complete);
+    }
+}
+
 // Start-up registers its ready-made data sources at this step.
 TEST_F(LocalSchemaTest, TheReadyStepRunsOnceTheTablesExistAtEveryRun) {
     std::vector<bool> tablesThere;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,50 @@ TEST_F(HttpClientTls, PresentsTheClientCertificateFromMemory) {
     options.identity = identity;
     HttpClient identified(options);
     EXPECT_EQ(identified.get("ping").status, 200);
+}
+
+// A client that keeps its connections sends a series of requests over one
+// TLS connection; each request still ends at its own time limit, and the
+// next one goes on over a new connection.
+TEST_F(HttpClientTls, KeptConnectionsCarryTheNextRequestEachWithinItsOwnLimit) {
+    test::FakeHttpServer fake(pki.serverCertFile, pki.serverKeyFile);
+    fake.on("GET", "/v1/ping",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    fake.on("GET", "/v1/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(2000ms);
+        res.set_content("{}", "application/json");
+    });
+    fake.start();
+
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "connections kept" : "a connection per request");
+        const auto before = fake.requests().size();
+        auto options = optionsFor(fake.baseUrl("v1/"));
+        options.caFile = pki.caFile;
+        options.keepConnections = keep;
+        HttpClient client(options);
+        EXPECT_EQ(client.get("ping").status, 200);
+        EXPECT_EQ(client.get("ping").status, 200);
+        const auto seen = fake.requests();
+        ASSERT_EQ(seen.size(), before + 2);
+        EXPECT_EQ(seen[before].remotePort == seen[before + 1].remotePort, keep);
+    }
+
+    auto options = optionsFor(fake.baseUrl("v1/"));
+    options.caFile = pki.caFile;
+    options.keepConnections = true;
+    options.timeout = 400ms;
+    HttpClient client(options);
+    EXPECT_EQ(client.get("ping").status, 200);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        client.get("slow");
+        ADD_FAILURE() << "no time limit";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind, HttpError::Kind::timeout) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1600ms);
+    EXPECT_EQ(client.get("ping").status, 200);
 }
 
 TEST(LogInterceptor, MasksSecretHeadersAndBodyValues) {
