@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStandardPaths>
 
 #include "design_system_widgets/app_assets.h"
@@ -49,6 +50,16 @@ ImageSearchView::ImageSearchView(qreal size, const QString& imageUrl, QWidget* p
     : QWidget(parent), spinner_(new ProgressSpinner(this)) {
     const int side = qRound(size);
     setFixedSize(side, side);
+    load(imageUrl);
+}
+
+ImageSearchView::ImageSearchView(QSize size, qreal cornerRadius, const QString& imageUrl, QWidget* parent)
+    : QWidget(parent), spinner_(new ProgressSpinner(this)), cornerRadius_(cornerRadius), padded_(false) {
+    setFixedSize(size);
+    load(imageUrl);
+}
+
+void ImageSearchView::load(const QString& imageUrl) {
     const QUrl url(imageUrl);
     if (imageUrl.isEmpty() || !url.isValid()) {
         setStatus(Status::failed);
@@ -95,8 +106,15 @@ void ImageSearchView::paintEvent(QPaintEvent*) {
     if (status_ == Status::loading) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const int padding = status_ == Status::loaded ? picturePadding : fallbackPadding;
-    drawCovering(painter, QRectF(rect()).adjusted(padding, padding, -padding, -padding), image_);
+    const int padding = !padded_ ? 0 : status_ == Status::loaded ? picturePadding : fallbackPadding;
+    const QRectF target = QRectF(rect()).adjusted(padding, padding, -padding, -padding);
+    if (cornerRadius_ > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath corners;
+        corners.addRoundedRect(target, cornerRadius_, cornerRadius_);
+        painter.setClipPath(corners);
+    }
+    drawCovering(painter, target, image_);
 }
 
 }  // namespace pos

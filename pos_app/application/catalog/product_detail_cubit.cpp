@@ -68,6 +68,25 @@ void ProductDetailCubit::init() {
         });
 }
 
+void ProductDetailCubit::pictureOf(int64_t productId, std::function<void(std::optional<std::string>)> answer) {
+    if (productId < 0) {
+        answer(std::nullopt);
+        return;
+    }
+    calls_.run([products = services_.products, productId] { return products->getProductBackImage(productId); },
+               [answer](std::string url) { answer(url.empty() ? std::nullopt : std::optional(std::move(url))); },
+               [answer, productId](std::exception_ptr error) {
+                   try {
+                       std::rethrow_exception(error);
+                   } catch (const NotFoundProductBackImageException&) {
+                       debugLog()->debug("product detail: product {} has no picture", productId);
+                   } catch (...) {
+                       debugLog()->error("product detail: picture of {}: {}", productId, describeFailure(error));
+                   }
+                   answer(std::nullopt);
+               });
+}
+
 std::string ProductDetailCubit::shelfLife(const ProductDto& product) {
     const auto n = static_cast<int64_t>(std::round(product.timeEnsuresRm.value_or(0)));
     const std::string unit = product.assuranceUnitRM.value_or("");

@@ -215,6 +215,10 @@ void ScanAreaWidget::readKeysOverDialogs(bool on) {
     }
 }
 
+void ScanAreaWidget::takeScan(const QString& code) {
+    if (onScan_) onScan_(code);
+}
+
 bool ScanAreaWidget::readOverDialog(QObject* watched, const QKeyEvent& event) {
     QWidget* focused = QApplication::focusWidget();
     // Read once, at the focused control; the area's own keys are read below.

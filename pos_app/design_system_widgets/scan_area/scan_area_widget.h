@@ -41,6 +41,8 @@ public:
     // kept from the dialog: a scan never presses the dialog's button. A text
     // field keeps its own keys.
     void readKeysOverDialogs(bool on);
+    // Hands a code read elsewhere (by a dialog that has closed since) on as if scanned here.
+    void takeScan(const QString& code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -408,6 +408,50 @@ TEST_F(CheckOutPageTest, LeavingWithRowsAsksFirst) {
     }
 }
 
+// Leaving within the held-cart button's half second holds the sale first,
+// whichever way the page goes; nothing asks to drop it.
+TEST_F(CheckOutPageTest, LeavingWhileTheHeldCartButtonWaitsHoldsTheSale) {
+    enum class Way { back, mainMenu, closed };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {
+        {"Return", Way::back},
+        {"Main menu", Way::mainMenu},
+        {"the page closed", Way::closed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM reserved_product_link; DELETE FROM reserved");
+        open();
+        scanAndSettle(kTea);
+        scanAndSettle(kRice);
+        QAbstractButton* held = page->purchase()->actions()->button(ActionGroupButton::reserved);
+        QTest::mouseClick(held, Qt::LeftButton, {}, held->rect().center());
+        switch (c.way) {
+            case Way::back:
+                page->appBar()->content()->returnButton()->click();
+                break;
+            case Way::mainMenu:
+                page->purchase()->actions()->button(ActionGroupButton::mainMenu)->click();
+                break;
+            case Way::closed:
+                delete page.data();
+                break;
+        }
+        EXPECT_EQ(question(), nullptr) << "a sale being held is not offered to be dropped";
+        ASSERT_TRUE(waitFor([this] { return count("reserved") == 1; }));
+        EXPECT_EQ(count("reserved_product_link"), 2) << "both rows are held";
+        if (c.way != Way::closed) {
+            ASSERT_TRUE(onMenu());
+            settleUi();
+        }
+        EXPECT_TRUE(page.isNull());
+        while (navigator->pop()) {}
+        settleUi();
+    }
+}
+
 // A payment holds the sale: Return and the main menu neither leave nor offer to drop it.
 TEST_F(CheckOutPageTest, WhileAPaymentRunsThePageStays) {
     open();

@@ -8,12 +8,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/title_widgets.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/cart/product_picture.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -49,19 +49,6 @@ QLabel* line(QVBoxLayout* into, const std::string& title, const QString& value, 
     row->addWidget(shown, 1, Qt::AlignTop);
     into->addLayout(row);
     return shown;
-}
-
-QWidget* picture(QSize size) {
-    auto* image = new QLabel;
-    image->setFixedSize(size);
-    image->setAlignment(Qt::AlignCenter);
-    const QPixmap none = AppAssets::pixmap(QString::fromLatin1(AppAssets::imgNotImage));
-    if (!none.isNull()) {
-        image->setPixmap(none.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-    } else {
-        image->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 4px;"));
-    }
-    return image;
 }
 
 QWidget* tintedPanel() {
@@ -132,7 +119,7 @@ ProductDetailDialog::ProductDetailDialog(QWidget* context, const CartItem& row, 
     line(left2, s.product_detail_dialog_product_expiry_title(), text(ProductDetailCubit::shelfLife(p)), "expiry");
     left2->addStretch(1);
     secondRow->addLayout(left2, 1);
-    secondRow->addWidget(picture(QSize(170, 160)), 0, Qt::AlignTop);
+    secondRow->addWidget(new ProductPicture(*cubit_, p.id(), QSize(170, 160)), 0, Qt::AlignTop);
 
     // Panel 3: the recommended products, five to a row.
     QWidget* third = tintedPanel();
@@ -213,7 +200,7 @@ void ProductDetailDialog::render(const ProductDetailState& state) {
             QStringLiteral("QWidget#recommendedCard { background: white; border: 1px solid #C4C4C4; }"));
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(4, 4, 4, 4);
-        column->addWidget(picture(QSize(120, 100)), 0, Qt::AlignHCenter);
+        column->addWidget(new ProductPicture(*cubit_, product.id(), QSize(120, 100)), 0, Qt::AlignHCenter);
         QLabel* name = label(text(product.name14().value_or("")), 12);
         name->setAlignment(Qt::AlignCenter);
         name->setMaximumHeight(name->fontMetrics().lineSpacing() * 3 + 2);

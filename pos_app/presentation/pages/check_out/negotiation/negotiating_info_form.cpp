@@ -1,6 +1,7 @@
 #include "presentation/pages/check_out/negotiation/negotiating_info_form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -158,8 +159,7 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
     layout->addWidget(body, 1);
     layout->addWidget(buttons);
     // A code scanned while the form is open searches for its product.
-    scanArea_ = new ScanAreaWidget(
-        [this](const QString& code) { cubit_->setFocusNodeSearchProduct(true, code.toStdString()); }, content);
+    scanArea_ = new ScanAreaWidget([this](const QString& code) { scanned(code); }, content);
     panelLayout()->setContentsMargins(0, 0, 0, 0);
     panelLayout()->addWidget(scanArea_);
     panel()->setFixedSize(width, height);
@@ -229,10 +229,13 @@ void NegotiatingInfoForm::render(const PriceNegotiationState& state) {
     setBusy(state.isLoadingUpdatePrice);
     if (state.isLoadingUpdatePrice && !saving_) {
         saving_ = true;
+        // A code scanned over the loading dialog waits for the save's end.
+        scanArea_->readKeysOverDialogs(true);
         AppDialogLoading::show(this);
     } else if (!state.isLoadingUpdatePrice && saving_) {
         saving_ = false;
         AppDialogLoading::hide(this);
+        scanArea_->readKeysOverDialogs(false);
         afterSave(state);
     }
 }
@@ -428,6 +431,7 @@ void NegotiatingInfoForm::afterSave(const PriceNegotiationState& state) {
         result_ = Negotiated{*cubit_->stored(), product ? product->name14().value_or("") : std::string()};
         QPointer<QWidget> context = context_;
         finish(0);
+        handOnHeldScans();
         if (context) {
             auto* done =
                 new BaseDialog(context, text(s.info_pos_003()), 40, std::nullopt, text(s.priceNegotiation_title()));
@@ -439,7 +443,39 @@ void NegotiatingInfoForm::afterSave(const PriceNegotiationState& state) {
     if (state.errorUpdatePrice) {
         auto* failed = new BaseDialog(this, text(s.err_com_007()), 40);
         failed->setObjectName(QStringLiteral("negotiationFailed"));
-        failed->openWith();
+        QPointer<NegotiatingInfoForm> self(this);
+        failed->openWith([self](ModalDialog::Result) {
+            if (self) self->handOnHeldScans();
+        });
+        return;
+    }
+    handOnHeldScans();
+}
+
+void NegotiatingInfoForm::scanned(const QString& code) {
+    if (saving_) {
+        heldScans_.append(code);
+        return;
+    }
+    cubit_->setFocusNodeSearchProduct(true, code.toStdString());
+}
+
+void NegotiatingInfoForm::handOnHeldScans() {
+    const QStringList codes = std::exchange(heldScans_, {});
+    if (codes.isEmpty()) return;
+    if (!hasEnded()) {
+        // The form searches for the last one, as it would have had it come now.
+        scanned(codes.back());
+        return;
+    }
+    ScanAreaWidget* below = nullptr;
+    for (QWidget* up = context_; up && !below; up = up->parentWidget()) below = qobject_cast<ScanAreaWidget*>(up);
+    for (const QString& code : codes) {
+        if (below) {
+            below->takeScan(code);
+        } else {
+            debugLog()->error("negotiation: no scan area for the code scanned during the save");
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QPointer>
+#include <QStringList>
 
 #include "application/sale/list_price_cubit.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
@@ -77,6 +78,10 @@ private:
     void showPriceDialog(const QString& message);
     void updateData();
     void afterSave(const PriceNegotiationState& state);
+    void scanned(const QString& code);
+    // The codes scanned while the save waited, to the form or, once it has
+    // closed, to the scan area of the screen below.
+    void handOnHeldScans();
 
     CustomerDto member_;
     QPointer<QWidget> context_;
@@ -99,6 +104,7 @@ private:
     bool touched_ = false;
     bool saving_ = false;
     std::optional<Negotiated> result_;
+    QStringList heldScans_;
 };
 
 }  // namespace pos

@@ -15,6 +15,7 @@
 #include "presentation/pages/check_out/page/alert_dialog_widget.h"
 #include "presentation/pages/check_out/page/check_out_app_bar.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
+#include "presentation/pages/check_out/page/reserved_button_action.h"
 #include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 
@@ -72,6 +73,8 @@ CheckOutPage::CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> c
 
 CheckOutPage::~CheckOutPage() {
     listening_.cancel();
+    // Closed within the held-cart button's wait: the hold still reaches the database.
+    purchase_->heldCart()->actBeforeLeaving();
     if (failure_ && !failure_->hasEnded()) failure_->finish(std::nullopt);
     if (leaveQuestion_ && !leaveQuestion_->hasEnded()) leaveQuestion_->finish(std::nullopt);
     // The panels hold the checkout holder: they go before it does.
@@ -92,6 +95,7 @@ void CheckOutPage::render(const CheckOutState& state) {
     const bool loading = state.isLoading;
     const std::exception_ptr failure = state.exception;
     const std::size_t rows = state.cartItems.size();
+    const bool held = state.reserved;
     if (loading != wasLoading_) {
         wasLoading_ = loading;
         showLoading(loading);
@@ -106,7 +110,15 @@ void CheckOutPage::render(const CheckOutState& state) {
     }
     if (failure != shownFailure_) {
         shownFailure_ = failure;
-        if (failure) showFailure(failure);
+        if (failure) {
+            // A hold for the leaving that failed keeps the page and its cart.
+            leaveOnceHeld_ = false;
+            showFailure(failure);
+        }
+    }
+    if (leaveOnceHeld_ && !loading && held && rows == 0) {
+        leaveOnceHeld_ = false;
+        pop();
     }
 }
 
@@ -137,6 +149,11 @@ void CheckOutPage::showFailure(const std::exception_ptr& failure) {
 void CheckOutPage::leave() {
     if (cubit_->paymentRunning()) {
         debugLog()->info("checkout: a payment runs, the page stays");
+        return;
+    }
+    if (leaveOnceHeld_) return;
+    if (purchase_->heldCart()->actBeforeLeaving()) {
+        leaveOnceHeld_ = true;
         return;
     }
     if (cubit_->state().cartItems.empty()) {

@@ -44,7 +44,8 @@ public:
     ConfirmDialog* leaveQuestion() const;
 
     // Return and the main menu button: back to the page below, after asking
-    // when the cart holds rows.
+    // when the cart holds rows. Within the held-cart button's wait the cart
+    // is held first and the page goes once it is.
     void leave();
 
 protected:
@@ -64,8 +65,9 @@ private:
     QPointer<AlertDialogWidget> failure_;
     QPointer<ConfirmDialog> leaveQuestion_;
     bool wasLoading_ = false;
-    bool ready_ = false;         // start-up has ended
-    std::size_t shownRows_ = 0;  // for the debug log
+    bool ready_ = false;          // start-up has ended
+    bool leaveOnceHeld_ = false;  // a hold runs for the leaving
+    std::size_t shownRows_ = 0;   // for the debug log
     std::exception_ptr shownFailure_;
     Subscription listening_;
 };

@@ -63,8 +63,8 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     auto* finders = new FinderActions(checkOut, scope, this);
     actions.findProduct = [finders] { finders->findProducts(); };
     actions.findCustomer = [finders] { finders->findMember(); };
-    auto* held = new ReservedButtonAction(checkOut, this);
-    actions.reserved = [held] { held->press(); };
+    heldCart_ = new ReservedButtonAction(checkOut, this);
+    actions.reserved = [held = heldCart_] { held->press(); };
     if (scope.negotiation.prices.ranks) {
         actions.priceNegotiation = [this, &checkOut, scope] { negotiatePrice(checkOut, scope); };
     }

@@ -21,6 +21,7 @@ class ContractUnitPriceView;
 class CurrentProfit;
 class PaymentRevenueStat;
 class ProcessCheckoutView;
+class ReservedButtonAction;
 namespace action_group {
 class FlyerButton;
 }
@@ -41,6 +42,8 @@ public:
 
     CheckOutCartView* cartView() const { return cartView_; }
     ActionGroupButton* actions() const { return actions_; }
+    // What the held-cart button does.
+    ReservedButtonAction* heldCart() const { return heldCart_; }
     CurrentProfit* currentProfit() const { return currentProfit_; }
     PaymentRevenueStat* revenueStat() const { return revenueStat_; }
     action_group::FlyerButton* flyerButton() const { return flyerButton_; }
@@ -64,6 +67,7 @@ private:
 
     CheckOutCartView* cartView_;
     ActionGroupButton* actions_;
+    ReservedButtonAction* heldCart_ = nullptr;
     CurrentProfit* currentProfit_ = nullptr;
     PaymentRevenueStat* revenueStat_ = nullptr;
     action_group::FlyerButton* flyerButton_ = nullptr;

@@ -20,6 +20,19 @@ ReservedButtonAction::ReservedButtonAction(CheckOutCubit& checkOut, QWidget* hos
 
 void ReservedButtonAction::press() { timer_.start(); }
 
+bool ReservedButtonAction::actBeforeLeaving() {
+    if (!timer_.isActive()) return false;
+    timer_.stop();
+    const CheckOutState& sale = checkOut_.state();
+    if (sale.reserved || sale.cartItems.empty()) {
+        debugLog()->info("reserved button: the page goes, the press is dropped");
+        return false;
+    }
+    debugLog()->info("reserved button: the page goes, the cart is held first");
+    checkOut_.saveReserved();
+    return true;
+}
+
 void ReservedButtonAction::act() {
     if (!host_ || (dialog_ && !dialog_->hasEnded())) return;
     const CheckOutState& sale = checkOut_.state();

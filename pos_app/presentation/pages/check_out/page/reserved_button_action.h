@@ -31,6 +31,10 @@ public:
 
     void press();
     bool pending() const { return timer_.isActive(); }
+    // The page goes within the wait: a press that would hold the cart holds
+    // it now (true: the hold has started, and ends even if the page is gone
+    // by then). Any other press is dropped: a held cart stays stored.
+    bool actBeforeLeaving();
     // The question or the notice on screen; null when none.
     ModalDialog* dialog() const { return dialog_; }
 

@@ -6,6 +6,7 @@
 #include "presentation/pages/check_out/cart/product_actions.h"
 
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/dialogs/dialog_button_row.h"
@@ -18,6 +19,7 @@
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/pages/check_out/cart/product_action_options.h"
 #include "presentation/pages/check_out/cart/product_detail_dialog.h"
+#include "presentation/pages/check_out/cart/product_picture.h"
 #include "presentation/pages/check_out/purchase_view_fixture.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
 
@@ -44,11 +46,18 @@ std::vector<std::string> describe(const Cart& rows) {
     return texts;
 }
 
-// Tea (1,000 yen, 10 %; category "お茶", soap recommended with it) under rice (10,000 yen, 8 %) in the cart.
+// Tea (1,000 yen, 10 %; category "お茶", its maker linked as the store
+// server keeps makers, a red front picture, soap recommended with it) under
+// rice (10,000 yen, 8 %; no maker link, no picture) in the cart. Soap's
+// picture cannot be loaded.
 class ProductActionsTest : public test::PurchaseViewTest {
 protected:
     void SetUp() override {
         PurchaseViewTest::SetUp();
+        QImage red(64, 48, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const QString teaPicture = pictures.filePath(QStringLiteral("tea.png"));
+        ASSERT_TRUE(red.save(teaPicture));
         product(101, kTea, 1000);
         product(102, kRice, 10000, 8);
         product(103, kSoap, 1980);
@@ -58,6 +67,16 @@ protected:
             " value_time_ensures_quality = 2.5, quality_assurance_unit = 'MT', is_pharma_self_medication = true"
             " WHERE id = 101");
         exec("INSERT INTO categories (code, name) VALUES ('C12', 'お茶')");
+        // Rice names a maker in its own column only: the dialog shows the linked maker.
+        exec(
+            "INSERT INTO manufacturers (id, name) VALUES (1, '静岡茶園');"
+            "INSERT INTO products_manufacturer_links (product_id, manufacturer_id) VALUES (101, 1);"
+            "UPDATE products SET manufacturer_name = '新潟米穀' WHERE id = 102");
+        sql("INSERT INTO files (id, name, url) VALUES (1, 'tea.png', $1), (2, 'soap.png', $2)",
+            {QUrl::fromLocalFile(teaPicture).toString().toStdString(), "http://127.0.0.1:9/soap.png"});
+        exec(
+            "INSERT INTO files_related_morphs (file_id, related_id, related_type, field) VALUES"
+            " (1, 101, 'api::product.product', 'frontImage'), (2, 103, 'api::product.product', 'frontImage')");
         exec(
             "INSERT INTO products_product_links (id, product_id, inv_product_id, product_order) VALUES (1, 103, 101, "
             "1)");
@@ -89,6 +108,23 @@ protected:
         return openDialog<Dialog>();
     }
     std::vector<std::string> cart() const { return describe(checkOut->state().cartItems); }
+
+    // The dialog's pictures once loaded (or not): the product's, then the recommended ones'.
+    static std::vector<ProductPicture*> picturesOf(ProductDetailDialog* dialog) {
+        const auto shown = dialog->findChildren<ProductPicture*>();
+        for (ProductPicture* picture : shown) {
+            EXPECT_TRUE(
+                QTest::qWaitFor([picture] { return picture->status() != ImageSearchView::Status::loading; }, 10000));
+        }
+        return std::vector<ProductPicture*>(shown.begin(), shown.end());
+    }
+    // The colour in the middle of a picture as drawn.
+    static QColor centreOf(QWidget* picture) {
+        const QImage drawn = picture->grab().toImage();
+        return drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    }
+
+    QTemporaryDir pictures;
 };
 
 TEST_F(ProductActionsTest, AQuantityTypedOnTheKeypadChangesThatRowOnly) {
@@ -199,23 +235,38 @@ TEST_F(ProductActionsTest, TheDetailShowsTheProductAndWhatIsReadForIt) {
     settle();
     EXPECT_EQ(dialog->valueOf(QStringLiteral("code")), text(kTea));
     EXPECT_EQ(dialog->valueOf(QStringLiteral("category")), QStringLiteral("お茶"));
+    EXPECT_EQ(dialog->valueOf(QStringLiteral("manufacturer")), QStringLiteral("静岡茶園"));
     EXPECT_EQ(dialog->valueOf(QStringLiteral("expiry")), QStringLiteral("3月"));
     EXPECT_TRUE(dialog->valueOf(QStringLiteral("size")).contains(QStringLiteral("100")));
     EXPECT_TRUE(dialog->valueOf(QStringLiteral("size")).contains(QStringLiteral("-1")));
     EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("selfMedication")), nullptr);
     EXPECT_EQ(dialog->recommendedCount(), 1);
+    // Tea's own picture is loaded; soap's card shows the missing-picture image.
+    std::vector<ProductPicture*> shown = picturesOf(dialog);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->size(), QSize(170, 160));
+    EXPECT_EQ(shown[0]->status(), ImageSearchView::Status::loaded);
+    EXPECT_EQ(centreOf(shown[0]), QColor(Qt::red));
+    EXPECT_EQ(shown[1]->size(), QSize(120, 100));
+    EXPECT_EQ(shown[1]->status(), ImageSearchView::Status::failed);
+    EXPECT_NE(centreOf(shown[1]), QColor(Qt::red));
     test::saveOverPng(stage.window(), dialog, QStringLiteral("product_detail_dialog"));
     click(dialog->closeButton());
     EXPECT_TRUE(scanAreaHasFocus());
     EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea}));
 
-    // Rice: no category, no maker, nothing recommended.
+    // Rice: no category, no maker, no picture, nothing recommended.
     dialog = choose<ProductDetailDialog>(tapRow(kRice), ProductActionOption::detail);
     ASSERT_NE(dialog, nullptr);
     settle();
     EXPECT_EQ(dialog->valueOf(QStringLiteral("category")), QString());
+    EXPECT_EQ(dialog->valueOf(QStringLiteral("manufacturer")), QString());
     EXPECT_EQ(dialog->recommendedCount(), 0);
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("selfMedication")), nullptr);
+    shown = picturesOf(dialog);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->status(), ImageSearchView::Status::failed);
+    test::saveOverPng(stage.window(), dialog, QStringLiteral("product_detail_dialog_without_maker"));
     click(dialog->closeButton());
 }
 

@@ -1,5 +1,6 @@
 #include "presentation/pages/check_out/negotiation/negotiating_info_form.h"
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,6 +18,7 @@
 #include "application/catalog/rank_service.h"
 #include "application/sale/contract_unit_price_cubit.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/app_dialog_loading.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/dialogs/confirm_dialog.h"
 #include "design_system_widgets/dialogs/dialog_button_row.h"
@@ -74,10 +76,11 @@ public:
         start();
     }
 
-    NegotiatingInfoForm* openForm(const CustomerDto& member, std::shared_ptr<const ProductDto> product = nullptr) {
+    NegotiatingInfoForm* openForm(const CustomerDto& member, std::shared_ptr<const ProductDto> product = nullptr,
+                                  QWidget* context = nullptr) {
         outcome.reset();
         closed = false;
-        auto* form = NegotiatingInfoForm::open(stage.window(), member, std::move(product), scope,
+        auto* form = NegotiatingInfoForm::open(context ? context : stage.window(), member, std::move(product), scope,
                                                [this](std::optional<NegotiatingInfoForm::Negotiated> result) {
                                                    closed = true;
                                                    outcome = std::move(result);
@@ -310,6 +313,78 @@ TEST_F(NegotiatingInfoFormTest, ScanWhileOpenSearchesForTheCode) {
     settleAll();
     ASSERT_TRUE(form->cubit().state().selectedProduct);
     EXPECT_EQ(form->cubit().state().selectedProduct->code(), "49120012");
+}
+
+// A code scanned while the save waits under its loading dialog is handed on
+// once the save has ended: to the form when the save failed (after its
+// notice), to the screen below when the form closed.
+TEST_F(NegotiatingInfoFormTest, AScanWhileTheSaveWaitsIsHandedOnAfterIt) {
+    const struct {
+        const char* name;
+        bool saveFails;
+    } cases[] = {{"the save fails", true}, {"the save succeeds", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The screen below the form: its own scan area.
+        std::vector<QString> scannedBelow;
+        auto* below = new QWidget;
+        auto* area = new ScanAreaWidget([&scannedBelow](const QString& code) { scannedBelow.push_back(code); }, below,
+                                        stage.window());
+        area->setGeometry(stage.window()->rect());
+        area->show();
+        NegotiatingInfoForm* form = openForm(otherMember(), stocked("49120012"), below);
+        form->actionButton()->click();
+        press(form, QStringLiteral("145"));
+        if (c.saveFails) exec("ALTER TABLE strategy_products RENAME TO strategy_products_gone");
+
+        // The store worker is held up, so the save waits under its loading dialog.
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        worker->post([opened] { opened.wait(); });
+        // Also when an assertion ends the case early.
+        const std::unique_ptr<std::promise<void>, void (*)(std::promise<void>*)> release(
+            &gate, [](std::promise<void>* g) {
+                try {
+                    g->set_value();
+                } catch (const std::future_error&) {}
+            });
+        form->actionButton()->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(AppDialogLoading::isShown());
+        QWidget* typedInto = QApplication::focusWidget();
+        ASSERT_NE(typedInto, nullptr);
+        QTest::keyClicks(typedInto, QString::fromLatin1(kRice));
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->productSearch()->popup(), nullptr) << "nothing is searched while the save waits";
+        EXPECT_TRUE(scannedBelow.empty());
+        gate.set_value();
+        settleAll();
+        EXPECT_FALSE(AppDialogLoading::isShown());
+
+        if (c.saveFails) {
+            EXPECT_FALSE(closed);
+            auto* failed = openDialog<BaseDialog>();
+            ASSERT_NE(failed, nullptr);
+            failed->closeButton()->click();
+            settleAll();
+            ListSearchProductResult* popup = form->productSearch()->popup();
+            ASSERT_NE(popup, nullptr) << "the form searches for the code once its notice has gone";
+            EXPECT_EQ(popup->list()->currentTerm(), QString::fromLatin1(kRice));
+            popup->close();
+            form->closeButton()->click();
+            settleAll();
+            exec("ALTER TABLE strategy_products_gone RENAME TO strategy_products");
+            EXPECT_TRUE(scannedBelow.empty());
+        } else {
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(count("strategy_products"), 1);
+            EXPECT_EQ(scannedBelow, std::vector<QString>{QString::fromLatin1(kRice)}) << "the screen below has it";
+            if (auto* saved = openDialog<BaseDialog>()) saved->closeButton()->click();
+            settleAll();
+        }
+        delete area;
+    }
 }
 
 TEST_F(NegotiatingInfoFormTest, BinDropsTheProductAndSearchesAgain) {

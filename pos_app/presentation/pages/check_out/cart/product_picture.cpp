@@ -1,0 +1,44 @@
+#include "presentation/pages/check_out/cart/product_picture.h"
+
+#include <optional>
+#include <string>
+
+#include <QVBoxLayout>
+
+#include "application/catalog/product_detail_cubit.h"
+#include "design_system_widgets/progress_spinner.h"
+
+namespace pos {
+namespace {
+
+constexpr qreal kCornerRadius = 4;
+
+}  // namespace
+
+ProductPicture::ProductPicture(ProductDetailCubit& detail, int64_t productId, QSize size, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("productPicture"));
+    setFixedSize(size);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    spinner_ = new ProgressSpinner;
+    layout->addWidget(spinner_, 0, Qt::AlignCenter);
+    QPointer<ProductPicture> self(this);
+    detail.pictureOf(productId, [self](std::optional<std::string> url) {
+        if (self) self->show(QString::fromStdString(url.value_or(std::string())));
+    });
+}
+
+ImageSearchView::Status ProductPicture::status() const {
+    return image_ ? image_->status() : ImageSearchView::Status::loading;
+}
+
+void ProductPicture::show(const QString& url) {
+    delete spinner_;
+    spinner_ = nullptr;
+    // An empty address shows the missing-picture image at once.
+    image_ = new ImageSearchView(size(), kCornerRadius, url);
+    layout()->addWidget(image_);
+}
+
+}  // namespace pos
