@@ -68,7 +68,7 @@ void ProductDetailCubit::init() {
         });
 }
 
-void ProductDetailCubit::pictureOf(int64_t productId, std::function<void(std::optional<std::string>)> answer) {
+void ProductDetailCubit::pictureOf(int64_t productId, const std::function<void(std::optional<std::string>)>& answer) {
     if (productId < 0) {
         answer(std::nullopt);
         return;

@@ -45,7 +45,7 @@ public:
     // The address of a product's front picture, asked for apart from the
     // reads above; `answer` hears none when the product has no picture or it
     // cannot be read. Nothing is heard once the dialog has gone.
-    void pictureOf(int64_t productId, std::function<void(std::optional<std::string>)> answer);
+    void pictureOf(int64_t productId, const std::function<void(std::optional<std::string>)>& answer);
 
     // The shelf life as shown: the value rounded (halves away from zero) and
     // its unit (年, 月, 日, 時間; nothing for another code).

@@ -9,7 +9,7 @@ void ProgramStartup::begin() {
     if (begun_) return;
     begun_ = true;
     program_.start(std::make_shared<QtDispatcher>(context_),
-                   [this](std::optional<StartupFailure> failure) { ended(failure); });
+                   [this](const std::optional<StartupFailure>& failure) { ended(failure); });
 }
 
 void ProgramStartup::run(Done done) {

@@ -24,7 +24,7 @@ ProductPicture::ProductPicture(ProductDetailCubit& detail, int64_t productId, QS
     spinner_ = new ProgressSpinner;
     layout->addWidget(spinner_, 0, Qt::AlignCenter);
     QPointer<ProductPicture> self(this);
-    detail.pictureOf(productId, [self](std::optional<std::string> url) {
+    detail.pictureOf(productId, [self](const std::optional<std::string>& url) {
         if (self) self->show(QString::fromStdString(url.value_or(std::string())));
     });
 }
