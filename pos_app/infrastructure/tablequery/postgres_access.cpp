@@ -219,7 +219,11 @@ pg_result* PostgresAccess::awaitResult(std::chrono::steady_clock::time_point dea
 pg_result* PostgresAccess::outcome(bool sent, std::chrono::steady_clock::time_point deadline) {
     if (!sent) return nullptr;  // the connection failed; its error message says why
     awaitFlushed(deadline);
-    // The statement's outcome: its first error, else its last result.
+    return statementAnswer(deadline);
+}
+
+pg_result* PostgresAccess::statementAnswer(std::chrono::steady_clock::time_point deadline) {
+    // Its first error, else its first result.
     Result kept;
     while (pg_result* next = awaitResult(deadline)) {
         Result result(next);
@@ -227,6 +231,19 @@ pg_result* PostgresAccess::outcome(bool sent, std::chrono::steady_clock::time_po
         if (!kept || (failed && PQresultStatus(kept.get()) != PGRES_FATAL_ERROR)) kept = std::move(result);
     }
     return kept.release();
+}
+
+void PostgresAccess::drainToSync(std::chrono::steady_clock::time_point deadline) {
+    for (int empty = 0; empty < 4 && PQstatus(conn_) == CONNECTION_OK;) {
+        pg_result* next = awaitResult(deadline);
+        if (!next) {
+            ++empty;
+            continue;
+        }
+        const bool synced = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
+        PQclear(next);
+        if (synced) break;
+    }
 }
 
 bool PostgresAccess::sendPendingBegin() {
@@ -248,12 +265,7 @@ pg_result* PostgresAccess::pipelineOutcome(bool sent, std::chrono::steady_clock:
     // The BEGIN's answer, then the statement's, each ended by a null; then the sync.
     Result kept;
     for (int part = 0; part < 2; ++part) {
-        Result first;
-        while (pg_result* next = awaitResult(deadline)) {
-            Result result(next);
-            const bool failed = PQresultStatus(next) == PGRES_FATAL_ERROR;
-            if (!first || (failed && PQresultStatus(first.get()) != PGRES_FATAL_ERROR)) first = std::move(result);
-        }
+        Result first(statementAnswer(deadline));
         if (!first) break;  // the connection failed
         const bool failed = PQresultStatus(first.get()) == PGRES_FATAL_ERROR;
         if (part == 0 && !failed) continue;
@@ -261,16 +273,7 @@ pg_result* PostgresAccess::pipelineOutcome(bool sent, std::chrono::steady_clock:
         break;
     }
     // The rest up to the sync: a statement the BEGIN's failure stopped.
-    for (int empty = 0; empty < 4 && PQstatus(conn_) == CONNECTION_OK;) {
-        pg_result* next = awaitResult(deadline);
-        if (!next) {
-            ++empty;
-            continue;
-        }
-        const bool synced = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
-        PQclear(next);
-        if (synced) break;
-    }
+    drainToSync(deadline);
     PQexitPipelineMode(conn_);
     return kept.release();
 }
@@ -345,25 +348,11 @@ pg_result* PostgresAccess::exchangeBatch(const std::string* text, const BoundVal
     const size_t expected = (withBegin ? 1 : 0) + batch.size() + (text ? 1 : 0);
     std::vector<Result> answers;
     while (sent && answers.size() < expected) {
-        Result first;
-        while (pg_result* next = awaitResult(until)) {
-            Result result(next);
-            const bool failed = PQresultStatus(next) == PGRES_FATAL_ERROR;
-            if (!first || (failed && PQresultStatus(first.get()) != PGRES_FATAL_ERROR)) first = std::move(result);
-        }
+        Result first(statementAnswer(until));
         if (!first) break;  // the connection failed
         answers.push_back(std::move(first));
     }
-    for (int empty = 0; sent && empty < 4 && PQstatus(conn_) == CONNECTION_OK;) {
-        pg_result* next = awaitResult(until);
-        if (!next) {
-            ++empty;
-            continue;
-        }
-        const bool synced = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
-        PQclear(next);
-        if (synced) break;
-    }
+    if (sent) drainToSync(until);
     if (conn_) PQexitPipelineMode(conn_);
 
     // The first statement without an answer fails the batch; a failed BEGIN

@@ -207,6 +207,10 @@ private:
     void forget(const std::string& text);
     void evictPrepared();
     pg_result* awaitResult(std::chrono::steady_clock::time_point deadline);
+    // One statement's answer, read up to the null that ends it; null when the connection failed.
+    pg_result* statementAnswer(std::chrono::steady_clock::time_point deadline);
+    // Reads and drops what is left of a pipeline up to its sync.
+    void drainToSync(std::chrono::steady_clock::time_point deadline);
     void awaitFlushed(std::chrono::steady_clock::time_point deadline);
     bool awaitSocket(short events, std::chrono::steady_clock::time_point deadline);
     [[noreturn]] void giveUp();
