@@ -77,6 +77,8 @@ while budget > 0:
         print("burst", delay, " ".join(keys))
     budget -= len(keys) * delay + 20
 PY
+# Kept beside the screenshots, so that a failed run can be read key by key.
+cp "$vr_work/storm-plan" "$shots/storm-plan"
 # The keypad types digits, as a register's keypad does.
 xdotool key Num_Lock
 # The plan's bursts in order until the time is up.
@@ -107,6 +109,7 @@ wait_still() {
   done
 }
 wait_still
+cp "$log" "$shots/register.log"
 rows=$(last_rows)
 [ "$rows" -eq "$whole" ] || fail "$rows rows in the cart after $whole products typed whole (seed $seed)"
 seen=$(lines "checkout: $((rows + 1)) rows")

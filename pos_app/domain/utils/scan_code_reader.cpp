@@ -59,8 +59,6 @@ std::string_view namedLabel(ScanKey::Kind kind) {
             return "Numpad Divide";
         case K::numpadEqual:
             return "Numpad Equal";
-        case K::numLock:
-            return "Num Lock";
         case K::scrollLock:
             return "Scroll Lock";
         case K::printScreen:
@@ -107,6 +105,8 @@ std::string scanKeyLabel(const ScanKey& key) {
         case K::control:
         case K::meta:
         case K::capsLock:
+        // A scanner that types the keypad's digits presses Num Lock around them.
+        case K::numLock:
         case K::unknown:
             return {};
         default:

@@ -58,8 +58,9 @@ struct ScanKey {
 // The label a key adds to a scanned code: the character it types (letters as
 // capitals; the keypad's digits as digits), or the key's name ("Backspace",
 // "Tab", "Numpad Add").
-// Modifier keys pressed alone (Shift, Control, Alt, Meta, Caps Lock) and unknown
-// keys have no label: a scanner presses Shift for capital letters.
+// Modifier and lock keys pressed alone (Shift, Control, Alt, Meta, Caps Lock,
+// Num Lock) and unknown keys have no label: a scanner presses Shift for capital
+// letters and Num Lock for the keypad's digits.
 std::string scanKeyLabel(const ScanKey& key);
 
 // Collects the labels of the keys pressed while a scan area holds the focus and

@@ -61,6 +61,11 @@ TEST(ScanCodeReader, KeyBurstsBecomeCodes) {
          {down(K::numpadDigit, 1), down(K::numpadDigit, 0), down('0'), down(K::numpadDigit, 9), down(K::numpadEnter)},
          {"1009"},
          ""},
+        {"a keypad's digits typed with Num Lock around each arrive clean",
+         {down(K::numLock), down(K::numpadDigit, 4), down(K::numLock), down(K::numpadDigit, 9), down('1'),
+          down(K::numLock), down(K::numpadEnter)},
+         {"491"},
+         ""},
         {"Enter alone delivers the empty text", {down(K::enter)}, {""}, ""},
         {"equal characters pressed in a row all count",
          {down('1'), up('1'), down('0'), up('0'), down('0'), up('0'), down('0'), up('0'), down(K::enter)},
@@ -120,6 +125,8 @@ TEST(ScanCodeReader, KeysAreLabelledAsTheKeyboardNamesThem) {
         {ScanKey::of(K::altRight), ""},
         {ScanKey::of(K::meta), ""},
         {ScanKey::of(K::capsLock), ""},
+        {ScanKey::of(K::numLock), ""},
+        {ScanKey::of(K::scrollLock), "Scroll Lock"},
         {ScanKey::of(K::unknown), ""},
     };
     for (const Case& c : cases) {
