@@ -8,10 +8,13 @@
 #                                     each job as $jobs/job-N once it has arrived whole
 #   till_devices                      the listed USB scanner; it and the Receipt queue
 #                                     linked to this register ($device)
-#   till_launch PATTERN               the register started, waited for until PATTERN
+#   till_launch PATTERN [PREFIX]      the register started (through PREFIX, a command
+#                                     it is handed to), waited for until PATTERN
 #   till_window                       the window's X, Y, WIDTH and HEIGHT
 #   till_open_day                     the opening with a float of 10,000 and its
-#                                     check-in list, back to the main menu
+#                                     check-in list, back to the main menu; its halves
+#                                     till_opening_float and till_opening_check
+#   till_press BUTTON                 a button a step presses, by name
 #   fail, shot, tap, lines, wait_more, wait_rows, query, expect_rows, login
 
 till_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
@@ -105,6 +108,19 @@ shot() {
 # A tap at per-mille coordinates of the window, as at the till. (No --sync:
 # a move to where the pointer already is would wait for a motion that never comes.)
 tap() { xdotool mousemove $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)) sleep 0.05 click 1; }
+# The buttons a fault may strike under, named so that a script presses them
+# where the steps do.
+till_press() {
+  case $1 in
+    check-peripherals) tap 581 917 ;; # the opening's, and the check-in list's "Continue"
+    check-out) tap 900 880 ;;         # the checkout's "Process Check-Out"
+    pay) tap 602 886 ;;               # the cash dialog's "Process pay"
+    hold) tap 801 172 ;;              # holds the cart, or brings the held one back
+    withdraw) tap 583 917 ;;
+    close) tap 499 927 ;;             # the closing's "Confirmation"
+    *) fail "no button \"$1\"" ;;
+  esac
+}
 lines() { grep -c -- "$1" "$log" 2>/dev/null || true; }
 # Waits until LOG has more than N lines matching PATTERN.
 wait_more() {
@@ -142,7 +158,8 @@ login() {
 }
 
 till_launch() {
-  printf '#!/bin/sh\nPOS_LOG_LEVEL=${E2E_LOG_LEVEL:-info} LD_PRELOAD=%s exec %s\n' "$hid" "$build/pos_app/pos_app" >"$vr_work/register"
+  printf '#!/bin/sh\nPOS_LOG_LEVEL=${E2E_LOG_LEVEL:-info} LD_PRELOAD=%s exec %s%s\n' "$hid" "${2:+$2 }" "$build/pos_app/pos_app" \
+    >"$vr_work/register"
   chmod +x "$vr_work/register"
   vr_launch "$log" "$vr_work/register"
   vr_wait_for "$log" "$1" 40 || fail "the register never got to \"$1\""
@@ -156,17 +173,25 @@ till_window() {
 }
 
 till_open_day() {
+  till_opening_float
+  till_opening_check
+}
+
+# The opening's login and its float on the keypad: 1, 00, 00.
+till_opening_float() {
   login 150 420
   wait_more "opening page: open" 0 20
   sleep 0.5
-  # The float on the keypad: 1, 00, 00.
   tap 743 513; tap 824 622; tap 824 622
   sleep 0.3
-  # "Check peripherals", then the check-in list's "Continue".
-  tap 581 917
+}
+
+# "Check peripherals", then the check-in list's "Continue": the main menu.
+till_opening_check() {
+  till_press check-peripherals
   wait_more "check-in list: check 1 done, 2 of 2 connected" 0 30
   local menus
   menus=$(lines "main menu: first frame")
-  tap 581 917
+  till_press check-peripherals
   wait_more "main menu: first frame" "$menus" 20
 }

@@ -3,8 +3,10 @@
 # cashier and a scanner drive them. Each step is a shell function that acts
 # only by keys and taps, waits until the register has done it (its log line,
 # its rows), takes a screenshot of each page it passes (day_shot, numbered in
-# the order taken) and fails with what it waited for (fail). Taps are at
-# per-mille coordinates of the window (tap), on a 1920 x 1080 display.
+# the order taken; none when the script sets day_shots=own and takes its own)
+# and fails with what it waited for (fail). Taps are at per-mille coordinates
+# of the window (tap), on a 1920 x 1080 display. A step's optional SECONDS
+# bounds its waits, for registers that are slow under load.
 #
 #   day_new_register [ID]        a device id (ID, else one of this process) without a
 #                                register row, and the listed USB scanner; before
@@ -15,18 +17,24 @@
 #                                devices checked (every one connected); the main menu
 #   day_checkout                 the checkout's login; the empty checkout
 #   day_scan CODE [DELAY]        a code typed as a scanner types it (DELAY ms a key), Enter
-#   day_add CODE ROWS [DELAY]    a scan, waited for until the cart has ROWS rows
-#   day_member CODE              a member card scanned, waited for
+#   day_add CODE ROWS [DELAY [SECONDS]]  a scan, waited for until the cart has ROWS rows
+#   day_member CODE [SECONDS]    a member card scanned, waited for
 #   day_change_price ROW PRICE   the ROWth row from the top, its price before tax changed
 #   day_change_quantity ROW N    the ROWth row from the top, its quantity changed
 #   day_negotiate ROW PRICE      the ROWth row's price negotiated for the cart's member
 #   day_hold / day_restore ROWS  the cart held (the cart empties) / restored (ROWS rows)
-#   day_pay_cash RECEIVED        "Process Check-Out", cash, RECEIVED on the keypad,
-#                                "Process pay"; the order's code in $day_order
+#   day_pay_cash KEYS [SECONDS]  "Process Check-Out", cash, KEYS on the keypad (an
+#                                amount, or keys such as "2 0 00"), "Process pay";
+#                                the order's code in $day_order. Its parts:
+#     day_cash_dialog [SECONDS]    "Process Check-Out", cash: the dialog's keypad
+#     day_cash_keyed KEYS [SECONDS]  the amount keyed, shown by the dialog
+#     day_pay_stored [SECONDS]     "Process pay", the order stored
 #   day_leave_checkout           the empty checkout left for the main menu
-#   day_withdraw AMOUNT          a withdrawal, its notice closed; the main menu
+#   day_withdraw KEYS            a withdrawal, its notice closed; the main menu. Its
+#                                parts: day_withdrawal_keyed KEYS, day_withdrawal_stored
 #   day_close COUNT              the closing with a cash count of COUNT yen in the
-#                                fewest notes and coins, stored at the first press
+#                                fewest notes and coins, stored at the first press.
+#                                Its parts: day_closing_counted COUNT, day_closing_stored COUNT
 #   day_receipt ORDER            the receipt of ORDER among the printed jobs: its text
 #                                in $shots/receipt-ORDER.txt, its barcode read back
 #   day_in_order FILE TEXT...    fails unless FILE holds the TEXTs in this order
@@ -36,6 +44,8 @@ day_shot() {
   day_step=$((day_step + 1))
   shot "$(printf '%02d' "$day_step")-$1"
 }
+# A step's own screenshot, left to the script when day_shots=own.
+day_step_shot() { [ "${day_shots:-all}" = own ] || day_shot "$1"; }
 
 # Runs the command, then waits until the log has one more line matching PATTERN.
 day_await() {
@@ -45,17 +55,20 @@ day_await() {
   wait_more "$pattern" "$seen" "$seconds"
 }
 
-# DIGITS tapped on a numeric keypad whose "7" is centred at X7 Y7 and whose
-# keys are DX and DY apart (7 8 9 / 4 5 6 / 1 2 3 / 0).
+# KEYS tapped on a numeric keypad whose "7" is centred at X7 Y7 and whose
+# keys are DX and DY apart (7 8 9 / 4 5 6 / 1 2 3 / 0 00, the "00" key as wide
+# as two). KEYS: digits, a key each, or keys with blanks between ("2 0 00").
 day_keypad() {
-  local x7=$1 y7=$2 dx=$3 dy=$4 key row column
-  for key in $(grep -o . <<<"$5"); do
+  local x7=$1 y7=$2 dx=$3 dy=$4 keys=$5 key row halves
+  [[ $keys == *" "* ]] || keys=$(grep -o . <<<"$keys")
+  for key in $keys; do
     case $key in
-      0) row=3 column=0 ;;
-      [1-9]) row=$((2 - (key - 1) / 3)) column=$(((key - 1) % 3)) ;;
+      0) row=3 halves=0 ;;
+      00) row=3 halves=3 ;;
+      [1-9]) row=$((2 - (key - 1) / 3)) halves=$(((key - 1) % 3 * 2)) ;;
       *) fail "\"$key\" is not on the keypad" ;;
     esac
-    tap $((x7 + column * dx)) $((y7 + row * dy))
+    tap $((x7 + halves * dx / 2)) $((y7 + row * dy))
   done
 }
 
@@ -71,18 +84,18 @@ day_set_up() {
   local devices=$1 row
   wait_more "devices: $devices listed" 0 30
   sleep 0.5
-  day_shot setup
+  day_step_shot setup
   wait_rows "f" "SELECT is_configured FROM pos WHERE device_id = '$device'"
   # The store picker over the store field; its first page, then the first store.
   tap 599 288
   wait_more "paged list: [1-9]" 0 20
   sleep 0.5
-  day_shot setup-store-picker
+  day_step_shot setup-store-picker
   day_await "getNextPosNo: " 20 tap 450 371
   sleep 0.3
   for row in $(seq 0 $((devices - 1))); do tap 396 $((501 + row * 68)); done
   sleep 0.3
-  day_shot setup-filled
+  day_step_shot setup-filled
   # "Confirmation": the main menu, with the notice that the store is logged in.
   local menus
   menus=$(lines "main menu: first frame")
@@ -90,7 +103,7 @@ day_set_up() {
   wait_more "register set up as" 0 20
   wait_more "main menu: first frame" "$menus" 20
   sleep 0.5
-  day_shot setup-done
+  day_step_shot setup-done
   wait_rows "t" "SELECT is_configured FROM pos WHERE device_id = '$device'"
   # The notice's "Return".
   tap 417 590
@@ -104,28 +117,28 @@ day_open() {
   sleep 0.5
   day_keypad 743 303 55 106 "$float"
   sleep 0.3
-  day_shot opening-float
+  day_step_shot opening-float
   # "Check peripherals": the float is stored, the check-in list checks.
   checks=$(lines "check-in list: check [0-9]* done")
-  tap 581 917
+  till_press check-peripherals
   wait_rows "$float" "SELECT exchange_money FROM pos WHERE device_id = '$device'"
   wait_more "check-in list: check [0-9]* done" "$checks" 30
   checked=$(grep -o "check-in list: check [0-9]* done, [0-9]* of [0-9]* connected" "$log" | tail -n 1)
   [[ $checked =~ ([0-9]+)\ of\ ([0-9]+)\ connected ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] \
     || fail "a device is not connected: \"$checked\""
   sleep 0.3
-  day_shot opening-check-in-list
+  day_step_shot opening-check-in-list
   # "Continue".
-  tap 581 917
+  till_press check-peripherals
   wait_more "main menu: first frame" "$menus" 20
   sleep 0.3
-  day_shot main-menu-opened
+  day_step_shot main-menu-opened
 }
 
 day_checkout() {
   day_await "checkout: ready" 20 login 383 357
   sleep 0.5
-  day_shot checkout
+  day_step_shot checkout
 }
 
 day_scan() {
@@ -133,10 +146,10 @@ day_scan() {
   xdotool key Return
 }
 
-day_add() { day_await "checkout: $2 rows" 10 day_scan "$1" "${3:-0}"; }
+day_add() { day_await "checkout: $2 rows" "${4:-10}" day_scan "$1" "${3:-0}"; }
 
 day_member() {
-  day_await "handleScannedBarcode" 10 day_scan "$1"
+  day_await "handleScannedBarcode" "${2:-10}" day_scan "$1"
   sleep 0.5
 }
 
@@ -153,7 +166,7 @@ day_change_price() {
   day_row_action "$1" 174
   day_keypad 664 334 54 106 "$2"
   sleep 0.3
-  day_shot change-price
+  day_step_shot change-price
   # "Next".
   day_await "updateItemAndItsRelated" 10 tap 581 807
   sleep 0.5
@@ -163,7 +176,7 @@ day_change_quantity() {
   day_row_action "$1" 391
   day_keypad 705 365 40 79 "$2"
   sleep 0.3
-  day_shot change-quantity
+  day_step_shot change-quantity
   # "Confirmation".
   day_await "_QuantityWidget quantity: " 10 tap 596 758
   sleep 0.5
@@ -175,72 +188,95 @@ day_negotiate() {
   day_row_action "$1" 825
   wait_more "showDialog: " "$forms" 10
   sleep 1
-  day_shot negotiation-form
+  day_step_shot negotiation-form
   # "Contract price" shows the keypad; "Next" stores the price.
   tap 583 821
   sleep 0.5
   day_keypad 586 325 54 106 "$2"
   sleep 0.3
-  day_shot negotiation-price
+  day_step_shot negotiation-price
   day_await "update price negotiation" 20 tap 583 821
   sleep 0.5
-  day_shot negotiation-stored
+  day_step_shot negotiation-stored
   # The notice's button.
   tap 499 581
   sleep 0.5
 }
 
 day_hold() {
-  day_await "checkout: 0 rows" 20 tap 801 172
+  day_await "checkout: 0 rows" 20 till_press hold
   wait_rows "1" "SELECT count(*) FROM reserved"
   sleep 0.3
-  day_shot held
+  day_step_shot held
 }
 
 day_restore() {
-  day_await "checkout: $1 rows" 20 tap 801 172
+  day_await "checkout: $1 rows" 20 till_press hold
   wait_rows "0" "SELECT count(*) FROM reserved"
   sleep 0.3
-  day_shot restored
+  day_step_shot restored
 }
 
 day_pay_cash() {
-  local received=$1 stored
-  day_await "payment method selection: open" 20 tap 900 880
-  sleep 0.5
-  day_shot payment-method-selection
-  # Cash; its dialog is ready once it has read the cash method.
-  day_await "cashMethod: " 10 tap 300 400
-  sleep 0.5
-  day_await "message $received\$" 10 day_keypad 569 261 69 136 "$received"
-  sleep 0.3
-  day_shot cash-received
+  local emptied
+  day_cash_dialog "${2:-}"
+  day_cash_keyed "$1" "${2:-}"
   # "Process pay": stored, printed, the cart empty again.
-  stored=$(lines "order [0-9]* stored")
-  day_await "checkout: 0 rows" 20 tap 602 886
-  wait_more "order [0-9]* stored" "$stored" 20
-  day_order=$(grep -o "order [0-9]* stored" "$log" | tail -n 1 | cut -d " " -f 2)
+  emptied=$(lines "checkout: 0 rows")
+  day_pay_stored "${2:-}"
+  wait_more "checkout: 0 rows" "$emptied" "${2:-20}"
   sleep 0.5
-  day_shot paid
+  day_step_shot paid
+}
+
+day_cash_dialog() {
+  day_await "payment method selection: open" "${1:-20}" till_press check-out
+  sleep 0.5
+  day_step_shot payment-method-selection
+  # Cash; its dialog is ready once it has read the cash method.
+  day_await "cashMethod: " "${1:-10}" tap 300 400
+  sleep 0.5
+}
+
+day_cash_keyed() {
+  day_await "message ${1// /}\$" "${2:-10}" day_keypad 569 261 69 136 "$1"
+  sleep 0.3
+  day_step_shot cash-received
+}
+
+day_pay_stored() {
+  local stored
+  stored=$(lines "order [0-9]* stored")
+  till_press pay
+  wait_more "order [0-9]* stored" "$stored" "${1:-20}"
+  day_order=$(grep -o "order [0-9]* stored" "$log" | tail -n 1 | cut -d " " -f 2)
 }
 
 day_leave_checkout() {
   day_await "checkout: left with 0 rows" 10 tap 45 48
   sleep 0.5
-  day_shot main-menu
+  day_step_shot main-menu
 }
 
 day_withdraw() {
+  day_withdrawal_keyed "$1"
+  day_withdrawal_stored
+}
+
+day_withdrawal_keyed() {
   login 620 685
   sleep 1
-  day_shot withdrawal-options
+  day_step_shot withdrawal-options
   day_await "withdrawal: ready" 20 tap 649 497
   day_keypad 641 311 69 135 "$1"
   sleep 0.3
-  day_shot withdrawal
-  day_await "withdrawal: stored" 20 tap 583 917
+  day_step_shot withdrawal
+}
+
+day_withdrawal_stored() {
+  day_await "withdrawal: stored" 20 till_press withdraw
   sleep 0.5
-  day_shot withdrawal-stored
+  day_step_shot withdrawal-stored
   # The notice's button.
   tap 499 579
   sleep 0.5
@@ -257,17 +293,25 @@ day_count_till() {
 }
 
 day_close() {
-  local menus stored
-  menus=$(lines "main menu: first frame")
+  day_closing_counted "$1"
+  day_closing_stored "$1"
+}
+
+day_closing_counted() {
   day_await "closing: report read" 20 login 620 357
   sleep 0.5
-  day_shot closing
+  day_step_shot closing
   day_count_till "$1"
   sleep 0.3
-  day_shot closing-count
+  day_step_shot closing-count
+}
+
+day_closing_stored() {
+  local menus stored
+  menus=$(lines "main menu: first frame")
   # "Confirmation" once: a count that equals the till is stored without a question.
   stored=$(lines "closing: stored")
-  tap 499 927
+  till_press close
   local deadline=$((SECONDS + 20))
   until [ "$(lines "closing: stored")" -gt "$stored" ]; do
     if [ $SECONDS -ge $deadline ]; then
@@ -278,7 +322,7 @@ day_close() {
   done
   wait_more "main menu: first frame" "$menus" 20
   sleep 0.5
-  day_shot closed
+  day_step_shot closed
 }
 
 # Fails unless the text holds the fragments in this order; white space is

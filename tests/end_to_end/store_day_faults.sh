@@ -39,6 +39,7 @@ short_faults=(payment_db_cut network_down)
 # is a folder that the register reads as the kernel's interface list.
 start_register() {
   source "$here/at_the_till.sh"
+  source "$here/day_steps.sh"
   till_begin "$build_folder" "store_day_faults-$1" xdotool lpadmin
   # The register's log is kept beside the screenshots.
   trap 'cp "$log" "$shots/register.log" 2>/dev/null; till_stop' EXIT
@@ -47,30 +48,26 @@ start_register() {
   # The coupon issue is called only for a member's sale; short HTTP limits
   # make a stalled store server fail within seconds.
   export POS_HTTP_TIMEOUT_MS=4000
-  local program="exec $build/pos_app/pos_app"
+  local through=
   if [ -n "${fake_net:-}" ]; then
     command -v unshare >/dev/null || fail "unshare is missing"
-    program="exec unshare -m --propagation private sh -c 'mount --bind \"\$0\" /sys/class/net && exec \"\$1\"' $fake_net $build/pos_app/pos_app"
+    through="unshare -m --propagation private sh -c 'mount --bind \"\$0\" /sys/class/net && exec \"\$1\"' $fake_net"
   fi
-  printf '#!/bin/sh\nexport POS_LOG_LEVEL=${E2E_LOG_LEVEL:-info} LD_PRELOAD=%s\n%s\n' "$hid" "$program" >"$vr_work/register"
-  chmod +x "$vr_work/register"
-  vr_launch "$log" "$vr_work/register"
-  vr_wait_for "$log" "main menu: first frame" 40 || fail "the register never got to the main menu"
+  till_launch "main menu: first frame" "$through"
   till_window
   product=$(query "SELECT code FROM products WHERE id = 20")
   food=$(query "SELECT code FROM products WHERE id = 3")
   member=$POS_TEST_CUSTOMER_CODE
   coupon=30000000000000002
-  step=0
+  # The run names its own screenshots, the steps take none.
+  day_shots=own
 }
 
 # A screenshot numbered in the run's order.
 snap() {
-  step=$((step + 1))
   sleep 0.5
-  shot "$(printf '%02d' $step)-$1"
+  day_shot "$1"
 }
-scan() { xdotool type --delay 0 "$1"; xdotool key Return; }
 
 # ---- cutting the database connection -----------------------------------------
 
@@ -106,124 +103,45 @@ cut_waiting() {
   echo "cut the register's connection (backend $victim) while $1"
 }
 
-# ---- the day's steps ----------------------------------------------------------
+# ---- the day's steps (day_steps.sh), as this script takes them ----------------
 
-# Main menu -> the opening's login, its float of 10,000 on the keypad.
-opening_float() {
-  login 150 420
-  wait_more "opening page: open" 0 20
-  sleep 0.5
-  tap 743 513; tap 824 622; tap 824 622
-  sleep 0.3
+# Every sale here is paid with 2,000, keyed as 2, 0, 00.
+cash="2 0 00"
+# "Process Check-Out", cash, 2,000 keyed: ready to pay.
+cash_keyed() {
+  day_cash_dialog
+  day_cash_keyed "$cash"
 }
-# "Check peripherals", then the check-in list's "Continue": the main menu.
-opening_check_and_continue() {
-  tap 581 917
-  wait_more "check-in list: check 1 done, 2 of 2 connected" 0 30
-  local menus
-  menus=$(lines "main menu: first frame")
-  tap 581 917
-  wait_more "main menu: first frame" "$menus" 20
+# The till's count: the float and the sales, less the withdrawals.
+till_count() {
+  closing_cash=$(query "SELECT 10000 + (SELECT coalesce(sum(final_bill), 0) FROM orders)
+                               - (SELECT coalesce(sum(withdraw_money), 0) FROM withdrawal)")
 }
-# Main menu -> the checkout, ready for the scanner.
-to_checkout() {
-  local ready
-  ready=$(lines "checkout: ready")
-  login 383 357
-  wait_more "checkout: ready" "$ready" 20
-  sleep 0.5
-}
-# "Process Check-Out", cash, 2,000 on the cash dialog's keypad: ready to pay.
-to_cash_dialog() {
-  local opened cash
-  opened=$(lines "payment method selection: open")
-  cash=$(lines "cashMethod: ")
-  tap 900 880
-  wait_more "payment method selection: open" "$opened" 10
-  sleep 0.3
-  tap 300 400
-  wait_more "cashMethod: " "$cash" 10
-  sleep 0.3
-  tap 638 533; tap 569 669; tap 671 669
-  sleep 0.3
-}
-press_pay() { tap 602 886; }
-# The checkout's hold button: holds the cart, or restores the held one into an empty cart.
-press_hold() { tap 802 173; }
-# The payment pressed and its order stored.
-pay_and_store() {
-  local stored
-  stored=$(lines "order [0-9]* stored")
-  press_pay
-  wait_more "order [0-9]* stored" "$stored" 20
-  sleep 0.5
-}
-# Checkout -> main menu ("Return"; no question with an empty cart).
-checkout_to_menu() {
-  local left
-  left=$(lines "checkout: left")
-  tap 45 48
-  wait_more "checkout: left" "$left" 20
-  sleep 0.5
-}
-# Main menu -> the withdrawal page with 3,000 keyed.
-withdrawal_keyed() {
-  local ready
-  ready=$(lines "withdrawal: ready")
-  login 620 685
-  sleep 1
-  tap 649 497
-  wait_more "withdrawal: ready" "$ready" 20
-  tap 778 580; tap 641 714; tap 744 714
-  sleep 0.3
-}
-press_withdraw() { tap 583 917; }
-# The notice after a stored withdrawal closed: the main menu.
-withdrawal_done() {
-  wait_more "withdrawal: stored" "$1" 20
-  sleep 0.5
-  tap 499 579
-  sleep 0.5
-}
-# Main menu -> the closing, the till counted in notes and coins.
-closing_counted() {
-  local read expected
-  read=$(lines "closing: report read")
-  login 620 357
-  wait_more "closing: report read" "$read" 20
-  sleep 0.5
-  expected=$(query "SELECT 10000 + (SELECT coalesce(sum(final_bill), 0) FROM orders)
-                            - (SELECT coalesce(sum(withdraw_money), 0) FROM withdrawal)")
-  local left=$expected denomination row=0
-  # The count's rows, top down, with their "+" keys at X 845.
-  for denomination in 10000 5000 2000 1000 500 100 50 10 5 1; do
-    while [ "$left" -ge "$denomination" ]; do
-      tap 845 $((161 + row * 535 / 10))
-      left=$((left - denomination))
-    done
-    row=$((row + 1))
-  done
-  closing_cash=$expected
-  sleep 0.3
-}
-press_close() { tap 499 927; }
 # The closing confirmed without a difference to ask about, and stored.
 closing_balanced() {
-  local stored menus
-  stored=$(lines "closing: stored")
-  menus=$(lines "main menu: first frame")
-  press_close
-  wait_more "closing: stored" "$stored" 20
-  wait_more "main menu: first frame" "$menus" 20
+  day_closing_stored "$closing_cash"
   snap closed
   wait_rows "1 $closing_cash 0" "SELECT count(*), max(ending_cash), count(*) FILTER (WHERE ending_cash IS NULL) FROM activity_logs"
   wait_rows "0" "SELECT count(*) FROM activity_log_user_links WHERE end_working_time IS NULL"
 }
 # From the main menu: the closing, balanced.
 close_the_day() {
-  closing_counted
+  till_count
+  day_closing_counted "$closing_cash"
   snap closing-count
   closing_balanced
+}
+# The day opened, the checkout's cashier logged in, the product scanned.
+day_to_the_product() {
+  till_open_day
+  day_checkout
+  day_add "$product" 1
+}
+# The sale stored whole, the checkout left, the day closed.
+day_end() {
+  nothing_half_stored
+  day_leave_checkout
+  close_the_day
 }
 
 # ---- the checks after a fault ---------------------------------------------------
@@ -252,78 +170,73 @@ message_seen() {
   tap "${2:-500}" "${3:-590}"
   sleep 0.5
 }
+# A cart of the product and its coupon; "Process Check-Out" fails at the
+# coupon check (within SECONDS) with message NAME, and nothing is sold.
+coupon_check_fails() {
+  local failed
+  failed=$(lines "validateCoupons: ")
+  till_press check-out
+  wait_more "validateCoupons: " "$failed" "$2"
+  message_seen "$1" 607 580
+  expect_rows "0" "SELECT count(*) FROM orders"
+}
 
 # ---- the faults -------------------------------------------------------------------
 
 payment_db_cut() {
   start_register payment_db_cut
-  till_open_day
-  to_checkout
-  scan "$product"
-  wait_more "checkout: 1 rows" 0 10
-  to_cash_dialog
+  day_to_the_product
+  cash_keyed
   snap cash-dialog
   lock_table order_product_links
   local failed
   failed=$(lines "processPayment")
-  press_pay
+  till_press pay
   cut_waiting "the sale was stored"
   wait_more "processPayment" "$failed" 30
   # The notice's "Retry" closes it; the cash dialog pays again and stores the sale once.
   message_seen payment-failed 602 580
   snap cash-dialog-again
-  pay_and_store
+  day_pay_stored
+  sleep 0.5
   expect_rows "1 1" "SELECT count(*), sum(total_quantity) FROM orders"
-  nothing_half_stored
-  checkout_to_menu
-  close_the_day
+  day_end
 }
 
 hold_db_cut() {
   start_register hold_db_cut
-  till_open_day
-  to_checkout
-  scan "$product"
-  wait_more "checkout: 1 rows" 0 10
-  scan "$food"
-  wait_more "checkout: 2 rows" 0 10
+  day_to_the_product
+  day_add "$food" 2
   lock_table reserved_product_link
-  press_hold
+  till_press hold
   cut_waiting "the cart was held"
   wait_more "saveReservedData: the cart was not held" 0 30
   message_seen hold-failed
   nothing_half_stored
   expect_rows "0" "SELECT count(*) FROM reserved"
   # Held again, then restored and paid.
-  local held
-  held=$(lines "reserved button: held")
-  press_hold
-  wait_more "checkout: 0 rows" 0 20
+  day_hold
   expect_rows "1 2" "SELECT count(DISTINCT r.id), count(*) FROM reserved r JOIN reserved_product_link l ON l.reserved_id = r.id"
   snap held
-  press_hold
-  wait_more "checkout: 2 rows" 1 20
+  day_restore 2
   snap restored
-  to_cash_dialog
-  pay_and_store
-  nothing_half_stored
-  checkout_to_menu
-  close_the_day
+  day_pay_cash "$cash"
+  day_end
 }
 
 opening_db_cut() {
   start_register opening_db_cut
   local before
   before=$(query "SELECT coalesce(exchange_money::text, '-') FROM pos WHERE device_id = '$device'")
-  opening_float
+  till_opening_float
   lock_table pos
-  tap 581 917
+  till_press check-peripherals
   cut_waiting "the opening was stored"
   sleep 3
   message_seen opening-failed
   expect_rows "$before" "SELECT coalesce(exchange_money::text, '-') FROM pos WHERE device_id = '$device'"
   # The opening again: the float is still keyed (or keyed anew).
-  opening_check_and_continue
+  till_opening_check
   expect_rows "10000" "SELECT exchange_money FROM pos WHERE device_id = '$device'"
   close_the_day
 }
@@ -331,21 +244,18 @@ opening_db_cut() {
 withdrawal_db_cut() {
   start_register withdrawal_db_cut
   till_open_day
-  withdrawal_keyed
+  day_withdrawal_keyed "3 0 00"
   snap withdrawal-keyed
   lock_table withdrawal
   local errors
   errors=$(lines "Error saving withdrawal")
-  press_withdraw
+  till_press withdraw
   cut_waiting "the withdrawal was stored"
   wait_more "Error saving withdrawal" "$errors" 30
   message_seen withdrawal-failed
   expect_rows "0" "SELECT count(*) FROM withdrawal"
   [ "$(lines "withdrawal: stored")" -eq 0 ] || fail "a withdrawal reported stored"
-  local stored
-  stored=$(lines "withdrawal: stored")
-  press_withdraw
-  withdrawal_done "$stored"
+  day_withdrawal_stored
   expect_rows "1 3000" "SELECT count(*), sum(withdraw_money) FROM withdrawal"
   nothing_half_stored
   close_the_day
@@ -354,9 +264,10 @@ withdrawal_db_cut() {
 closing_db_cut() {
   start_register closing_db_cut
   till_open_day
-  closing_counted
+  till_count
+  day_closing_counted "$closing_cash"
   lock_table activity_log_user_links
-  press_close
+  till_press close
   cut_waiting "the closing was stored"
   wait_more "closing: not stored\|closing: .*fail\|Error" 0 30
   message_seen closing-failed
@@ -366,42 +277,29 @@ closing_db_cut() {
 
 coupon_check_stall() {
   start_register coupon_check_stall
-  till_open_day
-  to_checkout
-  scan "$product"
-  wait_more "checkout: 1 rows" 0 10
-  scan "$coupon"
-  wait_more "checkout: 2 rows" 0 10
+  day_to_the_product
+  day_add "$coupon" 2
   echo 60 >"$(dirname "$(find "$POS_STAND_INS_ROOT" -name stand_ins.env | head -n 1)")/stall-check-used"
-  local failed
-  failed=$(lines "validateCoupons: ")
-  tap 900 880
-  wait_more "validateCoupons: " "$failed" 30
-  message_seen coupon-check-failed 607 580
+  coupon_check_fails coupon-check-failed 30
   rm -f "$(find "$POS_STAND_INS_ROOT" -name stall-check-used)"
-  expect_rows "0" "SELECT count(*) FROM orders"
   expect_rows "1" "SELECT status FROM coupons WHERE code = '$coupon'"
-  to_cash_dialog
-  pay_and_store
+  day_pay_cash "$cash"
   expect_rows "2" "SELECT status FROM coupons WHERE code = '$coupon'"
-  nothing_half_stored
-  checkout_to_menu
-  close_the_day
+  day_end
 }
 
 coupon_issue_stall() {
   start_register coupon_issue_stall
   till_open_day
-  to_checkout
-  scan "$member"
+  day_checkout
+  day_scan "$member"
   sleep 1
-  scan "$product"
-  wait_more "checkout: 1 rows" 0 10
+  day_add "$product" 1
   echo 60 >"$(dirname "$(find "$POS_STAND_INS_ROOT" -name stand_ins.env | head -n 1)")/stall-make-coupon"
-  to_cash_dialog
+  cash_keyed
   local lost
   lost=$(lines "coupon issue's answer was lost")
-  pay_and_store
+  day_pay_stored
   wait_more "coupon issue's answer was lost" "$lost" 30
   # The sale is stored and final; the notice's "Retry" closes it and the
   # payment's button repeats only what failed after the sale.
@@ -410,30 +308,23 @@ coupon_issue_stall() {
   expect_rows "1" "SELECT count(*) FROM orders"
   local closed
   closed=$(lines "payment dialog closed: PaymentMethodAction.useCashOk")
-  press_pay
+  till_press pay
   wait_more "payment dialog closed: PaymentMethodAction.useCashOk" "$closed" 30
   expect_rows "1" "SELECT count(*) FROM orders"
-  nothing_half_stored
-  checkout_to_menu
-  close_the_day
+  day_end
 }
 
 printer_stopped() {
   start_register printer_stopped
-  till_open_day
-  to_checkout
-  scan "$product"
-  wait_more "checkout: 1 rows" 0 10
-  to_cash_dialog
+  day_to_the_product
+  cash_keyed
   bash "$till_checkout/scripts/cups" stop "$till_cups_name" >/dev/null
-  pay_and_store
+  day_pay_stored
   wait_more "the receipt was not printed" 0 30
   # The print server's notice is a window of its own over the register's.
   message_seen receipt-not-printed 528 474
   expect_rows "1" "SELECT count(*) FROM orders"
-  nothing_half_stored
-  checkout_to_menu
-  close_the_day
+  day_end
 }
 
 network_down() {
@@ -443,30 +334,18 @@ network_down() {
   printf 'up\n' >"$fake_net/eth0/operstate"
   printf '1\n' >"$fake_net/eth0/carrier"
   start_register network_down
-  till_open_day
-  to_checkout
-  scan "$product"
-  wait_more "checkout: 1 rows" 0 10
-  scan "$coupon"
-  wait_more "checkout: 2 rows" 0 10
+  day_to_the_product
+  day_add "$coupon" 2
   # The link goes down; the register reads the list every two seconds.
   printf '0\n' >"$fake_net/eth0/carrier"
   printf 'down\n' >"$fake_net/eth0/operstate"
   sleep 3
-  local failed
-  failed=$(lines "validateCoupons: ")
-  tap 900 880
-  wait_more "validateCoupons: " "$failed" 20
-  message_seen network-down 607 580
-  expect_rows "0" "SELECT count(*) FROM orders"
+  coupon_check_fails network-down 20
   printf '1\n' >"$fake_net/eth0/carrier"
   printf 'up\n' >"$fake_net/eth0/operstate"
   sleep 3
-  to_cash_dialog
-  pay_and_store
-  nothing_half_stored
-  checkout_to_menu
-  close_the_day
+  day_pay_cash "$cash"
+  day_end
   rm -rf "$fake_net"
 }
 

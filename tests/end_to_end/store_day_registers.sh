@@ -19,6 +19,7 @@
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
 source "$(dirname "$0")/at_the_till.sh"
+source "$(dirname "$0")/day_steps.sh"
 till_begin "${1:-build}" end_to_end_registers xdotool lpadmin python3
 till_printer "e2e-registers-$$"
 
@@ -97,6 +98,9 @@ use_register() {
   vr_app_pid=${pids[n]}
   shots_prefix="register-$n"
 }
+# The steps of day_steps.sh take no screenshots: four registers would take
+# theirs under one name.
+day_shots=own
 # STEP N ... run at register N beside the others (`apart`), then waited for
 # (`together`), which fails when one of them failed.
 declare -a apart_pids apart_registers
@@ -114,9 +118,7 @@ open_register() {
   vr_wait_for "$log" "main menu: first frame" 60 || fail "register $n never reached its menu"
   till_window
   till_open_day
-  login 383 357
-  wait_more "checkout: ready" 0 20
-  sleep 0.5
+  day_checkout
   shot "$shots_prefix-1-checkout"
 }
 for n in $(seq 1 $registers); do apart open_register "$n"; done
@@ -130,61 +132,37 @@ mapfile -t products < <(query "SELECT code FROM products WHERE tax_type = 'exclu
 expect_rows "0" "SELECT count(*) FROM strategy_products WHERE customer_code = '$member'"
 points_before=$(query "SELECT point FROM customers WHERE code = '$member'")
 
-scan() { xdotool type --delay 0 "$1"; xdotool key Return; }
 # Scans products until the cart has ROWS rows; each row its own product.
 ring_up() {
-  local rows=$1 k seen
+  local rows=$1 k
   for k in $(seq 1 "$rows"); do
-    seen=$(lines "checkout: $k rows")
-    scan "${products[$(((n * 13 + sold * 3 + k) % ${#products[@]}))]}"
-    wait_more "checkout: $k rows" "$seen" 20
+    day_add "${products[$(((n * 13 + sold * 3 + k) % ${#products[@]}))]}" "$k" 0 20
   done
 }
-# "Process Check-Out", cash, 20,000 on the keypad, "Process pay"; done once
-# the receipt has reached the print server and the cart is empty.
+# Paid in cash with 20,000 keyed as 2, 00, 00; done once the receipt has
+# reached the print server and the cart is empty.
 pay() {
-  local rows=$1 seen
-  seen=$(lines "payment method selection: open")
-  tap 900 880
-  wait_more "payment method selection: open" "$seen" 20
-  sleep 0.3
-  seen=$(lines "cashMethod: ")
-  tap 300 400
-  wait_more "cashMethod: " "$seen" 20
-  sleep 0.3
-  seen=$(lines "message 20000")
-  tap 638 533; tap 671 669; tap 671 669
-  wait_more "message 20000" "$seen" 20
-  local stored receipts emptied
-  stored=$(lines "order [0-9]* stored")
+  local rows=$1 receipts
   receipts=$(lines "receipt of order")
-  emptied=$(lines "checkout: 0 rows")
-  tap 602 886
-  wait_more "order [0-9]* stored" "$stored" 30
+  day_pay_cash "2 00 00" 30
   wait_more "receipt of order" "$receipts" 30
-  wait_more "checkout: 0 rows" "$emptied" 20
   echo "$rows" >>"$vr_work/register-$n/sales"
   sold=$((sold + 1))
   sleep 0.3
 }
-# The hold button: it holds a cart with rows and brings the held one back
-# into an empty cart.
-hold_button() { tap 802 172; }
 
 # Sales at register N until the deadline (seconds since the script began):
 # a member's sale, a plain sale, a held cart.
 sell() {
   use_register "$1"
   till_window
-  local deadline=$2 turn=0 seen
+  local deadline=$2 turn=0
   sold=0
   [ ! -f "$vr_work/register-$n/sales" ] || sold=$(wc -l <"$vr_work/register-$n/sales")
   while [ $SECONDS -lt "$deadline" ]; do
     case $((turn % 3)) in
       0)
-        seen=$(lines "handleScannedBarcode")
-        scan "$member"
-        wait_more "handleScannedBarcode" "$seen" 20
+        day_member "$member" 20
         ring_up 2
         pay 2
         ;;
@@ -194,17 +172,14 @@ sell() {
         ;;
       2)
         ring_up 2
-        seen=$(lines "checkout: 0 rows")
-        hold_button
-        wait_more "checkout: 0 rows" "$seen" 20
+        # Held (day_hold would count the held carts of all four registers).
+        day_await "checkout: 0 rows" 20 till_press hold
         echo held >>"$vr_work/register-$n/holds"
         [ "$turn" -ne 2 ] || { sleep 0.3; shot "$shots_prefix-2-held"; }
         # The next customer, served while the cart waits.
         ring_up 1
         pay 1
-        seen=$(lines "checkout: 2 rows")
-        hold_button
-        wait_more "checkout: 2 rows" "$seen" 20
+        day_await "checkout: 2 rows" 20 till_press hold
         echo restored >>"$vr_work/register-$n/holds"
         pay 2
         ;;
