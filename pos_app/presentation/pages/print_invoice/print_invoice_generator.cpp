@@ -137,7 +137,8 @@ std::string orderTimeText(const DateTime& time) {
         icu::SimpleDateFormat formatter(pattern, locale, error);
         if (time.isUtc()) formatter.setTimeZone(*icu::TimeZone::getGMT());
         icu::UnicodeString out;
-        formatter.format(static_cast<UDate>(time.microsecondsSinceEpoch() / 1000), out);
+        const int64_t wholeMilliseconds = time.microsecondsSinceEpoch() / 1000;
+        formatter.format(static_cast<UDate>(wholeMilliseconds), out);
         if (U_FAILURE(error)) throw ReceiptError("the order time cannot be formatted");
         std::string text;
         out.toUTF8String(text);
