@@ -35,7 +35,8 @@ Cart busyCart(size_t rows, size_t coupons, const std::string& scannedCode) {
         if (placed < coupons && cart.size() + 1 < rows) {
             auto coupon = std::make_shared<CouponDto>();
             coupon->idRM = id;
-            coupon->codeRM = "3" + std::to_string(10000000000000000 + id);
+            // Appended: GCC 12 at -O3 takes `"3" + std::to_string(...)` for an overlapping copy.
+            coupon->codeRM = std::string("3").append(std::to_string(10000000000000000 + id));
             coupon->couponTypeRM = placed % 3 == 0 ? CouponType::percentage : CouponType::amount;
             coupon->discountAmountRM = placed % 3 == 0 ? 10 : 50;
             coupon->isMultipleUseRM = true;

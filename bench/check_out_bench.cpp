@@ -13,6 +13,11 @@
 // the program sends them (the BEGIN, the lock and the count; the lines, the
 // links and the coupons' update).
 //
+// All three sides sell on one business day (the program's clock is set to
+// the bare sales' moment): the day's count reads every order of the day, so
+// its cost grows with the run, and a side counting on a day of its own would
+// read another number of rows than the others.
+//
 // Counters: sale_us, bare_us and piped_us are the median times of one sale
 // in microseconds, the three taken in turns; ratio is sale_us / bare_us,
 // piped_ratio sale_us / piped_us.
@@ -46,6 +51,7 @@
 #include "infrastructure/impl_repositories/remote_order_repository_impl.h"
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "lookup_comparison.h"
+#include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
 #include "startup/repository_registration.h"
@@ -56,6 +62,8 @@ namespace {
 
 constexpr int kLines = 20;
 constexpr int kCoupons = 3;
+// The moment of every sale, the program's and the bare ones.
+pos::DateTime saleTime() { return pos::DateTime::local(2024, 3, 1, 9); }
 
 using pos::bench::Connection;
 using pos::bench::sqlFile;
@@ -156,6 +164,7 @@ public:
         registry.registerLazySingleton<pos::RemoteOrderRepository>(
             [](pos::ServiceRegistry&) { return std::make_shared<pos::RemoteOrderRepositoryImpl>(); });
         registry.registerInstance<pos::DeviceInfo>(std::make_shared<BenchDevice>());
+        registry.registerInstance<pos::Clock>(std::make_shared<pos::ManualClock>(saleTime().toTimePoint()));
         pos::ServiceRegistration::initialize(registry);
         pos::SaleServiceRegistration::initialize(registry);
         registry.get<pos::PosService>().configPos("レジ1", 1);
@@ -181,7 +190,8 @@ public:
     void bareSale() {
         auto& c = *bare_;
         c.execute("begin", {});
-        c.execute("lock", {"1330795602", "20240301"});
+        // The program's key of the day's lock ("ORDR") and the day.
+        c.execute("lock", {"1330791506", "20240301"});
         c.execute("count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00", "20240301%"});
         c.execute("points", {"41", "7"});
         const auto header = c.executeTexts("order", order_.values);
@@ -198,7 +208,7 @@ public:
     void pipedSale() {
         auto& c = *bare_;
         c.pipeline({{"begin", {}},
-                    {"lock", {"1330795602", "20240301"}},
+                    {"lock", {"1330791506", "20240301"}},
                     {"count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00", "20240301%"}}});
         c.execute("points", {"41", "7"});
         const auto header = c.executeTexts("order", order_.values);
@@ -251,8 +261,7 @@ private:
         c.prepare("points", "UPDATE customers SET point = COALESCE(point, 0) + $1 WHERE id = $2 RETURNING point");
         const auto pos = registry.get<pos::LocalPosRepository>().getByDeviceId("check-out-bench");
         const auto store = registry.get<pos::LocalStoreInfoRepository>().getById(1);
-        auto order = pos::CheckOutService::newOrder(cashier, member, cart, cash, 100000, *pos, *store,
-                                                    pos::DateTime::local(2024, 3, 1, 9));
+        auto order = pos::CheckOutService::newOrder(cashier, member, cart, cash, 100000, *pos, *store, saleTime());
         order.codeRM = "20240301000000";
         // The header comes back whole, as the sale answers it; of the lines only their ids.
         std::string returning = " RETURNING ";

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -91,7 +92,26 @@ struct Run {
     double seconds = -1;  // negative: the mark never came
     std::string output;
     WallClock::time_point start;
+    int status = 0;  // waitpid's
 };
+
+// Why a program never drew: how it ended and the last line it wrote (Qt
+// aborts with a line when it cannot reach the display).
+std::string failure(const Run& run) {
+    std::string text = "the program never drew its first frame";
+    if (WIFSIGNALED(run.status) && WTERMSIG(run.status) != SIGTERM) {
+        text += std::string(": ended by ") + strsignal(WTERMSIG(run.status));
+    } else if (WIFEXITED(run.status)) {
+        text += ": exited with " + std::to_string(WEXITSTATUS(run.status));
+    }
+    auto end = run.output.find_last_not_of('\n');
+    if (end != std::string::npos) {
+        const auto from = run.output.rfind('\n', end);
+        const size_t begin = from == std::string::npos ? 0 : from + 1;
+        text += "; its last line: " + run.output.substr(begin, end + 1 - begin);
+    }
+    return text;
+}
 
 // Spawns `program` and reads its output up to its first line holding `mark`.
 Run timeToMark(const std::string& program, const std::string& mark) {
@@ -125,7 +145,7 @@ Run timeToMark(const std::string& program, const std::string& mark) {
             }
         }
         kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        waitpid(pid, &run.status, 0);
     }
     close(fds[0]);
     return run;
@@ -138,11 +158,13 @@ void timeProgram(benchmark::State& state, const char* setting, const char* mark)
         return;
     }
     std::map<std::string, std::vector<double>> steps;
+    std::string why;
     for (auto _ : state) {
         const Run run = timeToMark(program, mark);
         if (run.seconds < 0) {
             // The loop is left by break: returning from inside it is not allowed.
-            state.SkipWithError("the program never drew its first frame");
+            why = failure(run);
+            state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(run.seconds);

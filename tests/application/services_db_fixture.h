@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "application/register/register_rows.h"
 #include "domain/core/date_time.h"
 #include "generated/s.h"
 #include "infrastructure/impl_repositories/local_activity_log_order_links_repository_impl.h"
@@ -90,6 +91,13 @@ protected:
 
     // Rows through a connection of the test's own, for fixtures with values.
     void exec(const std::string& text) { db.exec(text); }
+
+    // A change of this register's row past PosService, which alone writes it
+    // in the program: the kept copy is dropped, as that service's writes drop it.
+    void changeRegisterRow(const std::string& text) {
+        exec(text);
+        registry.get<RegisterRows>().forget();
+    }
 
     std::shared_ptr<ManualClock> clock;
 };

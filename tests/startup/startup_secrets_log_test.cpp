@@ -20,7 +20,11 @@ using namespace std::chrono_literals;
 
 std::string byteList(const std::string& text) {
     std::string out = "[";
-    for (const unsigned char c : text) out += (out.size() > 1 ? "," : "") + std::to_string(c);
+    for (const unsigned char c : text) {
+        // Appended in turn: GCC 12 at -O3 takes `"," + std::to_string(c)` for an overlapping copy.
+        if (out.size() > 1) out += ',';
+        out += std::to_string(c);
+    }
     return out + "]";
 }
 

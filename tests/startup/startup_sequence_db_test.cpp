@@ -1,8 +1,11 @@
 #include "startup/startup_sequence.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 #include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -436,6 +439,50 @@ TEST_F(StartupSequenceDbTest, TheStartUpLogHoldsNoSecret) {
         if (!s.empty()) {
             EXPECT_EQ(text.find(s), std::string::npos) << "found in the log: " << s;
         }
+    }
+}
+
+// What the splash page does once start-up has ended: the login holder's own
+// start, then the first real screen.
+AuthNavigationState firstScreen(ServiceRegistry& registry) {
+    auto reached = std::make_shared<std::promise<AuthNavigationState>>();
+    const auto failed = [reached](std::exception_ptr error) { reached->set_exception(error); };
+    registry.get<AuthCubit>().initializeApp(
+        [reached, failed, navigation = registry.getShared<AuthNavigationCubit>()] {
+            navigation->resolveStartState([reached](AuthNavigationState state) { reached->set_value(state); }, failed);
+        },
+        failed);
+    auto answer = reached->get_future();
+    EXPECT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    return answer.get();
+}
+
+// A start reads this machine's register row once: whether there is one,
+// whether it is set up and whether its day is open are asked of that read.
+TEST_F(StartupSequenceDbTest, AStartReadsTheRegisterRowOnce) {
+    {
+        ServiceRegistry setUp;
+        startUp(setUp);
+        setUp.get<PosService>().configPos("レジ1", 1);
+    }
+    struct Case {
+        const char* what;
+        bool savedLogin;
+        AuthNavigationState screen;
+    };
+    for (const auto& c : {Case{"nobody logged in", false, AuthNavigationState::unAuthorized},
+                          Case{"a login kept from a day still open", true, AuthNavigationState::authorized}}) {
+        SCOPED_TRACE(c.what);
+        if (c.savedLogin) {
+            LocalService(std::make_shared<PreferencesStore>(deployment.folder / "prefs"))
+                .saveAuth(AuthenticationDto{"710000000000001", "710000000000001"});
+            db.exec("UPDATE pos SET user_id = 1, exchange_money = 30000, store_opening_date = '2024-03-01'");
+        }
+        test::LogCapture log;
+        ServiceRegistry registry;
+        startUp(registry);
+        EXPECT_EQ(firstScreen(registry), c.screen);
+        EXPECT_EQ(log.linesWith({"read: select", "from public.\"pos\"", "device_id = $"}), 1);
     }
 }
 

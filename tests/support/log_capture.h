@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -29,6 +31,19 @@ public:
     std::string text() {
         debugLog()->flush();
         return text_.str();
+    }
+
+    // The lines that hold every one of `parts`: a statement's count by its text.
+    int linesWith(std::initializer_list<std::string_view> parts) {
+        std::istringstream lines(text());
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (std::all_of(parts.begin(), parts.end(),
+                            [&](std::string_view part) { return line.find(part) != std::string::npos; })) {
+                ++count;
+            }
+        }
+        return count;
     }
 
 private:

@@ -18,7 +18,10 @@ auto PosService::writing(Write&& write) -> decltype(write()) {
     return write();
 }
 
-std::optional<PosDto> PosService::getCurrent() { return registers_->getByDeviceId(device_->deviceId()); }
+std::optional<PosDto> PosService::getCurrent() {
+    if (kept_) return kept_->current();
+    return registers_->getByDeviceId(device_->deviceId());
+}
 
 PosDto PosService::requireCurrent() {
     auto row = getCurrent();
@@ -53,14 +56,18 @@ PosDto PosService::newRow(std::string name, std::optional<int64_t> storeId, bool
 
 std::optional<PosDto> PosService::createIfNotExist() {
     const std::string deviceId = device_->deviceId();
+    std::optional<PosDto> found;
     std::optional<PosDto> inserted;
     writing([&] {
         transactions_->run([&] {
             registers_->lockDevice(deviceId);
-            if (registers_->getByDeviceId(deviceId)) return;
-            inserted = registers_->insertPos(newRow("", std::nullopt, false));
+            found = registers_->getByDeviceId(deviceId);
+            if (!found) inserted = registers_->insertPos(newRow("", std::nullopt, false));
         });
     });
+    // Every start comes here first: the row it found is what the start's next
+    // questions (configured? in session?) and the first sale read.
+    if (found && kept_) kept_->keep(*found);
     return inserted;
 }
 

@@ -22,9 +22,10 @@ public:
         : std::runtime_error("register number " + number + " is held by another register of the store") {}
 };
 
-// This machine's register row, found by the device id at every call: the
-// database row is the only record of the register's identity and session.
-// Every write of the row goes through here.
+// This machine's register row, found by the device id: the database row is
+// the only record of the register's identity and session. Every write of the
+// row goes through here, so with `kept` the row is read once and kept until
+// the next write; the writes themselves read it afresh under their locks.
 class PosService {
 public:
     // `kept`: the copies of the row that others keep, dropped after each write.

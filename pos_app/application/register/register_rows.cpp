@@ -8,6 +8,11 @@ std::optional<PosDto> RegisterRows::current() {
     return register_;
 }
 
+void RegisterRows::keep(const PosDto& row) {
+    std::lock_guard lock(mutex_);
+    register_ = row;
+}
+
 std::optional<StoreDto> RegisterRows::store(int64_t id) {
     std::lock_guard lock(mutex_);
     if (const auto kept = storesKept_.find(id); kept != storesKept_.end()) return kept->second;

@@ -27,6 +27,9 @@ public:
 
     // None when the machine has no register row (not kept: the next call looks again).
     std::optional<PosDto> current();
+    // The row as a read of PosService's own just found it, so that the next
+    // caller need not read it again.
+    void keep(const PosDto& row);
     // None when no store has the id (not kept).
     std::optional<StoreDto> store(int64_t id);
     void forget();

@@ -55,7 +55,9 @@ void WhereBuilder::compile(Statement& out) const {
         }
         return;
     }
-    out.text += operator_ + " " + out.bind(value_);
+    out.text += operator_;
+    out.text += ' ';
+    out.text += out.bind(value_);
     if (escapeHash_) out.text += kLikeEscape;
 }
 

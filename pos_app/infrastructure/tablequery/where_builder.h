@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -64,7 +65,9 @@ private:
     };
     void setBetween(Json lower, Json upper);
 
-    std::string operator_ = "=";
+    // A view of a literal: assigning a literal to a std::string here made GCC 12
+    // at -O3 warn of an overlapping copy (-Wrestrict) that cannot happen.
+    std::string_view operator_ = "=";
     std::optional<Raw> raw_;
     Json value_ = nullptr;
     bool escapeHash_ = false;

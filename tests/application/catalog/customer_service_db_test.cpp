@@ -151,7 +151,8 @@ TEST_F(DebtorsTest, PagesListEachDebtorOnceWithItsCount) {
         }
     }
     ASSERT_EQ(counts.size(), 120u);
-    for (int n = 201; n <= 320; ++n) EXPECT_EQ(counts["D" + std::to_string(n)], n % 4 + 1) << n;
+    // Appended, not "D" + std::to_string(n): GCC 12 at -O3 takes that for an overlapping copy.
+    for (int n = 201; n <= 320; ++n) EXPECT_EQ(counts[std::string("D").append(std::to_string(n))], n % 4 + 1) << n;
     // By kana name, then id: the two equal names sit together, the older first.
     EXPECT_EQ(std::vector<int64_t>(order.begin(), order.begin() + 2), (std::vector<int64_t>{250, 251}));
     EXPECT_EQ(order[2], 201);

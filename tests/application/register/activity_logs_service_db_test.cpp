@@ -140,7 +140,7 @@ TEST_F(ActivityLogsServiceTest, TheCurrentWorkingPeriodIsTheNewestOpenOne) {
     exec("UPDATE activity_log_user_links SET end_working_time = '2024-03-01 12:00' WHERE user_id IN (2, 4)");
     EXPECT_EQ(logs().getCurrentActivityLogUser().userIdRM, 1);
 
-    exec("DELETE FROM pos");
+    changeRegisterRow("DELETE FROM pos");
     EXPECT_THROW(logs().getCurrentActivityLogUser(), StateError) << "no register row";
     EXPECT_THROW(logs().getCurrent(), StateError);
 }
@@ -226,7 +226,7 @@ TEST_F(ActivityLogsServiceTest, TheReportCountsTheFloatAndTheWithdrawalsOfTheCur
     EXPECT_EQ(report.startingCash, 8000) << "a log's own starting cash comes first";
     EXPECT_EQ(report.expectedCash(), 8700);
 
-    exec("UPDATE activity_logs SET starting_cash = NULL; UPDATE pos SET exchange_money = NULL");
+    changeRegisterRow("UPDATE activity_logs SET starting_cash = NULL; UPDATE pos SET exchange_money = NULL");
     EXPECT_EQ(logs().purchaseReport(posId).startingCash, 0) << "no float anywhere";
 }
 

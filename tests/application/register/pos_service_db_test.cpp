@@ -1,12 +1,14 @@
 #include "application/register/pos_service.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "application/services_db_fixture.h"
 #include "domain/core/state_error.h"
 #include "platform/service_registry.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -115,7 +117,7 @@ TEST_F(PosServiceTest, InSessionOnlyWithAUserAChangeFloatAndADate) {
           Case{"no business date", "store_opening_date = NULL"}}) {
         SCOPED_TRACE(c.what);
         exec("UPDATE pos SET user_id = 5, exchange_money = 30000, store_opening_date = '2024-03-01'");
-        exec(std::string("UPDATE pos SET ") + c.assignment);
+        changeRegisterRow(std::string("UPDATE pos SET ") + c.assignment);
         EXPECT_FALSE(registers().inSession());
     }
     // A date read as empty text is no date either.
@@ -126,6 +128,57 @@ TEST_F(PosServiceTest, InSessionOnlyWithAUserAChangeFloatAndADate) {
     EXPECT_FALSE(PosService::inSession(row));
     row.storeOpeningDateRM = "2024-03-01T00:00:00.000";
     EXPECT_TRUE(PosService::inSession(row)) << "a change float of 0 yen is a change float";
+}
+
+// The row is read once and kept: a start's questions and a sale's share one
+// read; each write of it (setup, the day's opening, its closing) is seen by
+// the next question, which reads it once again.
+TEST_F(PosServiceTest, TheRowIsReadOnceAndEachWriteOfItIsSeenNext) {
+    const auto rowReads = [](test::LogCapture& log) {
+        return log.linesWith({"read: select", "from public.\"pos\"", "device_id = $"});
+    };
+    registers().createIfNotExist();
+    {
+        test::LogCapture log;
+        registers().createIfNotExist();
+        EXPECT_FALSE(registers().isConfigured());
+        EXPECT_FALSE(registers().inSession());
+        EXPECT_EQ(service<RegisterRows>().current()->nameRM, "") << "the sale's copy is the same";
+        EXPECT_EQ(rowReads(log), 1) << "a later start, which finds its row";
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        std::function<void(const PosDto&)> seen;
+    };
+    const Case cases[] = {
+        {"the setup", [&] { registers().configPos("レジ3", 3); },
+         [](const PosDto& row) {
+             EXPECT_EQ(row.nameRM, "レジ3");
+             EXPECT_EQ(row.storeIdRM, 3);
+             EXPECT_TRUE(row.isConfiguredRM);
+         }},
+        {"the opening",
+         [&] { registers().addUserInfo({.exchangeMoney = 30000, .storeOpeningDate = "2024/03/01", .userId = 5}); },
+         [](const PosDto& row) {
+             EXPECT_TRUE(PosService::inSession(row));
+             EXPECT_EQ(row.exchangeMoneyRM, 30000);
+         }},
+        {"the closing", [&] { registers().endSession(); },
+         [](const PosDto& row) {
+             EXPECT_FALSE(PosService::inSession(row));
+             EXPECT_EQ(row.nameRM, "レジ3") << "the rest as it was";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        test::LogCapture log;
+        c.seen(registers().requireCurrent());
+        c.seen(*service<RegisterRows>().current());
+        registers().inSession();
+        EXPECT_EQ(rowReads(log), 1);
+    }
 }
 
 TEST_F(PosServiceTest, SessionWritesMarkTheRegisterConfiguredAndTheEndClearsThem) {

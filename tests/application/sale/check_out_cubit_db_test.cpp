@@ -90,6 +90,7 @@ private:
 // statements and a loop of the test's brings the results back.
 class CheckOutCubitTest : public test::SaleDbTest {
 public:
+    using SaleDbTest::changeRegisterRow;
     using SaleDbTest::exec;
 
     void SetUp() override {
@@ -776,15 +777,17 @@ TEST_P(FailedHoldTest, LeavesTheSaleOnScreenWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holds, FailedHoldTest,
-    ::testing::Values(FailedHoldCase{"CouponRowsCannotBeStored",
-                                     [](HeldSaleTest& sale) { sale.breakTable("reserved_coupon_links"); },
-                                     "An unspecified error occurred on the server side"},
-                      // The rows' repository wraps the database's failure in a kind of its own.
-                      FailedHoldCase{"ProductRowsCannotBeStored",
-                                     [](HeldSaleTest& sale) { sale.breakTable("reserved_product_link"); },
-                                     "An unspecified error occurred on the server side"},
-                      FailedHoldCase{"RegisterCannotBeRead", [](HeldSaleTest& sale) { sale.breakTable("pos"); },
-                                     "An unspecified error occurred on the server side"}),
+    ::testing::Values(
+        FailedHoldCase{"CouponRowsCannotBeStored", [](HeldSaleTest& sale) { sale.breakTable("reserved_coupon_links"); },
+                       "An unspecified error occurred on the server side"},
+        // The rows' repository wraps the database's failure in a kind of its own.
+        FailedHoldCase{"ProductRowsCannotBeStored",
+                       [](HeldSaleTest& sale) { sale.breakTable("reserved_product_link"); },
+                       "An unspecified error occurred on the server side"},
+        // The row is read again only after the kept copy was dropped.
+        FailedHoldCase{"RegisterCannotBeRead",
+                       [](HeldSaleTest& sale) { sale.changeRegisterRow("ALTER TABLE pos RENAME TO pos_gone"); },
+                       "An unspecified error occurred on the server side"}),
     [](const ::testing::TestParamInfo<FailedHoldCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(HeldSaleTest, APressQueuedBehindAHoldFindsNothingToHoldAndStoresNothing) {

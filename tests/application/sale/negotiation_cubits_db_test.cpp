@@ -158,7 +158,8 @@ public:
     void SetUp() override {
         NegotiationCubitsTest::SetUp();
         for (int i = 1; i <= 20; ++i) {
-            const std::string code = "P" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+            // Appended: GCC 12 at -O3 takes `"P" + std::to_string(i)` for an overlapping copy.
+            const std::string code = std::string(i < 10 ? "P0" : "P").append(std::to_string(i));
             product(200 + i, code, int64_t{100} * i);
             negotiated(code, int64_t{90} * i,
                        "2024-02-20 08:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00");

@@ -303,7 +303,7 @@ TEST_F(ProcessCheckOutCubitTest, APanelThatGoesDuringAPaymentLetsTheSaleGoOnWith
 }
 
 TEST_F(ProcessCheckOutCubitTest, WithoutACashierThePressEndsAndThePanelStaysUsable) {
-    exec("UPDATE pos SET user_id = NULL");
+    changeRegisterRow("UPDATE pos SET user_id = NULL");
     checkOut->init();
     settle();
     scan(kTea);

@@ -119,7 +119,7 @@ TEST_F(ClosingProcessCubitTest, AClosingTheDatabaseRefusesStoresNothingAndCanBeT
 }
 
 TEST_F(ClosingProcessCubitTest, WithoutARegisterRowNothingIsReadAndNoClosingIsReported) {
-    exec("DELETE FROM pos");
+    changeRegisterRow("DELETE FROM pos");
     readReport();
     EXPECT_EQ(cubit->state().purchaseReportResult, CloseStoreProcessingDto{});
     EXPECT_FALSE(cubit->state().isLoading);

@@ -82,18 +82,20 @@ TEST_F(LocalDataSourceTest, StoreWorkerAndAnotherThreadShareTheConnection) {
     // The worker stores a sale-like unit in one transaction while another
     // thread writes single rows; neither may see the other's statements
     // interleaved into its own.
+    // The names appended: GCC 12 at -O3 takes `"W" + std::to_string(i)` for an overlapping copy.
     std::promise<void> done;
     worker.submit(
         [&] {
             access.transaction([&] {
                 for (int i = 0; i < 50; ++i) {
-                    members.insert({Member{std::nullopt, "W" + std::to_string(i), i}});
+                    members.insert({Member{std::nullopt, std::string("W").append(std::to_string(i)), i}});
                 }
             });
         },
         dispatcher, [&] { done.set_value(); }, [&](std::exception_ptr e) { done.set_exception(e); });
     std::thread other([&] {
-        for (int i = 0; i < 50; ++i) members.insert({Member{std::nullopt, "T" + std::to_string(i), i}});
+        for (int i = 0; i < 50; ++i)
+            members.insert({Member{std::nullopt, std::string("T").append(std::to_string(i)), i}});
     });
     other.join();
     done.get_future().get();

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "domain/dtos/product_dto.h"
@@ -41,6 +42,15 @@ const QColor kTicketGrey(145, 147, 153);
 const QColor kBorderGrey(108, 117, 125);
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// The parts appended in turn: GCC 12 at -O3 takes `"(" + std::string(...)`
+// for an overlapping copy (-Wrestrict) that cannot happen.
+template <typename... Parts>
+std::string joined(const Parts&... parts) {
+    std::string text;
+    (text += ... += parts);
+    return text;
+}
 
 double px(double points) { return points * kPixelsPerPoint; }
 // Design units to device pixels.
@@ -127,7 +137,8 @@ std::string orderTimeText(const DateTime& time) {
         icu::SimpleDateFormat formatter(pattern, locale, error);
         if (time.isUtc()) formatter.setTimeZone(*icu::TimeZone::getGMT());
         icu::UnicodeString out;
-        formatter.format(static_cast<UDate>(time.microsecondsSinceEpoch() / 1000), out);
+        const int64_t wholeMilliseconds = time.microsecondsSinceEpoch() / 1000;
+        formatter.format(static_cast<UDate>(wholeMilliseconds), out);
         if (U_FAILURE(error)) throw ReceiptError("the order time cannot be formatted");
         std::string text;
         out.toUTF8String(text);
@@ -318,12 +329,12 @@ private:
             y_ += height + u(10);
 
             if (quantity >= 2) {
-                textLine("(" + std::to_string(quantity) + s().pcs_unit() + money(unitPrice) + ")", styles_.base,
+                textLine(joined("(", std::to_string(quantity), s().pcs_unit(), money(unitPrice), ")"), styles_.base,
                          left_ + u(30), width_ - u(30));
                 y_ += u(10);
             }
             for (const auto& coupon : line.coupons) {
-                const Text value = layOut(device_, "-" + money(coupon.couponValue) + ")", styles_.base, width_);
+                const Text value = layOut(device_, joined("-", money(coupon.couponValue), ")"), styles_.base, width_);
                 const double couponNameWidth = width_ - u(30) - u(10) - value.width - u(45);
                 const Text couponName =
                     layOut(device_, "(" + coupon.name, styles_.base, std::max(couponNameWidth, u(10)));

@@ -97,7 +97,7 @@ TEST_F(AppWidgetTest, TheSplashPageRunsStartUpAndOpensTheFirstStateOfTheRegister
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec("DELETE FROM pos");
+        changeRegisterRow("DELETE FROM pos");
         local->saveAuth(std::nullopt);
         scope.auth = std::make_shared<AuthCubit>(appNavigation, scope.authServices, qtCalls());
         if (c.configured) configureRegister();

@@ -95,7 +95,7 @@ TEST_F(OpeningProcessStorePageTest, TheFloatIsReadOnceForItsMessageAndWhatIsStor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        exec("UPDATE pos SET exchange_money = NULL, store_opening_date = NULL");
+        changeRegisterRow("UPDATE pos SET exchange_money = NULL, store_opening_date = NULL");
         appNavigation->show(Nav::opening);
         navigationSeen.clear();
         open();
@@ -219,7 +219,7 @@ TEST_F(OpeningProcessStorePageTest, ReturnLogsTheCashierOutAndStoresNoOpening) {
     configureRegister();
     openSession();
     saveLogin(test::kCashierCode);
-    exec("UPDATE pos SET exchange_money = NULL, store_opening_date = NULL");
+    changeRegisterRow("UPDATE pos SET exchange_money = NULL, store_opening_date = NULL");
     appNavigation->show(Nav::opening);
     navigationSeen.clear();
     open();

@@ -45,7 +45,8 @@ public:
         statement.text =
             "SELECT count(*) AS n FROM products p INNER JOIN resources r ON r.key = p.unit_type "
             "WHERE p.deleted_at IS NULL AND p.name_full_size_25 ILIKE " +
-            statement.bind("%" + termOf(query) + "%");
+            // Appended: GCC 12 at -O3 takes `"%" + termOf(query)` for an overlapping copy.
+            statement.bind(std::string("%").append(termOf(query)).append("%"));
         return access_.query(statement).front()["n"].get<int64_t>();
     }
     void update(const SearchProductDto&) override {}
