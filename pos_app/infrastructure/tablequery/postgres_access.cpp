@@ -95,6 +95,9 @@ void addLimits(const PostgresLimits& limits, std::vector<std::string>& keys, std
         // Data the server never acknowledges ends the connection as well.
         {"tcp_user_timeout", std::to_string(unanswered.count())},
         {"client_encoding", "UTF8"},
+        // No Kerberos is ever set up for the register: offering GSS encryption
+        // only starts the Kerberos library and costs a round trip per connect.
+        {"gssencmode", "disable"},
     };
     for (const auto& [key, value] : settings) {
         keys.emplace_back(key);
