@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <initializer_list>
 #include <memory>
 
@@ -59,6 +60,40 @@ StartupFailure noConfiguration(const StartupSettings& settings, const std::strin
                      ". Check POS_VAULT_URL, POS_VAULT_USERNAME, POS_VAULT_PASSWORD_FILE (or POS_VAULT_PASSWORD) "
                      "and POS_CA_FILE; the debug log says why the vault failed.",
                  {&settings.vaultPassword}));
+}
+
+PostgresSettings databaseSettings(const Flavor& flavor, const PostgresLimits& limits) {
+    PostgresSettings database;
+    database.host = flavor.databaseHost;
+    database.port = std::to_string(flavor.databasePortNumber());
+    database.database = flavor.databaseName;
+    database.user = flavor.databaseUsername;
+    database.password = flavor.databasePassword;
+    database.requireTls = flavor.sslRequired;
+    database.limits = limits;  // connect, keepalive and statement time limits
+    return database;
+}
+
+bool sameServer(const PostgresSettings& a, const PostgresSettings& b) {
+    return a.host == b.host && a.port == b.port && a.database == b.database && a.user == b.user &&
+           a.password == b.password && a.requireTls == b.requireTls;
+}
+
+// The database's settings are in the `.env` file alone, so its connection
+// need not wait for the vault. Faults of the file are left to their own step.
+StartupSequence::EarlyConnection connectEarly(const StartupSettings& settings) {
+    StartupSequence::EarlyConnection early;
+    try {
+        early.settings = databaseSettings(Flavor::databaseOf(DotEnv::load(settings.envFile)), settings.databaseLimits);
+    } catch (const std::exception&) {
+        return early;
+    }
+    try {
+        early.access = std::make_shared<PostgresAccess>(*early.settings);
+    } catch (const std::exception&) {
+        early.failure = std::current_exception();
+    }
+    return early;
 }
 
 }  // namespace
@@ -129,6 +164,10 @@ void StartupSequence::openPreferences() {
 }
 
 void StartupSequence::initializeApi() {
+    // Opened while the vault is read; its outcome counts only once the steps
+    // before it have passed, so a failure is reported in the same order. On
+    // such a failure the attempt is waited for, within its connect time limit.
+    auto early = std::async(std::launch::async, [settings = settings_] { return connectEarly(settings); });
     ApiInitializer api(registry_, settings_);
     try {
         api.initializeVault();
@@ -163,20 +202,18 @@ void StartupSequence::initializeApi() {
             redacted(std::string("設定が正しくありません。\n\nThe configuration cannot be used: ") + e.what() + ".",
                      {&settings_.vaultPassword}));
     }
-    openDatabase(flavor);
+    openDatabase(flavor, early.get());
 }
 
-void StartupSequence::openDatabase(const Flavor& flavor) {
-    PostgresSettings database;
-    database.host = flavor.databaseHost;
-    database.port = std::to_string(flavor.databasePortNumber());
-    database.database = flavor.databaseName;
-    database.user = flavor.databaseUsername;
-    database.password = flavor.databasePassword;
-    database.requireTls = flavor.sslRequired;
-    database.limits = settings_.databaseLimits;  // connect, keepalive and statement time limits
+void StartupSequence::openDatabase(const Flavor& flavor, EarlyConnection early) {
+    const PostgresSettings database = databaseSettings(flavor, settings_.databaseLimits);
     try {
-        registry_.registerInstance(std::make_shared<PostgresAccess>(database));
+        if (!early.settings || !sameServer(*early.settings, database)) {
+            early.access = std::make_shared<PostgresAccess>(database);
+        } else if (early.failure) {
+            std::rethrow_exception(early.failure);
+        }
+        registry_.registerInstance(early.access);
         debugLog()->info("start-up: database open");
     } catch (const std::exception& e) {
         throw StartupFailure(

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "infrastructure/config/flavor.h"
 #include "infrastructure/config/startup_settings.h"
+#include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
 #include "startup/startup_failure.h"
 
@@ -35,11 +38,19 @@ public:
     // LocalService are registered before it.
     void initializeApi();
 
+    // A connection opened ahead, beside the vault, with the settings it was
+    // opened with; none when the `.env` file could not give them.
+    struct EarlyConnection {
+        std::optional<PostgresSettings> settings;
+        std::shared_ptr<PostgresAccess> access;
+        std::exception_ptr failure;
+    };
+
 private:
     void run();
     void registerMachine();
     void openPreferences();
-    void openDatabase(const Flavor& flavor);
+    void openDatabase(const Flavor& flavor, EarlyConnection early);
     void createTables();
 
     ServiceRegistry& registry_;

@@ -59,6 +59,12 @@ TEST(StartupSequence, EachMissingPieceEndsStartUpWithItsMessage) {
          [](RegisterDeployment&) {},
          Kind::configuration,
          {"POS_VAULT_URL", "POS_VAULT_USERNAME", "POS_CA_FILE"}},
+        {"vault down and no database server either: the vault is named first",
+         [](RegisterDeployment& d) {
+             d.writeEnvFile(RegisterDeployment::database("127.0.0.1", "1", "store_db", "cashier", "DbPw-Distinct-1"));
+         },
+         Kind::configuration,
+         {"POS_VAULT_URL"}},
         {"vault refuses the account and nothing cached",
          [](RegisterDeployment& d) { d.startVault("another password"); },
          Kind::configuration,

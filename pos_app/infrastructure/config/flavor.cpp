@@ -22,27 +22,29 @@ Flavor withDatabase(const DotEnv& dotEnv, const std::string& prefix, Flavor flav
 
 }  // namespace
 
-Flavor Flavor::of(const DotEnv& dotEnv, const VaultEnvEntity& vault) {
+Flavor Flavor::databaseOf(const DotEnv& dotEnv) {
     std::string name = dotEnv.get("ENV");
     name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
     if (name.empty()) name = "staging";
-    debugLog()->debug("flavor: {}", name);
-
     Flavor flavor;
     flavor.env = name;
-    if (name == "prod") {
+    return withDatabase(dotEnv, name == "prod" || name == "staging" ? "PROD_" : "", std::move(flavor));
+}
+
+Flavor Flavor::of(const DotEnv& dotEnv, const VaultEnvEntity& vault) {
+    Flavor flavor = databaseOf(dotEnv);
+    debugLog()->debug("flavor: {}", flavor.env);
+    if (flavor.env == "prod") {
         flavor.baseUrl = vault.baseUrlProd;
         flavor.apiToken = vault.prodApiToken;
-        return withDatabase(dotEnv, "PROD_", std::move(flavor));
-    }
-    if (name == "staging") {
+    } else if (flavor.env == "staging") {
         flavor.baseUrl = vault.baseUrlStaging;
         flavor.apiToken = vault.prodApiToken;
-        return withDatabase(dotEnv, "PROD_", std::move(flavor));
+    } else {
+        flavor.baseUrl = vault.baseUrlDev;
+        flavor.apiToken = vault.apiToken;
     }
-    flavor.baseUrl = vault.baseUrlDev;
-    flavor.apiToken = vault.apiToken;
-    return withDatabase(dotEnv, "", std::move(flavor));
+    return flavor;
 }
 
 std::string Flavor::baseUrlSetting() const {

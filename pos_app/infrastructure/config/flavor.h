@@ -25,6 +25,9 @@ struct Flavor {
     // other name development. Reads only the selected environment's keys;
     // fails with DotEnvError when the `.env` file lacks one.
     static Flavor of(const DotEnv& dotEnv, const VaultEnvEntity& vault);
+    // The same without the vault's part: the environment's name and its
+    // database, which the `.env` file alone gives.
+    static Flavor databaseOf(const DotEnv& dotEnv);
 
     // The database port as an integer, 0 when it is not one.
     int databasePortNumber() const;

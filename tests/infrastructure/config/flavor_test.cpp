@@ -58,6 +58,11 @@ TEST(Flavor, TheEnvironmentNameSelectsItsSettings) {
         EXPECT_EQ(flavor.databaseHost, c.host);
         EXPECT_EQ(flavor.apiToken, c.token);
         EXPECT_EQ(flavor.sslRequired, c.ssl) << "only the exact text true asks for TLS";
+        // The database is connected to before the vault answers, from the .env file alone.
+        Flavor withoutVault = flavor;
+        withoutVault.baseUrl.clear();
+        withoutVault.apiToken.clear();
+        EXPECT_EQ(Flavor::databaseOf(envWith(c.env, *c.keys)), withoutVault);
     }
 }
 
