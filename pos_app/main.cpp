@@ -20,7 +20,9 @@
 #include "startup/program_settings.h"
 #include "startup/program_version.h"
 #include "utils/qt_dispatcher.h"
+#include "utils/theme/app_appearance.h"
 #include "utils/theme/app_theme.h"
+#include "utils/theme/font_warm_up.h"
 
 namespace {
 
@@ -32,6 +34,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(pos::WindowFrame::title));
     pos::setDomainLogSink([](std::string_view line) { pos::debugLog()->debug("{}", line); });
+    // The fonts are read beside the rest of start-up; the substitutes they
+    // resolve through are in place before that read begins.
+    pos::AppTheme::installFonts();
+    const pos::FontWarmUp fonts(pos::AppAppearance::getFontStyle().font());
     // One light theme and the Japanese texts, whatever the machine is set to.
     pos::AppTheme::apply(app);
     pos::S::load(pos::Locale{"ja", std::nullopt, std::nullopt});
