@@ -172,9 +172,13 @@ QPixmap AppAssets::svgPixmap(const QString& path, QSize size, const QColor& tint
 }
 
 QPixmap AppAssets::pixmap(const QString& path) {
-    if (path == QLatin1String(imgLogo)) return svgPixmap(logo, QSize(414, 150));
+    // Kept as images: a pixmap must not outlive the application object. The
+    // logo is drawn once; its text would otherwise be laid out at every paint.
+    if (path == QLatin1String(imgLogo)) {
+        static const QImage image = svgPixmap(logo, QSize(414, 150)).toImage();
+        return QPixmap::fromImage(image);
+    }
     if (path != QLatin1String(imgNotImage)) return {};
-    // Kept as an image: a pixmap must not outlive the application object.
     static const QImage picture = notImagePicture();
     return QPixmap::fromImage(picture);
 }

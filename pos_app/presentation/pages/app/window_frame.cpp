@@ -9,11 +9,13 @@ namespace pos {
 
 void WindowFrame::presentAfterFirstFrame(QMainWindow& window) {
     // The first frame is drawn before the window is mapped, so the window
-    // never shows unsized or empty.
+    // never shows unsized or empty: laid out, polished, its images made. Its
+    // pixels are thrown away, so it is drawn onto a single pixel rather than
+    // filling an image of the window's size layer after layer.
     if (QWidget* content = window.centralWidget()) {
         window.resize(size);
         window.ensurePolished();
-        QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+        QImage frame(1, 1, QImage::Format_ARGB32_Premultiplied);
         content->render(&frame);
     }
     window.setMinimumSize(size);
