@@ -42,22 +42,8 @@ int main(int argc, char* argv[]) {
     pos::AppTheme::apply(app);
     pos::S::load(pos::Locale{"ja", std::nullopt, std::nullopt});
 
-    // The input-method plug-in answers on the UI loop; without it the program runs on unswitched.
-    auto messenger = std::make_shared<pos::HostMessenger>(std::make_shared<pos::QtDispatcher>(&app));
-    pos::ImeModeSwitchPlatform::setInstance(std::make_shared<pos::MethodChannelImeModeSwitch>(messenger));
-    const auto imePlugin = pos::loadImeModeSwitchPlugin(
-        pos::imeModeSwitchPluginPath(QCoreApplication::applicationDirPath().toStdString()), messenger);
-
     const auto settings = pos::ProgramSettings::fromEnvironment(environment);
     pos::Program program(environment);
-
-    // Before any configuration is read: an unreachable vault or database never
-    // keeps the update check from running.
-    pos::UpdateSchedule updates(
-        std::make_shared<pos::UpdateChecker>(settings.updateFeedUrl, pos::ProgramVersion::kCurrent,
-                                             pos::UpdateChecker::overHttp()),
-        program.networkWorker(), &app);
-    updates.start();
 
     program.registry().registerInstance<pos::Dispatcher>(std::make_shared<pos::QtDispatcher>(&app));
     program.registry().registerLazySingleton<pos::ConnectivityMonitor>([&app](pos::ServiceRegistry&) {
@@ -65,9 +51,23 @@ int main(int argc, char* argv[]) {
     });
 
     // The vault and the database are read on the store worker while the
-    // window is built below; the UI thread never waits for them.
+    // rest is set up below; the UI thread never waits for them.
     const auto startup = std::make_shared<pos::ProgramStartup>(program, settings, &app);
     startup->begin();
+
+    // On the network worker, so an unreachable vault or database never keeps
+    // the update check from running.
+    pos::UpdateSchedule updates(
+        std::make_shared<pos::UpdateChecker>(settings.updateFeedUrl, pos::ProgramVersion::kCurrent,
+                                             pos::UpdateChecker::overHttp()),
+        program.networkWorker(), &app);
+    updates.start();
+
+    // The input-method plug-in answers on the UI loop; without it the program runs on unswitched.
+    auto messenger = std::make_shared<pos::HostMessenger>(std::make_shared<pos::QtDispatcher>(&app));
+    pos::ImeModeSwitchPlatform::setInstance(std::make_shared<pos::MethodChannelImeModeSwitch>(messenger));
+    const auto imePlugin = pos::loadImeModeSwitchPlugin(
+        pos::imeModeSwitchPluginPath(QCoreApplication::applicationDirPath().toStdString()), messenger);
 
     // The application screen shows the splash page until start-up has ended;
     // the window appears once that page has its first frame.
