@@ -27,26 +27,30 @@ namespace {
 
 using Kind = RepositoryRegistration;
 
+// The dynamic type of what the registry hands out (typeid of the call itself
+// would be evaluated for its side effects, which clang warns of).
+const std::type_info& typeOf(const auto& object) { return typeid(object); }
+
 TEST(RepositoryRegistration, BindsEveryInterfaceToItsImplementation) {
     ServiceRegistry registry;
     registry.registerInstance(std::make_shared<HttpClient>(HttpClientOptions{}), StoreServerClient::kInstanceName);
     Kind::initialize(registry);
 
-    EXPECT_EQ(typeid(registry.get<LocalPosRepository>()), typeid(LocalPosRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<ApiPosRepository>()), typeid(ApiPosRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<RemoteCouponRepository>()), typeid(RemoteCouponRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<LocalCouponRepository>()), typeid(LocalCouponRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<LocalCouponOrderLinkRepository>()), typeid(LocalCouponOrderLinkRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<RankRepository>()), typeid(RankRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<LocalStrategyProductRepository>()), typeid(LocalStrategyProductRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<FlyerRepository>()), typeid(FlyerRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<LocalSearchCustomerRepository>(Kind::kEnterMoney)),
+    EXPECT_EQ(typeOf(registry.get<LocalPosRepository>()), typeid(LocalPosRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<ApiPosRepository>()), typeid(ApiPosRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<RemoteCouponRepository>()), typeid(RemoteCouponRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<LocalCouponRepository>()), typeid(LocalCouponRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<LocalCouponOrderLinkRepository>()), typeid(LocalCouponOrderLinkRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<RankRepository>()), typeid(RankRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<LocalStrategyProductRepository>()), typeid(LocalStrategyProductRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<FlyerRepository>()), typeid(FlyerRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<LocalSearchCustomerRepository>(Kind::kEnterMoney)),
               typeid(LocalEnterMoneySearchCustomerRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<LocalCustomerRepository>(Kind::kEnterMoney)),
+    EXPECT_EQ(typeOf(registry.get<LocalCustomerRepository>(Kind::kEnterMoney)),
               typeid(LocalEnterMoneyCustomerRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<LocalResourceRepository>()), typeid(LocalResourceRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<LocalReservedCouponLinkRepository>()), typeid(LocalReservedCouponLinkRepositoryImpl));
-    EXPECT_EQ(typeid(registry.get<TransactionRunner>()), typeid(PostgresTransactionRunner));
+    EXPECT_EQ(typeOf(registry.get<LocalResourceRepository>()), typeid(LocalResourceRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<LocalReservedCouponLinkRepository>()), typeid(LocalReservedCouponLinkRepositoryImpl));
+    EXPECT_EQ(typeOf(registry.get<TransactionRunner>()), typeid(PostgresTransactionRunner));
 }
 
 TEST(RepositoryRegistration, EnterMoneyFormsStandBesideThePlainOnes) {

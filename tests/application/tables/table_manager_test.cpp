@@ -96,7 +96,7 @@ TEST(TableManager, RecordsAreAddedRemovedAndReplacedById) {
     store();
     EXPECT_EQ(items->updated, (std::vector<Item>{{3, "renamed"}}));
 
-    EXPECT_THROW(manager.updateElement(Item{42, "nobody"}), std::out_of_range);
+    EXPECT_THROW((void)manager.updateElement(Item{42, "nobody"}), std::out_of_range);
     EXPECT_EQ(manager.data().size(), 3u);
 }
 

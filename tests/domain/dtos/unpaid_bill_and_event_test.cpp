@@ -30,16 +30,16 @@ TEST(QueriesWithoutFilters, EqualTheirOwnKindOnly) {
     const PosInfoQuery registers1, registers2;
     const BasicQuery basic;
 
-    EXPECT_TRUE(bills1 == bills2);
-    EXPECT_TRUE(events1 == events2);
-    EXPECT_TRUE(registers1 == registers2);
+    // Through the base, as the queries are compared: C++20 finds a derived == derived ambiguous.
+    EXPECT_TRUE(bills1 == static_cast<const BaseQuery&>(bills2));
+    EXPECT_TRUE(events1 == static_cast<const BaseQuery&>(events2));
+    EXPECT_TRUE(registers1 == static_cast<const BaseQuery&>(registers2));
 
     EXPECT_FALSE(bills1 == basic);
     EXPECT_FALSE(basic == bills1);
     EXPECT_FALSE(bills1 == static_cast<const BaseQuery&>(events1));
     EXPECT_FALSE(events1 == static_cast<const BaseQuery&>(registers1));
     EXPECT_FALSE(registers1 == static_cast<const BaseQuery&>(bills1));
-    EXPECT_TRUE(bills1 == static_cast<const BaseQuery&>(bills2));
 }
 
 }  // namespace
