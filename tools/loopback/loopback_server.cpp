@@ -42,6 +42,7 @@ void LoopbackServer::start() {
     server_->set_tcp_nodelay(true);
     server_->set_read_timeout(5, 0);
     server_->set_write_timeout(5, 0);
+    server_->set_keep_alive_timeout(keepAliveSeconds_);
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the loopback server could not bind 127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });

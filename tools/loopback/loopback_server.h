@@ -42,6 +42,9 @@ public:
     void on(const std::string& method, const std::string& pattern, httplib::Server::Handler handler);
     // A server that runs for long keeps no record (requests carry passwords).
     void setRecording(bool on) { recording_ = on; }
+    // How long an idle client connection is kept open; stop() waits that long
+    // for a client that keeps its connection.
+    void setKeepAliveSeconds(int seconds) { keepAliveSeconds_ = seconds; }
     void start();
     void stop();
 
@@ -56,6 +59,7 @@ private:
     bool tls_ = false;
     bool recording_ = true;
     int port_ = 0;
+    int keepAliveSeconds_ = 5;
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<SeenRequest> seen_;
