@@ -1,6 +1,8 @@
 # The front door: `make run` opens the register, `make test` runs every test.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
+# UNITY=ON compiles each target's sources in batches (CI's build).
+UNITY ?= OFF
 JOBS ?= $(shell nproc)
 
 .PHONY: all setup configure build test run bench day check check-thread clean fuzz
@@ -11,7 +13,7 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPOS_UNITY_BUILD=$(UNITY) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -35,7 +37,7 @@ day: build
 SANITIZED_TESTS = -DCMAKE_BUILD_TYPE=Debug -DPOS_BUILD_BENCH=OFF -DPOS_TEST_PROGRAMS="unit;db"
 
 check: setup
-	@cmake -S . -B build-asan -G Ninja $(SANITIZED_TESTS) -DPOS_SANITIZE_ADDRESS=ON >/dev/null
+	@cmake -S . -B build-asan -G Ninja $(SANITIZED_TESTS) -DPOS_SANITIZE_ADDRESS=ON -DPOS_UNITY_BUILD=$(UNITY) >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target unit_tests db_tests
 	@bash scripts/check build-asan
 
