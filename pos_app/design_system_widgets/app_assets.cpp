@@ -112,11 +112,22 @@ stroke-linejoin="round" stroke-linecap="round"><path d="M6 3h9l4 4v14H6z"/><path
 stroke-linejoin="round" stroke-linecap="round"><rect x="3" y="3" width="7.5" height="7.5" rx="1"/>
 <rect x="13.5" y="3" width="7.5" height="7.5" rx="1"/><rect x="3" y="13.5" width="7.5" height="7.5" rx="1"/>
 <rect x="13.5" y="13.5" width="7.5" height="7.5" rx="1"/></svg>)"},
+        // The name is drawn from outlines, not from a font: the splash page
+        // shows the logo before the fonts have been read.
         {AppAssets::logo,
          R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 240 87">
 <rect x="2" y="8" width="71" height="71" rx="16" fill="#4FAAAF"/>
 <path d="M18 30h39M37.5 30v32" stroke="#fff" stroke-width="9" stroke-linecap="round"/>
-<text x="86" y="60" font-family="sans-serif" font-size="40" font-weight="700" letter-spacing="4" fill="#2E6F6F">TOVIX</text>
+<path fill="#2E6F6F" d="M86.2 30.8L113.1 30.8L113.1 36.5L103.4 36.5L103.4 60L95.9 60L95.9 36.5L86.2 36.5L86.2 30.8
+M130.3 35.8C128 35.8 126.2 36.6 124.9 38.3C123.7 40 123 42.4 123 45.5C123 48.5 123.7 50.9 124.9 52.6
+C126.2 54.3 128 55.1 130.3 55.1C132.6 55.1 134.4 54.3 135.6 52.6C136.9 50.9 137.5 48.5 137.5 45.5
+C137.5 42.4 136.9 40 135.6 38.3C134.4 36.6 132.6 35.8 130.3 35.8M130.3 30.3
+C135 30.3 138.6 31.7 141.3 34.3C144 37 145.3 40.7 145.3 45.5C145.3 50.2 144 53.9 141.3 56.5
+C138.6 59.2 135 60.6 130.3 60.6C125.6 60.6 121.9 59.2 119.3 56.5C116.6 53.9 115.3 50.2 115.3 45.5
+C115.3 40.7 116.6 37 119.3 34.3C121.9 31.7 125.6 30.3 130.3 30.3M146.4 30.8L154 30.8L161.7 52.4
+L169.4 30.8L177 30.8L166.2 60L157.2 60L146.4 30.8M180.8 30.8L188.3 30.8L188.3 60L180.8 60L180.8 30.8
+M212 45.1L222.1 60L214.2 60L207.4 50L200.7 60L192.8 60L202.9 45.1L193.2 30.8L201 30.8L207.4 40.2
+L213.8 30.8L221.7 30.8L212 45.1Z"/>
 </svg>)"},
     };
     return sources;
