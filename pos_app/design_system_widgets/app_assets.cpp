@@ -184,7 +184,7 @@ QPixmap AppAssets::svgPixmap(const QString& path, QSize size, const QColor& tint
 
 QPixmap AppAssets::pixmap(const QString& path) {
     // Kept as images: a pixmap must not outlive the application object. The
-    // logo is drawn once; its text would otherwise be laid out at every paint.
+    // logo is drawn from its SVG once, not at every paint.
     if (path == QLatin1String(imgLogo)) {
         static const QImage image = svgPixmap(logo, QSize(414, 150)).toImage();
         return QPixmap::fromImage(image);
