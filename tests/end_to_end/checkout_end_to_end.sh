@@ -3,8 +3,9 @@
 # virtual display with a private print server and a listed USB scanner, as on
 # a register's day. After the opening the cashier logs in for the checkout and
 # scans as a scanner types: a product with no delay between the keys, the
-# same product with a delay, an unknown product (its message, closed with
-# Enter), a member with a negotiated price (its notice) and the product again;
+# same product with a delay, an unknown product (its message, closed with a
+# tap: Enter stays with the scan area), a member with a negotiated price (its
+# notice) and the product again;
 # then "Return" asks before the sale is dropped, "Return" in the question
 # stays (the next scan lands) and "Continue" leaves. Screenshots go to
 # BUILD/rendered/end_to_end_checkout.
