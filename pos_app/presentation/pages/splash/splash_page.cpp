@@ -5,24 +5,12 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "application/failure_message.h"
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/dialogs/error_dialog.h"
 #include "platform/debug_log.h"
 
 namespace pos {
-namespace {
-
-QString describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
-}  // namespace
 
 SplashPage::SplashPage(Params params, QWidget* parent) : QWidget(parent), params_(std::move(params)) {
     setAutoFillBackground(true);
@@ -71,10 +59,10 @@ void SplashPage::start() {
 void SplashPage::initialize(const StepDone& done) {
     const AppScope& scope = params_.scope();
     QPointer<SplashPage> self(this);
+    // The failure's own text goes to the debug log; the cashier reads the catalog's message for its kind.
     const auto failed = [self, done](std::exception_ptr error) {
-        const QString text = describe(error);
-        debugLog()->error("start-up of the register failed: {}", text.toStdString());
-        if (self) done(text);
+        debugLog()->error("start-up of the register failed: {}", describeFailure(error));
+        if (self) done(QString::fromStdString(failureMessage(error)));
     };
     scope.auth->initializeApp(
         [self, done, failed, navigation = scope.navigation] {

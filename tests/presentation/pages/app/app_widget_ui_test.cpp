@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "design_system_widgets/dialogs/error_dialog.h"
+#include "generated/s.h"
 #include "presentation/navigator/auth_navigator.h"
 #include "presentation/navigator/main_navigator.h"
 #include "presentation/navigator/navigation_switch.h"
@@ -149,7 +150,8 @@ TEST_F(AppWidgetTest, ADatabaseFailureOfTheFirstStepOffersARetryUntilItWorks) {
     ErrorDialog* dialog = nullptr;
     ASSERT_TRUE(waitFor([&] { return (dialog = app->splash() ? app->splash()->errorDialog() : nullptr) != nullptr; }));
     EXPECT_FALSE(dialog->barrierDismissible());
-    EXPECT_FALSE(dialog->errorText().isEmpty());
+    EXPECT_EQ(dialog->errorText(), QString::fromStdString(S::current().err_com_007()))
+        << "the catalog's message for a database failure, never the statement's text";
     test::saveOverPng(stage.window(), dialog, QStringLiteral("splash_page_error"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(dialog->hasEnded()) << "a tap outside does not close it";
