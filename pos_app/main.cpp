@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QMainWindow>
+#include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "domain/core/domain_log.h"
@@ -9,6 +11,7 @@
 #include "ime_mode_switch/load_ime_mode_switch_plugin.h"
 #include "ime_mode_switch/method_channel_ime_mode_switch.h"
 #include "platform/debug_log.h"
+#include "platform/held_dispatcher.h"
 #include "platform/linux_connectivity_monitor.h"
 #include "presentation/pages/app/app_screens.h"
 #include "presentation/pages/app/app_widget.h"
@@ -31,29 +34,44 @@ const char* environment(const char* name) { return std::getenv(name); }
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(pos::WindowFrame::title));
+    // Made once start-up is on its way; destroyed last, after the program's
+    // services and the window.
+    std::optional<QApplication> application;
     pos::setDomainLogSink([](std::string_view line) { pos::debugLog()->debug("{}", line); });
+    // The Japanese texts, whatever the machine is set to.
+    pos::S::load(pos::Locale{"ja", std::nullopt, std::nullopt});
+    const auto settings = pos::ProgramSettings::fromEnvironment(environment);
+    pos::Program program(environment);
+
+    // What is handed to the UI loop waits here until the loop exists, so
+    // that start-up need not wait for the window system.
+    const auto uiLoop = std::make_shared<pos::HeldDispatcher>();
+    program.registry().registerInstance<pos::Dispatcher>(uiLoop);
+    program.registry().registerLazySingleton<pos::ConnectivityMonitor>([](pos::ServiceRegistry& registry) {
+        return std::make_shared<pos::LinuxConnectivityMonitor>(registry.getShared<pos::Dispatcher>());
+    });
+
+    // The vault and the database are read on the store worker while the
+    // window system and the window come up; the UI thread never waits for
+    // them. The locale Qt would set is set first, so the worker never sees
+    // it change. Only a desktop launch's DESKTOP_STARTUP_ID holds the worker
+    // back: Qt takes it out of the environment as it connects to the
+    // display, and no other thread may read the environment meanwhile.
+    std::setlocale(LC_ALL, "");
+    const auto startup = std::make_shared<pos::ProgramStartup>(program, settings, uiLoop);
+    const bool launchedByDesktop = environment("DESKTOP_STARTUP_ID") != nullptr;
+    if (!launchedByDesktop) startup->begin();
+
+    QApplication& app = application.emplace(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(pos::WindowFrame::title));
+    uiLoop->release(std::make_shared<pos::QtDispatcher>(&app));
+    if (launchedByDesktop) startup->begin();
     // The fonts are read beside the rest of start-up; the substitutes they
     // resolve through are in place before that read begins.
     pos::AppTheme::installFonts();
     const pos::FontWarmUp fonts(pos::AppAppearance::getFontStyle().font());
-    // One light theme and the Japanese texts, whatever the machine is set to.
+    // One light theme, whatever the machine is set to.
     pos::AppTheme::apply(app);
-    pos::S::load(pos::Locale{"ja", std::nullopt, std::nullopt});
-
-    const auto settings = pos::ProgramSettings::fromEnvironment(environment);
-    pos::Program program(environment);
-
-    program.registry().registerInstance<pos::Dispatcher>(std::make_shared<pos::QtDispatcher>(&app));
-    program.registry().registerLazySingleton<pos::ConnectivityMonitor>([&app](pos::ServiceRegistry&) {
-        return std::make_shared<pos::LinuxConnectivityMonitor>(std::make_shared<pos::QtDispatcher>(&app));
-    });
-
-    // The vault and the database are read on the store worker while the
-    // rest is set up below; the UI thread never waits for them.
-    const auto startup = std::make_shared<pos::ProgramStartup>(program, settings, &app);
-    startup->begin();
 
     // On the network worker, so an unreachable vault or database never keeps
     // the update check from running.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -44,10 +45,18 @@ std::string readSettingFile(const std::filesystem::path& path, std::size_t maxBy
     if (!S_ISREG(opened.st_mode)) refuseKind(opened.st_mode);
     if (static_cast<unsigned long long>(opened.st_size) > maxBytes) refuseSize(maxBytes);
 
-    // One byte more than allowed tells a file that grew since from one that fits.
-    std::string content(maxBytes + 1, '\0');
+    // Sized by the file, not by the limit: zeroing a limit's worth of memory
+    // for a line or two would be start-up's largest run of page faults. One
+    // byte more tells a file that grew since; it may grow up to one byte over
+    // the limit, which tells a file that fits from one that does not.
+    const std::size_t ceiling = maxBytes + 1;
+    std::string content(static_cast<std::size_t>(opened.st_size) + 1, '\0');
     std::size_t length = 0;
-    while (length < content.size()) {
+    for (;;) {
+        if (length == content.size()) {
+            if (content.size() == ceiling) break;
+            content.resize(std::min(ceiling, content.size() * 2));
+        }
         const ssize_t got = ::read(file.get(), content.data() + length, content.size() - length);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw unreadable();

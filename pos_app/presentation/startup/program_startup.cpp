@@ -1,15 +1,13 @@
 #include "presentation/startup/program_startup.h"
 
 #include "presentation/startup/screen_registrations.h"
-#include "utils/qt_dispatcher.h"
 
 namespace pos {
 
 void ProgramStartup::begin() {
     if (begun_) return;
     begun_ = true;
-    program_.start(std::make_shared<QtDispatcher>(context_),
-                   [this](const std::optional<StartupFailure>& failure) { ended(failure); });
+    program_.start(uiLoop_, [this](const std::optional<StartupFailure>& failure) { ended(failure); });
 }
 
 void ProgramStartup::run(Done done) {

@@ -1,15 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
-#include <QPointer>
-
+#include "platform/dispatcher.h"
 #include "presentation/pages/app/app_startup.h"
 #include "startup/program.h"
 #include "startup/program_settings.h"
-
-class QObject;
 
 namespace pos {
 
@@ -17,12 +15,12 @@ namespace pos {
 // on the store worker, then what the screens need registered and installed.
 class ProgramStartup : public AppStartup {
 public:
-    // Answers through `context`'s thread, the UI loop.
-    ProgramStartup(Program& program, ProgramSettings settings, QObject* context)
-        : program_(program), settings_(std::move(settings)), context_(context) {}
+    // Answers through `uiLoop`, which may hold the answer until the UI loop exists.
+    ProgramStartup(Program& program, ProgramSettings settings, std::shared_ptr<Dispatcher> uiLoop)
+        : program_(program), settings_(std::move(settings)), uiLoop_(std::move(uiLoop)) {}
 
     // Starts the sequence at once, so that the vault and the database are
-    // read while the window is built; run() then waits for its end without
+    // read while the window system and the window come up; run() then waits for its end without
     // starting it again. Once only.
     void begin();
     // Begins, unless begin() already has, and answers once the sequence has ended.
@@ -33,7 +31,7 @@ private:
 
     Program& program_;
     ProgramSettings settings_;
-    QPointer<QObject> context_;
+    std::shared_ptr<Dispatcher> uiLoop_;
     bool begun_ = false;
     // Set once the sequence has ended: none, or what ended start-up.
     std::optional<std::optional<std::string>> outcome_;
