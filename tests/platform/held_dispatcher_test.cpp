@@ -2,29 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/queued_dispatcher.h"
+
 namespace pos {
 namespace {
-
-// Runs what it is given later, when the test says, as the UI loop would.
-class QueueDispatcher final : public Dispatcher {
-public:
-    void dispatch(std::function<void()> callback) override { queue.push_back(std::move(callback)); }
-    void runAll() {
-        while (!queue.empty()) {
-            auto next = std::move(queue.front());
-            queue.erase(queue.begin());
-            next();
-        }
-    }
-    std::vector<std::function<void()>> queue;
-};
 
 TEST(HeldDispatcher, KeepsWhatComesBeforeTheLoopAndHandsItOnInOrder) {
     HeldDispatcher held;
@@ -33,7 +20,7 @@ TEST(HeldDispatcher, KeepsWhatComesBeforeTheLoopAndHandsItOnInOrder) {
     held.dispatch([&] { ran.push_back("second"); });
     EXPECT_TRUE(ran.empty()) << "nothing runs before the loop exists";
 
-    const auto loop = std::make_shared<QueueDispatcher>();
+    const auto loop = std::make_shared<QueuedDispatcher>();
     held.release(loop);
     held.dispatch([&] { ran.push_back("third"); });
     EXPECT_TRUE(ran.empty()) << "handed to the loop, which runs them in its own time";
@@ -58,7 +45,7 @@ TEST(HeldDispatcher, ALoopThatRunsAtOnceMayDispatchAgainFromAHeldCallback) {
 TEST(HeldDispatcher, AWorkerDispatchingWhileTheLoopIsGivenLosesNothingAndKeepsItsOrder) {
     constexpr int kCount = 2000;
     HeldDispatcher held;
-    const auto loop = std::make_shared<QueueDispatcher>();
+    const auto loop = std::make_shared<QueuedDispatcher>();
     std::vector<int> ran;
     std::thread worker([&] {
         for (int i = 0; i < kCount; ++i) held.dispatch([&ran, i] { ran.push_back(i); });
