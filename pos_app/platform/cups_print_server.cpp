@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <mutex>
 #include <optional>
 
+#include "platform/shared_library.h"
 #include "platform/time_limit.h"
 
 namespace pos {
@@ -15,18 +15,41 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// libcups is opened on the first call, not at start (platform/shared_library.h).
+// clang-format off
+#define POS_CUPS_FUNCTIONS(X) \
+    X(cupsDoRequest) X(cupsGetResponse) X(cupsLastError) X(cupsLastErrorString) X(cupsSendRequest) \
+    X(cupsServer) X(cupsSetPasswordCB2) X(cupsUser) X(cupsWriteRequestData) X(httpAssembleURIf) \
+    X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippAddString) X(ippAddStrings) \
+    X(ippDelete) X(ippErrorString) X(ippFindAttribute) X(ippFirstAttribute) X(ippGetBoolean) \
+    X(ippGetCount) X(ippGetGroupTag) X(ippGetInteger) X(ippGetName) X(ippGetStatusCode) \
+    X(ippGetString) X(ippLength) X(ippNewRequest) X(ippNextAttribute) X(ippPort)
+// clang-format on
+
+struct CupsFunctions {
+#define POS_DECLARE(name) decltype(&::name) name = nullptr;
+    POS_CUPS_FUNCTIONS(POS_DECLARE)
+#undef POS_DECLARE
+};
+
+const CupsFunctions& cups() {
+    return boundOnce<CupsFunctions>(
+        POS_CUPS_SONAME,
+        [](const SharedLibrary& library, CupsFunctions& bound) {
+#define POS_BIND(name) library.bind(bound.name, #name);
+            POS_CUPS_FUNCTIONS(POS_BIND)
+#undef POS_BIND
+        },
+        [](const SharedLibraryError& e) { return PrintServerError(PrintServerError::Kind::unreachable, e.what()); });
+}
+
 struct IppDeleter {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+    void operator()(ipp_t* ipp) const { cups().ippDelete(ipp); }
 };
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
 // The register never types a password into a print server prompt.
 const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
-
-void setUpLibraryOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { cupsSetPasswordCB2(noPassword, nullptr); });
-}
 
 // One connection to the server with an end time: every wait of libcups on
 // it ends once the time is up.
@@ -34,17 +57,19 @@ class Connection {
 public:
     Connection(const CupsPrintServerOptions& options, std::chrono::milliseconds limit)
         : deadline_(SteadyClock::now() + limit) {
-        const std::string host = options.server.empty() ? std::string(cupsServer()) : options.server;
-        const int port = options.port > 0 ? options.port : ippPort();
+        // libcups keeps the callback per thread, and each call runs on a thread of its own.
+        cups().cupsSetPasswordCB2(noPassword, nullptr);
+        const std::string host = options.server.empty() ? std::string(cups().cupsServer()) : options.server;
+        const int port = options.port > 0 ? options.port : cups().ippPort();
         const auto connectMs = std::min(options.connectTimeout, limit);
-        http_ = httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
-                             static_cast<int>(connectMs.count()), nullptr);
+        http_ = cups().httpConnect2(host.c_str(), port, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                                    static_cast<int>(connectMs.count()), nullptr);
         if (http_ == nullptr) {
             throw PrintServerError(PrintServerError::Kind::unreachable, "cannot connect to the print server " + host);
         }
-        httpSetTimeout(http_, 0.2, onWaitExpired, this);
+        cups().httpSetTimeout(http_, 0.2, onWaitExpired, this);
     }
-    ~Connection() { httpClose(http_); }
+    ~Connection() { cups().httpClose(http_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -65,8 +90,8 @@ public:
     }
 
     static std::string lastErrorText() {
-        const char* text = cupsLastErrorString();
-        return text != nullptr ? text : ippErrorString(cupsLastError());
+        const char* text = cups().cupsLastErrorString();
+        return text != nullptr ? text : cups().ippErrorString(cups().cupsLastError());
     }
 
 private:
@@ -82,7 +107,7 @@ private:
     http_t* http_ = nullptr;
 };
 
-bool isRefusal(ipp_t* answer) { return ippGetStatusCode(answer) > IPP_STATUS_OK_EVENTS_COMPLETE; }
+bool isRefusal(ipp_t* answer) { return cups().ippGetStatusCode(answer) > IPP_STATUS_OK_EVENTS_COMPLETE; }
 
 [[noreturn]] void throwRefusal(const std::string& what) {
     throw PrintServerError(PrintServerError::Kind::refused,
@@ -102,13 +127,13 @@ void checkQueueName(const std::string& name) {
 
 std::string printerUri(const std::string& name) {
     std::array<char, HTTP_MAX_URI> uri{};
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", name.c_str());
+    cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
+                            0, "/printers/%s", name.c_str());
     return uri.data();
 }
 
 std::string text(ipp_attribute_t* attr) {
-    const char* value = attr != nullptr ? ippGetString(attr, 0, nullptr) : nullptr;
+    const char* value = attr != nullptr ? cups().ippGetString(attr, 0, nullptr) : nullptr;
     return value != nullptr ? value : "";
 }
 
@@ -122,9 +147,9 @@ struct Queue {
 Queue readQueue(ipp_t* answer, ipp_attribute_t*& attr) {
     Queue queue;
     PrintDestination& d = queue.destination;
-    for (; attr != nullptr && ippGetGroupTag(attr) == IPP_TAG_PRINTER && ippGetName(attr) != nullptr;
-         attr = ippNextAttribute(answer)) {
-        const std::string key = ippGetName(attr);
+    for (; attr != nullptr && cups().ippGetGroupTag(attr) == IPP_TAG_PRINTER && cups().ippGetName(attr) != nullptr;
+         attr = cups().ippNextAttribute(answer)) {
+        const std::string key = cups().ippGetName(attr);
         if (key == "printer-name") {
             d.name = text(attr);
         } else if (key == "printer-uri-supported") {
@@ -136,23 +161,23 @@ Queue readQueue(ipp_t* answer, ipp_attribute_t*& attr) {
         } else if (key == "printer-info") {
             d.comment = text(attr);
         } else if (key == "printer-type") {
-            queue.type = ippGetInteger(attr, 0);
+            queue.type = cups().ippGetInteger(attr, 0);
         } else if (key == "printer-state") {
-            d.state.kind = static_cast<PrinterState::Kind>(ippGetInteger(attr, 0));
+            d.state.kind = static_cast<PrinterState::Kind>(cups().ippGetInteger(attr, 0));
         } else if (key == "printer-state-reasons") {
-            for (int i = 0; i < ippGetCount(attr); ++i) {
-                const char* reason = ippGetString(attr, i, nullptr);
+            for (int i = 0; i < cups().ippGetCount(attr); ++i) {
+                const char* reason = cups().ippGetString(attr, i, nullptr);
                 if (reason != nullptr && std::string(reason) != "none") d.state.reasons.emplace_back(reason);
             }
         } else if (key == "printer-is-accepting-jobs") {
-            d.state.acceptingJobs = ippGetBoolean(attr, 0) != 0;
+            d.state.acceptingJobs = cups().ippGetBoolean(attr, 0) != 0;
         }
     }
     return queue;
 }
 
 ipp_attribute_t* nextQueue(ipp_t* answer, ipp_attribute_t* attr) {
-    while (attr != nullptr && ippGetGroupTag(attr) != IPP_TAG_PRINTER) attr = ippNextAttribute(answer);
+    while (attr != nullptr && cups().ippGetGroupTag(attr) != IPP_TAG_PRINTER) attr = cups().ippNextAttribute(answer);
     return attr;
 }
 
@@ -172,25 +197,27 @@ constexpr std::array<const char*, 9> kQueueAttributes{
     "printer-type", "printer-state",         "printer-state-reasons",  "printer-is-accepting-jobs"};
 
 void askFor(ipp_t* request, const auto& attributes) {
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(attributes.size()), nullptr, attributes.data());
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                         static_cast<int>(attributes.size()), nullptr, attributes.data());
 }
 
 }  // namespace
 
-CupsPrintServer::CupsPrintServer(CupsPrintServerOptions options) : options_(std::move(options)) { setUpLibraryOnce(); }
+CupsPrintServer::CupsPrintServer(CupsPrintServerOptions options) : options_(std::move(options)) {}
 
 std::vector<PrintDestination> CupsPrintServer::listDestinations() {
     const auto options = options_;
     auto work = [options]() {
         Connection connection(options, options.callTimeout);
-        ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+        ipp_t* request = cups().ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
         askFor(request, kQueueAttributes);
-        Ipp answer = connection.expectAnswer(cupsDoRequest(connection.http(), request, "/"), "listing the printers");
+        Ipp answer =
+            connection.expectAnswer(cups().cupsDoRequest(connection.http(), request, "/"), "listing the printers");
         std::vector<PrintDestination> destinations;
-        if (ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND) return destinations;  // no queue at all
+        if (cups().ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_FOUND)
+            return destinations;  // no queue at all
         if (isRefusal(answer.get())) throwRefusal("listing the printers");
-        for (ipp_attribute_t* attr = nextQueue(answer.get(), ippFirstAttribute(answer.get())); attr != nullptr;
+        for (ipp_attribute_t* attr = nextQueue(answer.get(), cups().ippFirstAttribute(answer.get())); attr != nullptr;
              attr = nextQueue(answer.get(), attr)) {
             Queue queue = readQueue(answer.get(), attr);
             PrintDestination& d = queue.destination;
@@ -220,29 +247,31 @@ int CupsPrintServer::submit(const std::string& printer, const std::string& jobNa
     const auto options = options_;
     auto work = [options, printer, jobName, format, bytes, limit, what]() {
         Connection connection(options, limit);
-        Ipp request(ippNewRequest(IPP_OP_PRINT_JOB));
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                     printerUri(printer).c_str());
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
-        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format.c_str());
+        Ipp request(cups().ippNewRequest(IPP_OP_PRINT_JOB));
+        cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                            printerUri(printer).c_str());
+        cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                            cups().cupsUser());
+        cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
+        cups().ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                            format.c_str());
 
         const std::string resource = "/printers/" + printer;
         // The length is that of the whole body: the request, then the document.
-        http_status_t status = cupsSendRequest(connection.http(), request.get(), resource.c_str(),
-                                               ippLength(request.get()) + bytes.size());
+        http_status_t status = cups().cupsSendRequest(connection.http(), request.get(), resource.c_str(),
+                                                      cups().ippLength(request.get()) + bytes.size());
         if (status == HTTP_STATUS_CONTINUE && !bytes.empty()) {
-            status = cupsWriteRequestData(connection.http(), bytes.data(), bytes.size());
+            status = cups().cupsWriteRequestData(connection.http(), bytes.data(), bytes.size());
         }
         ipp_t* response = nullptr;
         if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
-            response = cupsGetResponse(connection.http(), resource.c_str());
+            response = cups().cupsGetResponse(connection.http(), resource.c_str());
         }
         Ipp answer = connection.expectAnswer(response, what);
         if (isRefusal(answer.get())) throwRefusal(what);
-        ipp_attribute_t* id = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
+        ipp_attribute_t* id = cups().ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
         if (id == nullptr) throw PrintServerError(PrintServerError::Kind::badAnswer, what + ": no job id");
-        return ippGetInteger(id, 0);
+        return cups().ippGetInteger(id, 0);
     };
     return bounded(limit + options_.connectTimeout, std::move(work), what);
 }
@@ -253,12 +282,13 @@ PrinterState CupsPrintServer::printerState(const std::string& printer) {
     const auto options = options_;
     auto work = [options, printer, what]() {
         Connection connection(options, options.callTimeout);
-        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).c_str());
+        ipp_t* request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                            printerUri(printer).c_str());
         askFor(request, kQueueAttributes);
-        Ipp answer = connection.expectAnswer(cupsDoRequest(connection.http(), request, "/"), what);
+        Ipp answer = connection.expectAnswer(cups().cupsDoRequest(connection.http(), request, "/"), what);
         if (isRefusal(answer.get())) throwRefusal(what);
-        ipp_attribute_t* attr = nextQueue(answer.get(), ippFirstAttribute(answer.get()));
+        ipp_attribute_t* attr = nextQueue(answer.get(), cups().ippFirstAttribute(answer.get()));
         if (attr == nullptr) throw PrintServerError(PrintServerError::Kind::badAnswer, what + ": no printer state");
         return readQueue(answer.get(), attr).destination.state;
     };
@@ -270,17 +300,17 @@ JobState CupsPrintServer::jobState(int jobId) {
     const auto options = options_;
     auto work = [options, jobId, what]() {
         Connection connection(options, options.callTimeout);
-        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ipp_t* request = cups().ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
         std::array<char, HTTP_MAX_URI> uri{};
-        httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost", 0,
-                         "/jobs/%d", jobId);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.data());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-        Ipp answer = connection.expectAnswer(cupsDoRequest(connection.http(), request, "/"), what);
+        cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
+                                "localhost", 0, "/jobs/%d", jobId);
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.data());
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+        Ipp answer = connection.expectAnswer(cups().cupsDoRequest(connection.http(), request, "/"), what);
         if (isRefusal(answer.get())) throwRefusal(what);
-        ipp_attribute_t* state = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM);
+        ipp_attribute_t* state = cups().ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM);
         if (state == nullptr) throw PrintServerError(PrintServerError::Kind::badAnswer, what + ": no job state");
-        return static_cast<JobState>(ippGetInteger(state, 0));
+        return static_cast<JobState>(cups().ippGetInteger(state, 0));
     };
     return bounded(options_.callTimeout + options_.connectTimeout, std::move(work), what);
 }

@@ -5,13 +5,33 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/shared_library.h"
 #include "platform/time_limit.h"
 
 namespace pos {
 namespace {
 
+// The USB HID library is opened on the first listing, not at start
+// (platform/shared_library.h).
+struct HidFunctions {
+    decltype(&::hid_init) init = nullptr;
+    decltype(&::hid_enumerate) enumerate = nullptr;
+    decltype(&::hid_free_enumeration) freeEnumeration = nullptr;
+};
+
+const HidFunctions& hid() {
+    return boundOnce<HidFunctions>(
+        POS_HIDAPI_SONAME,
+        [](const SharedLibrary& library, HidFunctions& bound) {
+            library.bind(bound.init, "hid_init");
+            library.bind(bound.enumerate, "hid_enumerate");
+            library.bind(bound.freeEnumeration, "hid_free_enumeration");
+        },
+        [](const SharedLibraryError& e) { return UsbHidError(e.what()); });
+}
+
 struct EnumerationDeleter {
-    void operator()(hid_device_info* first) const { hid_free_enumeration(first); }
+    void operator()(hid_device_info* first) const { hid().freeEnumeration(first); }
 };
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -79,9 +99,9 @@ std::vector<USBDeviceInfo> HidapiUsbHidEnumerator::enumerateDevices() {
         // two threads at once.
         static std::once_flag once;
         static int setUp = -1;
-        std::call_once(once, [] { setUp = hid_init(); });
+        std::call_once(once, [] { setUp = hid().init(); });
         if (setUp != 0) throw UsbHidError("the USB HID library cannot be set up");
-        std::unique_ptr<hid_device_info, EnumerationDeleter> list(hid_enumerate(0, 0));
+        std::unique_ptr<hid_device_info, EnumerationDeleter> list(hid().enumerate(0, 0));
         return toDeviceList(list.get());
     };
     try {

@@ -4,24 +4,47 @@
 
 #include <memory>
 
+#include "platform/shared_library.h"
+
 namespace pos {
 namespace {
 
+// The barcode library is opened with the first receipt, not at start
+// (platform/shared_library.h).
+struct ZintFunctions {
+    decltype(&::ZBarcode_Create) create = nullptr;
+    decltype(&::ZBarcode_Encode) encode = nullptr;
+    decltype(&::ZBarcode_Buffer_Vector) bufferVector = nullptr;
+    decltype(&::ZBarcode_Delete) destroy = nullptr;
+};
+
+const ZintFunctions& zint() {
+    return boundOnce<ZintFunctions>(
+        POS_ZINT_SONAME,
+        [](const SharedLibrary& library, ZintFunctions& bound) {
+            library.bind(bound.create, "ZBarcode_Create");
+            library.bind(bound.encode, "ZBarcode_Encode");
+            library.bind(bound.bufferVector, "ZBarcode_Buffer_Vector");
+            library.bind(bound.destroy, "ZBarcode_Delete");
+        },
+        [](const SharedLibraryError& e) { return BarcodeError(e.what()); });
+}
+
 struct SymbolDeleter {
-    void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
+    void operator()(zint_symbol* symbol) const { zint().destroy(symbol); }
 };
 
 }  // namespace
 
 Code128Symbol Code128Symbol::encode(const std::string& text) {
-    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(zint().create());
     if (!symbol) throw BarcodeError("cannot set up a barcode");
     symbol->symbology = BARCODE_CODE128;
     symbol->input_mode = DATA_MODE;
     symbol->show_hrt = 0;  // the text under the bars is drawn with the receipt's own font
     const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-    if (text.empty() || ZBarcode_Encode(symbol.get(), data, static_cast<int>(text.size())) >= ZINT_ERROR ||
-        ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || symbol->vector == nullptr) {
+    if (text.empty() || zint().encode(symbol.get(), data, static_cast<int>(text.size())) >= ZINT_ERROR ||
+        zint().bufferVector(symbol.get(), 0) >= ZINT_ERROR || symbol->vector == nullptr) {
         throw BarcodeError("Code 128 cannot carry the text \"" + text + "\": " + symbol->errtxt);
     }
     double left = 0;
