@@ -2,23 +2,15 @@
 
 #include <exception>
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QGraphicsDropShadowEffect>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include "application/store_operation/calculate_percentage.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
+#include "platform/shared_library.h"
+#include "presentation/pages/closed_store/revenue_chart_views.h"
 
 namespace pos {
 namespace {
@@ -27,7 +19,23 @@ const QColor kOrderColor = QColor::fromRgba(0xFF4FAAAF);
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+struct ChartModule {
+    const RevenueChartViews* views = nullptr;
+};
+
 }  // namespace
+
+const RevenueChartViews& revenueChartViews() {
+    return *boundOnce<ChartModule>(
+                POS_REVENUE_CHARTS_MODULE,
+                [](const SharedLibrary& module, ChartModule& bound) {
+                    const RevenueChartViews* (*entry)() = nullptr;
+                    module.bind(entry, "pos_revenue_chart_views");
+                    bound.views = entry();
+                },
+                [](const SharedLibraryError& e) { return e; })
+                .views;
+}
 
 RevenueCard::RevenueCard(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("revenueCard"));
@@ -37,19 +45,22 @@ RevenueCard::RevenueCard(QWidget* parent) : QFrame(parent) {
     shadow->setOffset(0, 1);
     shadow->setColor(QColor(0, 0, 0, 40));
     setGraphicsEffect(shadow);
-    view_ = new QChartView(new QChart);
-    view_->setRenderHint(QPainter::Antialiasing);
-    view_->chart()->legend()->setAlignment(Qt::AlignBottom);
-    view_->chart()->setBackgroundRoundness(10);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(view_);
+    try {
+        views_ = &revenueChartViews();
+        view_ = views_->newView();
+        layout->addWidget(view_);
+    } catch (const SharedLibraryError& e) {
+        debugLog()->error("the revenue charts cannot be drawn: {}", e.what());
+    }
 }
 
-DailyRevenueChart::DailyRevenueChart(DailyRevenueCubit& cubit, QWidget* parent)
-    : RevenueCard(parent), cubit_(cubit), series_(new QPieSeries) {
+QChart* RevenueCard::chart() const { return view_ != nullptr ? views_->chartOf(view_) : nullptr; }
+
+DailyRevenueChart::DailyRevenueChart(DailyRevenueCubit& cubit, QWidget* parent) : RevenueCard(parent), cubit_(cubit) {
     setObjectName(QStringLiteral("DailyRevenueChart"));
-    chart()->addSeries(series_);
+    if (chart() != nullptr) series_ = views_->addPie(chart());
     render(cubit_.state());
     listening_ = cubit_.listen([this](const DailyRevenueState& state) { render(state); });
     // Loaded right after the page is built, on the UI thread.
@@ -57,8 +68,6 @@ DailyRevenueChart::DailyRevenueChart(DailyRevenueCubit& cubit, QWidget* parent)
 }
 
 DailyRevenueChart::~DailyRevenueChart() { listening_.cancel(); }
-
-QChart* DailyRevenueChart::chart() const { return view_->chart(); }
 
 void DailyRevenueChart::load() {
     try {
@@ -70,62 +79,37 @@ void DailyRevenueChart::load() {
 }
 
 void DailyRevenueChart::render(const DailyRevenueState& state) {
-    chart()->setTitle(text(S::current().closed_store_process_total_revenue_per_day()) + QLatin1Char(' ') +
-                      QString::number(state.totalDailyRevenue));
-    series_->clear();
-    for (const PosInfoDto& row : state.data) {
-        QPieSlice* slice = series_->append(text(row.namePosRM), static_cast<qreal>(row.dailyRevenueRM));
-        slice->setLabel(text(calculatePercentage(row.dailyRevenueRM, state.totalDailyRevenue)));
-        slice->setLabelVisible(true);
-    }
+    if (series_ == nullptr) return;
+    views_->setTitle(chart(), text(S::current().closed_store_process_total_revenue_per_day()) + QLatin1Char(' ') +
+                                  QString::number(state.totalDailyRevenue));
     // The legend names the registers; the slices show their shares.
-    const auto markers = chart()->legend()->markers(series_);
-    for (int i = 0; i < markers.size() && i < static_cast<int>(state.data.size()); ++i) {
-        markers[i]->setLabel(text(state.data[static_cast<std::size_t>(i)].namePosRM));
+    std::vector<PieSlice> slices;
+    for (const PosInfoDto& row : state.data) {
+        slices.push_back({text(row.namePosRM), static_cast<qreal>(row.dailyRevenueRM),
+                          text(calculatePercentage(row.dailyRevenueRM, state.totalDailyRevenue))});
     }
+    views_->showPie(chart(), series_, slices);
 }
 
-WeekRevenueChart::WeekRevenueChart(WeekRevenueCubit& cubit, QWidget* parent)
-    : RevenueCard(parent), cubit_(cubit), columns_(new QBarSeries), orders_(new QLineSeries) {
+WeekRevenueChart::WeekRevenueChart(WeekRevenueCubit& cubit, QWidget* parent) : RevenueCard(parent), cubit_(cubit) {
     setObjectName(QStringLiteral("WeekRevenueChart"));
     const S& s = S::current();
-    QChart* c = chart();
-    columns_->setName(text(s.closed_store_process_revenue()));
-    columns_->setBarWidth(0.5);
-    columns_->append(new QBarSet(text(s.closed_store_process_revenue())));
-    orders_->setName(text(s.closed_store_process_order()));
-    orders_->setColor(kOrderColor);
-    c->addSeries(columns_);
-    c->addSeries(orders_);
-
-    auto* days = new QBarCategoryAxis;
-    days->setObjectName(QStringLiteral("xAxis"));
-    c->addAxis(days, Qt::AlignBottom);
-    auto* revenue = new QValueAxis;
-    revenue->setObjectName(QStringLiteral("yAxis"));
-    c->addAxis(revenue, Qt::AlignLeft);
-    auto* orderAxis = new QValueAxis;
-    orderAxis->setObjectName(QStringLiteral("yAxis1"));
-    orderAxis->setMin(0);
-    orderAxis->setGridLineVisible(false);
-    orderAxis->setLabelFormat(QStringLiteral("%.3g"));
-    c->addAxis(orderAxis, Qt::AlignRight);
-    columns_->attachAxis(days);
-    columns_->attachAxis(revenue);
-    orders_->attachAxis(days);
-    orders_->attachAxis(orderAxis);
-
+    if (chart() != nullptr) {
+        const WeekSeries series = views_->addWeek(chart(), text(s.closed_store_process_revenue()),
+                                                  text(s.closed_store_process_order()), kOrderColor);
+        columns_ = series.columns;
+        orders_ = series.orders;
+    }
     render(cubit_.state());
     listening_ = cubit_.listen([this](const WeekRevenueState& state) { render(state); });
 }
 
 WeekRevenueChart::~WeekRevenueChart() { listening_.cancel(); }
 
-QChart* WeekRevenueChart::chart() const { return view_->chart(); }
-
 void WeekRevenueChart::render(const WeekRevenueState& state) {
-    chart()->setTitle(text(S::current().closed_store_process_total_revenue_for_week()) + QLatin1Char(' ') +
-                      QString::number(state.totalWeekRevenue));
+    if (chart() == nullptr) return;
+    views_->setTitle(chart(), text(S::current().closed_store_process_total_revenue_for_week()) + QLatin1Char(' ') +
+                                  QString::number(state.totalWeekRevenue));
 }
 
 }  // namespace pos

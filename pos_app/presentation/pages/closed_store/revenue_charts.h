@@ -7,20 +7,26 @@
 
 class QBarSeries;
 class QChart;
-class QChartView;
 class QLineSeries;
 class QPieSeries;
 
 namespace pos {
 
+struct RevenueChartViews;
+
 // The white card with rounded corners and a light shadow that holds a chart.
+// When the charts cannot be drawn (their module is missing), the card stays
+// empty: the day can still be closed.
 class RevenueCard : public QFrame {
     Q_OBJECT
 public:
     explicit RevenueCard(QWidget* parent = nullptr);
 
+    QChart* chart() const;  // none when the charts cannot be drawn
+
 protected:
-    QChartView* view_ = nullptr;
+    const RevenueChartViews* views_ = nullptr;
+    QWidget* view_ = nullptr;
 };
 
 // The day's revenue per register as a pie, each slice labelled with its
@@ -31,7 +37,6 @@ public:
     explicit DailyRevenueChart(DailyRevenueCubit& cubit, QWidget* parent = nullptr);
     ~DailyRevenueChart() override;
 
-    QChart* chart() const;
     QPieSeries* series() const { return series_; }
 
 private:
@@ -51,7 +56,6 @@ public:
     explicit WeekRevenueChart(WeekRevenueCubit& cubit, QWidget* parent = nullptr);
     ~WeekRevenueChart() override;
 
-    QChart* chart() const;
     QBarSeries* columns() const { return columns_; }
     QLineSeries* orders() const { return orders_; }
 
