@@ -27,6 +27,7 @@ using SteadyClock = std::chrono::steady_clock;
 // clang-format on
 
 struct CupsFunctions {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a member's name, which cannot be in parentheses
 #define POS_DECLARE(name) decltype(&::name) name = nullptr;
     POS_CUPS_FUNCTIONS(POS_DECLARE)
 #undef POS_DECLARE

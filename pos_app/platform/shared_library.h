@@ -10,11 +10,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A system library opened when the program first needs it rather than by the
-// loader at start: every library mapped before main delays the first screen,
-// and printing, the receipt's barcode and the device list are not needed for
-// it. The library stays loaded until the program ends: threads that used it
-// may still be running when its last user is gone.
+// A library opened when the program first needs it rather than by the loader
+// at start: every library mapped before main delays the first screen, and
+// printing, the receipt's barcode, the device list and the closing page's
+// charts are not needed for it. The library stays loaded until the program
+// ends: threads that used it may still be running when its last user is gone.
 class SharedLibrary {
 public:
     // Throws SharedLibraryError naming the library when it cannot be loaded.
