@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace pos {
@@ -11,6 +12,9 @@ FontWarmUp::FontWarmUp(const QFont& font)
           // Every family, then the face and fallbacks that this font resolves to.
           QFontDatabase::families();
           QFontInfo(font).family();
+          // The fallbacks for each of the Japanese scripts, which the whole
+          // program shares: hiragana, katakana and kanji.
+          QFontMetrics(font).horizontalAdvance(QStringLiteral("あア漢"));
       }) {}
 
 FontWarmUp::~FontWarmUp() {
