@@ -29,7 +29,8 @@ protected:
         sale(kCashSaleB, 2200);
         logs().logOrder(kCashSaleA, posId, 1);
         logs().logOrder(kCashSaleB, posId, 1);
-        WithdrawalService withdrawals(registry.getShared<LocalWithdrawalRepository>(), clock);
+        WithdrawalService withdrawals(registry.getShared<LocalWithdrawalRepository>(),
+                                      registry.getShared<TransactionRunner>(), clock);
         UserDto cashier;
         cashier.userCodeRM = test::kCashierCode;
         withdrawals.saveWithdrawData(logs().getCurrent(), logs().getCurrentActivityLogUser(), 3000, "",
