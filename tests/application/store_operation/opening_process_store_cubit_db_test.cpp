@@ -1,5 +1,6 @@
 #include "application/store_operation/opening_process_store_cubit.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,7 @@ TEST_F(OpeningFloatTest, TheDaysFloatIsThatOfTheOpeningThatBeganIt) {
     // After the closing, the next day takes the float of its own first opening.
     service<ActivityLogsService>().closingProcess(10000, posId);
     logOut();
+    clock->advance(std::chrono::hours(24));
     logIn();
     open(7000);
     EXPECT_EQ(count("activity_logs"), 2);
