@@ -213,7 +213,8 @@ void StartupRegistrations::services(R& registry) {
     CartServiceRegistration::initialize(registry);
     SaleServiceRegistration::initialize(registry);
     registry.registerLazySingleton<WithdrawalService>([](R& r) {
-        return std::make_shared<WithdrawalService>(r.getShared<LocalWithdrawalRepository>(), r.getShared<Clock>());
+        return std::make_shared<WithdrawalService>(r.getShared<LocalWithdrawalRepository>(),
+                                                   r.getShared<TransactionRunner>(), r.getShared<Clock>());
     });
     registry.registerLazySingleton<HeldCartDiscarder>(
         [](R& r) { return std::make_shared<RepositoryHeldCartDiscarder>(r.getShared<LocalReservedRepository>()); });

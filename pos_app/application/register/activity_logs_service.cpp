@@ -3,8 +3,10 @@
 #include <set>
 #include <vector>
 
+#include "application/settled_write.h"
 #include "domain/core/state_error.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 
@@ -48,17 +50,36 @@ void ActivityLogsService::logOrder(const std::string& orderUuid, const std::stri
     repositories_.orderLinks->insert(link);
 }
 
-void ActivityLogsService::closingProcess(int64_t endingCash, const std::string& posId) {
+void ActivityLogsService::closingProcess(int64_t endingCash, const std::string& posId, const std::string& key) {
     const DateTime time = now();
-    repositories_.transactions->run([&] {
-        const auto log = requireLog(posId);
-        repositories_.logs->update(endingCash, *log.uuidRM, time);
-        for (const auto& link : repositories_.userLinks->getOpenDataByActivity(*log.uuidRM)) {
-            auto ended = link.copyWith(time);
-            ended.startWorkingTimeRM = link.startWorkingTime(time);
-            repositories_.userLinks->update(ended);
-        }
-    });
+    const std::string closingKey = key.empty() ? newWriteKey() : key;
+    const std::string logId = *requireLog(posId).uuidRM;
+    settledWrite<ActivityLogsDto>(
+        *repositories_.transactions, "closingProcess", closingKey,
+        [&] { return repositories_.logs->getClosedBy(logId, closingKey); },
+        [&] {
+            repositories_.logs->close(logId, endingCash, time, closingKey);
+            for (const auto& link : repositories_.userLinks->getOpenDataByActivity(logId)) {
+                auto ended = link.copyWith(time);
+                ended.startWorkingTimeRM = link.startWorkingTime(time);
+                repositories_.userLinks->update(ended);
+            }
+            ActivityLogsDto closed;
+            closed.uuidRM = logId;
+            return closed;
+        });
+}
+
+void ActivityLogsService::keepOpeningFloat(const std::string& posId, int64_t exchangeMoney) {
+    const auto log = repositories_.logs->getByPosId(posId);
+    if (!log || !log->uuidRM || log->closingTimeRM) {
+        debugLog()->warn("keepOpeningFloat: the register has no open log, the float stays on its row only");
+        return;
+    }
+    if (!repositories_.logs->keepStartingCash(*log->uuidRM, exchangeMoney)) {
+        debugLog()->info("keepOpeningFloat: the day's float is that of its first opening, {} is not kept",
+                         exchangeMoney);
+    }
 }
 
 std::optional<ActivityLogsDto> ActivityLogsService::getCurrent() {

@@ -48,8 +48,15 @@ public:
 
     // The closing, as one unit: the current log's ending cash and closing time
     // and the end of every open working period, all stored or none.
-    // StateError("No element") without a log.
-    void closingProcess(int64_t endingCash, const std::string& posId);
+    // StateError("No element") without a log. `key` (a new one when empty)
+    // is stored with the closing: a closing of that key already stored
+    // stores nothing more, and a lost answer is settled by looking it up;
+    // WriteOutcomeUnknownException when that fails too.
+    void closingProcess(int64_t endingCash, const std::string& posId, const std::string& key = {});
+
+    // The opening's float becomes the current log's starting cash, unless the
+    // log has one: the opening that began the day keeps its float.
+    void keepOpeningFloat(const std::string& posId, int64_t exchangeMoney);
 
     // The current log of this machine's register, or none; StateError("No
     // element") without a register row.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "domain/core/state_error.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 
@@ -133,6 +134,9 @@ void ConfigStoreInfoCubit::saveFailed(const std::exception_ptr& error, const Sav
     } catch (const PosNumberTakenError&) {
         message = S::current().err_pos_no_taken();
         getNextPosNo();
+    } catch (const WriteOutcomeUnknownException&) {
+        // Saving again is safe: the same setup stores nothing twice.
+        message = S::current().err_com_outcome_unknown();
     } catch (...) {}
     if (failed) failed(message);
 }

@@ -143,6 +143,12 @@ PosDto PosService::configPos(const std::string& name, int64_t storeId) {
     return result;
 }
 
+std::optional<PosDto> PosService::lockedCurrent() {
+    const std::string deviceId = device_->deviceId();
+    registers_->lockDevice(deviceId);
+    return registers_->getByDeviceId(deviceId);
+}
+
 PosDto PosService::configPosInStore(int64_t storeId, const std::optional<std::string>& wanted) {
     const std::string deviceId = device_->deviceId();
     PosDto result;

@@ -74,6 +74,9 @@ public:
     // stays in its store keeps its number; else `wanted` when given (refused
     // as above when held), else the next free number of the store.
     PosDto configPosInStore(int64_t storeId, const std::optional<std::string>& wanted);
+    // Inside a transaction: this machine's row as stored, read under the
+    // device's lock, so a setup still being ended by a lost session is waited for.
+    std::optional<PosDto> lockedCurrent();
 
 private:
     PosDto newRow(std::string name, std::optional<int64_t> storeId, bool configured) const;

@@ -1,5 +1,12 @@
 #include "application/register/register_setup_service.h"
 
+#include <set>
+#include <string>
+
+#include "domain/core/database_error.h"
+#include "domain/core/write_outcome_unknown_exception.h"
+#include "platform/debug_log.h"
+
 namespace pos {
 
 void RegisterSetupService::replaceLinks(const std::string& posId, const std::vector<PeripheralDto>& devices) {
@@ -10,11 +17,39 @@ void RegisterSetupService::replaceLinks(const std::string& posId, const std::vec
 PosDto RegisterSetupService::saveSetup(int64_t storeId, const std::optional<std::string>& posNo,
                                        const std::vector<PeripheralDto>& devices) {
     PosDto row;
+    try {
+        transactions_->run([&] {
+            row = registers_->configPosInStore(storeId, posNo);
+            replaceLinks(row.idRM, devices);
+        });
+        return row;
+    } catch (const DatabaseOutcomeUnknownError& e) {
+        debugLog()->warn("saveSetup: {}; looking the setup up", e.what());
+    }
+    std::optional<PosDto> stored;
+    try {
+        stored = storedSetup(storeId, devices);
+    } catch (const std::exception& e) {
+        debugLog()->error("saveSetup: the setup could not be looked up: {}", e.what());
+        throw WriteOutcomeUnknownException("setup");
+    }
+    if (!stored) throw DatabaseConnectionLostError("saveSetup: the connection was lost, nothing was stored");
+    debugLog()->warn("saveSetup: the setup was stored");
+    return *stored;
+}
+
+std::optional<PosDto> RegisterSetupService::storedSetup(int64_t storeId, const std::vector<PeripheralDto>& devices) {
+    std::optional<PosDto> stored;
     transactions_->run([&] {
-        row = registers_->configPosInStore(storeId, posNo);
-        replaceLinks(row.idRM, devices);
+        const auto row = registers_->lockedCurrent();
+        if (!row || !row->isConfiguredRM || row->storeIdRM != storeId) return;
+        std::set<std::string> wanted, linked;
+        for (const auto& device : devices) wanted.insert(PeripheralService::linkKey(device));
+        for (const auto& device : peripherals_->getPeripherals(row->idRM))
+            linked.insert(PeripheralService::linkKey(device));
+        if (wanted == linked) stored = row;
     });
-    return row;
+    return stored;
 }
 
 void RegisterSetupService::saveDevices(const std::vector<PeripheralDto>& devices) {

@@ -28,6 +28,10 @@ public:
     // Moves the register to the store with its number (taken as
     // PosService::configPosInStore does, so PosNumberTakenError when `posNo`
     // is held by another register) and links exactly `devices` to it.
+    // A lost answer is settled by what the save was to leave stored: the
+    // row configured in the store with exactly these devices, read under the
+    // device's lock; not so, DatabaseConnectionLostError (nothing stored);
+    // unreadable, WriteOutcomeUnknownException.
     PosDto saveSetup(int64_t storeId, const std::optional<std::string>& posNo,
                      const std::vector<PeripheralDto>& devices);
     // Links exactly `devices` to the register; StateError("No element") when
@@ -36,6 +40,7 @@ public:
 
 private:
     void replaceLinks(const std::string& posId, const std::vector<PeripheralDto>& devices);
+    std::optional<PosDto> storedSetup(int64_t storeId, const std::vector<PeripheralDto>& devices);
 
     std::shared_ptr<PosService> registers_;
     std::shared_ptr<PeripheralService> peripherals_;

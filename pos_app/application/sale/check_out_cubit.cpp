@@ -10,6 +10,7 @@
 #include "application/sale/find_can_apply_coupon.h"
 #include "application/sale/no_cashier_exception.h"
 #include "domain/core/reserved_exceptions.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
 #include "domain/dtos/coupon_dto.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
@@ -18,6 +19,7 @@
 #include "domain/utils/japan_text/code_points.h"
 #include "domain/utils/trim_white_space.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 namespace {
@@ -378,7 +380,7 @@ void CheckOutCubit::clearNegotiation() {
 }
 
 void CheckOutCubit::saveReserved() {
-    run("saveReserved", [this](const Handle& op) {
+    const auto start = [this](const Handle& op) {
         // Loading at once: a second press waits behind this one and finds
         // the page cleared, so one press holds one cart.
         CheckOutState loading = copy();
@@ -387,18 +389,35 @@ void CheckOutCubit::saveReserved() {
         if (!state().cashier) throw NoCashierException();
         const Cart rows = state().cartItems;
         if (rows.empty()) throw NothingToHoldException();
+        // The same cart after a hold of unknown outcome goes with that hold's
+        // key, so it is held once whatever the first press stored.
+        if (!pendingHold_ || pendingHold_->rows != rows || pendingHold_->member != state().customer) {
+            pendingHold_ = PendingHold{newWriteKey(), rows, state().customer};
+        }
         calls_.run(
-            [s = services_, cashier = *state().cashier, member = memberOf(state().customer), rows] {
+            [s = services_, cashier = *state().cashier, member = memberOf(state().customer), rows,
+             key = pendingHold_->key] {
                 const PosDto pos = s.registers->requireCurrent();
-                return s.reserved->saveReservedData(cashier, member, rows, pos);
+                return s.reserved->saveReservedData(cashier, member, rows, pos, key);
             },
             op.finish([this](bool held) {
+                pendingHold_.reset();
                 if (!held) throw CartNotHeldException();
                 CheckOutState next = CheckOutState::clear(state());
                 next.reserved = true;
                 publish(std::move(next));
             }),
             op.failure());
+    };
+    operations_.enqueue("saveReserved", start, [this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const WriteOutcomeUnknownException&) {
+            // Kept for the next press, which settles it.
+        } catch (...) {
+            pendingHold_.reset();
+        }
+        fail("saveReserved", error);
     });
 }
 
@@ -412,19 +431,35 @@ void CheckOutCubit::getReserved() {
         loading.isLoading = true;
         publish(std::move(loading));
         calls_.run(
-            [s = services_] {
-                Restored restored{s.reserved->getReservedData(), nullptr};
-                if (!restored.held.member) return restored;
-                // Priced for the member as of today; a price the cashier set stays.
-                const Cart priced = s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(
-                    restored.held.rows, *restored.held.member);
-                for (std::size_t i = 0; i < priced.size(); ++i) {
-                    if (!restored.held.rows[i]->staffDiscount()) restored.held.rows[i] = priced[i];
+            [s = services_, pending = pendingRestore_] {
+                // A restore of unknown outcome is settled first: when it took
+                // the held cart away, its cart is the one to bring back.
+                if (pending && s.reserved->settleRestore(pending->heldId)) {
+                    Restored restored{*pending, nullptr};
+                    if (restored.held.member) {
+                        restored.member = std::make_shared<const CustomerDto>(*restored.held.member);
+                    }
+                    return restored;
                 }
-                restored.member = std::make_shared<const CustomerDto>(*restored.held.member);
+                // Priced for the member as of today, in the restore's own
+                // transaction: a failing read leaves the cart held. A price
+                // the cashier set stays.
+                const auto priceForMember = [&s](ReservedData& held) {
+                    if (!held.member) return;
+                    const Cart priced =
+                        s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(held.rows, *held.member);
+                    for (std::size_t i = 0; i < priced.size(); ++i) {
+                        if (!held.rows[i]->staffDiscount()) held.rows[i] = priced[i];
+                    }
+                };
+                Restored restored{s.reserved->getReservedData(priceForMember), nullptr};
+                if (restored.held.member) {
+                    restored.member = std::make_shared<const CustomerDto>(*restored.held.member);
+                }
                 return restored;
             },
             op.finish([this](Restored restored) {
+                pendingRestore_.reset();
                 CheckOutState next;
                 next.pos = state().pos;
                 next.cashier = std::make_shared<const UserDto>(std::move(restored.held.cashier));
@@ -440,12 +475,20 @@ void CheckOutCubit::getReserved() {
     operations_.enqueue("getReserved", start, [this](std::exception_ptr error) {
         debugLog()->error("Error in getReserved: {}", describeFailure(error));
         CheckOutState next = CheckOutState::failed(error, state());
-        // Nothing waits any more: the button goes back to its hold look.
         try {
             std::rethrow_exception(error);
+        } catch (const RestoreOutcomeUnknownException& unknown) {
+            // The cart read waits for the next press to tell whether it was taken up.
+            pendingRestore_ = unknown.restored();
+        } catch (const WriteOutcomeUnknownException&) {
+            // The earlier restore is still unsettled; it stays pending.
         } catch (const NotFoundReservedException&) {
+            // Nothing waits any more: the button goes back to its hold look.
+            pendingRestore_.reset();
             next.reserved = false;
-        } catch (...) {}
+        } catch (...) {
+            pendingRestore_.reset();
+        }
         publish(std::move(next));
     });
 }

@@ -171,9 +171,20 @@ private:
     void publishMember(Cart cart, std::shared_ptr<const CustomerDto> member);
     void cashierChangeSteps(const Handle& op, const UserDto& staff);
 
+    // A hold whose outcome is unknown: its key, with the cart and member it
+    // was for.
+    struct PendingHold {
+        std::string key;
+        Cart rows;
+        std::shared_ptr<const CustomerDto> member;
+    };
+
     Services services_;
     BackgroundCalls calls_;
     Delay delay_;
+    std::optional<PendingHold> pendingHold_;
+    // A restore whose outcome is unknown, with the cart it read.
+    std::optional<ReservedData> pendingRestore_;
     std::weak_ptr<PaymentHold> payment_;
     bool paying_ = false;
     // Last: closed first, so no step comes back into a holder being taken apart.

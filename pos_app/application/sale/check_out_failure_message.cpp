@@ -8,6 +8,7 @@
 #include "domain/core/database_error.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/user_exceptions.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/product_dto.h"
 #include "domain/entities/coupon_cart_item.h"
 #include "domain/repositories/customer_exceptions.h"
@@ -71,6 +72,8 @@ std::string checkOutFailureMessage(const std::exception_ptr& error) {
         return s.err_pos_010();
     } catch (const CouponException& refusal) {
         return couponMessage(refusal);
+    } catch (const WriteOutcomeUnknownException&) {
+        return s.err_com_outcome_unknown();
     } catch (const DatabaseError&) {
         return s.err_com_007();
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "application/settled_write.h"
 #include "domain/core/database_error.h"
 #include "domain/core/reserved_exceptions.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
@@ -13,6 +14,7 @@
 #include "domain/entities/coupon_cart_item.h"
 #include "domain/repositories/customer_exceptions.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 namespace {
@@ -32,33 +34,45 @@ bool usableAt(const CouponDto& coupon, const DateTime& now) {
     return !(coupon.useToDateRM && now.isAfter(*coupon.useToDateRM));
 }
 
+// The lock a restore of held cart `id` holds until it ends.
+std::string restoreKey(int64_t id) { return "restore:" + std::to_string(id); }
+
 }  // namespace
 
 bool ReservedService::saveReservedData(const UserDto& cashier, const std::optional<CustomerDto>& member,
-                                       const Cart& cart, const std::optional<PosDto>& pos) {
+                                       const Cart& cart, const std::optional<PosDto>& pos, const std::string& key) {
     if (cart.empty()) return false;
+    const std::string requestKey = key.empty() ? newWriteKey() : key;
     try {
-        repositories_.transactions->run([&] {
-            ReservedDto header;
-            header.cashierIdRM = cashier.id();
-            if (member) header.customerIdRM = member->id();
-            if (pos) header.posIdRM = pos->idRM;
-            const int64_t reservedId = repositories_.held->insert(header).id();
+        settledWrite<ReservedDto>(
+            *repositories_.transactions, "saveReservedData", requestKey,
+            [&] { return repositories_.held->getByRequestKey(requestKey); },
+            [&] {
+                ReservedDto header;
+                header.cashierIdRM = cashier.id();
+                if (member) header.customerIdRM = member->id();
+                if (pos) header.posIdRM = pos->idRM;
+                header.requestKeyRM = requestKey;
+                header = repositories_.held->insert(header);
+                const int64_t reservedId = header.id();
 
-            std::vector<ReservedProductLinkDto> products;
-            std::vector<ReservedCouponLinkDto> coupons;
-            for (const auto& row : cart) {
-                if (const auto* coupon = row->asCouponCartItem()) {
-                    coupons.push_back(ReservedCouponLinkDto{row->id(), row->id(), coupon->coupon()->code(), reservedId,
-                                                            coupon->cartItemId()});
-                } else {
-                    products.push_back(ReservedProductLinkDto::fromCartItem(*row, reservedId));
+                std::vector<ReservedProductLinkDto> products;
+                std::vector<ReservedCouponLinkDto> coupons;
+                for (const auto& row : cart) {
+                    if (const auto* coupon = row->asCouponCartItem()) {
+                        coupons.push_back(ReservedCouponLinkDto{row->id(), row->id(), coupon->coupon()->code(),
+                                                                reservedId, coupon->cartItemId()});
+                    } else {
+                        products.push_back(ReservedProductLinkDto::fromCartItem(*row, reservedId));
+                    }
                 }
-            }
-            repositories_.productRows->addAll(products);
-            repositories_.couponRows->insert(coupons);
-        });
+                repositories_.productRows->addAll(products);
+                repositories_.couponRows->insert(coupons);
+                return header;
+            });
         return true;
+    } catch (const WriteOutcomeUnknownException&) {
+        throw;
     } catch (const std::exception& e) {
         // Passed on, so the cashier's message names the kind of failure; a
         // repository's own kind that wraps the database's failure passes the
@@ -73,33 +87,68 @@ bool ReservedService::saveReservedData(const UserDto& cashier, const std::option
     }
 }
 
-ReservedData ReservedService::getReservedData() {
-    const auto reserved = getNewestReserved(registers_->requireCurrent().idRM);
-    debugLog()->debug("getReservedData: {}", reserved.id());
-
+ReservedData ReservedService::getReservedData(const AlsoRead& alsoRead) {
+    const std::string posId = registers_->requireCurrent().idRM;
     ReservedData data;
-    const auto cashier = repositories_.users->getById(reserved.cashierIdRM.value_or(-1));
-    debugLog()->debug("_getCashier {}", cashier ? std::to_string(cashier->id()) : "null");
-    if (!cashier) throw NotFoundUserById();
-    data.cashier = *cashier;
+    try {
+        repositories_.transactions->run([&] {
+            data = ReservedData{};
+            const auto reserved = getNewestReserved(posId);
+            debugLog()->debug("getReservedData: {}", reserved.id());
+            data.heldId = reserved.id();
+            // A look-up after a lost answer waits for this unit to end.
+            repositories_.transactions->lockKey(restoreKey(reserved.id()));
 
-    if (reserved.customerIdRM) {
-        try {
-            data.member = repositories_.customers->getById(*reserved.customerIdRM);
-        } catch (const NotFoundCustomerException&) {
-            debugLog()->info("getReservedData: the held cart's member {} is gone", *reserved.customerIdRM);
-        }
+            const auto cashier = repositories_.users->getById(reserved.cashierIdRM.value_or(-1));
+            debugLog()->debug("_getCashier {}", cashier ? std::to_string(cashier->id()) : "null");
+            if (!cashier) throw NotFoundUserById();
+            data.cashier = *cashier;
+
+            if (reserved.customerIdRM) {
+                try {
+                    data.member = repositories_.customers->getById(*reserved.customerIdRM);
+                } catch (const NotFoundCustomerException&) {
+                    debugLog()->info("getReservedData: the held cart's member {} is gone", *reserved.customerIdRM);
+                }
+            }
+
+            data.rows = restoredRows(repositories_.productRows->findOnJoinReservedAndProductByReservedId(reserved.id()),
+                                     repositories_.couponRows->getByReservedIdJoinWithCouponTable(reserved.id()),
+                                     DateTime::fromTimePoint(clock_->now()));
+            if (alsoRead) alsoRead(data);
+
+            // Last, in the same unit: a held cart that could not be read whole
+            // stays held, and one that cannot be deleted is not handed out
+            // either, or it could be taken up twice.
+            repositories_.held->remove(reserved.id());
+        });
+        return data;
+    } catch (const DatabaseOutcomeUnknownError& e) {
+        debugLog()->warn("getReservedData: {}; looking held cart {} up", e.what(), data.heldId);
     }
-
-    data.rows = restoredRows(repositories_.productRows->findOnJoinReservedAndProductByReservedId(reserved.id()),
-                             repositories_.couponRows->getByReservedIdJoinWithCouponTable(reserved.id()),
-                             DateTime::fromTimePoint(clock_->now()));
-
-    // Only now: a held cart that could not be read whole stays held. A cart
-    // that cannot be deleted is not handed out either, or it could be taken
-    // up twice.
-    repositories_.held->remove(reserved.id());
+    bool taken = false;
+    try {
+        taken = settleRestore(data.heldId);
+    } catch (const WriteOutcomeUnknownException&) {
+        throw RestoreOutcomeUnknownException(std::move(data));
+    }
+    if (!taken) throw DatabaseConnectionLostError("getReservedData: the connection was lost, the cart stays held");
     return data;
+}
+
+bool ReservedService::settleRestore(int64_t heldId) {
+    bool stillHeld = true;
+    try {
+        repositories_.transactions->run([&] {
+            repositories_.transactions->lockKey(restoreKey(heldId));
+            stillHeld = repositories_.held->exists(heldId);
+        });
+    } catch (const std::exception& e) {
+        debugLog()->error("settleRestore: held cart {} could not be looked up: {}", heldId, e.what());
+        throw WriteOutcomeUnknownException(restoreKey(heldId));
+    }
+    debugLog()->warn("settleRestore: held cart {} is {}", heldId, stillHeld ? "still held" : "restored");
+    return !stillHeld;
 }
 
 ReservedDto ReservedService::getNewestReserved(const std::string& posId) {

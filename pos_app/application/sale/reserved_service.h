@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "application/sale/cart_items_utilities.h"
 #include "domain/core/date_time.h"
 #include "domain/core/json.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/pos_dto.h"
 #include "domain/dtos/reserved_dto.h"
@@ -28,6 +30,20 @@ struct ReservedData {
     UserDto cashier;
     std::optional<CustomerDto> member;
     Cart rows;
+    int64_t heldId = -1;  // the header it was read from
+};
+
+// A restore whose answer was lost and could not be looked up: the held cart
+// may be gone. `restored` is what was read; settleRestore of its `heldId`
+// tells whether to take it up.
+class RestoreOutcomeUnknownException : public WriteOutcomeUnknownException {
+public:
+    explicit RestoreOutcomeUnknownException(ReservedData restored)
+        : WriteOutcomeUnknownException(std::to_string(restored.heldId)), restored_(std::move(restored)) {}
+    const ReservedData& restored() const { return restored_; }
+
+private:
+    ReservedData restored_;
 };
 
 // Held carts: a sale put aside, stored for the register, and brought back
@@ -51,14 +67,27 @@ public:
     // rows, all stored or none. False for an empty cart (nothing written); a
     // failure is logged and thrown (a database failure as DatabaseError) with
     // nothing stored; the caller's cart is untouched.
+    //
+    // `key` (a new one when empty) goes with the header: a key already held
+    // holds nothing more, and a lost answer is settled by looking the key up;
+    // WriteOutcomeUnknownException when that fails too.
     bool saveReservedData(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
-                          const std::optional<PosDto>& pos);
+                          const std::optional<PosDto>& pos, const std::string& key = {});
 
-    // The register's newest held cart, deleted once everything of it was
-    // read. NotFoundReservedException without one, NotFoundUserById when its
-    // cashier is gone; any other failure to read it (a deleted member only
-    // comes back as none) also leaves it stored and reaches the caller.
-    ReservedData getReservedData();
+    // What a restore reads besides the held cart, in the restore's own
+    // transaction (the member's prices of today); it may change the rows.
+    using AlsoRead = std::function<void(ReservedData&)>;
+
+    // The register's newest held cart, read whole (with `alsoRead`) and
+    // deleted in one transaction: a restore that fails leaves it held.
+    // NotFoundReservedException without one, NotFoundUserById when its
+    // cashier is gone. A lost answer is settled by whether the held cart is
+    // still stored: gone, the cart read; there, DatabaseConnectionLostError;
+    // unknown, RestoreOutcomeUnknownException with the cart read.
+    ReservedData getReservedData(const AlsoRead& alsoRead = {});
+    // Whether the restore of held cart `heldId` took it away (it is no longer
+    // stored); WriteOutcomeUnknownException when that cannot be read.
+    bool settleRestore(int64_t heldId);
 
     // NotFoundReservedException when the register holds no cart.
     ReservedDto getNewestReserved(const std::string& posId);

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "domain/core/state_error.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 
@@ -83,12 +85,15 @@ void ClosingProcessCubit::submitStoreClosingProcess(Submitted done) {
     if (state().isSubmitLoading) return;
     ClosingProcessState submitting = state();
     submitting.isSubmitLoading = true;
+    submitting.submitFailure.clear();
     emit(std::move(submitting));
+    if (pendingKey_.empty()) pendingKey_ = newWriteKey();
     auto finished = std::make_shared<Submitted>(std::move(done));
-    auto answer = [this, finished](bool stored) {
+    auto answer = [this, finished](bool stored, std::string failure) {
         debugLog()->info("closing: {}", stored ? "stored" : "not stored");
         ClosingProcessState next = state();
         next.isSubmitLoading = false;
+        next.submitFailure = std::move(failure);
         emit(std::move(next));
         if (*finished) (*finished)(stored);
     };
@@ -96,17 +101,29 @@ void ClosingProcessCubit::submitStoreClosingProcess(Submitted done) {
         "submitStoreClosingProcess",
         [this, answer](const OperationQueue::Handle& op) {
             calls_.run(
-                [s = services_, counted = state().totalValue] {
+                [s = services_, counted = state().totalValue, key = pendingKey_] {
                     const auto row = s.registers->getCurrent();
                     // Without a register nothing is stored, so the day is not closed.
                     if (!row) throw StateError("No element");
-                    s.activityLogs->closingProcess(counted, row->idRM);
+                    s.activityLogs->closingProcess(counted, row->idRM, key);
                 },
-                op.finish([answer] { answer(true); }), op.failure());
+                op.finish([this, answer] {
+                    pendingKey_.clear();
+                    answer(true, {});
+                }),
+                op.failure());
         },
-        [answer](std::exception_ptr error) {
+        [this, answer](std::exception_ptr error) {
             debugLog()->error("the closing was not stored: {}", describeFailure(error));
-            answer(false);
+            try {
+                std::rethrow_exception(error);
+            } catch (const WriteOutcomeUnknownException&) {
+                // Kept for the next press, which settles it.
+                answer(false, S::current().err_com_outcome_unknown());
+                return;
+            } catch (...) {}
+            pendingKey_.clear();
+            answer(false, S::current().err_com_007());
         });
 }
 

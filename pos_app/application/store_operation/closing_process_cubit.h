@@ -38,6 +38,8 @@ struct ClosingProcessState {
     bool isSubmitLoading = false;
     std::optional<std::string> error;
     std::optional<std::string> nameUser;
+    // The catalog message of the last closing that was not stored; empty when none.
+    std::string submitFailure;
 
     // The yen value of row `i`.
     int64_t valueOf(int i) const;
@@ -64,8 +66,10 @@ public:
 
     // Reads the report and the user's name; the page starts it at once.
     void purchaseReport();
-    // Stores the count. `done` gets true only when the closing was stored. A
-    // press while a closing runs is ignored and `done` is not called.
+    // Stores the count. `done` gets true only when the closing was stored;
+    // else `submitFailure` says why. A press while a closing runs is ignored
+    // and `done` is not called. A closing whose outcome is unknown is sent
+    // again with its key by the next press, so the day is closed once.
     void submitStoreClosingProcess(Submitted done);
 
     void updateQuantityMoney(int i, int64_t quantity);
@@ -86,6 +90,8 @@ private:
 
     Services services_;
     BackgroundCalls calls_;
+    // The key of the closing being stored, kept while its outcome is unknown.
+    std::string pendingKey_;
     // Last: closed first, so no result comes back into a holder being taken apart.
     OperationQueue operations_;
 };

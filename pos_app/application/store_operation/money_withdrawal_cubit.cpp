@@ -4,9 +4,11 @@
 
 #include "domain/core/database_error.h"
 #include "domain/core/state_error.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 namespace {
@@ -15,6 +17,8 @@ namespace {
 std::string failureMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const WriteOutcomeUnknownException&) {
+        return S::current().err_com_outcome_unknown();
     } catch (const DatabaseError&) {
         return S::current().err_com_007();
     } catch (...) {
@@ -25,6 +29,7 @@ std::string failureMessage(std::exception_ptr error) {
 }  // namespace
 
 WithdrawalAmount WithdrawalAmount::read(const std::string& text) {
+    if (text.empty()) return {std::nullopt, S::current().err_com_001()};
     const std::optional<int64_t> amount = readAmount(text);
     if (!amount || *amount > kMaximum) return {std::nullopt, S::current().err_com_002()};
     if (*amount == 0) return {std::nullopt, S::current().err_pos_002()};
@@ -94,6 +99,9 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
     }
     // Taken at the press, before anything is read: a second press finds it.
     saving_ = true;
+    // A withdrawal whose outcome is still unknown is sent again with its key,
+    // so it is stored once whatever the first press did.
+    if (pendingKey_.empty()) pendingKey_ = newWriteKey();
     next.isLoading = true;
     emitAlways(std::move(next));
 
@@ -106,14 +114,16 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
         [this, yen = *amount.amount, note, stored = std::move(stored)](const OperationQueue::Handle& op) {
             if (!state().user) throw StateError("no user on duty at the register");
             calls_.run(
-                [s = services_, user = *state().user, link = state().activityLogUserLinks, yen, note] {
+                [s = services_, user = *state().user, link = state().activityLogUserLinks, yen, note,
+                 key = pendingKey_] {
                     std::optional<PosDto> pos = s.registers->getCurrent();
                     const std::optional<ActivityLogsDto> log = s.activityLogs->getCurrent();
-                    WithdrawalDto row = s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user);
+                    WithdrawalDto row = s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key);
                     return Saved{std::move(row), std::move(pos)};
                 },
                 op.finish([this, stored](Saved saved) {
                     saving_ = false;
+                    pendingKey_.clear();
                     debugLog()->info("withdrawal: stored");
                     MoneyWithdrawalState done = withLoading(false);
                     done.pos = std::move(saved.pos);
@@ -128,6 +138,13 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
 void MoneyWithdrawalCubit::saveFailed(std::exception_ptr error) {
     debugLog()->error("Error saving withdrawal: {}", describeFailure(error));
     saving_ = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const WriteOutcomeUnknownException&) {
+        // Kept for the next press, which settles it.
+    } catch (...) {
+        pendingKey_.clear();
+    }
     MoneyWithdrawalState next = withLoading(false);
     next.failure = failureMessage(error);
     emitAlways(std::move(next));

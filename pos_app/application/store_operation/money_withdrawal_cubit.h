@@ -62,7 +62,9 @@ public:
     // Stores one row for the typed amount and note; `stored` hears of it.
     // A press while a save runs is ignored, so a double press stores once.
     // An unreadable amount or a failed insert stores nothing and leaves its
-    // message in the state.
+    // message in the state. A withdrawal whose answer was lost is settled
+    // by its key; when that cannot be told, the next press sends the same
+    // key again, so a second row is never stored.
     void saveWithdrawal(const std::string& amountText, const std::string& note, Stored stored);
 
     bool saving() const { return saving_; }
@@ -74,6 +76,8 @@ private:
     Services services_;
     BackgroundCalls calls_;
     bool saving_ = false;
+    // The key of the withdrawal being stored, kept while its outcome is unknown.
+    std::string pendingKey_;
     // Last: closed first, so no read comes back into a holder being taken apart.
     OperationQueue operations_;
 };

@@ -59,8 +59,13 @@ std::string OpeningProcessStoreState::describe() const {
            ", isLoading: " + flag(isLoading) + ")";
 }
 
-OpeningProcessStoreCubit::OpeningProcessStoreCubit(std::shared_ptr<PosService> registers, BackgroundCalls calls)
-    : StateHolder(OpeningProcessStoreState{}), registers_(std::move(registers)), calls_(std::move(calls)) {}
+OpeningProcessStoreCubit::OpeningProcessStoreCubit(std::shared_ptr<PosService> registers,
+                                                   std::shared_ptr<ActivityLogsService> activityLogs,
+                                                   BackgroundCalls calls)
+    : StateHolder(OpeningProcessStoreState{}),
+      registers_(std::move(registers)),
+      activityLogs_(std::move(activityLogs)),
+      calls_(std::move(calls)) {}
 
 void OpeningProcessStoreCubit::changeDate(const std::string& day) {
     OpeningProcessStoreState changed = state();
@@ -84,10 +89,11 @@ bool OpeningProcessStoreCubit::editUserInfo(int64_t amount) {
             withAmount.exchangeMoney = amount;
             emit(std::move(withAmount));
             calls_.run(
-                [registers = registers_, amount, day = state().storeOpeningDate] {
+                [registers = registers_, logs = activityLogs_, amount, day = state().storeOpeningDate] {
                     const bool stored =
                         registers->addUserInfo(PosService::UserInfo{.exchangeMoney = amount, .storeOpeningDate = day});
                     if (!stored) throw StateError("the register has no row: the opening was not stored");
+                    logs->keepOpeningFloat(registers->requireCurrent().idRM, amount);
                 },
                 op.finish([this] { emit(OpeningProcessStoreState::next()); }), op.failure());
         },

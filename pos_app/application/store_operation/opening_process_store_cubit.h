@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "application/background_calls.h"
+#include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
 #include "platform/operation_queue.h"
 #include "platform/state_holder.h"
@@ -53,13 +54,16 @@ inline std::ostream& operator<<(std::ostream& out, const OpeningProcessStoreStat
     return out << state.describe();
 }
 
-// Stores the change float and the opening day on the register's row. A
+// Stores the change float and the opening day on the register's row, and
+// the float as the day's starting cash unless an earlier opening of the same
+// activity log (before a logout) has already given it. A
 // register without its row, or a database that fails, leaves the opening
 // unfinished with its message; one opening is stored however often the
 // cashier presses.
 class OpeningProcessStoreCubit : public StateHolder<OpeningProcessStoreState> {
 public:
-    OpeningProcessStoreCubit(std::shared_ptr<PosService> registers, BackgroundCalls calls);
+    OpeningProcessStoreCubit(std::shared_ptr<PosService> registers, std::shared_ptr<ActivityLogsService> activityLogs,
+                             BackgroundCalls calls);
 
     void changeDate(const std::string& day);
     // Stores `amount` and the state's day. False when an opening is already
@@ -68,6 +72,7 @@ public:
 
 private:
     std::shared_ptr<PosService> registers_;
+    std::shared_ptr<ActivityLogsService> activityLogs_;
     BackgroundCalls calls_;
     // Last: closed first, so no store comes back into a holder being taken apart.
     OperationQueue operations_;

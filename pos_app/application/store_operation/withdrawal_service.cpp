@@ -1,5 +1,8 @@
 #include "application/store_operation/withdrawal_service.h"
 
+#include "application/settled_write.h"
+#include "platform/write_key.h"
+
 namespace pos {
 
 WithdrawalDto WithdrawalService::build(const std::optional<ActivityLogsDto>& activityLog,
@@ -21,10 +24,14 @@ WithdrawalDto WithdrawalService::build(const std::optional<ActivityLogsDto>& act
 WithdrawalDto WithdrawalService::saveWithdrawData(const std::optional<ActivityLogsDto>& activityLog,
                                                   const std::optional<ActivityLogUserLinksDto>& userLink,
                                                   std::optional<int64_t> amount, const std::string& note,
-                                                  const std::optional<PosDto>& pos, const UserDto& user) {
+                                                  const std::optional<PosDto>& pos, const UserDto& user,
+                                                  const std::string& key) {
     withdrawals_->createDB();
-    return withdrawals_->insert(
-        build(activityLog, userLink, amount, note, pos, user, DateTime::fromTimePoint(clock_->now())));
+    WithdrawalDto row = build(activityLog, userLink, amount, note, pos, user, DateTime::fromTimePoint(clock_->now()));
+    row.requestKeyRM = key.empty() ? newWriteKey() : key;
+    return settledWrite<WithdrawalDto>(
+        *transactions_, "saveWithdrawData", *row.requestKeyRM,
+        [&] { return withdrawals_->getByRequestKey(*row.requestKeyRM); }, [&] { return withdrawals_->insert(row); });
 }
 
 }  // namespace pos

@@ -11,6 +11,7 @@
 #include "domain/dtos/user_dto.h"
 #include "domain/dtos/withdrawal_dto.h"
 #include "domain/repositories/local_withdrawal_repository.h"
+#include "domain/repositories/transaction_runner.h"
 #include "platform/clock.h"
 
 namespace pos {
@@ -18,16 +19,23 @@ namespace pos {
 // Cash taken out of the till: one `withdrawal` row per confirmation.
 class WithdrawalService {
 public:
-    WithdrawalService(std::shared_ptr<LocalWithdrawalRepository> withdrawals, std::shared_ptr<const Clock> clock)
-        : withdrawals_(std::move(withdrawals)), clock_(std::move(clock)) {}
+    WithdrawalService(std::shared_ptr<LocalWithdrawalRepository> withdrawals,
+                      std::shared_ptr<TransactionRunner> transactions, std::shared_ptr<const Clock> clock)
+        : withdrawals_(std::move(withdrawals)), transactions_(std::move(transactions)), clock_(std::move(clock)) {}
 
     // The row as stored, with its new id. `amount` is none when the typed text
     // was not a whole number. Failures of the table set-up or of the insert
     // reach the caller, so the page can stay open and show them.
+    //
+    // `key` (a new one when empty) goes with the row: a key already stored
+    // answers that row and stores nothing more, and a lost answer is settled
+    // by looking the key up (settledWrite): the row, DatabaseConnectionLostError
+    // when nothing was stored, WriteOutcomeUnknownException when it cannot
+    // be told.
     WithdrawalDto saveWithdrawData(const std::optional<ActivityLogsDto>& activityLog,
                                    const std::optional<ActivityLogUserLinksDto>& userLink,
                                    std::optional<int64_t> amount, const std::string& note,
-                                   const std::optional<PosDto>& pos, const UserDto& user);
+                                   const std::optional<PosDto>& pos, const UserDto& user, const std::string& key = {});
 
     // The row that `saveWithdrawData` stores, before the database gives it an id.
     static WithdrawalDto build(const std::optional<ActivityLogsDto>& activityLog,
@@ -37,6 +45,7 @@ public:
 
 private:
     std::shared_ptr<LocalWithdrawalRepository> withdrawals_;
+    std::shared_ptr<TransactionRunner> transactions_;
     std::shared_ptr<const Clock> clock_;
 };
 

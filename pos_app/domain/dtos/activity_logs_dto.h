@@ -14,12 +14,14 @@ namespace pos {
 struct ActivityLogsDto {
     std::optional<DateTime> openingTimeRM{};
     std::optional<DateTime> closingTimeRM{};
-    std::optional<int64_t> startingCashRM{};  // read for the closing summary, never written by the register
+    std::optional<int64_t> startingCashRM{};  // the float of the opening that began the log
     std::optional<int64_t> endingCashRM{};
     std::optional<std::string> posIdRM{};
     std::optional<DateTime> loginTimeRM{};  // the latest login on this log
     std::optional<int64_t> storeIdRM{};
     std::optional<std::string> uuidRM{};
+    // The key of the closing that closed the log, chosen before it was sent.
+    std::optional<std::string> closingKeyRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("opening_time", &ActivityLogsDto::openingTimeRM),
@@ -29,7 +31,8 @@ struct ActivityLogsDto {
                           field("pos_id", &ActivityLogsDto::posIdRM),
                           field("login_time", &ActivityLogsDto::loginTimeRM),
                           field("store_id", &ActivityLogsDto::storeIdRM),
-                          field("id", &ActivityLogsDto::uuidRM)};
+                          field("id", &ActivityLogsDto::uuidRM),
+                          field("closing_key", &ActivityLogsDto::closingKeyRM)};
     }
 };
 

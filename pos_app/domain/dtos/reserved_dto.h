@@ -14,10 +14,13 @@ struct ReservedDto {
     std::optional<int64_t> customerIdRM{};
     std::optional<int64_t> cashierIdRM{};
     std::optional<std::string> posIdRM{};
+    // Chosen before the hold is sent, so a lost answer can be looked up.
+    std::optional<std::string> requestKeyRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &ReservedDto::idRM), field("customer_id", &ReservedDto::customerIdRM),
-                          field("cashier_id", &ReservedDto::cashierIdRM), field("pos_id", &ReservedDto::posIdRM)};
+                          field("cashier_id", &ReservedDto::cashierIdRM), field("pos_id", &ReservedDto::posIdRM),
+                          field("request_key", &ReservedDto::requestKeyRM)};
     }
 
     int64_t id() const { return idRM.value_or(-1); }

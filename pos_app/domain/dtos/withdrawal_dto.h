@@ -20,6 +20,8 @@ struct WithdrawalDto {
     std::optional<std::string> activityLogIdRM{};
     std::optional<std::string> noteRM{};
     std::optional<std::string> activityLogUserLinkIdRM{};
+    // Chosen before the row is sent, so a lost answer can be looked up.
+    std::optional<std::string> requestKeyRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("id", &WithdrawalDto::idRM),
@@ -29,7 +31,8 @@ struct WithdrawalDto {
                           field("withdraw_time", &WithdrawalDto::withdrawTimeRM),
                           field("activity_log_id", &WithdrawalDto::activityLogIdRM),
                           field("note", &WithdrawalDto::noteRM),
-                          field("activity_log_user_link_id", &WithdrawalDto::activityLogUserLinkIdRM)};
+                          field("activity_log_user_link_id", &WithdrawalDto::activityLogUserLinkIdRM),
+                          field("request_key", &WithdrawalDto::requestKeyRM)};
     }
 };
 

@@ -24,6 +24,14 @@ public:
     // The register's most recently opened log, closed or not (of two opened
     // at the same time, the higher id); none when the register has no log.
     virtual std::optional<ActivityLogsDto> getByPosId(const std::string& posId) = 0;
+    // Closes the log: its ending cash, closing time and the closing's key.
+    virtual void close(const std::string& id, int64_t endingCash, const DateTime& closingTime,
+                       const std::string& closingKey) = 0;
+    // The log `id` when the closing of this key closed it, else none.
+    virtual std::optional<ActivityLogsDto> getClosedBy(const std::string& id, const std::string& closingKey) = 0;
+    // Sets the log's starting cash unless it has one: the opening that began
+    // the day keeps its float. True when this call set it.
+    virtual bool keepStartingCash(const std::string& id, int64_t startingCash) = 0;
     virtual void createDB() = 0;
 };
 

@@ -19,6 +19,10 @@ public:
     virtual ReservedDto insert(const ReservedDto& reserved) = 0;
     // The register's newest held cart, none when it has none (or no id).
     virtual std::optional<ReservedDto> get(const std::string& posId) = 0;
+    // The held cart stored with this key, or none.
+    virtual std::optional<ReservedDto> getByRequestKey(const std::string& key) = 0;
+    // Whether the held cart with this id is still stored.
+    virtual bool exists(int64_t id) = 0;
     // Removes the held cart; its product and coupon rows go with it.
     virtual void remove(int64_t id) = 0;
     virtual void createDB() = 0;

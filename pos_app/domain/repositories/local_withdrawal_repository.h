@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
     virtual WithdrawalDto insert(const WithdrawalDto& withdrawal) = 0;
     // The withdrawals taken during one activity log, oldest first.
     virtual std::vector<WithdrawalDto> getByActivityLog(const std::string& activityLogId) = 0;
+    // The withdrawal stored with this key, or none.
+    virtual std::optional<WithdrawalDto> getByRequestKey(const std::string& key) = 0;
     virtual void createDB() = 0;
 };
 

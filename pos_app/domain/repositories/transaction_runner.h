@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace pos {
 
@@ -11,6 +12,10 @@ class TransactionRunner {
 public:
     virtual ~TransactionRunner() = default;
     virtual void run(const std::function<void()>& work) = 0;
+    // Inside `run`: holds a lock on `key` until the unit ends. A unit that
+    // takes the same lock waits for it, also for the unit of a session whose
+    // connection was lost and that the server has not ended yet.
+    virtual void lockKey(const std::string& key) = 0;
 };
 
 }  // namespace pos

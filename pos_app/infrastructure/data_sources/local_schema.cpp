@@ -72,6 +72,9 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"idx_reserved_product_link_reserved_id", "reserved_product_link", "reserved_id"},
     {"idx_reserved_coupon_links_reserved_id", "reserved_coupon_links", "reserved_id"},
     {"idx_pos_device_id", "pos", "device_id"},
+    // A write's key, looked up before it is stored and after a lost answer.
+    {"idx_withdrawal_request_key", "withdrawal", "request_key"},
+    {"idx_reserved_request_key", "reserved", "request_key"},
 };
 
 using Declared = const TableDeclaration& (*)();
@@ -110,6 +113,16 @@ constexpr LateColumn kLateColumns[] = {
     {"order_product_links", "strategy_product_uuid",
      "ALTER TABLE public.order_product_links\n"
      "    ADD COLUMN IF NOT EXISTS strategy_product_uuid uuid null;"},
+    // The keys that settle a write whose answer was lost; older rows have none.
+    {"withdrawal", "request_key",
+     "ALTER TABLE withdrawal\n"
+     "    ADD COLUMN IF NOT EXISTS request_key uuid null;"},
+    {"reserved", "request_key",
+     "ALTER TABLE reserved\n"
+     "    ADD COLUMN IF NOT EXISTS request_key uuid null;"},
+    {"activity_logs", "closing_key",
+     "ALTER TABLE activity_logs\n"
+     "    ADD COLUMN IF NOT EXISTS closing_key uuid null;"},
 };
 // Added apart: its failure does not end start-up.
 constexpr LateColumn kTotalFlyerDiscountColumn = {"orders", "total_flyer_discount",

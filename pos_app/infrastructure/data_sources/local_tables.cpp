@@ -331,7 +331,8 @@ const TableDeclaration& activityLogs() {
         {col("id", ColumnType::uuid, 0, primaryKey), col("opening_time", ColumnType::timestamp),
          col("closing_time", ColumnType::timestamp), col("starting_cash", ColumnType::int_),
          col("ending_cash", ColumnType::int_), col("pos_id", ColumnType::uuid),
-         col("login_time", ColumnType::timestamp), col("store_id", ColumnType::int_)}};
+         col("login_time", ColumnType::timestamp), col("store_id", ColumnType::int_),
+         col("closing_key", ColumnType::uuid)}};
     return table;
 }
 
@@ -356,7 +357,7 @@ const TableDeclaration& reserved() {
     static const TableDeclaration table{
         "reserved",
         {col("id", ColumnType::serial, 0, primaryKey), col("cashier_id", ColumnType::int_, 0, none, notNull),
-         col("customer_id", ColumnType::int_), col("pos_id", ColumnType::uuid)}};
+         col("customer_id", ColumnType::int_), col("pos_id", ColumnType::uuid), col("request_key", ColumnType::uuid)}};
     return table;
 }
 
@@ -403,7 +404,8 @@ const TableDeclaration& withdrawal() {
         {col("id", ColumnType::serial, 0, primaryKey), col("user_code", ColumnType::varchar, 0, none, notNull),
          col("withdraw_money", ColumnType::int_), col("pos_id", ColumnType::uuid),
          col("withdraw_time", ColumnType::timestamp), col("activity_log_id", ColumnType::uuid),
-         col("note", ColumnType::varchar), col("activity_log_user_link_id", ColumnType::uuid)}};
+         col("note", ColumnType::varchar), col("activity_log_user_link_id", ColumnType::uuid),
+         col("request_key", ColumnType::uuid)}};
     return table;
 }
 

@@ -31,6 +31,32 @@ std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getByPosId(const
     return firstRowOrNone(dataSource_.readStatement(statement));
 }
 
+void LocalActivityLogsRepositoryImpl::close(const std::string& id, int64_t endingCash, const DateTime& closingTime,
+                                            const std::string& closingKey) {
+    Json values = Json::object();
+    values["closing_time"] = closingTime.toIso8601String();
+    values["ending_cash"] = endingCash;
+    values["closing_key"] = closingKey;
+    dataSource_.update(values, id);
+}
+
+std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getClosedBy(const std::string& id,
+                                                                            const std::string& closingKey) {
+    Query query(dataSource_.columns());
+    query.require("id").equals(id);
+    query.require("closing_key").equals(closingKey);
+    return firstRowOrNone(dataSource_.read(query));
+}
+
+bool LocalActivityLogsRepositoryImpl::keepStartingCash(const std::string& id, int64_t startingCash) {
+    Statement statement;
+    statement.text = "update " + tableReference(dataSource_.tableName()) +
+                     " set starting_cash = " + statement.bind(startingCash) + " where id = " + statement.bind(id) +
+                     " and starting_cash is null returning id";
+    debugLog()->debug("query: {}", statement.text);
+    return !dataSource_.access().query(statement).empty();
+}
+
 void LocalActivityLogsRepositoryImpl::createDB() { dataSource_.create(); }
 
 }  // namespace pos

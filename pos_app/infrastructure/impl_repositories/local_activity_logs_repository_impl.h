@@ -14,6 +14,10 @@ public:
                 std::optional<DateTime> closingTime = std::nullopt,
                 std::optional<DateTime> loginTime = std::nullopt) override;
     std::optional<ActivityLogsDto> getByPosId(const std::string& posId) override;
+    void close(const std::string& id, int64_t endingCash, const DateTime& closingTime,
+               const std::string& closingKey) override;
+    std::optional<ActivityLogsDto> getClosedBy(const std::string& id, const std::string& closingKey) override;
+    bool keepStartingCash(const std::string& id, int64_t startingCash) override;
     void createDB() override;
 
 private:

@@ -20,6 +20,19 @@ std::optional<ReservedDto> LocalReservedRepositoryImpl::get(const std::string& p
     return firstRowOrNone(dataSource_.read(query));
 }
 
+std::optional<ReservedDto> LocalReservedRepositoryImpl::getByRequestKey(const std::string& key) {
+    Query query(dataSource_.columns());
+    query.require("request_key").equals(key);
+    query.orderBy("id");
+    return firstRowOrNone(dataSource_.read(query));
+}
+
+bool LocalReservedRepositoryImpl::exists(int64_t id) {
+    Query query(dataSource_.columns());
+    query.require("id").equals(id);
+    return !dataSource_.read(query).empty();
+}
+
 void LocalReservedRepositoryImpl::remove(int64_t id) { dataSource_.remove(id, "id"); }
 
 void LocalReservedRepositoryImpl::createDB() { dataSource_.create(); }

@@ -11,6 +11,8 @@ public:
 
     ReservedDto insert(const ReservedDto& reserved) override;
     std::optional<ReservedDto> get(const std::string& posId) override;
+    std::optional<ReservedDto> getByRequestKey(const std::string& key) override;
+    bool exists(int64_t id) override;
     void remove(int64_t id) override;
     void createDB() override;
 

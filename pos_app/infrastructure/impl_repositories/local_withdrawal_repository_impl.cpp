@@ -16,6 +16,13 @@ std::vector<WithdrawalDto> LocalWithdrawalRepositoryImpl::getByActivityLog(const
     return dataSource_.read(query);
 }
 
+std::optional<WithdrawalDto> LocalWithdrawalRepositoryImpl::getByRequestKey(const std::string& key) {
+    Query query(dataSource_.columns());
+    query.require("request_key").equals(key);
+    query.orderBy("id");
+    return firstRowOrNone(dataSource_.read(query));
+}
+
 void LocalWithdrawalRepositoryImpl::createDB() { dataSource_.create(); }
 
 }  // namespace pos

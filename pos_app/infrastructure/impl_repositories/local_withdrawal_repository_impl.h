@@ -11,6 +11,7 @@ public:
 
     WithdrawalDto insert(const WithdrawalDto& withdrawal) override;
     std::vector<WithdrawalDto> getByActivityLog(const std::string& activityLogId) override;
+    std::optional<WithdrawalDto> getByRequestKey(const std::string& key) override;
     void createDB() override;
 
 private:

@@ -14,6 +14,7 @@ public:
     explicit PostgresTransactionRunner(ConnectionSource connection) : connection_(std::move(connection)) {}
 
     void run(const std::function<void()>& work) override { connection_.get().transaction(work); }
+    void lockKey(const std::string& key) override;
 
 private:
     ConnectionSource connection_;

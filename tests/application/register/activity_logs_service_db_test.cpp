@@ -198,7 +198,8 @@ TEST_F(ActivityLogsServiceTest, TheReportCountsTheFloatAndTheWithdrawalsOfTheCur
     sale(kSaleB, "2200, 0, 2037, 163, NULL, 0, 1");
     logs().logOrder(kSaleA, posId, 1);
     logs().logOrder(kSaleB, posId, 1);
-    WithdrawalService withdrawals(registry.getShared<LocalWithdrawalRepository>(), clock);
+    WithdrawalService withdrawals(registry.getShared<LocalWithdrawalRepository>(),
+                                  registry.getShared<TransactionRunner>(), clock);
     UserDto cashier;
     cashier.userCodeRM = "100000000000005";
     withdrawals.saveWithdrawData(logs().getCurrent(), logs().getCurrentActivityLogUser(), 3000, "",

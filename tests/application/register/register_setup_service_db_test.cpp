@@ -1,15 +1,19 @@
 #include "application/register/register_setup_service.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "application/services_db_fixture.h"
+#include "domain/core/database_error.h"
 #include "domain/core/state_error.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "platform/service_registry.h"
 #include "support/breakable_links.h"
+#include "support/commit_cutting_relay.h"
 
 namespace pos {
 namespace {
@@ -181,6 +185,74 @@ TEST_F(RegisterSetupServiceTest, AFailureBetweenTheLinkDeletionAndTheInsertLeave
 TEST_F(RegisterSetupServiceTest, PeripheralSettingsNeedTheRegisterRow) {
     EXPECT_THROW(self.setup->saveDevices({printer("Receipt")}), StateError);
     EXPECT_EQ(committed("SELECT count(*) AS n FROM pos_peripheral_link")[0]["n"], 0);
+}
+
+// A register whose connection runs through a relay that can cut the COMMIT
+// of its setup.
+class SetupOverRelayTest : public RegisterSetupServiceTest {
+protected:
+    void SetUp() override {
+        RegisterSetupServiceTest::SetUp();
+        const char* port = std::getenv("PGPORT");
+        ASSERT_NE(port, nullptr) << "run with the test server's settings";
+        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        till = std::make_unique<ServiceRegistry>();
+        till->registerInstance(std::make_shared<PostgresAccess>(relay->conninfo(db.name())));
+        test::registerRegisterServices(*till, "machine-b");
+        tillSetup = registerOver(*till);
+    }
+
+    PosDto save() { return tillSetup.setup->saveSetup(1, std::nullopt, {usbDevice(1, "Scanner"), printer("Receipt")}); }
+    void expectSetUpOnce() {
+        const Json row = rowOf("machine-b");
+        EXPECT_EQ(row["name"], "001");
+        EXPECT_EQ(row["store_id"], 1);
+        EXPECT_EQ(row["is_configured"], true);
+        EXPECT_EQ(committed("SELECT count(*) AS n FROM pos WHERE device_id = 'machine-b'")[0]["n"], 1);
+        EXPECT_EQ(linksOf(row["id"].get<std::string>()), (std::vector<std::string>{"4660_1_-", "-1_-1_Receipt"}));
+    }
+
+    std::unique_ptr<test::CommitCuttingRelay> relay;
+    std::unique_ptr<ServiceRegistry> till;
+    Register tillSetup;
+};
+
+TEST_F(SetupOverRelayTest, ASetupWhoseAnswerWasLostSaysWhetherItWasStored) {
+    const struct {
+        const char* name;
+        test::CommitCuttingRelay::Cut cut;
+        bool stored;
+    } cases[] = {
+        {"answer lost", test::CommitCuttingRelay::Cut::answerLost, true},
+        {"commit lost", test::CommitCuttingRelay::Cut::commitLost, false},
+        {"commit late", test::CommitCuttingRelay::Cut::commitLate, true},
+    };
+    int cuts = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM pos_peripheral_link; DELETE FROM pos WHERE device_id = 'machine-b'");
+        relay->cutNextCommit(c.cut);
+        bool stored = true;
+        try {
+            EXPECT_EQ(save().nameRM, "001");
+        } catch (const DatabaseConnectionLostError& e) {
+            EXPECT_FALSE(dynamic_cast<const DatabaseOutcomeUnknownError*>(&e)) << "settled, not passed on unknown";
+            stored = false;
+        }
+        EXPECT_EQ(relay->cuts(), ++cuts) << "the setup's COMMIT was cut";
+        EXPECT_EQ(stored, c.stored);
+        if (!stored) save();
+        expectSetUpOnce();
+    }
+
+    // Neither the answer nor the look-up: unknown, and saving again is safe.
+    exec("DELETE FROM pos_peripheral_link; DELETE FROM pos WHERE device_id = 'machine-b'");
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+    relay->refuseConnections(true);
+    EXPECT_THROW(save(), WriteOutcomeUnknownException);
+    relay->refuseConnections(false);
+    save();
+    expectSetUpOnce();
 }
 
 }  // namespace

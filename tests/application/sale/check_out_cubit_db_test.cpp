@@ -1,6 +1,7 @@
 #include "application/sale/check_out_cubit.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "infrastructure/impl_repositories/local_auth_repository_impl.h"
 #include "platform/preferences_store.h"
 #include "platform/store_worker.h"
+#include "support/commit_cutting_relay.h"
 #include "support/temp_folder.h"
 #include "support/test_loop.h"
 
@@ -748,6 +750,115 @@ TEST_F(HeldSaleTest, ARestoreTakesTheMembersPriceOfTodayAndAnnouncesIt) {
     ASSERT_TRUE(state().strategyItems.has_value());
     ASSERT_EQ(state().strategyItems->size(), 1u);
     EXPECT_EQ(state().strategyItems->front()->strategyProduct()->newPrice(), 750);
+}
+
+// The member's prices are read for the restore before the held cart leaves
+// its hold: a read that fails leaves the cart held and the sale as it was.
+TEST_F(HeldSaleTest, ARestoreWhoseMembersPricesCannotBeReadLeavesTheCartHeld) {
+    const CheckOutState before = state();
+    cubit->saveReserved();
+    settle();
+    scan(kRice);
+    breakTable("strategy_products");
+    cubit->getReserved();
+    settle();
+    EXPECT_EQ(message(), "An unspecified error occurred on the server side");
+    EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kRice}) << "the sale on screen stays";
+    EXPECT_TRUE(state().reserved) << "the held cart still waits";
+    EXPECT_FALSE(state().isLoading);
+    EXPECT_EQ(stored("reserved"), 1);
+    EXPECT_EQ(stored("reserved_product_link"), 2);
+    EXPECT_EQ(stored("reserved_coupon_links"), 2);
+
+    exec("ALTER TABLE strategy_products_gone RENAME TO strategy_products");
+    cubit->clearCheckOutInfo();
+    cubit->getReserved();
+    settle();
+    EXPECT_EQ(cart(), describe(before.cartItems)) << "restored once the prices can be read";
+    EXPECT_EQ(stored("reserved"), 0);
+}
+
+// The sale rung up on a register whose connection runs through a relay that
+// can cut the COMMIT of its next write: tea and rice, no member.
+class HeldSaleOverRelayTest : public CheckOutCubitTest {
+public:
+    void SetUp() override {
+        CheckOutCubitTest::SetUp();
+        const char* port = std::getenv("PGPORT");
+        ASSERT_NE(port, nullptr) << "run with the test server's settings";
+        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
+        server.registerClient(*till);
+        CartServiceRegistration::initialize(*till);
+        till->get<PosService>().addUserInfo({.userId = 5});
+        seen.cancel();
+        cubit = std::make_unique<CheckOutCubit>(
+            test::checkOutServicesOf(*till, auth, clock), BackgroundCalls(worker, loop),
+            [this](std::chrono::milliseconds, std::function<void()> then) { loop->dispatch(std::move(then)); });
+        start();
+        scan(kTea);
+        scan(kRice);
+        ringing = cart();
+        ASSERT_EQ(ringing, (std::vector<std::string>{"plain " + kRice, "plain " + kTea}));
+    }
+
+    // The holder goes before the register it works on.
+    void TearDown() override {
+        settle();
+        cubit.reset();
+        CheckOutCubitTest::TearDown();
+    }
+
+    // Neither the write's answer nor the look-up comes through.
+    void loseTheNextAnswerAndTheDatabase() {
+        relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+        relay->refuseConnections(true);
+    }
+
+    std::unique_ptr<test::CommitCuttingRelay> relay;
+    std::unique_ptr<ServiceRegistry> till;
+    std::vector<std::string> ringing;
+};
+
+TEST_F(HeldSaleOverRelayTest, AHoldOfUnknownOutcomeIsHeldOnceByTheNextPress) {
+    loseTheNextAnswerAndTheDatabase();
+    cubit->saveReserved();
+    settle();
+    EXPECT_EQ(relay->cuts(), 1);
+    EXPECT_EQ(message(), S::current().err_com_outcome_unknown()) << "neither held nor not held";
+    EXPECT_EQ(cart(), ringing) << "the sale stays on screen";
+    EXPECT_FALSE(state().isLoading);
+    EXPECT_EQ(count("reserved"), 1) << "stored all the same";
+
+    relay->refuseConnections(false);
+    cubit->saveReserved();
+    settle();
+    EXPECT_EQ(message(), "");
+    EXPECT_TRUE(state().cartItems.empty());
+    EXPECT_TRUE(state().reserved);
+    EXPECT_EQ(count("reserved"), 1) << "the second press holds no second cart";
+    EXPECT_EQ(count("reserved_product_link"), 2);
+}
+
+TEST_F(HeldSaleOverRelayTest, ARestoreOfUnknownOutcomeBringsTheCartBackOnTheNextPress) {
+    cubit->saveReserved();
+    settle();
+    ASSERT_TRUE(state().reserved);
+
+    loseTheNextAnswerAndTheDatabase();
+    cubit->getReserved();
+    settle();
+    EXPECT_EQ(relay->cuts(), 1);
+    EXPECT_EQ(message(), S::current().err_com_outcome_unknown());
+    EXPECT_TRUE(state().cartItems.empty());
+    EXPECT_EQ(count("reserved"), 0) << "the restore took the cart out of its hold";
+
+    relay->refuseConnections(false);
+    cubit->getReserved();
+    settle();
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(cart(), ringing) << "the cart the restore read comes back, never lost";
+    EXPECT_FALSE(state().reserved);
 }
 
 // A hold that stores nothing, and what the cashier then sees.

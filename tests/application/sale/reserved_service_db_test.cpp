@@ -45,6 +45,20 @@ protected:
         return held().saveReservedData(cashier(), buyer, cart, posRow);
     }
 
+    // The held cart as a restore reads it, left held: stopped before it takes
+    // the cart, the restore rolls back whole.
+    ReservedData readHeld() {
+        struct Stopped {};
+        ReservedData read;
+        try {
+            held().getReservedData([&](ReservedData& data) {
+                read = data;
+                throw Stopped{};
+            });
+        } catch (const Stopped&) {}
+        return read;
+    }
+
     void expectNothingHeld() {
         EXPECT_EQ(count("reserved"), 0);
         EXPECT_EQ(count("reserved_product_link"), 0);
@@ -138,13 +152,15 @@ TEST_F(ReservedServiceDbTest, RestoredCartFollowsTheStockAndTheCouponsOfNow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // Each case reads the same held cart, then puts it back untouched.
+        // Each case reads the same held cart: its changes and the stopped
+        // restore roll back together.
         sql("BEGIN");
         for (const auto& change : c.changes) sql(change);
-        const auto restored = held().getReservedData();
+        const auto restored = readHeld();
         EXPECT_EQ(describe(restored.rows), c.rows);
         EXPECT_TRUE(isRenumbered(restored.rows));
         sql("ROLLBACK");
+        ASSERT_EQ(count("reserved"), 1) << "still held";
     }
     sql("UPDATE products SET quantity = 3 WHERE id = 101");
     const auto restored = held().getReservedData();

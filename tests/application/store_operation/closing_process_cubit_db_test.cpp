@@ -1,5 +1,6 @@
 #include "application/store_operation/closing_process_cubit.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "application/auth/auth_db_fixture.h"
 #include "application/store_operation/withdrawal_service.h"
+#include "generated/s.h"
+#include "support/commit_cutting_relay.h"
 
 namespace pos {
 namespace {
@@ -29,7 +32,8 @@ protected:
         sale(kCashSaleB, 2200);
         logs().logOrder(kCashSaleA, posId, 1);
         logs().logOrder(kCashSaleB, posId, 1);
-        WithdrawalService withdrawals(registry.getShared<LocalWithdrawalRepository>(), clock);
+        WithdrawalService withdrawals(registry.getShared<LocalWithdrawalRepository>(),
+                                      registry.getShared<TransactionRunner>(), clock);
         UserDto cashier;
         cashier.userCodeRM = test::kCashierCode;
         withdrawals.saveWithdrawData(logs().getCurrent(), logs().getCurrentActivityLogUser(), 3000, "",
@@ -136,6 +140,73 @@ TEST_F(ClosingProcessCubitTest, AReportThatCannotBeReadLeavesZerosAndItsErrorAnd
     EXPECT_EQ(cubit->state().purchaseReportResult, CloseStoreProcessingDto{});
     countTill(0);
     EXPECT_EQ(cubit->state().totalValue, 10700);
+}
+
+// A second register, whose connection runs through a relay that can cut the
+// COMMIT of its closing, with its own day open.
+class ClosingOverRelayTest : public test::AuthDbTest {
+protected:
+    void SetUp() override {
+        AuthDbTest::SetUp();
+        const char* port = std::getenv("PGPORT");
+        ASSERT_NE(port, nullptr) << "run with the test server's settings";
+        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        till = std::make_unique<ServiceRegistry>();
+        till->registerInstance(std::make_shared<PostgresAccess>(relay->conninfo(db.name())));
+        test::registerRegisterServices(*till, "machine-b");
+        tillPos = till->get<PosService>().configPos("002", 1).idRM;
+        till->get<ActivityLogsService>().update(tillPos, 1, 1);
+        cubit = std::make_unique<ClosingProcessCubit>(
+            ClosingProcessCubit::Services{till->getShared<ActivityLogsService>(), till->getShared<PosService>(),
+                                          till->getShared<UserService>()},
+            calls());
+        cubit->updateQuantityMoney(0, 1);
+    }
+    void TearDown() override {
+        settle();
+        cubit.reset();
+        AuthDbTest::TearDown();
+    }
+
+    std::vector<bool> submit() {
+        std::vector<bool> answers;
+        cubit->submitStoreClosingProcess([&](bool stored) { answers.push_back(stored); });
+        settle();
+        return answers;
+    }
+    Json day() {
+        return committed("SELECT ending_cash, closing_key::text AS key FROM activity_logs WHERE pos_id = '" + tillPos +
+                         "'")[0];
+    }
+
+    std::unique_ptr<test::CommitCuttingRelay> relay;
+    std::unique_ptr<ServiceRegistry> till;
+    std::string tillPos;
+    std::unique_ptr<ClosingProcessCubit> cubit;
+};
+
+TEST_F(ClosingOverRelayTest, AClosingOfUnknownOutcomeIsSettledByTheNextPressAndStoredOnce) {
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+    relay->refuseConnections(true);
+    EXPECT_EQ(submit(), std::vector<bool>{false}) << "not reported as stored";
+    EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_outcome_unknown()) << "nor as not stored";
+    EXPECT_EQ(relay->cuts(), 1);
+    const Json closed = day();
+    EXPECT_EQ(closed["ending_cash"], 10000) << "stored all the same";
+
+    relay->refuseConnections(false);
+    EXPECT_EQ(submit(), std::vector<bool>{true});
+    EXPECT_EQ(cubit->state().submitFailure, "");
+    EXPECT_EQ(day(), closed) << "the closing that was stored stands, stored once";
+}
+
+TEST_F(ClosingOverRelayTest, AClosingThatWasNotStoredSaysSo) {
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::commitLost);
+    EXPECT_EQ(submit(), std::vector<bool>{false});
+    EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_007());
+    EXPECT_EQ(day()["ending_cash"], nullptr);
+    EXPECT_EQ(submit(), std::vector<bool>{true});
+    EXPECT_EQ(day()["ending_cash"], 10000);
 }
 
 }  // namespace

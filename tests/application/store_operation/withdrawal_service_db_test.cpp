@@ -8,6 +8,7 @@
 
 #include "domain/core/date_time.h"
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
+#include "infrastructure/impl_repositories/postgres_transaction_runner.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "platform/clock.h"
 
@@ -82,7 +83,8 @@ TEST(WithdrawalRowTest, AbsentPartsAreNoneOrTheEmptyText) {
 class WithdrawalServiceDbTest : public test::SalesDbTest {
 protected:
     WithdrawalService service() {
-        return WithdrawalService(std::make_shared<LocalWithdrawalRepositoryImpl>(registry), clock);
+        return WithdrawalService(std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
+                                 std::make_shared<PostgresTransactionRunner>(registry), clock);
     }
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(kNow.toTimePoint());
 };

@@ -20,14 +20,15 @@ TEST(ActivityLogsDto, ReadsAndWritesTheLogInKeyOrder) {
                       {"pos_id", "p-1"},
                       {"login_time", "2024-03-01T09:00:00.000"},
                       {"store_id", 3},
-                      {"id", "log-1"}};
+                      {"id", "log-1"},
+                      {"closing_key", nullptr}};
     const auto log = fromJson<ActivityLogsDto>(row);
     EXPECT_EQ(log.openingTimeRM, DateTime::local(2024, 3, 1, 8, 55));
     EXPECT_EQ(log.closingTimeRM, std::nullopt);
     EXPECT_EQ(log.uuidRM, "log-1");
     EXPECT_EQ(fields<ActivityLogsDto>(),
               (std::vector<std::string>{"opening_time", "closing_time", "starting_cash", "ending_cash", "pos_id",
-                                        "login_time", "store_id", "id"}));
+                                        "login_time", "store_id", "id", "closing_key"}));
     Json expected = row;
     expected["opening_time"] = "2024-03-01T08:55:00.000";
     EXPECT_EQ(toJson(log), expected);
@@ -99,7 +100,7 @@ TEST(WithdrawalDto, KeepsAnAbsentIdAbsent) {
     EXPECT_EQ(
         toJson(withdrawal).dump(),
         R"({"id":null,"user_code":"","withdraw_money":5000,"pos_id":"p-1","withdraw_time":"2024-03-01T15:00:00.000",)"
-        R"("activity_log_id":"log-1","note":"両替","activity_log_user_link_id":""})");
+        R"("activity_log_id":"log-1","note":"両替","activity_log_user_link_id":"","request_key":null})");
     const auto back = fromJson<WithdrawalDto>(toJson(withdrawal));
     EXPECT_EQ(back.idRM, std::nullopt);
     EXPECT_EQ(back.withdrawTimeRM, withdrawal.withdrawTimeRM);

@@ -17,8 +17,10 @@ TEST(ReservedDto, HeaderWithoutIdAnswersMinusOne) {
     const auto header = fromJson<ReservedDto>(Json{{"customer_id", nullptr}, {"cashier_id", 4}, {"pos_id", "p-1"}});
     EXPECT_EQ(header.id(), -1);
     EXPECT_EQ(header.customerIdRM, std::nullopt);
-    EXPECT_EQ(fields<ReservedDto>(), (std::vector<std::string>{"id", "customer_id", "cashier_id", "pos_id"}));
-    EXPECT_EQ(toJson(header).dump(), R"({"id":null,"customer_id":null,"cashier_id":4,"pos_id":"p-1"})");
+    EXPECT_EQ(fields<ReservedDto>(),
+              (std::vector<std::string>{"id", "customer_id", "cashier_id", "pos_id", "request_key"}));
+    EXPECT_EQ(toJson(header).dump(),
+              R"({"id":null,"customer_id":null,"cashier_id":4,"pos_id":"p-1","request_key":null})");
     EXPECT_EQ(entries(header)[2].first, "cashier_id");
 }
 

@@ -12,6 +12,7 @@
 
 #include "infrastructure/data_sources/local_data_sources.h"
 #include "infrastructure/data_sources/local_tables.h"
+#include "infrastructure/impl_repositories/local_activity_logs_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
@@ -24,6 +25,7 @@
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/impl_repositories/store_database.h"
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "platform/service_registry.h"
@@ -368,6 +370,7 @@ const std::vector<ExpectedTable>& expectedTables() {
              {"pos_id", "uuid", "-", true, ""},
              {"login_time", "timestamp without time zone", "-", true, ""},
              {"store_id", "integer", "-", true, ""},
+             {"closing_key", "uuid", "-", true, ""},
          }},
         {"activity_log_order_links",
          {
@@ -391,6 +394,7 @@ const std::vector<ExpectedTable>& expectedTables() {
              {"cashier_id", "integer", "-", false, ""},
              {"customer_id", "integer", "-", true, ""},
              {"pos_id", "uuid", "-", true, ""},
+             {"request_key", "uuid", "-", true, ""},
          }},
         {"reserved_product_link",
          {
@@ -420,6 +424,7 @@ const std::vector<ExpectedTable>& expectedTables() {
              {"activity_log_id", "uuid", "-", true, ""},
              {"note", "character varying", "-", true, ""},
              {"activity_log_user_link_id", "uuid", "-", true, ""},
+             {"request_key", "uuid", "-", true, ""},
          }},
     };
     return tables;
@@ -539,6 +544,47 @@ TEST_F(LocalSchemaTest, AnUpToDateDatabaseSkipsTheStatementsAndWhatWentMissingIs
         EXPECT_EQ(ready, 1);
         EXPECT_EQ(schemaSnapshot(), complete);
     }
+}
+
+// A store's database from before the register's writes carried keys: start-up
+// adds the keys, the rows already stored stay as they were, and the
+// repositories read them as before.
+TEST_F(LocalSchemaTest, TheWritesKeysAreAddedToAnOlderDatabaseAndItsRowsStay) {
+    LocalSchema(registry).initializeLocalDataSource();
+    for (const char* change :
+         {"ALTER TABLE withdrawal DROP COLUMN request_key", "ALTER TABLE reserved DROP COLUMN request_key",
+          "ALTER TABLE activity_logs DROP COLUMN closing_key"}) {
+        access().execute(change);
+    }
+    const std::string pos = "7f1c2f64-3b0e-4a53-9bd4-0d2d2b9e5c11";
+    const std::string log = "0b4f5c4e-3a43-4d7a-9d59-4a1f1b6a6b01";
+    access().execute("INSERT INTO withdrawal (user_code, withdraw_money, activity_log_id) VALUES ('u', 3000, '" + log +
+                     "')");
+    access().execute("INSERT INTO reserved (cashier_id, pos_id) VALUES (5, '" + pos + "')");
+    access().execute("INSERT INTO activity_logs (id, pos_id, opening_time, starting_cash) VALUES ('" + log + "', '" +
+                     pos + "', '2024-03-01 09:00:00', 10000)");
+
+    LocalSchema(registry).initializeLocalDataSource();
+    for (const auto& [table, column] : {std::pair{"withdrawal", "request_key"}, std::pair{"reserved", "request_key"},
+                                        std::pair{"activity_logs", "closing_key"}}) {
+        SCOPED_TRACE(table);
+        const auto columns = columnsOf(table);
+        ASSERT_FALSE(columns.empty());
+        EXPECT_EQ(columns.back()["column_name"], column);
+        EXPECT_EQ(columns.back()["data_type"], "uuid");
+    }
+
+    const auto withdrawals = LocalWithdrawalRepositoryImpl(registry).getByActivityLog(log);
+    ASSERT_EQ(withdrawals.size(), 1u);
+    EXPECT_EQ(withdrawals[0].withdrawMoneyRM, 3000);
+    EXPECT_FALSE(withdrawals[0].requestKeyRM);
+    const auto held = LocalReservedRepositoryImpl(registry).get(pos);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->cashierIdRM, 5);
+    const auto day = LocalActivityLogsRepositoryImpl(registry).getByPosId(pos);
+    ASSERT_TRUE(day.has_value());
+    EXPECT_EQ(day->startingCashRM, 10000);
+    EXPECT_FALSE(day->closingKeyRM);
 }
 
 // Start-up registers its ready-made data sources at this step.

@@ -19,6 +19,7 @@
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
+#include "infrastructure/impl_repositories/postgres_transaction_runner.h"
 #include "infrastructure/tablequery/connection_source.h"
 #include "platform/service_registry.h"
 #include "platform/sleeper.h"
@@ -65,6 +66,7 @@ protected:
         scope.withdrawalServices = MoneyWithdrawalCubit::Services{
             registry.getShared<PosService>(),
             std::make_shared<WithdrawalService>(std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
+                                                std::make_shared<PostgresTransactionRunner>(registry),
                                                 registry.getShared<Clock>()),
             registry.getShared<UserService>(), registry.getShared<ActivityLogsService>()};
         scope.closingServices =

@@ -214,7 +214,8 @@ void ClosingProcessPage::submit() {
     cubit_->submitStoreClosingProcess([page](bool stored) {
         if (!page) return;
         if (!stored) {
-            page->notify(S::current().err_com_007());
+            const std::string& failure = page->cubit_->state().submitFailure;
+            page->notify(failure.empty() ? S::current().err_com_007() : failure);
             return;
         }
         page->notify(S::current().success_process());

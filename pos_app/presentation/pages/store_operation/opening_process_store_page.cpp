@@ -107,7 +107,8 @@ OpeningProcessStorePage::OpeningProcessStorePage(const AppScope& scope, QWidget*
     : QWidget(parent),
       navigation_(scope.navigation),
       auth_(scope.auth),
-      cubit_(std::make_unique<OpeningProcessStoreCubit>(scope.appBarServices.registers, scope.callsFor(this))) {
+      cubit_(std::make_unique<OpeningProcessStoreCubit>(scope.appBarServices.registers,
+                                                        scope.withdrawalServices.activityLogs, scope.callsFor(this))) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(AppColors::white));

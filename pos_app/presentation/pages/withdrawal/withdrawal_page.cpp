@@ -20,6 +20,7 @@
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/navigator/navigator.h"
+#include "presentation/navigator/route_names.h"
 #include "presentation/pages/app/app_scope.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -132,10 +133,13 @@ QWidget* WithdrawalPage::leftView() {
     note.textStyle = style;
     note.inputFormatters = {capNote};
     noteField_ = new AppTextFormField(std::move(note));
-    // The note's box is 200 high from the start; its lines fill it from the top.
+    // The note's box is 200 high from the start; its lines fill it from the
+    // top, and a click anywhere in it puts the cursor in the note.
     if (QWidget* box = noteField_->editor()->parentWidget()) {
         box->setMinimumHeight(200);
         box->layout()->setAlignment(noteField_->editor(), Qt::AlignTop);
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setFocusProxy(noteField_->editor());
     }
 
     auto* panel = new QWidget;
@@ -159,6 +163,10 @@ QWidget* WithdrawalPage::buttonGroup() {
     cancel.iconAlignment = IconAlignment::start;
     cancel.onPressed = [this] { leave(); };
     cancel_ = new CustomButton(std::move(cancel));
+    // Both act only on a press aimed at them: neither holds the keyboard, so
+    // a space or Enter meant for the note never stores a withdrawal nor
+    // throws the page's input away.
+    cancel_->setFocusPolicy(Qt::NoFocus);
 
     CustomButtonParams confirmation;
     confirmation.label = text(s.button_title_confirmation());
@@ -166,6 +174,7 @@ QWidget* WithdrawalPage::buttonGroup() {
     confirmation.iconAlignment = IconAlignment::end;
     confirmation.onPressed = [this] { confirm(); };
     confirm_ = new CustomButton(std::move(confirmation));
+    confirm_->setFocusPolicy(Qt::NoFocus);
 
     auto* group = new QWidget;
     auto* layout = new QHBoxLayout(group);
@@ -215,9 +224,10 @@ void WithdrawalPage::confirm() {
 }
 
 void WithdrawalPage::stored(const QString& shownAmount) {
-    // The notice stands over the window, not over this page, which is leaving.
+    // The main menu comes up over the page, which stays beneath it; the
+    // notice stands over the window.
     QWidget* host = window();
-    leave();
+    if (Navigator* navigator = Navigator::of(this)) navigator->push(QString::fromLatin1(routes::mainMenuPage));
     auto* notice = new BaseDialog(host, text(S::current().withdrawal_money(shownAmount.toStdString())), 200);
     notice->setObjectName(QStringLiteral("withdrawalStored"));
     notice->openWith();

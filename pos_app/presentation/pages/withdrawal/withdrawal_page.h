@@ -18,8 +18,8 @@ class NumericKeyBoard;
 class TextEditingController;
 
 // Cash taken out of the till: the amount on the page's keypad, an optional
-// note, and Confirmation to store it. A stored withdrawal returns to the main
-// menu below the page with a notice; one that was not stored shows why and
+// note, and Confirmation to store it. A stored withdrawal brings up the main
+// menu over the page with a notice; one that was not stored shows why and
 // leaves the page as it was.
 class WithdrawalPage : public QWidget {
     Q_OBJECT

@@ -48,7 +48,8 @@ protected:
         }
         UserDto cashier;
         cashier.userCodeRM = test::kCashierCode;
-        WithdrawalService(registry.getShared<LocalWithdrawalRepository>(), clock)
+        WithdrawalService(registry.getShared<LocalWithdrawalRepository>(), registry.getShared<TransactionRunner>(),
+                          clock)
             .saveWithdrawData(logs.getCurrent(), logs.getCurrentActivityLogUser(), 3000, "", registers().getCurrent(),
                               cashier);
         stage.show();

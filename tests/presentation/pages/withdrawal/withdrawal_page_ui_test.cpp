@@ -96,7 +96,7 @@ protected:
     QPointer<WithdrawalPage> page;
 };
 
-TEST_F(WithdrawalPageTest, ConfirmationStoresOneRowForADoublePressAndReturnsToTheMenu) {
+TEST_F(WithdrawalPageTest, ConfirmationStoresOneRowForADoublePressAndBringsUpTheMenu) {
     open();
     EXPECT_EQ(page->staffName()->text(), QStringLiteral("レジ係"));
     pressKeys(QStringLiteral("12500"));
@@ -114,7 +114,8 @@ TEST_F(WithdrawalPageTest, ConfirmationStoresOneRowForADoublePressAndReturnsToTh
     settleUi();
     EXPECT_EQ(withdrawals(), 1) << "two presses, one row";
     EXPECT_FALSE(AppDialogLoading::isShown());
-    EXPECT_EQ(navigator->depth(), 1) << "the menu that opened the page, no new one";
+    EXPECT_EQ(navigator->depth(), 3) << "the main menu comes up over the page";
+    EXPECT_TRUE(page) << "the page stays beneath the menu";
     BaseDialog* done = notice("withdrawalStored");
     ASSERT_NE(done, nullptr);
     EXPECT_TRUE(noticeText(done).contains(QStringLiteral("12,500"))) << noticeText(done).toStdString();
@@ -133,6 +134,7 @@ TEST_F(WithdrawalPageTest, ConfirmationStoresOneRowForADoublePressAndReturnsToTh
 
 // The message under the field and what is stored come from one reading.
 TEST_F(WithdrawalPageTest, TheTypedAmountGivesTheFieldsMessageOrTheStoredAmount) {
+    const std::string empty = S::current().err_com_001();
     const std::string unreadable = S::current().err_com_002();
     const std::string zero = S::current().err_pos_002();
     const struct {
@@ -140,7 +142,8 @@ TEST_F(WithdrawalPageTest, TheTypedAmountGivesTheFieldsMessageOrTheStoredAmount)
         std::string message;  // empty: stored
         int64_t stored;
     } cases[] = {
-        {"", unreadable, 0},
+        {"", empty, 0},
+        {" ", unreadable, 0},
         {"0", zero, 0},
         {"0,000", zero, 0},
         {"12a", unreadable, 0},
@@ -238,6 +241,41 @@ TEST_F(WithdrawalPageTest, CancelReturnsToTheMenuAndStoresNothing) {
     settleUi();
     EXPECT_EQ(withdrawals(), 0);
     EXPECT_EQ(openDialog<BaseDialog>(), nullptr);
+}
+
+// Keys go where the cashier aims them: a click anywhere in the note's box
+// puts the cursor in the note, and a press of "Confirmation" leaves the
+// keyboard there, so a stray space or Enter never stores a withdrawal.
+TEST_F(WithdrawalPageTest, OnlyAPressOfConfirmationStoresAWithdrawal) {
+    open();
+    // The note's box, well below its first line.
+    QWidget* box = page->noteField()->editor()->parentWidget();
+    ASSERT_NE(box, nullptr);
+    ASSERT_GT(box->height(), 150);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() - 20));
+    ASSERT_EQ(QApplication::focusWidget(), page->noteField()->editor()) << "the note takes the click";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("for change"));
+
+    // Refused for want of an amount, the press leaves the page open.
+    QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+    settleUi();
+    EXPECT_EQ(page->amountField()->errorText(), QString::fromStdString(S::current().err_com_001()));
+    EXPECT_EQ(QApplication::focusWidget(), page->noteField()->editor()) << "the button takes no keys";
+
+    pressKeys(QStringLiteral("300"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("at 3 pm"));
+    settleUi();
+    EXPECT_EQ(withdrawals(), 0) << "no key stores a withdrawal";
+    EXPECT_EQ(navigator->currentPage(), page.data());
+    EXPECT_EQ(page->noteController()->text(), QStringLiteral("for change\nat 3 pm"));
+
+    QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(backOnMenu());
+    settleUi();
+    EXPECT_EQ(withdrawals(), 1);
+    EXPECT_EQ(lastWithdrawal()["withdraw_money"], 300);
+    EXPECT_EQ(lastWithdrawal()["note"], "for change\nat 3 pm");
 }
 
 TEST_F(WithdrawalPageTest, TheKeypadKeepsTheAmountToEightDigits) {

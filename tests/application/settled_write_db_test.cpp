@@ -1,0 +1,233 @@
+#include "application/settled_write.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "application/register/activity_logs_service.h"
+#include "application/sale/reserved_service.h"
+#include "application/sale/sale_db_fixture.h"
+#include "application/store_operation/withdrawal_service.h"
+#include "domain/core/database_error.h"
+#include "domain/core/write_outcome_unknown_exception.h"
+#include "domain/repositories/local_withdrawal_repository.h"
+#include "platform/service_registry.h"
+#include "platform/write_key.h"
+#include "support/commit_cutting_relay.h"
+
+namespace pos {
+namespace {
+
+const std::string kTeaCode = "4901234567894";
+
+// A second register whose connection runs through a relay that can cut the
+// COMMIT of its next write, with a cashier logged in on it: an open activity
+// log with a working period, and a cart of two teas.
+class SettledWriteTest : public test::SaleDbTest {
+public:
+    using SaleDbTest::committed;
+    using SaleDbTest::count;
+
+protected:
+    void SetUp() override {
+        SaleDbTest::SetUp();
+        product(101, kTeaCode, 1000);
+        const char* port = std::getenv("PGPORT");
+        ASSERT_NE(port, nullptr) << "run with the test server's settings";
+        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
+        tillPos = till->get<PosService>().requireCurrent();
+        logs().update(tillPos.idRM, 1, 5);
+        twoTeas = cartOf({row(kTeaCode, 2)});
+    }
+
+public:
+    ActivityLogsService& logs() { return till->get<ActivityLogsService>(); }
+    ReservedService& held() { return till->get<ReservedService>(); }
+
+    // One press of "Confirmation" on the withdrawal page, with its key.
+    WithdrawalDto withdraw(const std::string& key) {
+        WithdrawalService withdrawals(till->getShared<LocalWithdrawalRepository>(),
+                                      till->getShared<TransactionRunner>(), till->getShared<Clock>());
+        return withdrawals.saveWithdrawData(logs().getCurrent(), logs().getCurrentActivityLogUser(), 3000, "両替",
+                                            tillPos, cashier(), key);
+    }
+    void hold(const std::string& key) {
+        ASSERT_TRUE(held().saveReservedData(cashier(), member(), twoTeas, tillPos, key));
+    }
+    void close(const std::string& key) { logs().closingProcess(12000, tillPos.idRM, key); }
+
+    std::unique_ptr<test::CommitCuttingRelay> relay;
+    std::unique_ptr<ServiceRegistry> till;
+    PosDto tillPos;
+    Cart twoTeas;
+};
+
+// A write of the till, what it leaves stored, and what a second one would add.
+struct Write {
+    const char* name;
+    std::function<void(SettledWriteTest&, const std::string& key)> press;
+    std::function<void(SettledWriteTest&)> expectStoredOnce;
+};
+
+const Write kWrites[] = {
+    {"withdrawal", [](SettledWriteTest& t, const std::string& key) { t.withdraw(key); },
+     [](SettledWriteTest& t) {
+         const auto rows = t.committed("SELECT withdraw_money, note FROM withdrawal");
+         ASSERT_EQ(rows.size(), 1u) << "one withdrawal, one row";
+         EXPECT_EQ(rows[0]["withdraw_money"], 3000);
+         EXPECT_EQ(rows[0]["note"], "両替");
+     }},
+    {"hold", [](SettledWriteTest& t, const std::string& key) { t.hold(key); },
+     [](SettledWriteTest& t) {
+         EXPECT_EQ(t.count("reserved"), 1) << "one hold, one held cart";
+         EXPECT_EQ(t.count("reserved_product_link"), 1);
+     }},
+    {"closing", [](SettledWriteTest& t, const std::string& key) { t.close(key); },
+     [](SettledWriteTest& t) {
+         const auto rows =
+             t.committed("SELECT ending_cash, closing_time IS NOT NULL AS closed FROM activity_logs WHERE pos_id = '" +
+                         t.tillPos.idRM + "'");
+         ASSERT_EQ(rows.size(), 1u);
+         EXPECT_EQ(rows[0]["ending_cash"], 12000);
+         EXPECT_EQ(rows[0]["closed"], true);
+         EXPECT_EQ(
+             t.committed("SELECT count(*) AS n FROM activity_log_user_links WHERE end_working_time IS NULL")[0]["n"],
+             0);
+     }},
+};
+
+struct Cut {
+    const char* name;
+    test::CommitCuttingRelay::Cut how;
+    bool storedAtFirstPress;
+};
+
+const Cut kCuts[] = {{"answer_lost", test::CommitCuttingRelay::Cut::answerLost, true},
+                     {"commit_lost", test::CommitCuttingRelay::Cut::commitLost, false},
+                     {"commit_late", test::CommitCuttingRelay::Cut::commitLate, true}};
+
+struct WriteAndCut {
+    Write write;
+    Cut cut;
+};
+
+void PrintTo(const WriteAndCut& c, std::ostream* out) { *out << c.write.name << "/" << c.cut.name; }
+
+class SettledWriteCutTest : public SettledWriteTest, public ::testing::WithParamInterface<WriteAndCut> {};
+
+// The answer says whether the write was stored, never a guess: the cashier
+// presses again only when told it was not, and one row is stored.
+TEST_P(SettledWriteCutTest, ALostAnswerIsSettledAndTheWriteIsStoredOnce) {
+    const auto& [write, cut] = GetParam();
+    relay->cutNextCommit(cut.how);
+    bool stored = true;
+    try {
+        write.press(*this, newWriteKey());
+    } catch (const DatabaseConnectionLostError& e) {
+        EXPECT_FALSE(dynamic_cast<const DatabaseOutcomeUnknownError*>(&e)) << "settled, not passed on unknown";
+        stored = false;
+    }
+    EXPECT_EQ(relay->cuts(), 1) << "the write's COMMIT was cut";
+    EXPECT_EQ(stored, cut.storedAtFirstPress);
+    if (!stored) write.press(*this, newWriteKey());
+    write.expectStoredOnce(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWrite, SettledWriteCutTest, ::testing::ValuesIn([] {
+                             std::vector<WriteAndCut> cases;
+                             for (const auto& write : kWrites) {
+                                 for (const auto& cut : kCuts) cases.push_back({write, cut});
+                             }
+                             return cases;
+                         }()),
+                         [](const auto& info) {
+                             return std::string(info.param.write.name) + "_" + info.param.cut.name;
+                         });
+
+class SettledWriteUnknownTest : public SettledWriteTest, public ::testing::WithParamInterface<Write> {};
+
+void PrintTo(const Write& w, std::ostream* out) { *out << w.name; }
+
+// Stored, then neither the answer nor the look-up came through: the write is
+// of unknown outcome and its key is kept; the next press sends the same key
+// once the database is back and stores nothing twice.
+TEST_P(SettledWriteUnknownTest, AWriteThatCannotBeLookedUpKeepsItsKeyForTheNextPress) {
+    const Write& write = GetParam();
+    const std::string key = newWriteKey();
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+    relay->refuseConnections(true);
+    try {
+        write.press(*this, key);
+        ADD_FAILURE() << "the register answered as if it knew";
+    } catch (const WriteOutcomeUnknownException& e) {
+        EXPECT_EQ(e.key(), key);
+    }
+    EXPECT_EQ(relay->cuts(), 1);
+
+    relay->refuseConnections(false);
+    write.press(*this, key);
+    write.expectStoredOnce(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWrite, SettledWriteUnknownTest, ::testing::ValuesIn(kWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A restore reads the held cart and deletes it in one unit: whatever is cut,
+// the cart is either in the sale or still held, never neither nor both.
+class RestoreCutTest : public SettledWriteTest, public ::testing::WithParamInterface<Cut> {};
+
+void PrintTo(const Cut& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(RestoreCutTest, ARestoreWhoseAnswerWasLostTellsWhetherTheCartLeftItsHold) {
+    hold(newWriteKey());
+    relay->cutNextCommit(GetParam().how);
+    std::optional<ReservedData> restored;
+    try {
+        restored = held().getReservedData();
+    } catch (const DatabaseConnectionLostError& e) {
+        EXPECT_FALSE(dynamic_cast<const DatabaseOutcomeUnknownError*>(&e)) << "settled, not passed on unknown";
+    }
+    EXPECT_EQ(relay->cuts(), 1) << "the restore's COMMIT was cut";
+    EXPECT_EQ(restored.has_value(), GetParam().storedAtFirstPress);
+    if (restored) {
+        EXPECT_EQ(restored->rows.size(), 1u);
+        EXPECT_EQ(count("reserved"), 0) << "restored, so no longer held";
+    } else {
+        EXPECT_EQ(count("reserved"), 1) << "not restored, so still held";
+        restored = held().getReservedData();
+        EXPECT_EQ(restored->rows.size(), 1u);
+        EXPECT_EQ(count("reserved"), 0);
+    }
+}
+
+TEST_F(SettledWriteTest, ARestoreOfUnknownOutcomeKeepsTheCartReadUntilItIsSettled) {
+    hold(newWriteKey());
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+    relay->refuseConnections(true);
+    std::optional<ReservedData> pending;
+    try {
+        held().getReservedData();
+        ADD_FAILURE() << "the register answered as if it knew";
+    } catch (const RestoreOutcomeUnknownException& e) {
+        pending = e.restored();
+    }
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_EQ(pending->rows.size(), 1u);
+    EXPECT_THROW(held().settleRestore(pending->heldId), WriteOutcomeUnknownException) << "still away";
+
+    relay->refuseConnections(false);
+    EXPECT_TRUE(held().settleRestore(pending->heldId)) << "the restore took the cart out of its hold";
+    EXPECT_EQ(count("reserved"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherSideOfTheServer, RestoreCutTest, ::testing::ValuesIn(kCuts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pos
