@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 UNITY ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench day check check-thread clean fuzz
+.PHONY: all setup configure build test run bench day check check-thread clean fuzz install
 
 all: build
 
@@ -23,6 +23,13 @@ test: build
 
 run: build
 	@bash scripts/run $(BUILD_DIR)
+
+# `make install PREFIX=...`: the register under PREFIX (default /usr/local):
+# PREFIX/lib/pos_register holds the program, the input-method plug-in and the
+# charts' module, found relative to the program; PREFIX/bin/pos_app links to it.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 bench: build
 	@bash scripts/bench $(BUILD_DIR)

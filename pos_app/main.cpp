@@ -10,6 +10,7 @@
 #include "generated/s.h"
 #include "ime_mode_switch/load_ime_mode_switch_plugin.h"
 #include "ime_mode_switch/method_channel_ime_mode_switch.h"
+#include "infrastructure/config/setting_value.h"
 #include "platform/debug_log.h"
 #include "platform/held_dispatcher.h"
 #include "platform/linux_connectivity_monitor.h"
@@ -40,7 +41,11 @@ int main(int argc, char* argv[]) {
     pos::setDomainLogSink([](std::string_view line) { pos::debugLog()->debug("{}", line); });
     // The Japanese texts, whatever the machine is set to.
     pos::S::load(pos::Locale{"ja", std::nullopt, std::nullopt});
-    const auto settings = pos::ProgramSettings::fromEnvironment(environment);
+    // A value it does not understand ends start-up, which says so; until then the defaults serve.
+    pos::ProgramSettings settings;
+    try {
+        settings = pos::ProgramSettings::fromEnvironment(environment);
+    } catch (const pos::SettingError&) {}
     pos::Program program(environment);
 
     // What is handed to the UI loop waits here until the loop exists, so

@@ -8,8 +8,8 @@ namespace pos {
 
 const std::shared_ptr<spdlog::logger>& debugLog() {
     static const std::shared_ptr<spdlog::logger> logger = [] {
-        const char* name = std::getenv("POS_LOG_LEVEL");
-        const auto level = name ? spdlog::level::from_str(name) : spdlog::level::info;
+        const char* name = std::getenv(kLogLevelSetting);
+        const auto level = name ? logLevelNamed(name).value_or(spdlog::level::info) : spdlog::level::info;
         auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         // The sink keeps its own level, so a test that turns the logger up to
         // read its lines does not flood standard error.
@@ -21,6 +21,14 @@ const std::shared_ptr<spdlog::logger>& debugLog() {
         return log;
     }();
     return logger;
+}
+
+std::optional<spdlog::level::level_enum> logLevelNamed(std::string_view name) {
+    // spdlog reads any name it does not know as "off": a log of nothing.
+    for (const char* known : kLogLevelNames) {
+        if (name == known) return spdlog::level::from_str(known);
+    }
+    return std::nullopt;
 }
 
 std::string maskSecret(std::string_view secret) {

@@ -7,15 +7,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/file_descriptor.h"
+#include "platform/setting_file.h"
 
 namespace pos {
 namespace {
@@ -59,12 +58,16 @@ void replaceFile(const std::filesystem::path& path, const std::string& data) {
     if (::rename(temp.c_str(), path.c_str()) != 0) throw PreferencesError(systemError("cannot replace", path));
 }
 
+// Read bounded, and only a regular file, as every file read at start: the
+// store holds a few tokens and the cached configuration.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} * 1024 * 1024;
+
 std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw PreferencesError("cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    try {
+        return readSettingFile(path, kMaxFileBytes);
+    } catch (const SettingFileError& e) {
+        throw PreferencesError(path.string() + " " + e.what());
+    }
 }
 
 std::string base64(const unsigned char* data, size_t size) {

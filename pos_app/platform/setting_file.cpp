@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/file_descriptor.h"
@@ -28,7 +29,13 @@ namespace {
 
 }  // namespace
 
-std::string readSettingFile(const std::filesystem::path& path, std::size_t maxBytes) {
+std::string octalMode(unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode & 07777U);
+    return text;
+}
+
+std::string readSettingFile(const std::filesystem::path& path, std::size_t maxBytes, SettingFileReaders readers) {
     const auto unreadable = [] {
         return SettingFileError(std::string("is missing or cannot be read (") + std::strerror(errno) + ")");
     };
@@ -43,6 +50,12 @@ std::string readSettingFile(const std::filesystem::path& path, std::size_t maxBy
     struct stat opened {};
     if (::fstat(file.get(), &opened) != 0) throw unreadable();
     if (!S_ISREG(opened.st_mode)) refuseKind(opened.st_mode);
+    if (readers == SettingFileReaders::ownerOnly && (opened.st_mode & 077) != 0) {
+        const auto mode = static_cast<unsigned>(opened.st_mode & 07777);
+        throw SettingFileExposedError("holds a secret and is readable by other accounts (mode " + octalMode(mode) +
+                                          "): make it mode 0600, readable by its owner alone",
+                                      mode);
+    }
     if (static_cast<unsigned long long>(opened.st_size) > maxBytes) refuseSize(maxBytes);
 
     // Sized by the file, not by the limit: zeroing a limit's worth of memory

@@ -21,7 +21,8 @@ struct ProgramSettings {
     std::string testProductCode;
 
     using Lookup = std::function<const char*(const char*)>;
-    // An unset or empty variable keeps its default.
+    // An unset or empty variable keeps its default; an update feed that is
+    // not an address fails with SettingValueError.
     static ProgramSettings fromEnvironment(const Lookup& lookup);
 };
 

@@ -9,18 +9,23 @@
 #include "application/register/local_service.h"
 #include "application/register/no_cached_configuration_error.h"
 #include "infrastructure/config/dot_env.h"
+#include "infrastructure/config/setting_value.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/debug_log.h"
 #include "platform/machine_device_info.h"
 #include "platform/preferences_store.h"
+#include "platform/setting_file.h"
 #include "startup/api_initializer.h"
 #include "startup/data_source_registration.h"
+#include "startup/program_settings.h"
 #include "startup/startup_registrations.h"
 
 namespace pos {
 namespace {
 
 using Kind = StartupFailure::Kind;
+
+constexpr const char* kDatabaseCaSetting = "POS_DB_CA_FILE";
 
 // Every occurrence of each secret replaced, so that no failure text ever
 // shows one, whatever a library put into its message. A secret of a
@@ -62,7 +67,7 @@ StartupFailure noConfiguration(const StartupSettings& settings, const std::strin
                  {&settings.vaultPassword}));
 }
 
-PostgresSettings databaseSettings(const Flavor& flavor, const PostgresLimits& limits) {
+PostgresSettings databaseSettings(const Flavor& flavor, const StartupSettings& settings) {
     PostgresSettings database;
     database.host = flavor.databaseHost;
     database.port = std::to_string(flavor.databasePortNumber());
@@ -70,13 +75,14 @@ PostgresSettings databaseSettings(const Flavor& flavor, const PostgresLimits& li
     database.user = flavor.databaseUsername;
     database.password = flavor.databasePassword;
     database.requireTls = flavor.sslRequired;
-    database.limits = limits;  // connect, keepalive and statement time limits
+    database.caFile = settings.databaseCaFile;
+    database.limits = settings.databaseLimits;  // connect, keepalive and statement time limits
     return database;
 }
 
 bool sameServer(const PostgresSettings& a, const PostgresSettings& b) {
     return a.host == b.host && a.port == b.port && a.database == b.database && a.user == b.user &&
-           a.password == b.password && a.requireTls == b.requireTls;
+           a.password == b.password && a.requireTls == b.requireTls && a.caFile == b.caFile;
 }
 
 // The database's settings are in the `.env` file alone, so its connection
@@ -84,7 +90,7 @@ bool sameServer(const PostgresSettings& a, const PostgresSettings& b) {
 StartupSequence::EarlyConnection connectEarly(const StartupSettings& settings) {
     StartupSequence::EarlyConnection early;
     try {
-        early.settings = databaseSettings(Flavor::databaseOf(DotEnv::load(settings.envFile)), settings.databaseLimits);
+        early.settings = databaseSettings(Flavor::databaseOf(DotEnv::load(settings.envFile)), settings);
     } catch (const std::exception&) {
         return early;
     }
@@ -116,6 +122,9 @@ void StartupSequence::run() {
     registerMachine();
     try {
         settings_ = StartupSettings::fromEnvironment(lookup_);
+        ProgramSettings::fromEnvironment(lookup_);
+    } catch (const SettingError& e) {
+        throw StartupFailure(Kind::settings, e.what());
     } catch (const std::exception& e) {
         throw StartupFailure(Kind::settings, std::string("レジの設定を読めません。設定を確認してください。\n\n") +
                                                  "The register's settings cannot be read: " + e.what() + ".");
@@ -182,19 +191,33 @@ void StartupSequence::initializeApi() {
     Flavor flavor;
     try {
         flavor = api.initializeEnvironment();
+    } catch (const DotEnvExposedError& e) {
+        const std::string& file = settings_.envFile;
+        throw StartupFailure(Kind::envFile, ".env ファイル " + file + " はデータベースのパスワードを含むのに、" +
+                                                "他のアカウントからも読めます（モード " + octalMode(e.mode()) +
+                                                "）。\n所有者だけが読めるモード 0600 にしてください（chmod 600 " +
+                                                file + "）。\n\nThe .env file " + file +
+                                                " holds the database password and is readable by other accounts "
+                                                "(mode " +
+                                                octalMode(e.mode()) +
+                                                "). Make it mode 0600, readable by its owner alone: chmod 600 " + file +
+                                                ".");
     } catch (const DotEnvError& e) {
         if (!std::filesystem::exists(settings_.envFile)) {
-            throw StartupFailure(Kind::envFile, ".env ファイルがありません: " + settings_.envFile +
-                                                    "\n設定 POS_ENV_FILE にこのレジの .env ファイルを指定してください。"
-                                                    "\n\nNo .env file at " +
-                                                    settings_.envFile +
-                                                    ". Set POS_ENV_FILE to this register's .env file "
-                                                    "(pos_app/assets/env.example lists its keys).");
+            throw StartupFailure(
+                Kind::envFile,
+                ".env ファイルがありません: " + settings_.envFile +
+                    "\n設定 POS_ENV_FILE にこのレジの .env ファイルを指定してください。"
+                    "\n\nNo .env file at " +
+                    settings_.envFile +
+                    ". Set POS_ENV_FILE to this register's .env file "
+                    "(env.example lists its keys: share/pos_register/env.example where the register is installed).");
         }
         throw StartupFailure(Kind::envFile, ".env ファイルを使えません: " + settings_.envFile +
                                                 "\nファイルの内容を確認してください。\n\nThe .env file " +
                                                 settings_.envFile + " cannot be used: " + e.what() +
-                                                ". Fix the file (pos_app/assets/env.example lists its keys) "
+                                                ". Fix the file (env.example lists its keys: "
+                                                "share/pos_register/env.example where the register is installed) "
                                                 "or point POS_ENV_FILE at another.");
     } catch (const std::exception& e) {
         throw StartupFailure(
@@ -206,7 +229,7 @@ void StartupSequence::initializeApi() {
 }
 
 void StartupSequence::openDatabase(const Flavor& flavor, EarlyConnection early) {
-    const PostgresSettings database = databaseSettings(flavor, settings_.databaseLimits);
+    const PostgresSettings database = databaseSettings(flavor, settings_);
     try {
         if (!early.settings || !sameServer(*early.settings, database)) {
             early.access = std::make_shared<PostgresAccess>(database);
@@ -216,13 +239,27 @@ void StartupSequence::openDatabase(const Flavor& flavor, EarlyConnection early) 
         registry_.registerInstance(early.access);
         debugLog()->info("start-up: database open");
     } catch (const std::exception& e) {
-        throw StartupFailure(
-            Kind::database, redacted("データベースに接続できません: " + databaseTarget(flavor) + "\n.env ファイル " +
-                                         settings_.envFile + " の " + databaseKeys(flavor) +
-                                         " を確認してください。\n\nThe database cannot be opened: " +
-                                         databaseTarget(flavor) + " (" + e.what() + "). Check " + databaseKeys(flavor) +
-                                         " in " + settings_.envFile + " and that the database server is running.",
-                                     {&flavor.databasePassword, &flavor.apiToken, &settings_.vaultPassword}));
+        // libpq's own words may be in the machine's language, so a failed
+        // certificate check is not told apart from the other failures: with
+        // TLS asked for, the message says what the check needs.
+        std::string tlsJapanese, tls;
+        if (flavor.sslRequired) {
+            const std::string& ca = settings_.databaseCaFile;
+            tlsJapanese = "\nTLS を求める設定のため、サーバーの証明書は設定 " + std::string(kDatabaseCaSetting) +
+                          " の認証局（" + (ca.empty() ? std::string("未設定: システムの認証局") : ca) +
+                          "）が署名し、ホスト名 " + flavor.databaseHost + " を名乗るものでなければなりません。";
+            tls = " As the .env file asks for TLS, the server's certificate must be signed by the authority in " +
+                  std::string(kDatabaseCaSetting) + " (" +
+                  (ca.empty() ? std::string("unset: the system's authorities") : ca) + ") and name the host " +
+                  flavor.databaseHost + ".";
+        }
+        throw StartupFailure(Kind::database,
+                             redacted("データベースに接続できません: " + databaseTarget(flavor) + "\n.env ファイル " +
+                                          settings_.envFile + " の " + databaseKeys(flavor) + " を確認してください。" +
+                                          tlsJapanese + "\n\nThe database cannot be opened: " + databaseTarget(flavor) +
+                                          " (" + e.what() + "). Check " + databaseKeys(flavor) + " in " +
+                                          settings_.envFile + " and that the database server is running." + tls,
+                                      {&flavor.databasePassword, &flavor.apiToken, &settings_.vaultPassword}));
     }
 }
 

@@ -4,8 +4,9 @@
 # and the local stand-ins for the vault and the store server. It shows the
 # splash page while start-up waits for the vault, reaches the main menu,
 # opens the store opening's login and takes a staff code as a scanner types
-# it; the login's activity-log rows are then in the database. Screenshots go
-# to BUILD/rendered/end_to_end.
+# it; the login's activity-log rows are then in the database. Its second start
+# is of a copy installed by `cmake --install` (as `make install` does), which
+# needs nothing of the build folder. Screenshots go to BUILD/rendered/end_to_end.
 #
 #   tests/end_to_end/register_end_to_end.sh BUILD
 # Exit status 77 (skipped) only when no display server can be started.
@@ -73,10 +74,25 @@ settings_code=100000000000013
 prefs="$POS_PREFERENCES_DIR/preferences.json"
 kill "$vr_app_pid"
 wait "$vr_app_pid" 2>/dev/null || true
+
+# This start is the installed copy's: its program finds the plug-in and the
+# charts' module beside itself, and maps no file of the build folder.
+prefix="$vr_work/installed"
+cmake --install "$build" --prefix "$prefix" >"$vr_work/install.log" 2>&1 || { cat "$vr_work/install.log" >&2; fail "cmake --install failed"; }
+installed="$prefix/lib/pos_register"
+for file in pos_app ime_mode_switch_plugin.so libpos_revenue_charts.so; do
+  [ -f "$installed/$file" ] || fail "$file is not installed in $installed"
+done
+[ -f "$prefix/share/pos_register/env.example" ] || fail "the .env example is not installed"
+runpath=$(readelf -d "$installed/pos_app" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+[ "$runpath" = '$ORIGIN' ] || fail "the installed program's run path is \"$runpath\", not \$ORIGIN"
 log="$vr_work/register-again.log"
-vr_launch "$log"
-vr_wait_for "$log" "main menu: first frame" 30 || fail "the register did not start again"
+vr_launch "$log" "$prefix/bin/pos_app"
+vr_wait_for "$log" "main menu: first frame" 30 || fail "the installed register did not start"
 window=$(wait_for_window 20) || fail "no window titled TOVIX at the second start"
+grep -q "input-method plug-in loaded from $installed/ime_mode_switch_plugin.so" "$log" \
+  || fail "the installed register did not load the plug-in beside it"
+if grep -F "$build/" "/proc/$vr_app_pid/maps"; then fail "the installed register maps files of the build folder"; fi
 grep -q '"env_key"' "$prefs" || fail "the start-up's logout threw the cached configuration away"
 if grep -q '"key_auth"' "$prefs"; then fail "the start-up kept the login of a register without a session"; fi
 shot 5-main-menu-again
@@ -103,4 +119,4 @@ until [ "$(reset_done)" = "1 1" ] && ! grep -q '"env_key"' "$prefs"; do
   sleep 0.1
 done
 shot 6-after-reset
-echo "PASSED: a second start kept the cached configuration; \"Reset\" took the settings role's code"
+echo "PASSED: a second start, of the installed copy, kept the cached configuration; \"Reset\" took the settings role's code"

@@ -2,13 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/time_limit.h"
 #include "support/file_replacements.h"
+#include "support/named_pipe.h"
 #include "support/temp_folder.h"
 
 namespace pos {
@@ -200,6 +204,38 @@ TEST(PreferencesStore, ADamagedFileIsReportedNotReplaced) {
     std::ofstream(folder / "preferences.json") << "{not json";
     EXPECT_THROW(PreferencesStore{folder.path()}, PreferencesError);
     EXPECT_EQ(fileText(folder / "preferences.json"), "{not json");
+}
+
+// Its two files are read as every file at start: a FIFO or a device in their
+// place is refused at once, never waited on or read without end.
+TEST(PreferencesStore, FilesThatAreNoRegularFileAreRefusedNotRead) {
+    struct Case {
+        const char* file;
+        bool fifo;  // else a link to /dev/zero
+    };
+    const Case cases[] = {
+        {"preferences.json", true}, {"preferences.json", false}, {"preferences.key", true}, {"preferences.key", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.fifo ? " as a FIFO" : " linked to /dev/zero"));
+        test::TempFolder folder;
+        { PreferencesStore store(folder.path()); }
+        std::filesystem::remove(folder / c.file);
+        std::optional<test::NamedPipe> pipe;
+        if (c.fifo) {
+            pipe.emplace(folder / c.file);
+        } else {
+            std::filesystem::create_symlink("/dev/zero", folder / c.file);
+        }
+        try {
+            callWithTimeLimit(
+                std::chrono::seconds(10), [&] { return PreferencesStore(folder.path()).filePath(); }, "opening");
+            ADD_FAILURE() << "opened";
+        } catch (const PreferencesError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+        } catch (const TimeLimitExceeded&) {
+            ADD_FAILURE() << "still reading after 10 s";
+        }
+    }
 }
 
 }  // namespace

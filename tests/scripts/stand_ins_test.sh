@@ -26,11 +26,14 @@ fake_build() {
   realpath --relative-to="$checkout" "$work/$1"
 }
 
-# check NAME PROGRAM WAIT-SECONDS EXPECTED-STATUS TEXT-IN-OUTPUT MAX-SECONDS
+# check NAME PROGRAM WAIT-SECONDS EXPECTED-STATUS TEXT-IN-OUTPUT MAX-SECONDS [absolute]
+# The build folder is given relative to the checkout, or with "absolute" as an absolute path.
 check() {
   local name=$1 program=$2 wait=$3 expected=$4 text=$5 limit=$6 status=0 out started=$SECONDS
-  local dir=${name// /-}
-  out=$(POS_STAND_INS_WAIT_S=$wait bash "$checkout/scripts/stand-ins" start t "$(fake_build "$dir" "$program")" 2>&1) \
+  local dir=${name// /-} folder
+  folder=$(fake_build "$dir" "$program")
+  [ "${7:-}" = absolute ] && folder="$work/$dir"
+  out=$(POS_STAND_INS_WAIT_S=$wait bash "$checkout/scripts/stand-ins" start t "$folder" 2>&1) \
     || status=$?
   local took=$((SECONDS - started))
   if [ "$status" -ne "$expected" ] || ! grep -q -- "$text" <<<"$out" || [ "$took" -gt "$limit" ]; then
@@ -66,6 +69,8 @@ check() {
 check "slow to become the stand-ins" \
   "cd \"\$(dirname \"\$0\")\" && exec bash -c 'sleep 1; exec \"$real\" \"\$@\"' not-yet \"\$@\"" \
   30 0 "export POS_VAULT_URL=https://127.0.0.1:" 30
+check "a build folder given as an absolute path" "exec \"$real\" \"\$@\"" \
+  30 0 "export POS_VAULT_URL=https://127.0.0.1:" 30 absolute
 check "ends at once" "echo 'stand_ins: cannot make the certificates' >&2; exit 1" \
   30 1 "cannot make the certificates" 5
 # Its addresses written, but nothing listens there.

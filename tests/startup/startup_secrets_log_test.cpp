@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,8 @@ TEST(StartupSecrets, NoSecretFromAnySourceReachesTheDebugLog) {
         for (const auto& [key, value] : envSecrets) env << key << "=" << value << "\n";
         env << "CLIENT_CERT=" << byteList(pki.clientCertPem) << "\nCLIENT_KEY=" << byteList(pki.clientKeyPem) << "\n";
     }
+    std::filesystem::permissions(envFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
 
     ServiceRegistry registry;
     auto local = std::make_shared<LocalService>(std::make_shared<PreferencesStore>(folder / "prefs"));

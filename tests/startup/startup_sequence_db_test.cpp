@@ -350,6 +350,33 @@ TEST_F(StartupSequenceDbTest, RegistersEverythingLazilyEachMadeOnce) {
     EXPECT_EQ(registry.get<PostgresAccess>().query("SELECT count(*) AS n FROM orders").at(0)["n"], 0);
 }
 
+// A .env file that asks for TLS: the database server is verified against the
+// authority in POS_DB_CA_FILE. One of another authority ends start-up with a
+// message that names the setting; the server's own authority starts it.
+TEST_F(StartupSequenceDbTest, WithTlsTheDatabaseServerIsCheckedAgainstTheAuthorityOfItsSetting) {
+    auto values = RegisterDeployment::database("127.0.0.1", setting("PGPORT"), db.name(), setting("PGUSER"),
+                                               setting("PGPASSWORD"));
+    values["SSL_REQUIRED"] = "true";
+    deployment.writeEnvFile(values);
+    ASSERT_FALSE(setting("POS_PG_CA_FILE").empty()) << "run with the test server's settings";
+
+    deployment.settings["POS_DB_CA_FILE"] = deployment.pki.caFile;  // the vault's authority, not the server's
+    const StartupFailure failure = test::failedStartUp(deployment);
+    const std::string message = failure.what();
+    EXPECT_EQ(failure.kind(), StartupFailure::Kind::database) << message;
+    for (const std::string& text : {std::string("POS_DB_CA_FILE"), deployment.pki.caFile, std::string("127.0.0.1")}) {
+        EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
+    }
+    EXPECT_EQ(message.find(setting("PGPASSWORD")), std::string::npos);
+
+    deployment.settings["POS_DB_CA_FILE"] = setting("POS_PG_CA_FILE");
+    ServiceRegistry registry;
+    startUp(registry);
+    EXPECT_EQ(
+        registry.get<PostgresAccess>().query("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()").at(0)["ssl"],
+        true);
+}
+
 TEST_F(StartupSequenceDbTest, VaultDownStartsWithTheCopyCachedAtTheLastStart) {
     ServiceRegistry first;
     startUp(first);

@@ -48,6 +48,28 @@ TEST(StartupSequence, EachMissingPieceEndsStartUpWithItsMessage) {
          [](RegisterDeployment& d) { d.settings["POS_VAULT_PASSWORD_FILE"] = (d.folder / "nowhere").string(); },
          Kind::settings,
          {"nowhere"}},
+        {"a log level the register does not know",
+         [](RegisterDeployment& d) { d.settings["POS_LOG_LEVEL"] = "WARN"; },
+         Kind::settings,
+         {"POS_LOG_LEVEL", "\"WARN\"", "trace, debug, info, warn, error, critical, off"}},
+        {"an update feed that is no address",
+         [](RegisterDeployment& d) { d.settings["POS_UPDATE_FEED_URL"] = "appcast.xml"; },
+         Kind::settings,
+         {"POS_UPDATE_FEED_URL", "https://"}},
+        {"a vault password file that never ends",
+         [](RegisterDeployment& d) { d.settings["POS_VAULT_PASSWORD_FILE"] = "/dev/zero"; },
+         Kind::settings,
+         {"POS_VAULT_PASSWORD_FILE", "/dev/zero", "not a regular file"}},
+        {"a .env file other accounts may read",
+         [](RegisterDeployment& d) {
+             d.startVault();
+             d.writeEnvFile(RegisterDeployment::database("127.0.0.1", "1", "store_db", "cashier", "DbPw-Distinct-1"));
+             std::filesystem::permissions(d.folder / "register.env",
+                                          std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                          std::filesystem::perm_options::add);
+         },
+         Kind::envFile,
+         {"register.env", "(mode 0644)", "chmod 600", "モード 0600"}},
         {"a preferences folder that cannot be made",
          [](RegisterDeployment& d) {
              std::ofstream(d.folder / "plain-file") << "x";

@@ -1,26 +1,22 @@
 #include "infrastructure/config/dot_env.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
 #include <sstream>
 #include <string_view>
 
-#include "platform/debug_log.h"
 #include "platform/setting_file.h"
 
 namespace pos {
 
 DotEnv DotEnv::load(const std::string& path) {
     std::string text;
+    const std::string file = "the .env file " + path + " (" + kSetting + ") ";
     try {
-        text = readSettingFile(path, kMaxFileBytes);
+        text = readSettingFile(path, kMaxFileBytes, SettingFileReaders::ownerOnly);
+    } catch (const SettingFileExposedError& e) {
+        throw DotEnvExposedError(file + e.what(), e.mode());
     } catch (const SettingFileError& e) {
-        throw DotEnvError("the .env file " + path + " (" + kSetting + ") " + e.what());
-    }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
-        debugLog()->warn("the .env file {} holds secrets and is readable by others; make it mode 0600", path);
+        throw DotEnvError(file + e.what());
     }
     DotEnv env = parse(text);
     if (env.values_.empty()) throw DotEnvError("the .env file " + path + " (" + kSetting + ") is empty");

@@ -13,6 +13,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file holds the database password, yet other accounts may read it.
+class DotEnvExposedError : public DotEnvError {
+public:
+    DotEnvExposedError(const std::string& text, unsigned mode) : DotEnvError(text), mode_(mode) {}
+    unsigned mode() const { return mode_; }
+
+private:
+    unsigned mode_;
+};
+
 // The deployment's `.env` file: lines of KEY=VALUE. Blank lines and lines
 // starting with "#" are skipped; values are kept as written (quotes included).
 // A UTF-8 byte-order mark that some editors write first is skipped.
@@ -28,7 +38,8 @@ public:
 
     // Fails, naming the file and its setting, when the file is missing,
     // unreadable, not a regular file, larger than kMaxFileBytes or holds no
-    // entry.
+    // entry; and with DotEnvExposedError when it is readable by other
+    // accounts than its owner's, since it holds the database password.
     static DotEnv load(const std::string& path);
     static DotEnv parse(const std::string& text);
 

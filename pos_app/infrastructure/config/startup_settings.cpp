@@ -1,15 +1,22 @@
 #include "infrastructure/config/startup_settings.h"
 
-#include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <optional>
-#include <sstream>
-#include <stdexcept>
+#include <type_traits>
+#include <utility>
 
+#include "infrastructure/config/setting_value.h"
+#include "platform/debug_log.h"
 #include "platform/preferences_store.h"
+#include "platform/setting_file.h"
 
 namespace pos {
+namespace {
+
+// The largest limit any of them takes: the database's client reads its
+// settings as an int.
+constexpr long kMaxLimit = 2'147'483'647;
+
+}  // namespace
 
 StartupSettings StartupSettings::fromEnvironment() {
     return fromEnvironment([](const char* name) { return std::getenv(name); });
@@ -20,21 +27,44 @@ StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
         const char* value = lookup(name);
         return value ? std::string(value) : std::string();
     };
+    // Read bounded, and only a regular file: a FIFO would hold start-up for
+    // ever, /dev/zero would fill the memory.
+    auto checkedFile = [&](const char* name, std::size_t maxBytes, SettingFileReaders readers) -> std::string {
+        const std::string path = text(name);
+        try {
+            return readSettingFile(path, maxBytes, readers);
+        } catch (const SettingFileExposedError& e) {
+            throw SettingFileUnusableError(name, path, e.what(), e.mode());
+        } catch (const SettingFileError& e) {
+            throw SettingFileUnusableError(name, path, e.what());
+        }
+    };
+    auto limit = [&](const char* name, auto& value) {
+        if (const std::string set = text(name); !set.empty()) {
+            value = std::remove_reference_t<decltype(value)>(wholeNumberSetting(name, set, kMaxLimit));
+        }
+    };
+
+    if (const std::string level = text(kLogLevelSetting); !level.empty()) {
+        oneOfSetting(kLogLevelSetting, level, kLogLevelNames);
+    }
     StartupSettings settings;
     settings.preferencesFolder = text("POS_PREFERENCES_DIR");
     if (settings.preferencesFolder.empty()) settings.preferencesFolder = PreferencesStore::defaultFolder().string();
     settings.envFile = text("POS_ENV_FILE");
     if (settings.envFile.empty()) settings.envFile = (PreferencesStore::defaultFolder() / ".env").string();
-    if (auto url = text("POS_VAULT_URL"); !url.empty()) settings.vaultUrl = url;
+    if (auto url = text("POS_VAULT_URL"); !url.empty()) settings.vaultUrl = addressSetting("POS_VAULT_URL", url, true);
     settings.vaultUsername = text("POS_VAULT_USERNAME");
-    settings.caFile = text("POS_CA_FILE");
+    for (auto [name, file] :
+         {std::pair{"POS_CA_FILE", &settings.caFile}, {"POS_DB_CA_FILE", &settings.databaseCaFile}}) {
+        *file = text(name);
+        // Opened by the TLS library at each connection; looked at here once.
+        if (!file->empty()) checkedFile(name, kMaxCaFileBytes, SettingFileReaders::anyone);
+    }
 
-    if (auto file = text("POS_VAULT_PASSWORD_FILE"); !file.empty()) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("the vault password file " + file + " cannot be read");
-        std::ostringstream content;
-        content << in.rdbuf();
-        settings.vaultPassword = content.str();
+    if (!text("POS_VAULT_PASSWORD_FILE").empty()) {
+        settings.vaultPassword =
+            checkedFile("POS_VAULT_PASSWORD_FILE", kMaxPasswordFileBytes, SettingFileReaders::ownerOnly);
         while (!settings.vaultPassword.empty() &&
                (settings.vaultPassword.back() == '\n' || settings.vaultPassword.back() == '\r')) {
             settings.vaultPassword.pop_back();
@@ -43,25 +73,14 @@ StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
         settings.vaultPassword = text("POS_VAULT_PASSWORD");
     }
 
-    // A positive whole number, or none.
-    auto positive = [&](const char* name) -> std::optional<long> {
-        const std::string value = text(name);
-        long number = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (value.empty() || error != std::errc() || end != value.data() + value.size() || number <= 0) {
-            return std::nullopt;
-        }
-        return number;
-    };
-    if (auto ms = positive("POS_HTTP_TIMEOUT_MS")) settings.httpTimeout = std::chrono::milliseconds(*ms);
-    if (auto bytes = positive("POS_HTTP_MAX_REPLY_BYTES"))
-        settings.httpMaxReplyBytes = static_cast<std::size_t>(*bytes);
+    limit("POS_HTTP_TIMEOUT_MS", settings.httpTimeout);
+    limit("POS_HTTP_MAX_REPLY_BYTES", settings.httpMaxReplyBytes);
     auto& limits = settings.databaseLimits;
-    if (auto s = positive("POS_DB_CONNECT_TIMEOUT_S")) limits.connectTimeout = std::chrono::seconds(*s);
-    if (auto ms = positive("POS_DB_STATEMENT_TIMEOUT_MS")) limits.statementTimeout = std::chrono::milliseconds(*ms);
-    if (auto s = positive("POS_DB_KEEPALIVE_IDLE_S")) limits.keepaliveIdle = std::chrono::seconds(*s);
-    if (auto s = positive("POS_DB_KEEPALIVE_INTERVAL_S")) limits.keepaliveInterval = std::chrono::seconds(*s);
-    if (auto n = positive("POS_DB_KEEPALIVE_COUNT")) limits.keepaliveCount = static_cast<int>(*n);
+    limit("POS_DB_CONNECT_TIMEOUT_S", limits.connectTimeout);
+    limit("POS_DB_STATEMENT_TIMEOUT_MS", limits.statementTimeout);
+    limit("POS_DB_KEEPALIVE_IDLE_S", limits.keepaliveIdle);
+    limit("POS_DB_KEEPALIVE_INTERVAL_S", limits.keepaliveInterval);
+    limit("POS_DB_KEEPALIVE_COUNT", limits.keepaliveCount);
     return settings;
 }
 

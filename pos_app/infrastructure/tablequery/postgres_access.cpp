@@ -2,12 +2,14 @@
 
 #include <libpq-fe.h>
 
+#include <openssl/x509.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/debug_log.h"
@@ -81,6 +83,12 @@ PostgresAccess::BoundValues::BoundValues(const ParameterTexts& values) {
 
 namespace {
 
+// The file of the authorities the system trusts, as OpenSSL finds it.
+std::string systemAuthorities() {
+    const char* set = std::getenv(X509_get_default_cert_file_env());
+    return set && *set ? set : X509_get_default_cert_file();
+}
+
 // Settings every connection gets unless its connection string says otherwise.
 void addLimits(const PostgresLimits& limits, std::vector<std::string>& keys, std::vector<std::string>& values) {
     const auto seconds = [](std::chrono::seconds s) { return std::to_string(s.count()); };
@@ -119,7 +127,12 @@ PostgresAccess::PostgresAccess(std::string conninfo, PostgresLimits limits) : li
 PostgresAccess::PostgresAccess(const PostgresSettings& settings) : limits_(settings.limits) {
     connect_.keys = {"host", "port", "dbname", "user", "password", "sslmode"};
     connect_.values = {settings.host, settings.port,     settings.database,
-                       settings.user, settings.password, settings.requireTls ? "require" : "prefer"};
+                       settings.user, settings.password, settings.requireTls ? "verify-full" : "disable"};
+    if (settings.requireTls) {
+        // Named always: libpq would otherwise look in the account's ~/.postgresql.
+        connect_.keys.emplace_back("sslrootcert");
+        connect_.values.push_back(settings.caFile.empty() ? systemAuthorities() : settings.caFile);
+    }
     addLimits(limits_, connect_.keys, connect_.values);
     open();
 }

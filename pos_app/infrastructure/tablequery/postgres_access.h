@@ -54,8 +54,12 @@ struct PostgresSettings {
     std::string database;
     std::string user;
     std::string password;
-    // TLS required: the connection fails rather than going on in the clear.
+    // TLS required: the connection fails rather than going on in the clear,
+    // and the server's certificate must be signed by the authority in
+    // `caFile` (else one the system trusts) and name `host`. Without it the
+    // connection is in the clear.
     bool requireTls = false;
+    std::string caFile;
     PostgresLimits limits;
 };
 

@@ -1,6 +1,7 @@
 #include "infrastructure/config/dot_env.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/setting_file.h"
 #include "platform/time_limit.h"
 #include "support/named_pipe.h"
 #include "support/temp_folder.h"
@@ -58,6 +60,8 @@ protected:
     std::string file(const std::string& content) {
         const auto path = folder / "register.env";
         std::ofstream(path, std::ios::binary) << content;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace);
         return path.string();
     }
     test::TempFolder folder;
@@ -97,6 +101,37 @@ TEST_F(DotEnvFileTest, WhatIsNoSmallRegularFileIsRefusedNamingItAndItsSetting) {
         EXPECT_NE(message.find(path), std::string::npos) << message;
         EXPECT_NE(message.find("POS_ENV_FILE"), std::string::npos) << message;
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+}
+
+// The file holds the database password: one that another account may read
+// is refused, with the file and the mode to set, instead of being read.
+TEST_F(DotEnvFileTest, AFileOtherAccountsMayReadIsRefusedWithTheModeToSet) {
+    struct Case {
+        unsigned mode;
+        bool loads;
+    };
+    const Case cases[] = {{0600, true}, {0400, true}, {0644, false}, {0640, false}, {0604, false}, {0620, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(octalMode(c.mode));
+        const std::string path = file("ENV=dev\n");
+        std::filesystem::permissions(path, static_cast<std::filesystem::perms>(c.mode),
+                                     std::filesystem::perm_options::replace);
+        if (c.loads) {
+            EXPECT_EQ(DotEnv::load(path).get("ENV"), "dev");
+            continue;
+        }
+        try {
+            DotEnv::load(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const DotEnvExposedError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(e.mode(), c.mode);
+            for (const std::string& text :
+                 {path, octalMode(c.mode), std::string("0600"), std::string("POS_ENV_FILE")}) {
+                EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "infrastructure/config/flavor.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,8 @@ TEST(DotEnv, ReadsKeyValueLinesAsWritten) {
 TEST(DotEnv, AMissingOrEmptyFileFailsToLoad) {
     test::TempFolder folder;
     std::ofstream(folder / "empty.env") << "# only a comment\n";
+    std::filesystem::permissions(folder / "empty.env", std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
     EXPECT_THROW(DotEnv::load((folder / "absent.env").string()), DotEnvError);
     EXPECT_THROW(DotEnv::load((folder / "empty.env").string()), DotEnvError);
 }

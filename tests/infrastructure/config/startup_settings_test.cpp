@@ -1,10 +1,18 @@
 #include "infrastructure/config/startup_settings.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "infrastructure/config/setting_value.h"
+#include "platform/debug_log.h"
+#include "platform/time_limit.h"
+#include "support/named_pipe.h"
 #include "support/temp_folder.h"
 
 namespace pos {
@@ -21,6 +29,8 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
     test::TempFolder folder;
     const auto passwordFile = folder / "vault.pw";
     std::ofstream(passwordFile) << "pw from file\n";
+    std::filesystem::permissions(passwordFile, std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
 
     struct Case {
         const char* name;
@@ -40,8 +50,8 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
          "env pw",
          1500,
          65536},
-        {"nothing set",
-         {{"POS_HTTP_TIMEOUT_MS", "soon"}, {"POS_HTTP_MAX_REPLY_BYTES", "0"}},
+        {"nothing set, or set empty",
+         {{"POS_HTTP_TIMEOUT_MS", ""}, {"POS_HTTP_MAX_REPLY_BYTES", ""}, {"POS_LOG_LEVEL", ""}},
          "",
          30'000,
          std::size_t{16} * 1024 * 1024},
@@ -56,10 +66,9 @@ TEST(StartupSettings, ReadsTheDeploymentSettingsFromTheEnvironment) {
         EXPECT_EQ(settings.httpMaxReplyBytes, c.replyCap);
         EXPECT_EQ(settings.preferencesFolder, folder.path().string());
     }
-    EXPECT_THROW(settingsFrom({{"POS_VAULT_PASSWORD_FILE", (folder / "absent").string()}}), std::runtime_error);
 }
 
-TEST(StartupSettings, DatabaseLimitsHaveDefaultsAndTakeOnlyPositiveWholeNumbers) {
+TEST(StartupSettings, DatabaseLimitsHaveDefaultsAndTakeWholeNumbers) {
     const auto defaults = settingsFrom({}).databaseLimits;
     EXPECT_EQ(defaults.connectTimeout, std::chrono::seconds(10));
     EXPECT_EQ(defaults.statementTimeout, std::chrono::milliseconds(30'000));
@@ -78,12 +87,122 @@ TEST(StartupSettings, DatabaseLimitsHaveDefaultsAndTakeOnlyPositiveWholeNumbers)
     EXPECT_EQ(set.keepaliveIdle, std::chrono::seconds(30));
     EXPECT_EQ(set.keepaliveInterval, std::chrono::seconds(2));
     EXPECT_EQ(set.keepaliveCount, 6);
+}
 
-    for (const char* unusable : {"0", "-5", "2.5", "10s", "", "99999999999999999999"}) {
-        SCOPED_TRACE(unusable);
-        const auto kept = settingsFrom({{"POS_DB_STATEMENT_TIMEOUT_MS", unusable}}).databaseLimits;
-        EXPECT_EQ(kept.statementTimeout, defaults.statementTimeout);
+// A value the register does not understand stops start-up with a message
+// that names the setting and the values it takes; none is silently dropped
+// (an unknown log level would otherwise silence every line).
+TEST(StartupSettings, AValueTheRegisterDoesNotUnderstandIsRefusedNamingTheSettingAndItsValues) {
+    struct Case {
+        const char* setting;
+        const char* value;
+        std::vector<std::string> takes;
+    };
+    const std::vector<std::string> number = {"a whole number from 1 to 2147483647", "1 から 2147483647 までの整数"};
+    const std::vector<std::string> levels = {"one of trace, debug, info, warn, error, critical, off",
+                                             "trace、debug、info、warn、error、critical、off のいずれか"};
+    const Case cases[] = {
+        {"POS_LOG_LEVEL", "WARN", levels},
+        {"POS_LOG_LEVEL", "warning", levels},
+        {"POS_LOG_LEVEL", " info", levels},
+        {"POS_HTTP_TIMEOUT_MS", "soon", number},
+        {"POS_HTTP_TIMEOUT_MS", "0", number},
+        {"POS_HTTP_MAX_REPLY_BYTES", "-5", number},
+        {"POS_DB_CONNECT_TIMEOUT_S", "2.5", number},
+        {"POS_DB_STATEMENT_TIMEOUT_MS", "10s", number},
+        {"POS_DB_KEEPALIVE_IDLE_S", "+10", number},
+        {"POS_DB_KEEPALIVE_INTERVAL_S", " 5", number},
+        {"POS_DB_KEEPALIVE_COUNT", "2147483648", number},
+        {"POS_DB_KEEPALIVE_COUNT", "99999999999999999999", number},
+        {"POS_VAULT_URL", "vault.example:8200/v1/", {"ending in \"/\"", "https://"}},
+        {"POS_VAULT_URL", "https://vault.example:8200/v1", {"ending in \"/\""}},
+        {"POS_VAULT_URL", "https:///v1/", {"https://"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + "=" + c.value);
+        try {
+            settingsFrom({{c.setting, c.value}});
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingValueError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(e.setting(), c.setting);
+            EXPECT_NE(message.find(std::string("\"") + c.value + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find("\n\n"), std::string::npos) << "the Japanese text, then the English";
+            for (const auto& text : c.takes)
+                EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
+        }
     }
+    // Each of the names it lists is taken.
+    for (const char* level : kLogLevelNames) EXPECT_NO_THROW(settingsFrom({{"POS_LOG_LEVEL", level}})) << level;
+    EXPECT_EQ(settingsFrom({{"POS_DB_KEEPALIVE_COUNT", "2147483647"}}).databaseLimits.keepaliveCount, 2147483647);
+    EXPECT_EQ(settingsFrom({{"POS_VAULT_URL", "http://127.0.0.1:8200/v1/"}}).vaultUrl, "http://127.0.0.1:8200/v1/");
+}
+
+// The files the settings name are read as the .env file is: bounded, a
+// regular file only, and the vault password's readable by its owner alone;
+// anything else is refused with a message naming the setting and the file,
+// instead of growing the process without end (/dev/zero) or hanging start-up
+// (a FIFO).
+TEST(StartupSettings, FilesOfTheSettingsAreReadBoundedAndOnlyWhenRegular) {
+    test::TempFolder folder;
+    const test::NamedPipe pipe(folder / "fifo");
+    const auto write = [&](const std::string& name, const std::string& text, std::filesystem::perms mode) {
+        std::ofstream(folder / name) << text;
+        std::filesystem::permissions(folder / name, mode, std::filesystem::perm_options::replace);
+        return (folder / name).string();
+    };
+    using std::filesystem::perms;
+    const auto owner = perms::owner_read | perms::owner_write;
+    const std::string password = write("pw", "secret\n", owner);
+    const std::string exposed = write("pw-exposed", "secret\n", owner | perms::group_read | perms::others_read);
+    const std::string large = write("pw-large", std::string(StartupSettings::kMaxPasswordFileBytes + 1, 'x'), owner);
+    const std::string authority = write("ca.pem", "-----BEGIN CERTIFICATE-----\n", owner | perms::others_read);
+
+    struct Case {
+        const char* setting;
+        std::string path;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"POS_VAULT_PASSWORD_FILE", "/dev/zero", {"is a device, not a regular file"}},
+        {"POS_VAULT_PASSWORD_FILE", pipe.path().string(), {"is a named pipe, not a regular file"}},
+        {"POS_VAULT_PASSWORD_FILE", folder.path().string(), {"is a folder, not a regular file"}},
+        {"POS_VAULT_PASSWORD_FILE", (folder / "absent").string(), {"is missing or cannot be read"}},
+        {"POS_VAULT_PASSWORD_FILE", large, {"is larger than 65536 bytes"}},
+        {"POS_VAULT_PASSWORD_FILE", exposed, {"(mode 0644)", "chmod 600 " + exposed, "モード 0644"}},
+        {"POS_CA_FILE", "/dev/zero", {"is a device, not a regular file"}},
+        {"POS_CA_FILE", pipe.path().string(), {"is a named pipe, not a regular file"}},
+        {"POS_DB_CA_FILE", "/dev/zero", {"is a device, not a regular file"}},
+        {"POS_DB_CA_FILE", (folder / "absent.pem").string(), {"is missing or cannot be read"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + "=" + c.path);
+        std::string message;
+        try {
+            // On a thread of its own: a reader stuck on the file fails the case instead of the whole run.
+            callWithTimeLimit(
+                std::chrono::seconds(10),
+                [&] {
+                    return settingsFrom({{c.setting, c.path}});
+                },
+                "reading");
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingFileUnusableError& e) {
+            message = e.what();
+            EXPECT_EQ(e.setting(), c.setting);
+        } catch (const TimeLimitExceeded&) {
+            ADD_FAILURE() << "still reading after 10 s";
+        }
+        if (message.empty()) continue;
+        EXPECT_NE(message.find(c.path), std::string::npos) << message;
+        for (const auto& text : c.mentions) EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
+    }
+
+    const auto settings = settingsFrom(
+        {{"POS_VAULT_PASSWORD_FILE", password}, {"POS_CA_FILE", authority}, {"POS_DB_CA_FILE", authority}});
+    EXPECT_EQ(settings.vaultPassword, "secret");
+    EXPECT_EQ(settings.caFile, authority);
+    EXPECT_EQ(settings.databaseCaFile, authority);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
 #include "support/stalling_proxy.h"
+#include "support/temp_folder.h"
 #include "support/test_database.h"
+#include "support/test_pki.h"
 
 namespace pos {
 namespace {
@@ -181,7 +183,7 @@ TEST(PostgresAccessConnect, SettingsTravelAsSeparateValues) {
         adminAccess.execute("DO $$ BEGIN EXECUTE format('ALTER ROLE " + role +
                             " PASSWORD %L', current_setting('pos.pw')); END $$");
     }
-    PostgresSettings settings{"127.0.0.1", port, db.name(), role, password, false, {}};
+    PostgresSettings settings{"127.0.0.1", port, db.name(), role, password, false, {}, {}};
     {
         PostgresAccess access(settings);
         const auto rows = access.query("SELECT current_database() AS db, current_user AS who");
@@ -196,6 +198,49 @@ TEST(PostgresAccessConnect, SettingsTravelAsSeparateValues) {
         EXPECT_EQ(std::string(e.what()).find(password), std::string::npos);
     }
     PostgresAccess(std::string("host=") + socket + " user=postgres dbname=postgres").execute("DROP ROLE " + role);
+}
+
+// With TLS required the server is checked: its certificate must come from the
+// authority given (else from one the system trusts) and name the host asked
+// for. The test server's certificate names 127.0.0.1 and no host name, under
+// an authority of its own (POS_PG_CA_FILE). Without TLS the connection is in
+// the clear.
+TEST(PostgresAccessConnect, WithTlsRequiredTheServerIsVerified) {
+    TestDatabase db;
+    const char* port = std::getenv("PGPORT");
+    const char* user = std::getenv("PGUSER");
+    const char* password = std::getenv("PGPASSWORD");
+    const char* serverCa = std::getenv("POS_PG_CA_FILE");
+    ASSERT_TRUE(port && user && password && serverCa) << "run with the test server's settings";
+    test::TempFolder folder;
+    const std::string otherCa = test::TestPki::make(folder.path()).caFile;
+
+    struct Case {
+        const char* name;
+        const char* host;
+        bool requireTls;
+        std::string caFile;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"the server's authority and its address", "127.0.0.1", true, serverCa, true},
+        {"a certificate from another authority", "127.0.0.1", true, otherCa, false},
+        {"the system's authorities, which do not know the server's", "127.0.0.1", true, "", false},
+        {"a host name the certificate does not name", "localhost", true, serverCa, false},
+        {"no TLS asked for", "127.0.0.1", false, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PostgresSettings settings{c.host, port, db.name(), user, password, c.requireTls, c.caFile, {}};
+        settings.limits.connectTimeout = std::chrono::seconds(5);
+        if (!c.connects) {
+            EXPECT_THROW(PostgresAccess{settings}, DatabaseConnectError);
+            continue;
+        }
+        PostgresAccess access(settings);
+        const auto rows = access.query("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()");
+        EXPECT_EQ(rows.at(0)["ssl"], c.requireTls);
+    }
 }
 
 int64_t backendOf(PostgresAccess& access) { return access.query("SELECT pg_backend_pid() AS pid").at(0)["pid"]; }
