@@ -97,7 +97,6 @@ protected:
             std::make_shared<ContractUnitPriceService>(registry.getShared<LocalStrategyProductRepository>());
         scope.revenueStats = registry.getShared<RevenueStatService>();
         scope.flyers = registry.getShared<GetFlyerService>();
-        scope.flyerProducts = registry.getShared<LocalProductRepository>();
 
         exec(
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"
