@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/app_bar/app_bar_sources.h"
@@ -141,6 +142,22 @@ TEST_F(OpeningProcessStorePageTest, TheKeypadEntersTheFloatAndTheChosenDayIsStor
     EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::authorized});
     EXPECT_EQ(navigator->depth(), 1) << "the check-in list is the next section's: none is pushed here";
     EXPECT_FALSE(loadingShown());
+}
+
+// The float starts at 0: a typed amount replaces it wherever the cursor stands.
+TEST_F(OpeningProcessStorePageTest, AFloatTypedOverTheZeroReplacesIt) {
+    configureRegister();
+    open();
+    auto* line = qobject_cast<QLineEdit*>(page->amountField()->editor());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(page->amount()->text(), QStringLiteral("0"));
+    line->setFocus();
+    line->setCursorPosition(0);
+    QTest::keyClicks(line, QStringLiteral("5000"));
+    EXPECT_EQ(page->amount()->text(), QStringLiteral("5,000"));
+    checkPeripherals();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(registerRow()["exchange_money"], 5'000);
 }
 
 TEST_F(OpeningProcessStorePageTest, AnOpeningThatIsNotStoredShowsItsMessageAndStays) {
