@@ -17,9 +17,13 @@
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "presentation/navigator/main_navigator.h"
+#include "presentation/navigator/navigation_switch.h"
 #include "presentation/navigator/opening_store_navigator.h"
 #include "presentation/pages/app/app_screens.h"
 #include "presentation/pages/shell_ui_fixture.h"
+#include "presentation/pages/store_operation/check_in_list_page.h"
+#include "support/guarded_input.h"
 #include "utils/notification/overlay_support.h"
 
 namespace pos {
@@ -231,6 +235,48 @@ TEST_F(OpeningProcessStorePageTest, ADoublePressStoresOneOpening) {
     settleUi();
     EXPECT_EQ(count("pos_updates"), 1);
     EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::authorized});
+}
+
+// The second tap of a double tap on "Check peripherals" lands where the
+// check-in list's "Continue" stands once the opening is stored: it never
+// presses it, so the device check runs and the list waits for the cashier.
+TEST_F(OpeningProcessStorePageTest, ADoubleTapOnCheckPeripheralsNeverPressesTheCheckListsContinue) {
+    configureRegister();
+    test::GuardedInput guard;
+    auto* window = new NavigationSwitch(
+        appNavigation, std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), scope)),
+        stage.window());
+    window->setGeometry(stage.window()->rect());
+    stage.show();
+    appNavigation->show(Nav::opening);
+    ASSERT_TRUE(waitFor([&] { return window->shownState() == Nav::opening; }));
+    auto* opening = qobject_cast<OpeningStoreNavigator*>(window->content());
+    ASSERT_NE(opening, nullptr);
+    auto* openingPage = qobject_cast<OpeningProcessStorePage*>(opening->navigator()->currentPage());
+    ASSERT_NE(openingPage, nullptr);
+    openingPage->amount()->setText(QStringLiteral("5,000"));
+    guard.settle();
+
+    QTest::mouseClick(openingPage->checkPeripheralsButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return window->shownState() == Nav::authorized; }));
+    auto* section = qobject_cast<MainNavigator*>(window->content());
+    ASSERT_NE(section, nullptr);
+    Navigator* main = section->navigator();
+    auto* list = qobject_cast<CheckInListPage*>(main->currentPage());
+    ASSERT_NE(list, nullptr);
+    // The second tap, as fast as a finger taps twice.
+    guard.advance(std::chrono::milliseconds(150));
+    QTest::mouseClick(list->continueButton(), Qt::LeftButton);
+    settleUi();
+    EXPECT_FALSE(list->cubit().state().isSyncData) << "the second tap pressed Continue";
+    EXPECT_EQ(main->depth(), 1);
+    EXPECT_TRUE(waitFor([&] { return !list->cubit().state().isLoading; })) << "the device check runs";
+    EXPECT_EQ(registerRow()["exchange_money"], 5'000);
+
+    // The cashier's own press, once the list is seen, goes on.
+    guard.settle();
+    QTest::mouseClick(list->continueButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return main->depth() == 2; }));
 }
 
 TEST_F(OpeningProcessStorePageTest, ReturnLogsTheCashierOutAndStoresNoOpening) {
