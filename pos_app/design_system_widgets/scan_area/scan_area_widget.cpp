@@ -134,9 +134,8 @@ ScanAreaWidget::ScanAreaWidget(OnScan onScan, QWidget* child, QWidget* parent)
     watchTree(this);
     connect(qApp, &QApplication::focusChanged, this, &ScanAreaWidget::focusChanged);
     // The area's own keys pass the guard of a page just shown: a scanner does not wait for it.
-    InputGuard::addKeyReader(this, [this](QObject* watched, const QKeyEvent& event) {
-        return readOverDialog(watched, event);
-    });
+    InputGuard::addKeyReader(
+        this, [this](QObject* watched, const QKeyEvent& event) { return readOverDialog(watched, event); });
     switchInput(LanguageIme::englishIme, "setLanguageIme ");
 }
 

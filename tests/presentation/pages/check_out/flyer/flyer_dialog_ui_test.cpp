@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "design_system_widgets/buttons/custom_button.h"
-#include "domain/pricing/cart_item_price.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
+#include "domain/pricing/cart_item_price.h"
 #include "presentation/pages/check_out/cart_ui_fixture.h"
 #include "presentation/pages/check_out/flyer/flyer_button.h"
 #include "presentation/pages/check_out/page/flyer_button.h"
