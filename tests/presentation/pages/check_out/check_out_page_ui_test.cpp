@@ -41,6 +41,7 @@
 #include "presentation/pages/check_out/page/current_profit.h"
 #include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
+#include "presentation/pages/check_out/page/reserved_button_action.h"
 #include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
 #include "presentation/pages/check_out/payment/cash_method_dialog.h"
 #include "presentation/pages/check_out/payment/process_check_out_button.h"
