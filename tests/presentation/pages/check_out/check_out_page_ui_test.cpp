@@ -380,6 +380,13 @@ TEST_F(CheckOutPageTest, ACodeScannedOverAnyDialogNeverReachesTheSale) {
          },
          false},
     };
+    // The cash dialog reads its payment method; nothing is paid here.
+    scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
+    scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
+    scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();
+    scope.cashServices.connection = registry.getShared<ConnectionCheck>();
+    scope.cashServices.checkOut = registry.getShared<CheckOutService>();
+    scope.cashServices.stores = registry.getShared<StoreService>();
     open();
     // A held cart waits and the sale has a row: the held-cart button asks first.
     scanAndSettle(kRice);

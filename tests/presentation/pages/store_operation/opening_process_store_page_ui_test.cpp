@@ -19,6 +19,7 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "presentation/navigator/main_navigator.h"
 #include "presentation/navigator/navigation_switch.h"
+#include "presentation/navigator/route_names.h"
 #include "presentation/navigator/opening_store_navigator.h"
 #include "presentation/pages/app/app_screens.h"
 #include "presentation/pages/shell_ui_fixture.h"
@@ -269,14 +270,14 @@ TEST_F(OpeningProcessStorePageTest, ADoubleTapOnCheckPeripheralsNeverPressesTheC
     QTest::mouseClick(list->continueButton(), Qt::LeftButton);
     settleUi();
     EXPECT_FALSE(list->cubit().state().isSyncData) << "the second tap pressed Continue";
-    EXPECT_EQ(main->depth(), 1);
+    EXPECT_EQ(main->currentPage(), list);
     EXPECT_TRUE(waitFor([&] { return !list->cubit().state().isLoading; })) << "the device check runs";
     EXPECT_EQ(registerRow()["exchange_money"], 5'000);
 
     // The cashier's own press, once the list is seen, goes on.
     guard.settle();
     QTest::mouseClick(list->continueButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] { return main->depth() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return main->currentRouteName() == QString::fromLatin1(routes::mainMenuPage); }));
 }
 
 TEST_F(OpeningProcessStorePageTest, ReturnLogsTheCashierOutAndStoresNoOpening) {
