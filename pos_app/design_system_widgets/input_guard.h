@@ -9,18 +9,20 @@ class QWidget;
 
 namespace pos {
 
-// Input belongs to the screen it was aimed at. A page or dialog that has just
-// been shown takes no press and no activating key (Enter, Space, Escape) for
-// a moment: the second tap of a double tap, or a key pressed before the
-// screen came, was aimed at the screen before and never acts on this one.
-// Characters pass, so a scanner's code is never cut.
+// Input belongs to the screen it was aimed at. The second press of a double
+// press (a tap near the first one, or the same Enter, Space or Escape again)
+// whose first press came before the page or dialog under it was shown, and
+// that comes within the settling time of both, never acts on that screen; nor
+// does an activating key held down since before the screen came. A first
+// press on a new screen acts at once, and characters always pass, so a
+// scanner's code is never cut.
 //
 // One filter of the application sees every key and press. Key readers (the
 // scan areas) are offered each key before the guard decides, so a scan that
 // ends while a dialog has just opened still reaches its reader.
 class InputGuard {
 public:
-    // A second tap follows the first well within this.
+    // A second tap follows the first, and a screen shown by the first comes, well within this.
     static constexpr std::chrono::milliseconds kSettle{300};
 
     using Now = std::function<std::chrono::steady_clock::time_point()>;
@@ -33,10 +35,10 @@ public:
     };
     using KeyReader = std::function<KeyUse(QObject* receiver, const QKeyEvent& event)>;
 
-    // `screen` (a page or a dialog) is now on screen; presses on it and its
-    // controls count from kSettle on.
+    // `screen` (a page or a dialog) is now on screen: the second press of a
+    // press that came before it does not act on it.
     static void shown(QWidget* screen);
-    // True while `widget`'s screen (or one around it) has been shown for less than the settling time.
+    // True while the screen of `widget` (or one around it) has been shown for less than the settling time.
     static bool settling(const QWidget* widget);
 
     // Offers every key to `reader` while `owner` lives; the latest reader is asked first.

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/buttons/focus_button.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
@@ -19,69 +19,110 @@
 namespace pos {
 namespace {
 
-// A page with one button that opens a notice; the notice's Close lies where
-// the cashier's finger still is.
+// A page with one button that opens a notice over the window (a tap on its
+// barrier dismisses it); Enter presses the button too. Nothing on the page
+// has been shown just now.
 class InputGuardTest : public test::DesignSystemTest {
 protected:
     void SetUp() override {
         DesignSystemTest::SetUp();
-        CustomButtonParams params;
-        params.label = QStringLiteral("保存");
-        params.onPressed = [this] {
-            ++presses;
-            notice = new BaseDialog(stage.window(), QStringLiteral("保存しました"), 100);
-            notice->openWith();
-        };
         auto* layout = new QVBoxLayout(stage.window());
-        button = new CustomButton(std::move(params));
-        layout->addWidget(button);
+        button = new FocusFilledButton(
+            [this] {
+                ++presses;
+                notice = new BaseDialog(stage.window(), QStringLiteral("保存しました"), 100);
+                notice->openWith();
+            },
+            QStringLiteral("保存"));
+        // Top left: a tap there after the notice came lands on its barrier.
+        layout->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
         stage.show();
-        guard.settle();  // the page itself has been on screen a while
+        guard.settle();
     }
+
+    // A tap at a point of the window, on whatever stands there now.
+    void tapAt(QPoint point) {
+        QWidget* under = stage.window()->childAt(point);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(stage.window(), point));
+        QCoreApplication::processEvents();
+    }
+    QPoint buttonCentre() const { return button->mapTo(stage.window(), button->rect().center()); }
+    bool noticeOpen() const { return notice && !notice->hasEnded(); }
 
     test::Stage stage{QSize(900, 600)};
     test::GuardedInput guard;
-    CustomButton* button = nullptr;
+    FocusFilledButton* button = nullptr;
     QPointer<BaseDialog> notice;
     int presses = 0;
 };
 
-TEST_F(InputGuardTest, TheSecondTapOfADoubleTapNeverDismissesTheNoticeItOpened) {
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_NE(notice, nullptr);
-    // The second tap, at once: aimed at the button, it lands on the notice.
-    QTest::mouseClick(notice->closeButton(), Qt::LeftButton);
-    QTest::mouseDClick(notice->closeButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(notice.isNull());
-    EXPECT_FALSE(notice->hasEnded()) << "the notice was dismissed before it was seen";
+// The notice comes at the first tap; the second lands where the finger was,
+// on the notice's barrier, which a tap dismisses.
+TEST_F(InputGuardTest, TheSecondTapOfADoubleTapNeverDismissesTheNoticeTheFirstOpened) {
+    const QPoint at = buttonCentre();
+    tapAt(at);
+    ASSERT_TRUE(noticeOpen());
+    guard.advance(std::chrono::milliseconds(120));
+    tapAt(at);
+    tapAt(at + QPoint(10, -8));  // a third, a little beside
+    EXPECT_TRUE(noticeOpen()) << "the notice was dismissed before it was seen";
 
-    guard.advance(InputGuard::kSettle - std::chrono::milliseconds(1));
-    QTest::mouseClick(notice->closeButton(), Qt::LeftButton);
-    EXPECT_FALSE(notice->hasEnded()) << "still within the settling time";
-    guard.advance(std::chrono::milliseconds(1));
-    QTest::mouseClick(notice->closeButton(), Qt::LeftButton);
-    EXPECT_TRUE(notice.isNull() || notice->hasEnded()) << "a deliberate press acts";
+    // Once it has been on screen a moment, the cashier's tap is the cashier's.
+    guard.settle();
+    tapAt(at);
+    EXPECT_FALSE(noticeOpen()) << "a deliberate tap acts";
     EXPECT_EQ(presses, 1);
 }
 
-// Keys pressed before the notice came (Enter held, a stray space, Escape)
-// never act on it; a key typed after it settled does.
-TEST_F(InputGuardTest, ActivatingKeysBeforeTheDialogSettledDoNothing) {
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
-        SCOPED_TRACE(key);
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_NE(notice, nullptr);
+// The first tap on a screen just shown acts at once when it is no second tap:
+// elsewhere than the tap before, or after the moment a double tap takes.
+TEST_F(InputGuardTest, AFirstTapOnANewScreenActsAtOnce) {
+    const struct {
+        const char* name;
+        QPoint offset;
+        std::chrono::milliseconds after;
+    } cases[] = {
+        {"a tap elsewhere", QPoint(400, 0), std::chrono::milliseconds(50)},
+        {"a tap in the same place, after a while", QPoint(0, 0), InputGuard::kSettle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = buttonCentre();
+        tapAt(at);
+        ASSERT_TRUE(noticeOpen());
+        guard.advance(c.after);
+        tapAt(at + c.offset);
+        EXPECT_FALSE(noticeOpen());
+        guard.settle();
+    }
+}
+
+// Enter pressed twice, or held down, on the button: the notice it opened stays.
+TEST_F(InputGuardTest, TheSecondKeyPressAndAHeldKeyNeverActOnTheNotice) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "pressed twice");
+        button->setFocus();
+        QTest::keyPress(button, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return noticeOpen(); }, 2000));
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        QTest::keyClick(focused, key);
+        if (held) {
+            guard.settle();
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(focused, &repeat);
+            QTest::keyRelease(focused, Qt::Key_Return);
+        } else {
+            QTest::keyRelease(button, Qt::Key_Return);
+            QTest::keyClick(focused, Qt::Key_Return);
+        }
         QCoreApplication::processEvents();
-        EXPECT_FALSE(notice.isNull() || notice->hasEnded());
+        EXPECT_TRUE(noticeOpen());
         guard.settle();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(notice.isNull() || notice->hasEnded()) << "after settling the key is the cashier's";
+        EXPECT_FALSE(noticeOpen()) << "after settling the key is the cashier's";
     }
+    EXPECT_EQ(presses, 2);
 }
 
 // A scan area reads its keys through the same filter before the guard: a
@@ -99,8 +140,10 @@ TEST_F(InputGuardTest, AScannersKeysAreNeverHeldUpByTheGuard) {
     test::send(test::burst(QStringLiteral("4901234567894")) + test::returnKey());
     EXPECT_EQ(codes, QStringList{QStringLiteral("4901234567894")});
 
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_NE(notice, nullptr);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return noticeOpen(); }, 2000));
+    // The scan's Enter is a second Enter right after the one that opened the notice.
     test::send(test::burst(QStringLiteral("4909876543210")) + test::returnKey());
     EXPECT_EQ(refused, QStringList{QStringLiteral("4909876543210")});
     EXPECT_EQ(codes.size(), 1);

@@ -19,8 +19,8 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "presentation/navigator/main_navigator.h"
 #include "presentation/navigator/navigation_switch.h"
-#include "presentation/navigator/route_names.h"
 #include "presentation/navigator/opening_store_navigator.h"
+#include "presentation/navigator/route_names.h"
 #include "presentation/pages/app/app_screens.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "presentation/pages/store_operation/check_in_list_page.h"
@@ -258,16 +258,27 @@ TEST_F(OpeningProcessStorePageTest, ADoubleTapOnCheckPeripheralsNeverPressesTheC
     openingPage->amount()->setText(QStringLiteral("5,000"));
     guard.settle();
 
-    QTest::mouseClick(openingPage->checkPeripheralsButton(), Qt::LeftButton);
+    CustomButton* check = openingPage->checkPeripheralsButton();
+    const QPoint at = check->mapTo(stage.window(), check->rect().center());
+    const auto tapAt = [&] {
+        QWidget* under = stage.window()->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(stage.window(), at));
+    };
+    tapAt();
     ASSERT_TRUE(waitFor([&] { return window->shownState() == Nav::authorized; }));
     auto* section = qobject_cast<MainNavigator*>(window->content());
     ASSERT_NE(section, nullptr);
     Navigator* main = section->navigator();
     auto* list = qobject_cast<CheckInListPage*>(main->currentPage());
     ASSERT_NE(list, nullptr);
-    // The second tap, as fast as a finger taps twice.
+    settleUi();
+    QWidget* under = stage.window()->childAt(at);
+    ASSERT_TRUE(under == list->continueButton() || list->continueButton()->isAncestorOf(under))
+        << "Continue stands where Check peripherals stood";
+    // The second tap, as fast as a finger taps twice, where the first was.
     guard.advance(std::chrono::milliseconds(150));
-    QTest::mouseClick(list->continueButton(), Qt::LeftButton);
+    tapAt();
     settleUi();
     EXPECT_FALSE(list->cubit().state().isSyncData) << "the second tap pressed Continue";
     EXPECT_EQ(main->currentPage(), list);
@@ -276,7 +287,7 @@ TEST_F(OpeningProcessStorePageTest, ADoubleTapOnCheckPeripheralsNeverPressesTheC
 
     // The cashier's own press, once the list is seen, goes on.
     guard.settle();
-    QTest::mouseClick(list->continueButton(), Qt::LeftButton);
+    tapAt();
     EXPECT_TRUE(waitFor([&] { return main->currentRouteName() == QString::fromLatin1(routes::mainMenuPage); }));
 }
 
