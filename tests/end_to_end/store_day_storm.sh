@@ -117,7 +117,7 @@ refused=$(lines "a code scanned over a dialog is refused")
 [ "$rows" -le "$whole" ] && [ $((rows + refused)) -ge "$whole" ] ||
   fail "$rows rows in the cart after $whole products typed whole, $refused codes refused over a dialog (seed $seed)"
 # The last scan lands once the dialogs the storm left are closed: a scan over
-# one is refused, and Escape closes the top one.
+# one is refused with a notice, and Escape closes the top one.
 seen=$(lines "checkout: $((rows + 1)) rows")
 for _ in 1 2 3 4 5 6; do
   refused=$(lines "a code scanned over a dialog is refused")
@@ -126,7 +126,9 @@ for _ in 1 2 3 4 5 6; do
   xdotool key Return
   sleep 1
   [ "$(lines "checkout: $((rows + 1)) rows")" -eq "$seen" ] || break
-  [ "$(lines "a code scanned over a dialog is refused")" -eq "$refused" ] || { xdotool key Escape; sleep 0.5; }
+  # The notice, then the dialog it stood over.
+  [ "$(lines "a code scanned over a dialog is refused")" -eq "$refused" ] ||
+    { xdotool key Escape; sleep 0.5; xdotool key Escape; sleep 0.5; }
 done
 wait_more "checkout: $((rows + 1)) rows" "$seen" 20
 sleep 0.5
