@@ -70,21 +70,24 @@ day_await "message 2000" 10 day_keypad 569 261 69 136 2000
 sleep 0.5
 shot 4-cash-dialog-amount
 # A scan while the cash dialog waits: its Enter presses nothing there, and
-# the product waits for the next sale.
-day_scan "$food"
+# the product is refused with a notice; it never reaches this sale or the next.
+day_await "a code scanned over a dialog is refused" 10 day_scan "$food"
 sleep 1
+shot 4-cash-dialog-scan-refused
 [ "$(lines "order [0-9]* stored")" -eq 0 ] || fail "the scanner's Enter paid"
 [ "$(lines "checkout: 3 rows")" -eq 1 ] || fail "a scan reached the cart while it was being paid"
-# "Process pay": the sale is stored, its receipt printed, the dialog closes,
-# the cart empties and the waiting scan lands in the next sale.
+# The notice closed, "Process pay": the sale is stored, its receipt printed,
+# the dialog closes and the cart empties.
+xdotool key Escape
+sleep 0.5
 tap 602 886
 wait_more "order [0-9]* stored" 0 20
 wait_more "checkout: 0 rows" 0 20
-wait_more "checkout: 1 rows" 1 20
-sleep 0.5
+sleep 1
+[ "$(lines "checkout: 1 rows")" -eq 1 ] || fail "the refused scan landed in the next sale"
 shot 5-checkout-after-the-sale
 # The next customer's next scan lands in the scan area without a tap on it.
-day_add "$food" 2
+day_add "$food" 1
 
 # The stored sale. Before tax 900 + 320 = 1,220, less the coupon's 150 on the
 # product: 1,070. Tax: 10 % of 750 = 75 and 8 % of 320 = 25.6, so 26; to pay

@@ -6,7 +6,9 @@
 # product's code typed whole (an Enter before it, its digits on the main row
 # or the keypad, an Enter or the keypad's Enter after it). Afterwards the
 # register still runs and answers (a last scan becomes its row), and every
-# product code typed whole became its row. The randomness is seeded; the seed
+# product code typed whole became its row, unless a dialog (a failed code's
+# message) stood over the page then: such a code is refused with a notice and
+# never reaches the sale. The randomness is seeded; the seed
 # is printed, and POS_STORM_SEED=N replays a run.
 #
 #   tests/end_to_end/store_day_storm.sh BUILD
@@ -111,11 +113,23 @@ wait_still() {
 wait_still
 cp "$log" "$shots/register.log"
 rows=$(last_rows)
-[ "$rows" -eq "$whole" ] || fail "$rows rows in the cart after $whole products typed whole (seed $seed)"
+refused=$(lines "a code scanned over a dialog is refused")
+[ "$rows" -le "$whole" ] && [ $((rows + refused)) -ge "$whole" ] ||
+  fail "$rows rows in the cart after $whole products typed whole, $refused codes refused over a dialog (seed $seed)"
+# The last scan lands once the dialogs the storm left are closed: a scan over
+# one is refused with a notice, and Escape closes the top one.
 seen=$(lines "checkout: $((rows + 1)) rows")
-xdotool key Return
-xdotool type --delay 0 "$(head -n 1 "$vr_work/products")"
-xdotool key Return
+for _ in 1 2 3 4 5 6; do
+  refused=$(lines "a code scanned over a dialog is refused")
+  xdotool key Return
+  xdotool type --delay 0 "$(head -n 1 "$vr_work/products")"
+  xdotool key Return
+  sleep 1
+  [ "$(lines "checkout: $((rows + 1)) rows")" -eq "$seen" ] || break
+  # The notice, then the dialog it stood over.
+  [ "$(lines "a code scanned over a dialog is refused")" -eq "$refused" ] ||
+    { xdotool key Escape; sleep 0.5; xdotool key Escape; sleep 0.5; }
+done
 wait_more "checkout: $((rows + 1)) rows" "$seen" 20
 sleep 0.5
 shot 3-checkout-answers

@@ -94,7 +94,7 @@ public:
     // A 17-character coupon code onto the row that gains most from it. The
     // rest of the state stays as it is (held-cart flag, register, notices).
     void addCouponByBarcode(const std::string& code);
-    // Products picked in a finder or from a flyer, as new plain rows in the
+    // Products picked in a finder, as new plain rows in the
     // order picked: each goes to the top, so the last picked ends up first.
     // With a member, rows of the member's negotiated prices become
     // negotiated-price rows and are announced. No coupon moves.

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/input_guard.h"
 #include "utils/theme/app_theme.h"
 
 namespace pos {
@@ -94,6 +95,8 @@ void ModalDialog::openWith(OnResult onResult) {
         raise();
     }
     show();
+    // A press or key aimed at what stood here before never acts on the dialog.
+    InputGuard::shown(this);
     // The keys go to the dialog, never to the page under it.
     if (host_ && !holds(host_->focusWidget()) && !focusNextPrevChild(true)) setFocus(Qt::OtherFocusReason);
 }

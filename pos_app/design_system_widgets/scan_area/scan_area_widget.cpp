@@ -133,6 +133,9 @@ ScanAreaWidget::ScanAreaWidget(OnScan onScan, QWidget* child, QWidget* parent)
     if (child_) layout->addWidget(child_);
     watchTree(this);
     connect(qApp, &QApplication::focusChanged, this, &ScanAreaWidget::focusChanged);
+    // The area's own keys pass the guard of a page just shown: a scanner does not wait for it.
+    InputGuard::addKeyReader(
+        this, [this](QObject* watched, const QKeyEvent& event) { return readOverDialog(watched, event); });
     switchInput(LanguageIme::englishIme, "setLanguageIme ");
 }
 
@@ -170,6 +173,12 @@ void ScanAreaWidget::focusChanged() {
     const bool focus = holdsFocus();
     const bool primary = QApplication::focusWidget() == this;
     if (focus == hadFocus_ && primary == hadPrimaryFocus_) return;
+    if (focus && !hadFocus_ && !reader_.pending().empty()) {
+        // Keys typed while a dialog was over the screen never start the next scan.
+        debugLog()->info("scan area: {} characters read before the focus came back are dropped",
+                         reader_.pending().size());
+        reader_ = ScanCodeReader{};
+    }
     hadFocus_ = focus;
     hadPrimaryFocus_ = primary;
     // Sent after the focused field's own request, so the scanner's keys arrive as plain Latin.
@@ -178,61 +187,51 @@ void ScanAreaWidget::focusChanged() {
     });
 }
 
-bool ScanAreaWidget::readKey(const QKeyEvent& event) {
+std::optional<std::string> ScanAreaWidget::readKey(const QKeyEvent& event) {
     // A press marked as an automatic repeat still counts: X marks a fast scanner's equal characters so.
     const auto phase = event.type() == QEvent::KeyRelease ? ScanCodeReader::Phase::up : ScanCodeReader::Phase::down;
-    const std::optional<std::string> code = reader_.onKey(phase, scanKeyOf(event));
+    std::optional<std::string> code = reader_.onKey(phase, scanKeyOf(event));
     // The time from a scan's last key to its painted row starts at this
     // line; a staff code is a password, so only its length is written.
     if (code) debugLog()->info("scan area: a code of {} characters ended", code->size());
-    if (code && onScan_) onScan_(QString::fromStdString(*code));
-    return code.has_value();
+    return code;
 }
 
-// Sees every key of the process while the area reads over dialogs; the
-// area's own tree keeps its own filter.
-class ScanAreaWidget::DialogKeys : public QObject {
-public:
-    explicit DialogKeys(ScanAreaWidget* area) : QObject(area), area_(area) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-        return area_->readOverDialog(watched, *static_cast<QKeyEvent*>(event));
-    }
-
-private:
-    ScanAreaWidget* area_;
-};
-
-void ScanAreaWidget::readKeysOverDialogs(bool on) {
-    if (on == (dialogKeys_ != nullptr)) return;
-    if (on) {
-        dialogKeys_ = new DialogKeys(this);
-    } else {
-        delete dialogKeys_;
-        dialogKeys_ = nullptr;
-    }
-}
+void ScanAreaWidget::readKeysOverDialogs(bool on) { overDialogs_ = on; }
 
 void ScanAreaWidget::takeScan(const QString& code) {
     if (onScan_) onScan_(code);
 }
 
-bool ScanAreaWidget::readOverDialog(QObject* watched, const QKeyEvent& event) {
+InputGuard::KeyUse ScanAreaWidget::readOverDialog(QObject* watched, const QKeyEvent& event) {
+    using Use = InputGuard::KeyUse;
     QWidget* focused = QApplication::focusWidget();
-    // Read once, at the focused control; the area's own keys are read below.
-    if (!focused || watched != focused || focused == this || isAncestorOf(focused)) return false;
-    if (focused->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    // Read once, at the focused control, and only while the area is on screen.
+    if (!focused || watched != focused || !isVisible()) return Use::none;
+    if (focused == this || isAncestorOf(focused)) return Use::scanned;  // read by the area's own filter
+    if (!overDialogs_ && !refused_) return Use::none;
+    for (const QWidget* up = focused; up; up = up->parentWidget()) {
+        if (qobject_cast<const ScanAreaWidget*>(up)) return Use::none;  // a dialog's own scan area reads it
+    }
+    if (focused->testAttribute(Qt::WA_InputMethodEnabled)) return Use::none;
     // Only what a scanner types: the dialog keeps Escape, Tab and the arrows,
     // and an ending key with nothing before it is the cashier's.
     const ScanKey key = scanKeyOf(event);
     const bool ends = ScanCodeReader::endsCode(key);
     if (ends ? reader_.pending().empty()
              : key.kind != ScanKey::Kind::character && key.kind != ScanKey::Kind::numpadDigit) {
-        return false;
+        return Use::none;
     }
-    return readKey(event) && event.type() == QEvent::KeyPress;
+    const std::optional<std::string> code = readKey(event);
+    if (!code) return ends ? Use::taken : Use::scanned;
+    const QString scanned = QString::fromStdString(*code);
+    if (overDialogs_) {
+        if (onScan_) onScan_(scanned);
+    } else {
+        debugLog()->info("scan area: a code scanned over a dialog is refused");
+        refused_(scanned);
+    }
+    return Use::taken;
 }
 
 bool ScanAreaWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -245,7 +244,11 @@ bool ScanAreaWidget::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             // A key that no control takes climbs to the parents: read it once, at the focused control.
-            if (watched == QApplication::focusWidget()) readKey(*static_cast<QKeyEvent*>(event));
+            if (watched == QApplication::focusWidget()) {
+                if (const auto code = readKey(*static_cast<QKeyEvent*>(event)); code && onScan_) {
+                    onScan_(QString::fromStdString(*code));
+                }
+            }
             break;
         default:
             break;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QPointer>
 #include <QWidget>
 
+#include "design_system_widgets/input_guard.h"
 #include "domain/utils/scan_code_reader.h"
 
 class QKeyEvent;
@@ -20,7 +23,8 @@ ScanKey scanKeyOf(const QKeyEvent& event);
 // (without consuming it: the focused control still gets the key), and hands
 // each code ended by Enter, the keypad's Enter or Left Alt to `onScan`. It asks
 // for English input while it holds the focus and for half-width katakana when
-// the focus leaves it.
+// the focus leaves it. What it read before the focus came back (keys typed
+// over a dialog that has closed since) is dropped.
 class ScanAreaWidget : public QWidget {
     Q_OBJECT
 public:
@@ -35,12 +39,14 @@ public:
     bool holdsFocus() const;
     // Gives the keyboard focus back to the area (dialogs do it when they close).
     void requestFocus();
-    // While on, keys typed into whatever holds the focus outside the area (a
-    // dialog over the screen) are read as the area's own, so a code scanned
-    // while a dialog waits is not lost. The Enter that ends such a code is
-    // kept from the dialog: a scan never presses the dialog's button. A text
-    // field keeps its own keys.
+    // While on, a code scanned while the focus is outside the area (a dialog
+    // over the screen) is the area's own: it goes to `onScan`. The Enter that
+    // ends it is kept from the dialog: a scan never presses the dialog's
+    // button. A text field keeps its own keys: its dialog reads the scanner.
     void readKeysOverDialogs(bool on);
+    // Otherwise a code scanned over a dialog goes to `refused` (none: it is
+    // not read at all), its Enter kept from the dialog just the same.
+    void refuseScansOverDialogs(OnScan refused) { refused_ = std::move(refused); }
     // Hands a code read elsewhere (by a dialog that has closed since) on as if scanned here.
     void takeScan(const QString& code);
 
@@ -52,18 +58,18 @@ protected:
 private:
     void watchTree(QObject* object);
     void focusChanged();
-    // True when the key ended a code.
-    bool readKey(const QKeyEvent& event);
-    bool readOverDialog(QObject* watched, const QKeyEvent& event);
+    // The code the key ended, if it ended one.
+    std::optional<std::string> readKey(const QKeyEvent& event);
+    InputGuard::KeyUse readOverDialog(QObject* watched, const QKeyEvent& event);
 
     OnScan onScan_;
+    OnScan refused_;
     QWidget* child_;
     ScanCodeReader reader_;
     bool hadFocus_ = false;
     bool hadPrimaryFocus_ = false;
     bool focusAsked_ = false;
-    class DialogKeys;
-    DialogKeys* dialogKeys_ = nullptr;
+    bool overDialogs_ = false;
 };
 
 }  // namespace pos

@@ -12,6 +12,7 @@
 #include "design_system_widgets/text_fields/input_box.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "design_system_widgets/text_fields/zero_replacing_input.h"
 #include "ime_mode_switch/ime_mode_switch.h"
 #include "platform/debug_log.h"
 #include "utils/theme/app_theme.h"
@@ -102,6 +103,7 @@ void AppTextFormField::buildEditor() {
         lineEdit_->setPlaceholderText(params_.hint);
         lineEdit_->setAlignment(params_.textAlign | Qt::AlignVCenter);
         lineEdit_->setReadOnly(params_.readOnly);
+        if (params_.numberInput) replaceZeroWhenTyped(lineEdit_);
         connect(lineEdit_, &QLineEdit::textEdited, this, &AppTextFormField::userEdited);
         connect(lineEdit_, &QLineEdit::returnPressed, this, [this] {
             if (params_.onFieldSubmitted) params_.onFieldSubmitted(lineEdit_->text());

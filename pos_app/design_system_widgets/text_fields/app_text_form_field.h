@@ -44,6 +44,9 @@ struct AppTextFormFieldParams {
     bool autoFocus = false;
     std::optional<int> maxLines;  // 1: one line; otherwise lines without end (Enter starts a new one)
     std::vector<TextInputFormatter> inputFormatters;
+    // An amount or a count: a digit typed while the field shows 0 replaces the
+    // 0 (one line only), as the keypad's digits do.
+    bool numberInput = false;
     QWidget* suffix = nullptr;
     std::optional<QMargins> contentPadding;
     bool autocorrect = true;

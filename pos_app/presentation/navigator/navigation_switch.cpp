@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/input_guard.h"
 #include "platform/debug_log.h"
 #include "presentation/navigator/auth_navigator.h"
 #include "presentation/navigator/main_navigator.h"
@@ -40,6 +41,7 @@ void NavigationSwitch::apply() {
     content_ = build(state);
     layout()->addWidget(content_);
     content_->show();
+    InputGuard::shown(content_);
     if (old) {
         // Its pages may still have work coming back: none of it navigates any more.
         if (auto* navigator = qobject_cast<Navigator*>(old)) navigator->discard();

@@ -4,6 +4,8 @@
 
 #include <QMetaObject>
 
+#include "design_system_widgets/input_guard.h"
+
 namespace pos {
 
 Navigator::Navigator(RouteFactory factory, const QString& initialRoute, QWidget* parent)
@@ -53,7 +55,10 @@ bool Navigator::pop(const QVariant& result) {
     if (discarded_ || !canPop()) return false;
     Route top = std::move(routes_.back());
     routes_.pop_back();
-    if (QWidget* below = currentPage()) setCurrentWidget(below);
+    if (QWidget* below = currentPage()) {
+        setCurrentWidget(below);
+        InputGuard::shown(below);
+    }
     release(std::move(top), result);
     Q_EMIT routesChanged();
     return true;
@@ -63,6 +68,8 @@ QWidget* Navigator::place(Route route) {
     QWidget* page = route.page;
     addWidget(page);
     setCurrentWidget(page);
+    // The second tap of a double tap was aimed at the page before.
+    InputGuard::shown(page);
     routes_.push_back(std::move(route));
     Q_EMIT routesChanged();
     return page;

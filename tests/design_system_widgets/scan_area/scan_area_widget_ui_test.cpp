@@ -254,5 +254,45 @@ TEST_F(ScanAreaWidgetTest, OverADialogTheAreaReadsTheScanAndKeepsItsEnterFromThe
     EXPECT_EQ(pressesAfterAWhile(3), 3);
 }
 
+// Refusing over dialogs: a code scanned while a dialog holds the focus goes
+// to the refusal, never to the area; its Enter presses no button; keys left
+// over when the focus comes back never start the next code.
+TEST_F(ScanAreaWidgetTest, OverADialogARefusingAreaRefusesTheScanAndDropsWhatWasLeft) {
+    ScanAreaWidget* area = buildArea();
+    QStringList refused;
+    area->refuseScansOverDialogs([&refused](const QString& code) { refused << code; });
+    test::Stage dialog;
+    int pressed = 0;
+    auto* button = new FocusFilledButton([&pressed] { ++pressed; }, QStringLiteral("閉じる"));
+    auto* field = new QLineEdit;
+    auto* layout = new QVBoxLayout(dialog.window());
+    layout->addWidget(field);
+    layout->addWidget(button);
+    dialog.show();
+
+    button->setFocus();
+    test::send(test::burst(QStringLiteral("4902")) + test::returnKey());
+    (void)QTest::qWaitFor([&] { return pressed > 0; }, 400);
+    EXPECT_EQ(refused, QStringList{"4902"});
+    EXPECT_TRUE(codes.isEmpty()) << "a refused code never reaches the area";
+    EXPECT_EQ(pressed, 0) << "the scan's Enter pressed nothing";
+
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("77"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(refused, QStringList{"4902"}) << "a text field keeps its keys: its dialog reads the scanner";
+    EXPECT_EQ(field->text(), "77");
+
+    button->setFocus();
+    test::send(test::burst(QStringLiteral("49")));
+    EXPECT_EQ(area->pendingText(), "49");
+    area->window()->activateWindow();
+    area->requestFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->holdsFocus(); }, 2000));
+    EXPECT_EQ(area->pendingText(), "") << "what was typed over the dialog is dropped";
+    test::send(test::burst(QStringLiteral("4903")) + test::returnKey());
+    EXPECT_EQ(codes, QStringList{"4903"});
+}
+
 }  // namespace
 }  // namespace pos

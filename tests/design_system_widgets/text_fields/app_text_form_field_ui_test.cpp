@@ -177,6 +177,46 @@ TEST_F(AppTextFormFieldTest, AMoneyFormatterKeepsTheTypedAmountGrouped) {
     EXPECT_EQ(controller.text(), "");
 }
 
+// A number field that shows 0 starts a new number whatever the cursor's
+// place, as the keypad does; any other field, or any other number, takes the
+// digit where the cursor stands.
+TEST_F(AppTextFormFieldTest, ADigitTypedIntoANumberFieldShowingZeroReplacesTheZero) {
+    const struct {
+        const char* name;
+        bool numberInput;
+        const char* shown;
+        bool cursorAtStart;
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"cursor before the 0", true, "0", true, "2", "2"},
+        {"cursor after the 0", true, "0", false, "25", "25"},
+        {"a typed 0 stays one 0", true, "0", true, "0", "0"},
+        {"zeros with a comma", true, "0,000", false, "7", "7"},
+        {"a letter is no digit", true, "0", false, "a", "0"},
+        {"another number is extended", true, "3", false, "2", "32"},
+        {"another number, cursor first", true, "3", true, "2", "23"},
+        {"not a number field", false, "0", true, "2", "20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextEditingController controller(QString::fromLatin1(c.shown));
+        AppTextFormField* field = add(test::make<AppTextFormFieldParams>([&](AppTextFormFieldParams& p) {
+            p.controller = &controller;
+            p.maxLines = 1;
+            p.numberInput = c.numberInput;
+            p.inputFormatters = {&MoneyFormatTextInputFormatter::formatEditUpdate};
+        }));
+        auto* line = qobject_cast<QLineEdit*>(field->editor());
+        ASSERT_NE(line, nullptr);
+        line->setFocus();
+        line->setCursorPosition(c.cursorAtStart ? 0 : static_cast<int>(line->text().size()));
+        QTest::keyClicks(line, QString::fromLatin1(c.typed));
+        EXPECT_EQ(controller.text(), QString::fromLatin1(c.expected));
+        delete field;
+    }
+}
+
 TEST_F(AppTextFormFieldTest, FocusingAnyFieldAsksForHalfWidthKatakana) {
     AppTextFormField* single =
         add(test::make<AppTextFormFieldParams>([&](AppTextFormFieldParams& p) { p.maxLines = 1; }));

@@ -93,7 +93,6 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
     scope.networkWorker = registry.getShared<StoreWorker>(Program::kNetworkWorker);
     scope.revenueStats = registry.getShared<RevenueStatService>();
     scope.flyers = registry.getShared<GetFlyerService>();
-    scope.flyerProducts = registry.getShared<LocalProductRepository>();
     scope.cashServices.receipts = std::make_shared<InvoiceReceiptPrinter>(registry.getShared<PrintInvoiceManagement>());
     scope.setup = registry.getShared<RegisterSetupService>();
     scope.stores = registry.getShared<FindStoreService>();

@@ -96,10 +96,9 @@ struct AppScope {
     };
     Negotiation negotiation;
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
-    // The checkout's member figures, and today's flyers with the products they bring.
+    // The checkout's member figures, and today's flyers.
     std::shared_ptr<RevenueStatService> revenueStats;
     std::shared_ptr<GetFlyerService> flyers;
-    std::shared_ptr<LocalProductRepository> flyerProducts;
     // The register setup and the peripheral settings: their saves and the store list.
     std::shared_ptr<RegisterSetupService> setup;
     std::shared_ptr<FindStoreService> stores;

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/text_fields/zero_replacing_input.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "utils/theme/app_colors.h"
@@ -57,6 +58,7 @@ SelectQuantity::SelectQuantity(ClosingProcessCubit& cubit, int index, QWidget* p
     field_->setMaxLength(3);
     field_->setFont(styleFont(16));
     field_->installEventFilter(this);
+    replaceZeroWhenTyped(field_);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

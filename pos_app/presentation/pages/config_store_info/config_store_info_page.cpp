@@ -146,9 +146,14 @@ void ConfigStoreInfoPage::render(const ConfigStoreInfoState& previous, const Con
 }
 
 void ConfigStoreInfoPage::confirm() {
+    if (saved_) {
+        debugLog()->info("register setup: already stored, the press is ignored");
+        return;
+    }
     QPointer<QWidget> window = this->window();
     cubit_->saveSelectedDevicesAndStore(
         [this, window] {
+            saved_ = true;
             // The page goes with setup mode; the notice stays on the window.
             QTimer::singleShot(kAfterSaveMs, this, [this, window] {
                 if (navigation_) navigation_->finishSetup();

@@ -30,7 +30,8 @@ public:
 };
 
 // The register setup of setup mode: the store, the register's number in it
-// and its devices. A save moves the window on to the login menu.
+// and its devices. A save moves the window on to the login menu; once it is
+// stored, a further press on Confirm (a double tap) stores nothing.
 class ConfigStoreInfoPage : public QWidget {
     Q_OBJECT
 public:
@@ -59,6 +60,7 @@ private:
     SetupListDevices* devices_;
     GroupButton* buttons_;
     ConfigStoreInfoState shown_;
+    bool saved_ = false;  // the setup is stored: the page only waits to go
     Subscription subscription_;
 };
 

@@ -127,6 +127,7 @@ OpeningProcessStorePage::OpeningProcessStorePage(const AppScope& scope, QWidget*
     amountParams.textStyle = labelStyle().withWeight(400).withSize(26);
     amountParams.inputFormatters = {atMost(kMaxTypedLength), withoutWhitespace(),
                                     &MoneyFormatTextInputFormatter::formatEditUpdate};
+    amountParams.numberInput = true;
     // The message and the stored amount come from the same reading.
     amountParams.validator = [](const QString& value) -> std::optional<QString> {
         const auto reading = OpeningAmountReading::read(value.toStdString());

@@ -111,6 +111,7 @@ QWidget* WithdrawalPage::leftView() {
     amount.hint = text(s.enter_money_hint());
     amount.textStyle = style;
     amount.maxLines = 1;
+    amount.numberInput = true;
     // The message comes from the same reading as the amount that is stored.
     amount.validator = [](const QString& value) -> std::optional<QString> {
         const WithdrawalAmount read = WithdrawalAmount::read(value.toStdString());

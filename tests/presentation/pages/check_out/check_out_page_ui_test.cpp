@@ -27,6 +27,8 @@
 #include "infrastructure/data_sources/local_schema.h"
 #include "presentation/navigator/navigator.h"
 #include "presentation/pages/check_out/cart/cart_table.h"
+#include "presentation/pages/check_out/cart/change_price_dialog.h"
+#include "presentation/pages/check_out/cart/change_quantity_dialog.h"
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/pages/check_out/cart/product_action_options.h"
 #include "presentation/pages/check_out/flyer/flyer_dialog.h"
@@ -39,15 +41,19 @@
 #include "presentation/pages/check_out/page/current_profit.h"
 #include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
+#include "presentation/pages/check_out/page/reserved_button_action.h"
 #include "presentation/pages/check_out/page/scan_bar_code_area_wrapper.h"
+#include "presentation/pages/check_out/payment/cash_method_dialog.h"
 #include "presentation/pages/check_out/payment/process_check_out_button.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "presentation/pages/check_out/payment/select_payment_method_dialog.h"
+#include "presentation/pages/check_out/search_product/search_product_dialog.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
 #include "startup/cart_service_registration.h"
 #include "startup/sale_service_registration.h"
 #include "support/fake_coupon_server.h"
+#include "support/key_bursts.h"
 
 namespace pos {
 namespace {
@@ -97,7 +103,6 @@ protected:
             std::make_shared<ContractUnitPriceService>(registry.getShared<LocalStrategyProductRepository>());
         scope.revenueStats = registry.getShared<RevenueStatService>();
         scope.flyers = registry.getShared<GetFlyerService>();
-        scope.flyerProducts = registry.getShared<LocalProductRepository>();
 
         exec(
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"
@@ -287,30 +292,150 @@ TEST_F(CheckOutPageTest, AFailedScanShowsItsMessageAndTheNextScanLandsWithoutACl
 }
 
 // A scanner does not wait for the cashier to close a failed scan's message:
-// the codes scanned meanwhile reach the sale, with the digits of the main row
-// or of the keypad and either Enter, and the message stays until closed.
-TEST_F(CheckOutPageTest, ScansWhileAFailedScansMessageWaitsReachTheSale) {
+// a code scanned meanwhile, with the digits of the main row or of the keypad
+// and either Enter, is refused with a notice and never rung up unseen; the
+// message stays until closed.
+TEST_F(CheckOutPageTest, ScansWhileAFailedScansMessageWaitsAreRefusedWithANotice) {
     open();
     scanAndSettle("123456789");
     AlertDialogWidget* shown = nullptr;
     ASSERT_TRUE(waitFor([&] { return (shown = failure()) != nullptr; }));
     settleUi();
     scanAndSettle(kTea);
+    ASSERT_NE(page->body()->refusal(), nullptr) << "the cashier sees the scan was not taken";
+    page->body()->refusal()->closeButton()->click();
+    settleUi();
     QWidget* target = QApplication::focusWidget();
     ASSERT_NE(target, nullptr);
     for (const char digit : kRice) QTest::keyClick(target, Qt::Key(Qt::Key_0 + (digit - '0')), Qt::KeypadModifier);
     QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-    ASSERT_TRUE(waitFor([this] { return rows().size() == 2; })) << "the scans over the message were lost";
-    EXPECT_EQ(rows(), (std::vector<std::string>{kRice, kTea}));
+    settleUi();
+    ASSERT_NE(page->body()->refusal(), nullptr);
+    EXPECT_EQ(rows(), std::vector<std::string>{});
     EXPECT_EQ(failure(), shown) << "the message waits for the cashier";
+    page->body()->refusal()->closeButton()->click();
+    settleUi();
 
     // Escape is the cashier's: it closes the message, and the scan area reads its own keys again.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settleUi();
     EXPECT_EQ(failure(), nullptr);
     EXPECT_TRUE(focusInScanArea());
+    EXPECT_EQ(rows(), std::vector<std::string>{}) << "nothing scanned over the message came in later";
     scanAndSettle(kTea);
-    EXPECT_TRUE(waitFor([this] { return rows().size() == 3; }));
+    EXPECT_TRUE(waitFor([this] { return rows().size() == 1; }));
+}
+
+// One rule for every dialog over the checkout: a code scanned while it is
+// open (characters, then Enter, at a scanner's speed) is refused with a
+// notice, or taken by the dialog where it reads the scanner itself (the
+// product finder's search field). It never reaches the sale, neither then
+// nor after the dialog, and keys left over when the dialog closes never
+// start the next scan.
+TEST_F(CheckOutPageTest, ACodeScannedOverAnyDialogNeverReachesTheSale) {
+    using test::burst, test::returnKey, test::send;
+    const auto press = [this](ActionGroupButton::Button which) { page->purchase()->actions()->button(which)->click(); };
+    const struct {
+        const char* name;
+        std::function<ModalDialog*()> openIt;
+        bool readsScanner;
+    } cases[] = {
+        {"cash",
+         [&] {
+             page->purchase()->processCheckout()->checkOutButton()->click();
+             EXPECT_TRUE(waitFor([] { return openDialog<SelectPaymentMethodDialog>() != nullptr; }));
+             settleUi();
+             openDialog<SelectPaymentMethodDialog>()->tiles().front()->click();
+             EXPECT_TRUE(waitFor([] { return openDialog<CashMethodDialog>() != nullptr; }));
+             return openDialog<CashMethodDialog>();
+         },
+         false},
+        {"quantity",
+         [&] {
+             return ChangeQuantityDialog::open(page, page->cubit().state().cartItems.front()->product(), 1,
+                                               [](auto) {});
+         },
+         false},
+        {"price", [&] { return ChangePriceDialog::open(page, page->cubit().state().cartItems.front(), [](auto) {}); },
+         false},
+        {"product finder",
+         [&] {
+             press(ActionGroupButton::findProduct);
+             EXPECT_TRUE(waitFor([] { return openDialog<SearchProductDialog>() != nullptr; }));
+             return openDialog<SearchProductDialog>();
+         },
+         true},
+        {"held cart's question",
+         [&] {
+             press(ActionGroupButton::reserved);
+             EXPECT_TRUE(waitFor([this] { return page->purchase()->heldCart()->dialog() != nullptr; }));
+             return page->purchase()->heldCart()->dialog();
+         },
+         false},
+        {"failure",
+         [&] {
+             scanAndSettle("123456789");
+             EXPECT_TRUE(waitFor([] { return failure() != nullptr; }));
+             return static_cast<ModalDialog*>(failure());
+         },
+         false},
+    };
+    // The cash dialog reads its payment method; nothing is paid here.
+    scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
+    scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
+    scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();
+    scope.cashServices.connection = registry.getShared<ConnectionCheck>();
+    scope.cashServices.checkOut = registry.getShared<CheckOutService>();
+    scope.cashServices.stores = registry.getShared<StoreService>();
+    open();
+    // A held cart waits and the sale has a row: the held-cart button asks first.
+    scanAndSettle(kRice);
+    press(ActionGroupButton::reserved);
+    ASSERT_TRUE(waitFor([this] { return page->cubit().state().reserved && rows().empty(); }));
+    scanAndSettle(kTea);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(rows(), std::vector<std::string>{kTea});
+        QPointer<ModalDialog> dialog = c.openIt();
+        ASSERT_NE(dialog, nullptr);
+        settleUi();
+
+        send(burst(QString::fromStdString(kRice)) + returnKey());
+        settleUi();
+        if (c.readsScanner) {
+            EXPECT_EQ(page->body()->refusal(), nullptr);
+            EXPECT_EQ(qobject_cast<SearchProductDialog*>(dialog.data())->searchController()->text(),
+                      QString::fromStdString(kRice))
+                << "the finder searches for the scanned code";
+        } else {
+            BaseDialog* refusal = page->body()->refusal();
+            ASSERT_NE(refusal, nullptr) << "the cashier sees the scan was not taken";
+            EXPECT_TRUE(refusal->isVisible());
+            EXPECT_TRUE(
+                textsOf(refusal).contains(QString::fromStdString(S::current().inf_pos_scan_refused_dialog_open())))
+                << textsOf(refusal).toStdString();
+            if (std::string(c.name) == "cash") {
+                test::saveOverPng(stage.window(), refusal, QStringLiteral("check_out_page_scan_refused"));
+            }
+            refusal->closeButton()->click();
+            settleUi();
+        }
+        ASSERT_FALSE(dialog.isNull());
+        EXPECT_FALSE(dialog->hasEnded()) << "the scanner's Enter pressed none of the dialog's buttons";
+        // A code cut short: the dialog closes before its Enter.
+        send(burst(QStringLiteral("49")));
+        dialog->finish(std::nullopt);
+        settleUi();
+        ASSERT_TRUE(waitFor([this] { return focusInScanArea() && !page->cubit().paymentRunning(); }));
+        settleUi();
+        EXPECT_EQ(page->body()->scanArea()->pendingText(), QString());
+        EXPECT_EQ(rows(), std::vector<std::string>{kTea}) << "the refused code came in after the dialog";
+
+        scanAndSettle(kTea);
+        ASSERT_TRUE(waitFor([this] { return rows().size() == 2; })) << "the next scan is whole";
+        page->cubit().removeCartItem(page->cubit().state().cartItems.front());
+        settleUi();
+    }
 }
 
 TEST_F(CheckOutPageTest, AMemberWithNegotiatedPricesIsToldOfThemOneNoticeAtATime) {
@@ -480,9 +605,9 @@ TEST_F(CheckOutPageTest, WhileAPaymentRunsThePageStays) {
     settleUi();
 }
 
-// A scan while the payment's dialogs wait is not lost: it waits for the
-// payment and lands on the cart the payment left.
-TEST_F(CheckOutPageTest, AScanWhileThePaymentMethodIsChosenLandsOnceTheChoiceIsLeft) {
+// A scan while the payment method is chosen is refused with a notice: it
+// never waits for the payment to land in the next sale.
+TEST_F(CheckOutPageTest, AScanWhileThePaymentMethodIsChosenIsRefused) {
     open();
     scanAndSettle(kTea);
     page->purchase()->processCheckout()->checkOutButton()->click();
@@ -490,14 +615,17 @@ TEST_F(CheckOutPageTest, AScanWhileThePaymentMethodIsChosenLandsOnceTheChoiceIsL
     settleUi();
     scanAndSettle(kRice);
     ASSERT_NE(openDialog<SelectPaymentMethodDialog>(), nullptr) << "the scanner's Enter chose nothing";
-    EXPECT_EQ(rows(), std::vector<std::string>{kTea}) << "the cart is frozen while the payment runs";
+    ASSERT_NE(page->body()->refusal(), nullptr);
+    page->body()->refusal()->closeButton()->click();
+    settleUi();
+    EXPECT_EQ(rows(), std::vector<std::string>{kTea});
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([this] { return rows().size() == 2; }));
-    EXPECT_EQ(rows(), (std::vector<std::string>{kRice, kTea}));
-    EXPECT_TRUE(waitFor([this] { return focusInScanArea(); }));
+    EXPECT_TRUE(waitFor([this] { return focusInScanArea() && !page->cubit().paymentRunning(); }));
+    settleUi();
+    EXPECT_EQ(rows(), std::vector<std::string>{kTea}) << "the refused scan never came in";
     scanAndSettle(kTea);
-    EXPECT_TRUE(waitFor([this] { return rows().size() == 3; })) << "the scan area reads its own keys again";
+    EXPECT_TRUE(waitFor([this] { return rows().size() == 2; })) << "the scan area reads its own keys again";
 }
 
 TEST_F(CheckOutPageTest, TheButtonsWithoutAnActionChangeNothing) {

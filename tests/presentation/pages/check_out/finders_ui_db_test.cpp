@@ -86,7 +86,6 @@ protected:
         test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
         scope.revenueStats = registry.getShared<RevenueStatService>();
         scope.flyers = registry.getShared<GetFlyerService>();
-        scope.flyerProducts = registry.getShared<LocalProductRepository>();
 
         exec(
             "INSERT INTO resources (key, value) VALUES ('hon', '本'), ('fukuro', '袋');"

@@ -33,7 +33,6 @@ public:
         scope.checkOutServices = checkOutServicesOf(registry, auth, clock);
         scope.revenueStats = registry.getShared<RevenueStatService>();
         scope.flyers = registry.getShared<GetFlyerService>();
-        scope.flyerProducts = registry.getShared<LocalProductRepository>();
     }
 
     void showView() {

@@ -206,5 +206,26 @@ TEST_F(ClosingProcessPageTest, TypedQuantitiesAreCountedOrRefused) {
     }
 }
 
+// A count field that shows 0 takes a typed digit as the count, wherever the
+// tap left the cursor: two 5,000 notes are two, never twenty.
+TEST_F(ClosingProcessPageTest, ADigitTypedIntoACountShowingZeroReplacesTheZero) {
+    open();
+    QLineEdit* field = page->moneyTable()->row(1)->quantity()->field();
+    for (const bool cursorAtStart : {true, false}) {
+        SCOPED_TRACE(cursorAtStart ? "cursor before the 0" : "cursor after the 0");
+        page->cubit().deleteItem(1);
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_EQ(field->text(), QStringLiteral("0"));
+        field->setCursorPosition(cursorAtStart ? 0 : 1);
+        QTest::keyClick(field, Qt::Key_2);
+        EXPECT_EQ(field->text(), QStringLiteral("2"));
+        EXPECT_EQ(page->cubit().state().quantities[1], 2);
+        EXPECT_EQ(page->cubit().state().totalValue, 10'000) << "two 5,000 notes";
+        QTest::keyClick(field, Qt::Key_1);
+        EXPECT_EQ(field->text(), QStringLiteral("21")) << "a count that is not 0 goes on";
+        EXPECT_EQ(page->cubit().state().quantities[1], 21);
+    }
+}
+
 }  // namespace
 }  // namespace pos

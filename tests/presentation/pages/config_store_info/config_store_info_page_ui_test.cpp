@@ -19,6 +19,7 @@
 #include "presentation/pages/config_store_info/list_devices.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "support/breakable_links.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -148,6 +149,24 @@ TEST_F(ConfigStoreInfoPageTest, ASetupStoresTheStoreItsNumberAndTheDevicesAndLea
     EXPECT_EQ(row["name"], "002");
     EXPECT_EQ(row["store_id"], 3);
     EXPECT_EQ(row["is_configured"], true);
+    EXPECT_EQ(linkedProducts(), (std::vector<std::string>{"1"}));
+}
+
+// The second tap of a double tap can come after a quick save has ended, while
+// the page waits to go: it stores the setup no second time.
+TEST_F(ConfigStoreInfoPageTest, ASecondTapAfterTheSaveEndedStoresNothingMore) {
+    open();
+    chooseStore(3);
+    page->devices()->rows()[0]->toggle();
+    ASSERT_TRUE(confirmButton()->isEnabled());
+    test::LogCapture log;
+    confirmButton()->click();
+    ASSERT_TRUE(waitFor([this] { return page->cubit().state().variant != ConfigStoreInfoState::Variant::loading; }));
+    ASSERT_TRUE(navigationSeen.empty()) << "the page still waits to go";
+    confirmButton()->click();
+    ASSERT_TRUE(waitFor([this] { return !navigationSeen.empty(); }));
+    settleUi();
+    EXPECT_EQ(log.linesWith({"register set up as"}), 1) << "the setup was stored twice";
     EXPECT_EQ(linkedProducts(), (std::vector<std::string>{"1"}));
 }
 

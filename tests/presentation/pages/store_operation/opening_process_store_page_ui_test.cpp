@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/app_bar/app_bar_sources.h"
@@ -15,9 +17,14 @@
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "presentation/navigator/main_navigator.h"
+#include "presentation/navigator/navigation_switch.h"
 #include "presentation/navigator/opening_store_navigator.h"
+#include "presentation/navigator/route_names.h"
 #include "presentation/pages/app/app_screens.h"
 #include "presentation/pages/shell_ui_fixture.h"
+#include "presentation/pages/store_operation/check_in_list_page.h"
+#include "support/guarded_input.h"
 #include "utils/notification/overlay_support.h"
 
 namespace pos {
@@ -143,6 +150,22 @@ TEST_F(OpeningProcessStorePageTest, TheKeypadEntersTheFloatAndTheChosenDayIsStor
     EXPECT_FALSE(loadingShown());
 }
 
+// The float starts at 0: a typed amount replaces it wherever the cursor stands.
+TEST_F(OpeningProcessStorePageTest, AFloatTypedOverTheZeroReplacesIt) {
+    configureRegister();
+    open();
+    auto* line = qobject_cast<QLineEdit*>(page->amountField()->editor());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(page->amount()->text(), QStringLiteral("0"));
+    line->setFocus();
+    line->setCursorPosition(0);
+    QTest::keyClicks(line, QStringLiteral("5000"));
+    EXPECT_EQ(page->amount()->text(), QStringLiteral("5,000"));
+    checkPeripherals();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(registerRow()["exchange_money"], 5'000);
+}
+
 TEST_F(OpeningProcessStorePageTest, AnOpeningThatIsNotStoredShowsItsMessageAndStays) {
     const struct {
         const char* name;
@@ -213,6 +236,59 @@ TEST_F(OpeningProcessStorePageTest, ADoublePressStoresOneOpening) {
     settleUi();
     EXPECT_EQ(count("pos_updates"), 1);
     EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::authorized});
+}
+
+// The second tap of a double tap on "Check peripherals" lands where the
+// check-in list's "Continue" stands once the opening is stored: it never
+// presses it, so the device check runs and the list waits for the cashier.
+TEST_F(OpeningProcessStorePageTest, ADoubleTapOnCheckPeripheralsNeverPressesTheCheckListsContinue) {
+    configureRegister();
+    test::GuardedInput guard;
+    auto* window = new NavigationSwitch(
+        appNavigation, std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), scope)),
+        stage.window());
+    window->setGeometry(stage.window()->rect());
+    stage.show();
+    appNavigation->show(Nav::opening);
+    ASSERT_TRUE(waitFor([&] { return window->shownState() == Nav::opening; }));
+    auto* opening = qobject_cast<OpeningStoreNavigator*>(window->content());
+    ASSERT_NE(opening, nullptr);
+    auto* openingPage = qobject_cast<OpeningProcessStorePage*>(opening->navigator()->currentPage());
+    ASSERT_NE(openingPage, nullptr);
+    openingPage->amount()->setText(QStringLiteral("5,000"));
+    guard.settle();
+
+    CustomButton* check = openingPage->checkPeripheralsButton();
+    const QPoint at = check->mapTo(stage.window(), check->rect().center());
+    const auto tapAt = [&] {
+        QWidget* under = stage.window()->childAt(at);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(stage.window(), at));
+    };
+    tapAt();
+    ASSERT_TRUE(waitFor([&] { return window->shownState() == Nav::authorized; }));
+    auto* section = qobject_cast<MainNavigator*>(window->content());
+    ASSERT_NE(section, nullptr);
+    Navigator* main = section->navigator();
+    auto* list = qobject_cast<CheckInListPage*>(main->currentPage());
+    ASSERT_NE(list, nullptr);
+    settleUi();
+    QWidget* under = stage.window()->childAt(at);
+    ASSERT_TRUE(under == list->continueButton() || list->continueButton()->isAncestorOf(under))
+        << "Continue stands where Check peripherals stood";
+    // The second tap, as fast as a finger taps twice, where the first was.
+    guard.advance(std::chrono::milliseconds(150));
+    tapAt();
+    settleUi();
+    EXPECT_FALSE(list->cubit().state().isSyncData) << "the second tap pressed Continue";
+    EXPECT_EQ(main->currentPage(), list);
+    EXPECT_TRUE(waitFor([&] { return !list->cubit().state().isLoading; })) << "the device check runs";
+    EXPECT_EQ(registerRow()["exchange_money"], 5'000);
+
+    // The cashier's own press, once the list is seen, goes on.
+    guard.settle();
+    tapAt();
+    EXPECT_TRUE(waitFor([&] { return main->currentRouteName() == QString::fromLatin1(routes::mainMenuPage); }));
 }
 
 TEST_F(OpeningProcessStorePageTest, ReturnLogsTheCashierOutAndStoresNoOpening) {

@@ -449,7 +449,23 @@ void HistoryDetailDialog::reprint() {
         debugLog()->error("order {}: no receipt printing to reprint with", order_.codeRM.value_or(""));
         return;
     }
-    scope_->printing->printInvoice(this, order_);
+    if (printing_) return;
+    // Busy from the press until the printer has the job or a dialog said why
+    // not: a second tap prints no second receipt.
+    printing_ = true;
+    setPrintEnabled(false);
+    QPointer<HistoryDetailDialog> self(this);
+    scope_->printing->printInvoice(this, order_, [self](PrintResult) {
+        if (!self) return;
+        self->printing_ = false;
+        self->setPrintEnabled(true);
+    });
+}
+
+void HistoryDetailDialog::setPrintEnabled(bool enabled) {
+    CustomButtonParams params = print_->params();
+    params.enabled = enabled;
+    print_->setParams(std::move(params));
 }
 
 }  // namespace pos

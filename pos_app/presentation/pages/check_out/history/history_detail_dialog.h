@@ -59,6 +59,7 @@ private:
     QWidget* buildTotals(const HistoryDetailLoaded& loaded, int width);
     QWidget* buttonRow();
     void reprint();
+    void setPrintEnabled(bool enabled);
 
     std::shared_ptr<const AppScope> scope_;
     std::shared_ptr<const CustomerDto> member_;
@@ -77,6 +78,7 @@ private:
     QLabel* totals_[kTotals] = {};
     CustomButton* close_ = nullptr;
     CustomButton* print_ = nullptr;
+    bool printing_ = false;
 };
 
 }  // namespace pos

@@ -45,10 +45,6 @@ CheckOutPage::CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> c
         if (!QApplication::activeModalWidget()) scanArea->activateWindow();
         scanArea->requestFocus();
     });
-    // A scan during the coupon check or a payment dialog waits for its turn.
-    purchase_->processCheckout()->setScanOverDialogs([scanArea = QPointer<ScanAreaWidget>(body_->scanArea())](bool on) {
-        if (scanArea) scanArea->readKeysOverDialogs(on);
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,16 +129,10 @@ void CheckOutPage::showFailure(const std::exception_ptr& failure) {
     if (failure_ && !failure_->hasEnded()) failure_->finish(std::nullopt);
     auto* dialog = new AlertDialogWidget(this, QString::fromStdString(checkOutFailureMessage(failure)));
     failure_ = dialog;
+    // A code scanned while it is open is refused by the scan area, never rung up unseen.
     QPointer<ScanAreaWidget> scanArea = body_->scanArea();
-    // The scanner does not wait for the message to be closed: what it types
-    // meanwhile is read as a scan, not lost in the dialog.
-    if (scanArea) scanArea->readKeysOverDialogs(true);
-    QPointer<CheckOutPage> self(this);
-    dialog->openWith([self, scanArea](ModalDialog::Result) {
-        if (!scanArea) return;
-        // A payment's dialogs read the scanner until the payment ends.
-        if (self && !self->cubit_->paymentRunning()) scanArea->readKeysOverDialogs(false);
-        scanArea->requestFocus();
+    dialog->openWith([scanArea](ModalDialog::Result) {
+        if (scanArea) scanArea->requestFocus();
     });
 }
 

@@ -68,7 +68,7 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     if (scope.negotiation.prices.ranks) {
         actions.priceNegotiation = [this, &checkOut, scope] { negotiatePrice(checkOut, scope); };
     }
-    flyerButton_ = new action_group::FlyerButton(checkOut, scope, this);
+    flyerButton_ = new action_group::FlyerButton(scope, this);
     actions.flyer = [flyer = flyerButton_] { flyer->press(); };
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);

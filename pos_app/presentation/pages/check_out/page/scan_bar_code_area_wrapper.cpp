@@ -31,6 +31,7 @@ ScanBarCodeAreaWrapper::ScanBarCodeAreaWrapper(CheckOutCubit& checkOut, QWidget*
     setObjectName(QStringLiteral("ScanBarCodeAreaWrapper"));
     scanArea_ =
         new ScanAreaWidget([this](const QString& code) { checkOut_.handleScannedBarcode(code.toStdString()); }, child);
+    scanArea_->refuseScansOverDialogs([this](const QString&) { refuse(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scanArea_);
@@ -40,9 +41,24 @@ ScanBarCodeAreaWrapper::ScanBarCodeAreaWrapper(CheckOutCubit& checkOut, QWidget*
 ScanBarCodeAreaWrapper::~ScanBarCodeAreaWrapper() {
     listening_.cancel();
     if (notice_ && !notice_->hasEnded()) notice_->finish(std::nullopt);
+    if (refusal_ && !refusal_->hasEnded()) refusal_->finish(std::nullopt);
 }
 
 BaseDialog* ScanBarCodeAreaWrapper::notice() const { return notice_; }
+BaseDialog* ScanBarCodeAreaWrapper::refusal() const {
+    return refusal_ && !refusal_->hasEnded() ? refusal_.data() : nullptr;
+}
+
+void ScanBarCodeAreaWrapper::refuse() {
+    // One notice says it for every code scanned until it is closed.
+    if (refusal()) return;
+    auto* dialog =
+        new BaseDialog(this, QString::fromStdString(S::current().inf_pos_scan_refused_dialog_open()), kNoticePadding);
+    dialog->setObjectName(QStringLiteral("scanRefused"));
+    refusal_ = dialog;
+    // Closing it gives the focus back to the dialog it stood over.
+    dialog->openWith();
+}
 
 void ScanBarCodeAreaWrapper::react(const CheckOutState& state) {
     // Read first: the operations below publish, and `state` is the holder's own.

@@ -14,7 +14,9 @@ struct CheckOutState;
 class ScanAreaWidget;
 
 // The checkout page's body: every code scanned while the focus is inside goes
-// to the checkout holder. It clears the holder's cashier and member change
+// to the checkout holder. A code scanned while a dialog is over the page
+// (one that does not read the scanner itself) never reaches the sale, not even
+// after the dialog: it is refused with a notice saying so. It clears the holder's cashier and member change
 // flags (a member change also asks for the member's negotiated prices) and
 // announces those prices one notice at a time; after the last notice the
 // focus is back in the scan area, ready for the next scan.
@@ -30,14 +32,18 @@ public:
     ScanAreaWidget* scanArea() const { return scanArea_; }
     // The notice on screen; null when none.
     BaseDialog* notice() const;
+    // The notice of a code refused over a dialog; null when none is open.
+    BaseDialog* refusal() const;
 
 private:
     void react(const CheckOutState& state);
     void showNotice(QStringList notices, int index);
+    void refuse();
 
     CheckOutCubit& checkOut_;
     ScanAreaWidget* scanArea_;
     QPointer<BaseDialog> notice_;
+    QPointer<BaseDialog> refusal_;
     Subscription listening_;
 };
 

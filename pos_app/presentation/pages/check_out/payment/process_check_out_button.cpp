@@ -64,7 +64,6 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
     }
     switch (state.kind) {
         case ProcessCheckOutKind::loading:
-            if (scanOverDialogs_) scanOverDialogs_(true);
             loadingShown_ = true;
             AppDialogLoading::show(this);
             break;
@@ -139,7 +138,6 @@ void ProcessCheckOutButton::dialogClosed(std::optional<PaymentMethodAction> resu
 }
 
 void ProcessCheckOutButton::giveBackFocus() const {
-    if (scanOverDialogs_) scanOverDialogs_(false);
     if (focusBack_) focusBack_();
 }
 

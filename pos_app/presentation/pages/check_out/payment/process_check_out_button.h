@@ -25,11 +25,6 @@ public:
     // Runs whenever a dialog of the payment has closed and none follows: the
     // scan area takes the focus again.
     void setFocusBack(std::function<void()> focusBack) { focusBack_ = std::move(focusBack); }
-    // Turned on at the press and off when the cashier is back at the page:
-    // meanwhile the scan area reads the keys typed over the payment's dialogs.
-    void setScanOverDialogs(std::function<void(bool)> scanOverDialogs) {
-        scanOverDialogs_ = std::move(scanOverDialogs);
-    }
 
 private:
     void render(const ProcessCheckOutState& state);
@@ -41,7 +36,6 @@ private:
     ProcessCheckOutCubit& cubit_;
     AppScope scope_;
     std::function<void()> focusBack_;
-    std::function<void(bool)> scanOverDialogs_;
     Subscription listening_;
     ProcessCheckOutKind shownKind_ = ProcessCheckOutKind::idle;
     bool loadingShown_ = false;

@@ -44,8 +44,4 @@ void ProcessCheckoutView::setFocusBack(std::function<void()> focusBack) {
     checkOut_->setFocusBack(std::move(focusBack));
 }
 
-void ProcessCheckoutView::setScanOverDialogs(std::function<void(bool)> scanOverDialogs) {
-    checkOut_->setScanOverDialogs(std::move(scanOverDialogs));
-}
-
 }  // namespace pos

@@ -26,7 +26,6 @@ public:
     // The page owns the scan area: this runs after every dialog of the panel
     // has closed, so that the next scan lands there.
     void setFocusBack(std::function<void()> focusBack);
-    void setScanOverDialogs(std::function<void(bool)> scanOverDialogs);
 
     ProcessCheckOutCubit& cubit() const { return *cubit_; }
     CashView* cashView() const { return cashView_; }

@@ -1,7 +1,8 @@
 // The flyer dialog, opened by the select-flyer button over the real checkout
 // holder and a store's database: which templates can be chosen, the order of
-// the choice, the products the chosen flyers bring into the sale, and what
-// the cashier sees when the flyers or their products cannot be read.
+// the choice, that applying it leaves the sale exactly as it was (the chosen
+// flyers only reach the debug log), and what the cashier sees when the flyers
+// cannot be read.
 #include "presentation/pages/check_out/flyer/flyer_dialog.h"
 
 #include <string>
@@ -13,10 +14,11 @@
 
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
+#include "domain/pricing/cart_item_price.h"
 #include "presentation/pages/check_out/cart_ui_fixture.h"
 #include "presentation/pages/check_out/flyer/flyer_button.h"
-#include "presentation/pages/check_out/page/alert_dialog_widget.h"
 #include "presentation/pages/check_out/page/flyer_button.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -26,6 +28,11 @@ const std::string kRice = "4909876543210";
 const std::string kSoap = "4900000000001";
 const std::string kMilk = "4900000000002";
 const std::string kNotSold = "4900000000099";
+
+// The cash dialog's total: before tax and coupons, plus both taxes.
+int64_t bill(const Cart& rows) {
+    return CartItemPrice::getTotalBill(rows) + CartItemPrice::getTax8Value(rows) + CartItemPrice::getTax10Value(rows);
+}
 
 std::vector<std::string> codes(const Cart& rows) {
     std::vector<std::string> shown;
@@ -50,7 +57,6 @@ protected:
         flyer(3, "b", "2024-03-02", "2024-03-10", {kMilk});
         scope.worker = worker;
         scope.flyers = registry.getShared<GetFlyerService>();
-        scope.flyerProducts = registry.getShared<LocalProductRepository>();
         start();
 
         auto* page = new QWidget;
@@ -59,7 +65,7 @@ protected:
         scanArea = new ScanAreaWidget(
             [this](const QString& code) { checkOut->handleScannedBarcode(code.toStdString()); }, page);
         layout->addWidget(scanArea);
-        button = new action_group::FlyerButton(*checkOut, scope, page);
+        button = new action_group::FlyerButton(scope, page);
         stage.show();
         scanArea->requestFocus();
     }
@@ -99,7 +105,7 @@ protected:
         QTest::mouseClick(dialog->tiles().at(static_cast<std::size_t>(which)), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    // Apply, then the holder's wait, the products' read and the sale's operation.
+    // Apply, then the holder's wait and whatever the sale would do with it.
     void applyAndWait(FlyerDialog* dialog) {
         QPointer<FlyerDialog> open(dialog);
         QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
@@ -112,8 +118,9 @@ protected:
     action_group::FlyerButton* button = nullptr;
 };
 
-TEST_F(FlyerDialogTest, TodaysFlyersAreChosenInTheOrderPressedAndBringTheirProductsIntoTheSale) {
+TEST_F(FlyerDialogTest, TodaysFlyersAreChosenInTheOrderPressedAndLeaveTheSaleAsItWas) {
     scan(kMilk);
+    scan(kRice);
     FlyerDialog* dialog = open();
     std::vector<QString> letters;
     for (auto* tile : dialog->tiles()) letters.push_back(tile->text());
@@ -133,19 +140,24 @@ TEST_F(FlyerDialogTest, TodaysFlyersAreChosenInTheOrderPressedAndBringTheirProdu
     EXPECT_FALSE(dialog->tiles()[1]->chosen());
     test::saveOverPng(stage.window(), dialog, QStringLiteral("flyer_dialog"));
 
-    // A scan that arrives while the dialog is open is rung up, and stays.
-    checkOut->handleScannedBarcode(kSoap);
-    settle();
-    ASSERT_EQ(codes(cart()), (std::vector<std::string>{kSoap, kMilk}));
-
+    const Cart before = cart();
+    const int64_t billBefore = bill(before);
+    ASSERT_EQ(codes(before), (std::vector<std::string>{kRice, kMilk}));
+    test::LogCapture log;
     // A second press during the wait does nothing; the choice is applied once.
     QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog->showsSpinner());
     QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
     applyAndWait(dialog);
-    // A's products, then C's, each once; the product no longer sold is left
-    // out. Each goes on top, so the last one added stands first.
-    EXPECT_EQ(codes(cart()), (std::vector<std::string>{kSoap, kTea, kRice, kSoap, kMilk}));
+
+    // The flyers' products (tea, rice, soap) stay out of the sale: the very
+    // same rows, so no price or total moved either.
+    const Cart after = cart();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "row " << i;
+    EXPECT_EQ(bill(after), billBefore);
+    EXPECT_EQ(log.linesWith({"---- handleFlyers ----"}), 1);
+    EXPECT_EQ(log.linesWith({"flyers: [FLY1, FLY2]"}), 1) << log.text();
     EXPECT_TRUE(scanArea->holdsFocus()) << "the next scan lands without a click";
 }
 
@@ -174,7 +186,6 @@ TEST_F(FlyerDialogTest, WithoutAFlyerTodayNothingCanBeChosenAndNeitherButtonChan
         }
         EXPECT_EQ(button->dialog(), nullptr);
         EXPECT_EQ(codes(cart()), std::vector<std::string>{kMilk});
-        EXPECT_FALSE(button->cubit().state().adding);
         EXPECT_TRUE(scanArea->holdsFocus());
     }
 }
@@ -220,27 +231,22 @@ TEST_F(FlyerDialogTest, FlyersThatCannotBeReadShowTheServersMessage) {
     }
 }
 
-TEST_F(FlyerDialogTest, ProductsThatCannotBeReadAddNothingAndTheCashierIsTold) {
+// Applying flyers reads no product: with the products' table unreadable the
+// choice still goes through, nothing is shown and the sale stays.
+TEST_F(FlyerDialogTest, ApplyingReadsNoProductAndShowsNothing) {
     scan(kMilk);
     FlyerDialog* dialog = open();
     tap(dialog, FlyerTemplate::a);
     exec("ALTER TABLE products RENAME TO products_gone");
     applyAndWait(dialog);
-    AlertDialogWidget* told = button->failureDialog();
-    ASSERT_NE(told, nullptr);
-    EXPECT_EQ(told->message(), QString::fromStdString(S::current().err_com_007()));
+    EXPECT_EQ(button->dialog(), nullptr);
     EXPECT_EQ(codes(cart()), std::vector<std::string>{kMilk});
-    EXPECT_FALSE(button->cubit().state().adding);
-    told->closeButton()->click();
-    settle();
+    EXPECT_EQ(qobject_cast<ModalDialog*>(QApplication::activeModalWidget()), nullptr);
+    for (auto* shown : stage.window()->findChildren<ModalDialog*>()) {
+        EXPECT_TRUE(shown->hasEnded() || !shown->isVisible()) << "no dialog after apply";
+    }
     EXPECT_TRUE(scanArea->holdsFocus());
-
     exec("ALTER TABLE products_gone RENAME TO products");
-    dialog = open();
-    tap(dialog, FlyerTemplate::a);
-    applyAndWait(dialog);
-    EXPECT_EQ(codes(cart()), (std::vector<std::string>{kTea, kRice, kMilk})) << "mended, the choice goes through";
-    EXPECT_EQ(button->failureDialog(), nullptr);
 }
 
 }  // namespace

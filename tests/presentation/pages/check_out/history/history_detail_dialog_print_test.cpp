@@ -87,5 +87,24 @@ TEST_F(HistoryReprintTest, AFailedReprintIsToldByThePrintingAndChangesNothing) {
     EXPECT_EQ(count("orders"), 1);
 }
 
+// The receipt button is busy from its press until the print has ended: a
+// double tap prints one receipt, and the button prints again afterwards.
+TEST_F(HistoryReprintTest, ADoubleTapPrintsOneReceipt) {
+    paid(cartOf({row(test::kHistoryTea)}));
+    memberScanned();
+    HistoryDetailDialog* dialog = openDetail(0);
+    ASSERT_NE(dialog, nullptr);
+    click(dialog->printButton());
+    EXPECT_FALSE(dialog->printButton()->isEnabled()) << "busy at the press";
+    click(dialog->printButton());
+    ASSERT_TRUE(waitFor([&] { return printer.jobsSoFar() > 0; })) << "no receipt reached the printer";
+    ASSERT_TRUE(waitFor([&] { return dialog->printButton()->isEnabled(); }));
+    settle();
+    EXPECT_EQ(printer.jobsSoFar(), 1u) << "the second tap printed a second receipt";
+
+    click(dialog->printButton());
+    EXPECT_TRUE(waitFor([&] { return printer.jobsSoFar() == 2u; })) << "a later press prints again";
+}
+
 }  // namespace
 }  // namespace pos
