@@ -413,15 +413,20 @@ void CheckOutCubit::getReserved() {
         publish(std::move(loading));
         calls_.run(
             [s = services_] {
-                Restored restored{s.reserved->getReservedData(), nullptr};
-                if (!restored.held.member) return restored;
-                // Priced for the member as of today; a price the cashier set stays.
-                const Cart priced = s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(
-                    restored.held.rows, *restored.held.member);
-                for (std::size_t i = 0; i < priced.size(); ++i) {
-                    if (!restored.held.rows[i]->staffDiscount()) restored.held.rows[i] = priced[i];
-                }
-                restored.member = std::make_shared<const CustomerDto>(*restored.held.member);
+                // Priced for the member as of today, before the held cart is
+                // deleted: a pricing that fails leaves it held. A price the
+                // cashier set stays.
+                Restored restored{s.reserved->getReservedData([&s](ReservedData& held) {
+                                      if (!held.member) return;
+                                      const Cart priced =
+                                          s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(held.rows,
+                                                                                                          *held.member);
+                                      for (std::size_t i = 0; i < priced.size(); ++i) {
+                                          if (!held.rows[i]->staffDiscount()) held.rows[i] = priced[i];
+                                      }
+                                  }),
+                                  nullptr};
+                if (restored.held.member) restored.member = std::make_shared<const CustomerDto>(*restored.held.member);
                 return restored;
             },
             op.finish([this](Restored restored) {

@@ -73,7 +73,7 @@ bool ReservedService::saveReservedData(const UserDto& cashier, const std::option
     }
 }
 
-ReservedData ReservedService::getReservedData() {
+ReservedData ReservedService::getReservedData(const std::function<void(ReservedData&)>& prepare) {
     const auto reserved = getNewestReserved(registers_->requireCurrent().idRM);
     debugLog()->debug("getReservedData: {}", reserved.id());
 
@@ -94,6 +94,8 @@ ReservedData ReservedService::getReservedData() {
     data.rows = restoredRows(repositories_.productRows->findOnJoinReservedAndProductByReservedId(reserved.id()),
                              repositories_.couponRows->getByReservedIdJoinWithCouponTable(reserved.id()),
                              DateTime::fromTimePoint(clock_->now()));
+
+    if (prepare) prepare(data);
 
     // Only now: a held cart that could not be read whole stays held. A cart
     // that cannot be deleted is not handed out either, or it could be taken

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,10 +56,12 @@ public:
                           const std::optional<PosDto>& pos);
 
     // The register's newest held cart, deleted once everything of it was
-    // read. NotFoundReservedException without one, NotFoundUserById when its
-    // cashier is gone; any other failure to read it (a deleted member only
-    // comes back as none) also leaves it stored and reaches the caller.
-    ReservedData getReservedData();
+    // read and `prepare` (the caller's own work on it, such as pricing it for
+    // its member) has ended. NotFoundReservedException without one,
+    // NotFoundUserById when its cashier is gone; any other failure to read it
+    // or to prepare it (a deleted member only comes back as none) also leaves
+    // it stored and reaches the caller.
+    ReservedData getReservedData(const std::function<void(ReservedData&)>& prepare = {});
 
     // NotFoundReservedException when the register holds no cart.
     ReservedDto getNewestReserved(const std::string& posId);

@@ -33,6 +33,8 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+constexpr int kSearchFieldWidth = 300;
+
 // A row's "Detail": blue whatever the selection; a tap chooses the row's
 // customer and opens that customer's page.
 class DetailCell final : public QLabel {
@@ -44,9 +46,8 @@ public:
         setObjectName(QStringLiteral("detailCell"));
         setAlignment(Qt::AlignCenter);
         setCursor(Qt::PointingHandCursor);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, Qt::blue);
-        setPalette(palette);
+        // Its own style: the application's style sheet outranks a palette.
+        setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
         selected_ = manager.getIsSelectedItemStream(customer_.id(), [this](const bool& value) { isSelected_ = value; });
         manager_ = &manager;
     }
@@ -163,7 +164,9 @@ EnterMoneyPage::EnterMoneyPage(const AppScope& scope, QWidget* parent)
     scanIcon->setPixmap(AppAssets::svgPixmap(QString::fromLatin1(AppAssets::icBarCode), QSize(24, 24)));
     field.suffix = scanIcon;
     searchField_ = new AppTextFormField(std::move(field));
-    searchField_->setFixedWidth(300);
+    // The input itself is 300 wide; test-input shortcuts, where shown, stand beside it.
+    const QWidget* shortcuts = searchField_->testInputShortcuts();
+    searchField_->setFixedWidth(kSearchFieldWidth + (shortcuts ? shortcuts->sizeHint().width() : 0));
 
     auto* searchLabel = new StyledLabel(text(s.search()), TextStyles::textStyles(AppTheme::current()).titleMedium);
     searchLabel->setContentsMargins(24, 8, 24, 8);
