@@ -34,10 +34,14 @@ void ScreenRegistrations::installControlSources(ServiceRegistry& registry, const
                                                 const std::string& environment) {
     AppBarSources& bar = AppBarSources::app();
     bar.clock = registry.getShared<Clock>();
-    // The register's own store: the repository's "current" store is only a placeholder.
-    bar.storeName = AppBarSources::fromReader(
-        registry.getShared<StoreWorker>(),
-        [stores = registry.getShared<StoreService>()] { return stores->getCurrent().nameRM.value_or(std::string()); });
+    // The register's own store: the repository's "current" store is only a
+    // placeholder. The services are looked up at each bar, on the UI thread.
+    bar.storeName = [&registry](QObject* context, AppBarSources::NameCallback done) {
+        const auto stores = registry.getShared<StoreService>();
+        AppBarSources::fromReader(registry.getShared<StoreWorker>(), [stores] {
+            return stores->getCurrent().nameRM.value_or(std::string());
+        })(context, std::move(done));
+    };
     TestInputCodes::active() = TestInputCodes::forEnvironment(
         environment, TestInputCodes{settings.testCustomerCode, settings.testStaffCode, settings.testProductCode});
 }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -35,7 +36,7 @@ constexpr qreal kDialogPadding = 100;
 constexpr int kRowHeight = 40;
 constexpr int kLeastRowHeight = 26;
 constexpr int kKeypadHeight = 390;
-constexpr int kLeastKeypadHeight = 200;
+constexpr int kLeastKeypadHeight = 180;
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -113,7 +114,6 @@ ClosingProcessPage::ClosingProcessPage(const AppScope& scope, std::shared_ptr<co
     rightLayout->setSpacing(16);
     rightLayout->addWidget(moneyTable_);
     rightLayout->addWidget(keypad_, 1);
-    rightLayout->addStretch();
 
     content_ = new QWidget;
     auto* content = content_;
@@ -188,15 +188,34 @@ bool ClosingProcessPage::eventFilter(QObject* watched, QEvent* event) {
 void ClosingProcessPage::fit(int height) {
     if (height == fittedHeight_) return;
     fittedHeight_ = height;
-    // The tallest rows that leave the whole page in the window; the scroll
-    // bar stays only for a window smaller than the least rows need.
-    for (int row = kRowHeight; row >= kLeastRowHeight; --row) {
+    const auto summaryRows = [this](int row) {
         revenue_->setRowHeight(row);
         payments_->setRowHeight(row);
         deposits_->setRowHeight(row);
         general_->setRowHeight(row);
+    };
+    const auto fits = [this, height] {
+        // The layouts keep the sizes they measured until the next pass of the
+        // event loop: asked now, they measure the rows just set.
+        for (QWidget* part : content_->findChildren<QWidget*>()) part->updateGeometry();
+        for (QLayout* layout : content_->findChildren<QLayout*>()) layout->invalidate();
+        content_->layout()->invalidate();
+        return content_->minimumSizeHint().height() <= height;
+    };
+    // The tallest rows that leave the whole page in the window: the count's
+    // rows give way before the keypad under them, which then takes what they
+    // leave; the summary's rows take the height of the count's side. The
+    // scroll bar stays only for a window smaller than the least rows need.
+    summaryRows(kLeastRowHeight);
+    keypad_->setMinimumHeight(kKeypadHeight);
+    for (int row = kRowHeight; row >= kLeastRowHeight; --row) {
         moneyTable_->setRowHeight(row + 4);
-        if (content_->minimumSizeHint().height() <= height) break;
+        if (fits()) break;
+    }
+    keypad_->setMinimumHeight(kLeastKeypadHeight);
+    for (int row = kRowHeight; row >= kLeastRowHeight; --row) {
+        summaryRows(row);
+        if (fits()) break;
     }
 }
 

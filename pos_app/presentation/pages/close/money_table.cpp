@@ -160,7 +160,7 @@ void MoneyTable::render(const ClosingProcessState& state) {
 namespace pos {
 
 void MoneyTable::setRowHeight(int height) {
-    for (RowMoneyItem* row : rows_) row->setFixedHeight(std::max(height, 32));
+    for (RowMoneyItem* row : rows_) row->setFixedHeight(std::max(height, 30));
 }
 
 }  // namespace pos

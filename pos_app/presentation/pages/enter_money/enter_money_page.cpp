@@ -1,7 +1,10 @@
 #include "presentation/pages/enter_money/enter_money_page.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -34,6 +37,15 @@ namespace {
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
 constexpr int kSearchFieldWidth = 300;
+
+// At least 50, and as wide as "Detail" needs in its cell and in the header,
+// so that the catalog's text is never cut.
+double detailColumnWidth(const QString& title) {
+    const qreal cell = QFontMetricsF(QApplication::font()).horizontalAdvance(title);
+    const qreal header =
+        QFontMetricsF(AppTheme::current().dataGridExtension.headerTextStyle.font()).horizontalAdvance(title);
+    return std::max(50.0, std::ceil(std::max(cell, header)) + 24);
+}
 
 // A row's "Detail": blue whatever the selection; a tap chooses the row's
 // customer and opens that customer's page.
@@ -151,7 +163,7 @@ EnterMoneyPage::EnterMoneyPage(const AppScope& scope, QWidget* parent)
         {"phone", ColumnConfig{s.check_out_history_order_detail_customer_info_detail_phone(), {}, {}}},
         {"debt", ColumnConfig{s.debt_application_number(), {}, {}}},
         {"total_debt", ColumnConfig{s.total_liabilities(), {}, {}}},
-        {"detail", ColumnConfig{s.title_detail(), 50.0, {}}}};
+        {"detail", ColumnConfig{s.title_detail(), detailColumnWidth(text(s.title_detail())), {}}}};
     auto manager = std::make_shared<SearchCustomerTableManager>(columns, scope.enterMoneyCustomers);
 
     AppTextFormFieldParams field;

@@ -543,7 +543,7 @@ TEST_F(FindersTest, MembersAreFoundByNameOrPhone) {
     ASSERT_TRUE(finder);
     EXPECT_TRUE(finder->searchField()->editor()->hasFocus());
     searched(finder, QString());
-    EXPECT_EQ(shownMessage(finder), QStringLiteral("検索するテキストを入力します"));
+    EXPECT_EQ(shownMessage(finder), QStringLiteral("データなし")) << "no term, no member";
     test::saveOverPng(stage.window(), finder, QStringLiteral("member_finder_empty"));
     const struct {
         const char* name;

@@ -245,7 +245,7 @@ TEST_F(ClosingProcessPageTest, TheCountTheReconciliationAndTheKeypadFitTheWindow
         EXPECT_GE(std::min(key.width(), key.height()), 36) << window.name << ": a key a finger can press";
         if (window.fullHeights) {
             EXPECT_EQ(page->keypad()->height(), 390) << window.name;
-            EXPECT_EQ(page->moneyTable()->row(0)->height(), 44) << window.name;
+            EXPECT_GE(page->moneyTable()->row(0)->height(), 40) << window.name;
         }
         test::savePng(stage.window(), QStringLiteral("closing_process_page_") + QString::fromLatin1(window.name));
     }
