@@ -16,6 +16,7 @@ namespace {
 struct Line {
     QString text;
     qreal width;
+    int start = 0;  // where the line begins in its paragraph
 };
 
 bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000); }
@@ -32,7 +33,8 @@ std::vector<Line> wrapAnywhere(const QString& paragraph, const QFont& font, qrea
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(maxWidth);
-        lines.push_back({paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth()});
+        lines.push_back(
+            {paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth(), line.textStart()});
     }
     layout.endLayout();
     return lines;
@@ -44,6 +46,7 @@ std::vector<Line> wrapWords(const QString& paragraph, const QFont& font, qreal m
     const QFontMetricsF metrics(font);
     std::vector<Line> lines;
     QString current;
+    int currentStart = 0;
     int at = 0;
     while (at < paragraph.size()) {
         int gap = at;
@@ -55,13 +58,16 @@ std::vector<Line> wrapWords(const QString& paragraph, const QFont& font, qreal m
         if (word.isEmpty()) break;
         const QString joined = current.isEmpty() ? word : current + paragraph.mid(gap - 1, 1) + word;
         if (current.isEmpty() || metrics.horizontalAdvance(joined) <= maxWidth) {
+            if (current.isEmpty()) currentStart = gap;
             current = joined;
             continue;
         }
-        lines.push_back({current, metrics.horizontalAdvance(current)});
+        lines.push_back({current, metrics.horizontalAdvance(current), currentStart});
         current = word;
+        currentStart = gap;
     }
-    if (!current.isEmpty() || lines.empty()) lines.push_back({current, metrics.horizontalAdvance(current)});
+    if (!current.isEmpty() || lines.empty())
+        lines.push_back({current, metrics.horizontalAdvance(current), currentStart});
     return lines;
 }
 
@@ -76,13 +82,20 @@ std::vector<Line> layoutLines(const QString& text, const QFont& font, int maxLin
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(0x2028), QLatin1Char('\n'));
     const QStringList paragraphs = normalised.split(QLatin1Char('\n'));
-    for (const QString& paragraph : paragraphs) {
-        std::vector<Line> wrapped = wrap == BoxPainting::Wrap::words ? wrapWords(paragraph, font, maxWidth)
-                                                                     : wrapAnywhere(paragraph, font, maxWidth);
+    std::vector<int> paragraphOf;
+    for (int p = 0; p < paragraphs.size(); ++p) {
+        std::vector<Line> wrapped = wrap == BoxPainting::Wrap::words ? wrapWords(paragraphs[p], font, maxWidth)
+                                                                     : wrapAnywhere(paragraphs[p], font, maxWidth);
         if (wrapped.empty()) wrapped.push_back({QString(), 0});
-        for (Line& line : wrapped) lines.push_back(std::move(line));
+        for (Line& line : wrapped) {
+            lines.push_back(std::move(line));
+            paragraphOf.push_back(p);
+        }
     }
-    while (!lines.empty() && lines.back().text.isEmpty() && lines.size() > 1) lines.pop_back();
+    while (lines.size() > 1 && lines.back().text.isEmpty()) {
+        lines.pop_back();
+        paragraphOf.pop_back();
+    }
     for (Line& line : lines) {
         // A word wider than the line (one that may not be broken) is cut.
         if (line.width > maxWidth) {
@@ -91,8 +104,10 @@ std::vector<Line> layoutLines(const QString& text, const QFont& font, int maxLin
         }
     }
     if (static_cast<int>(lines.size()) > maxLines) {
-        QStringList rest;
-        for (std::size_t i = static_cast<std::size_t>(maxLines - 1); i < lines.size(); ++i) rest << lines[i].text;
+        // The last line allowed takes the rest of the text, cut to fit.
+        const auto last = static_cast<std::size_t>(maxLines - 1);
+        QStringList rest{paragraphs[paragraphOf[last]].mid(lines[last].start)};
+        for (int p = paragraphOf[last] + 1; p < paragraphs.size(); ++p) rest << paragraphs[p];
         const QString cut = metrics.elidedText(rest.join(QLatin1Char(' ')).simplified(), Qt::ElideRight, maxWidth);
         lines.resize(static_cast<std::size_t>(maxLines));
         lines.back() = {cut, metrics.horizontalAdvance(cut)};

@@ -46,8 +46,15 @@ TEST_F(BoxPaintingTest, LinesEndAtTheTextsLineBreaksAndLabelsKeepTheirWordsWhole
     for (const WrapCase& c : cases) {
         EXPECT_EQ(BoxPainting::wrappedLines(c.text, labelType(), 2, widthOf(c.characters), c.wrap), c.lines) << c.name;
     }
-    // A name may still break where its script allows, to show more of it.
+    // A name may still break where its script allows, to show more of it; the
+    // last line allowed takes the rest, cut with an ellipsis.
     EXPECT_EQ(BoxPainting::wrappedLines(QStringLiteral("あいうえおかきく"), labelType(), 2, widthOf(5)).size(), 2);
+    const QStringList cut =
+        BoxPainting::wrappedLines(QStringLiteral("あいうえおかきくけこさしすせそ"), labelType(), 2, widthOf(5));
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_TRUE(cut[1].startsWith(QStringLiteral("か"))) << cut[1].toStdString();
+    EXPECT_TRUE(cut[1].endsWith(QChar(0x2026))) << cut[1].toStdString();
+    EXPECT_FALSE(cut[1].contains(QLatin1Char(' '))) << cut[1].toStdString();
 }
 
 TEST_F(BoxPaintingTest, ALabelWordWiderThanItsBoxIsSetSmallerNotCut) {
