@@ -12,6 +12,13 @@ ElidedText::ElidedText(const QString& text, const TextStyle& style, int maxLines
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
+ElidedText& ElidedText::asLabel() {
+    label_ = true;
+    updateGeometry();
+    update();
+    return *this;
+}
+
 void ElidedText::setText(const QString& text) {
     text_ = text;
     updateGeometry();
@@ -19,17 +26,21 @@ void ElidedText::setText(const QString& text) {
 }
 
 QSize ElidedText::sizeHint() const {
-    return BoxPainting::elidedTextSize(text_, style_.font(), maxLines_, 400).toSize() + QSize(1, 1);
+    return BoxPainting::elidedTextSize(text_, style_.font(), maxLines_, 400, wrap()).toSize() + QSize(1, 1);
 }
 
 int ElidedText::heightForWidth(int width) const {
-    return qRound(BoxPainting::elidedTextSize(text_, style_.font(), maxLines_, width).height()) + 1;
+    return qRound(BoxPainting::elidedTextSize(text_, fontFor(width), maxLines_, width, wrap()).height()) + 1;
+}
+
+QFont ElidedText::fontFor(int width) const {
+    return label_ ? BoxPainting::labelFont(text_, style_.font(), width) : style_.font();
 }
 
 void ElidedText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(style_.colorOr(Qt::black));
-    BoxPainting::elidedText(painter, QRectF(rect()), text_, style_.font(), maxLines_, alignment_);
+    BoxPainting::elidedText(painter, QRectF(rect()), text_, fontFor(width()), maxLines_, alignment_, wrap());
 }
 
 }  // namespace pos

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "design_system_widgets/box_painting.h"
 #include "utils/theme/text_style.h"
 
 namespace pos {
@@ -13,6 +14,9 @@ class ElidedText : public QWidget {
 public:
     ElidedText(const QString& text, const TextStyle& style, int maxLines, Qt::Alignment alignment,
                QWidget* parent = nullptr);
+    // A label: lines end only at blanks and line breaks, and the type is made
+    // smaller where a word would not fit the width.
+    ElidedText& asLabel();
 
     void setText(const QString& text);
     QString text() const { return text_; }
@@ -25,10 +29,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    BoxPainting::Wrap wrap() const { return label_ ? BoxPainting::Wrap::words : BoxPainting::Wrap::anywhere; }
+    QFont fontFor(int width) const;
+
     QString text_;
     TextStyle style_;
     int maxLines_;
     Qt::Alignment alignment_;
+    bool label_ = false;
 };
 
 }  // namespace pos

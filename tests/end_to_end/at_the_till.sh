@@ -114,7 +114,7 @@ till_press() {
   case $1 in
     check-peripherals) tap 581 917 ;; # the opening's, and the check-in list's "Continue"
     check-out) tap 900 880 ;;         # the checkout's "Process Check-Out"
-    pay) tap 602 886 ;;               # the cash dialog's "Process pay"
+    pay) tap 602 751 ;;               # the cash dialog's "Process pay"
     hold) tap 801 172 ;;              # holds the cart, or brings the held one back
     withdraw) tap 583 917 ;;
     close) tap 499 927 ;;             # the closing's "Confirmation"

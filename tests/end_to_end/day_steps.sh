@@ -239,7 +239,7 @@ day_cash_dialog() {
 }
 
 day_cash_keyed() {
-  day_await "message ${1// /}\$" "${2:-10}" day_keypad 569 261 69 136 "$1"
+  day_await "message ${1// /}\$" "${2:-10}" day_keypad 570 347 40 79 "$1"
   sleep 0.3
   day_step_shot cash-received
 }
@@ -286,7 +286,7 @@ day_withdrawal_stored() {
 day_count_till() {
   local amount=$1 row=0 value _
   for value in 10000 5000 2000 1000 500 100 50 10 5 1; do
-    for _ in $(seq 1 $((amount / value))); do tap 845 $((162 + row * 160 / 3)); done
+    for _ in $(seq 1 $((amount / value))); do tap 849 $((152 + row * 364 / 10)); done
     amount=$((amount % value))
     row=$((row + 1))
   done

@@ -78,7 +78,7 @@ shot 8-closing-difference
 tap 417 633
 sleep 0.5
 [ "$(lines "closing: stored")" -eq 0 ] || fail "the closing was stored after \"Return\""
-tap 970 642
+tap 975 480
 sleep 0.3
 tap 499 927
 wait_more "closing: stored" 0 20

@@ -66,7 +66,7 @@ wait_more "cashMethod: " 0 10
 sleep 0.5
 shot 3-cash-dialog-empty
 # 2,000 on the keypad.
-day_await "message 2000" 10 day_keypad 569 261 69 136 2000
+day_await "message 2000" 10 day_keypad 570 347 40 79 2000
 sleep 0.5
 shot 4-cash-dialog-amount
 # A scan while the cash dialog waits: its Enter presses nothing there, and
@@ -80,7 +80,7 @@ shot 4-cash-dialog-scan-refused
 # the dialog closes and the cart empties.
 xdotool key Escape
 sleep 0.5
-tap 602 886
+tap 602 751
 wait_more "order [0-9]* stored" 0 20
 wait_more "checkout: 0 rows" 0 20
 sleep 1

@@ -88,6 +88,8 @@ void ProductDetailCubit::pictureOf(int64_t productId, const std::function<void(s
 }
 
 std::string ProductDetailCubit::shelfLife(const ProductDto& product) {
+    // A product without a shelf life shows none, not a life of 0.
+    if (!product.timeEnsuresRm) return std::string();
     const auto n = static_cast<int64_t>(std::round(product.timeEnsuresRm.value_or(0)));
     const std::string unit = product.assuranceUnitRM.value_or("");
     std::string text = std::to_string(n);

@@ -48,7 +48,7 @@ public:
     void pictureOf(int64_t productId, const std::function<void(std::optional<std::string>)>& answer);
 
     // The shelf life as shown: the value rounded (halves away from zero) and
-    // its unit (年, 月, 日, 時間; nothing for another code).
+    // its unit (年, 月, 日, 時間; nothing for another code); empty without one.
     static std::string shelfLife(const ProductDto& product);
     // A size in whole millimetres towards zero; -1 for none.
     static int64_t sizeOf(const std::optional<double>& millimetres);

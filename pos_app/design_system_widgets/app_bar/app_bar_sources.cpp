@@ -16,9 +16,16 @@ AppBarSources& AppBarSources::app() {
 
 AppBarSources::StoreNameLoader AppBarSources::fromRepository(std::shared_ptr<StoreWorker> worker,
                                                              std::shared_ptr<LocalStoreInfoRepository> repository) {
-    return [worker = std::move(worker), repository = std::move(repository)](QObject* context, NameCallback done) {
-        worker->submit([repository] { return repository->getCurrent().nameRM.value_or(std::string()); },
-                       std::make_shared<QtDispatcher>(context), [done](std::string name) { done(std::move(name)); },
+    return fromReader(std::move(worker), [repository = std::move(repository)] {
+        return repository->getCurrent().nameRM.value_or(std::string());
+    });
+}
+
+AppBarSources::StoreNameLoader AppBarSources::fromReader(std::shared_ptr<StoreWorker> worker,
+                                                         std::function<std::string()> read) {
+    return [worker = std::move(worker), read = std::move(read)](QObject* context, NameCallback done) {
+        worker->submit([read] { return read(); }, std::make_shared<QtDispatcher>(context),
+                       [done](std::string name) { done(std::move(name)); },
                        [](std::exception_ptr error) {
                            try {
                                std::rethrow_exception(error);

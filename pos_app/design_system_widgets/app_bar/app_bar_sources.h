@@ -30,6 +30,9 @@ struct AppBarSources {
     // failure is logged and leaves the name empty.
     static StoreNameLoader fromRepository(std::shared_ptr<StoreWorker> worker,
                                           std::shared_ptr<LocalStoreInfoRepository> repository);
+    // The name that `read` gives, read on `worker`; a failure is logged and
+    // leaves the name empty.
+    static StoreNameLoader fromReader(std::shared_ptr<StoreWorker> worker, std::function<std::string()> read);
 };
 
 }  // namespace pos

@@ -61,7 +61,8 @@ QSizeF CustomButton::iconSize() const {
 
 QSize CustomButton::sizeHint() const {
     const QMargins pad = padding();
-    const QSizeF text = BoxPainting::elidedTextSize(params_.label, labelStyle().font(), params_.maxLines, 10000);
+    const QSizeF text = BoxPainting::elidedTextSize(params_.label, labelStyle().font(), params_.maxLines, 10000,
+                                                    BoxPainting::Wrap::words);
     const QSizeF icon = iconSize();
     const qreal contentWidth = text.width() + (icon.isEmpty() ? 0 : icon.width() + iconGap);
     const qreal contentHeight = std::max(text.height(), icon.height());
@@ -101,9 +102,10 @@ void CustomButton::paintEvent(QPaintEvent*) {
     const QMargins pad = padding();
     const QRectF inner = body.adjusted(pad.left(), pad.top(), -pad.right(), -pad.bottom());
     const QSizeF icon = iconSize();
-    const QFont font = labelStyle().font();
     const qreal textRoom = std::max<qreal>(0, inner.width() - (icon.isEmpty() ? 0 : icon.width() + iconGap));
-    const QSizeF text = BoxPainting::elidedTextSize(params_.label, font, params_.maxLines, textRoom);
+    const QFont font = BoxPainting::labelFont(params_.label, labelStyle().font(), textRoom);
+    const QSizeF text =
+        BoxPainting::elidedTextSize(params_.label, font, params_.maxLines, textRoom, BoxPainting::Wrap::words);
     const qreal contentWidth = text.width() + (icon.isEmpty() ? 0 : icon.width() + iconGap);
     qreal left = body.center().x() - contentWidth / 2;
 
@@ -119,7 +121,7 @@ void CustomButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(labelColor());
     BoxPainting::elidedText(painter, QRectF(left, body.top(), text.width() + 1, body.height()), params_.label, font,
-                            params_.maxLines, Qt::AlignLeft | Qt::AlignVCenter);
+                            params_.maxLines, Qt::AlignHCenter | Qt::AlignVCenter, BoxPainting::Wrap::words);
     if (!icon.isEmpty() && params_.iconAlignment == IconAlignment::end) drawIcon(left + text.width() + iconGap);
 }
 

@@ -68,7 +68,9 @@ void FocusButton::paintEvent(QPaintEvent*) {
     labelStyle.letterSpacing = 0.05;
     painter.setPen(labelStyle.colorOr(Qt::black));
     const QRectF labelBox(inner.left(), iconBox.bottom() + 2, inner.width(), part * 9);
-    BoxPainting::elidedText(painter, labelBox, iconForm_->label, labelStyle.font(), 2, Qt::AlignHCenter | Qt::AlignTop);
+    BoxPainting::elidedText(painter, labelBox, iconForm_->label,
+                            BoxPainting::labelFont(iconForm_->label, labelStyle.font(), labelBox.width()), 2,
+                            Qt::AlignHCenter | Qt::AlignTop, BoxPainting::Wrap::words);
 }
 
 FocusFilledButton::FocusFilledButton(std::function<void()> onPressed, const QString& text, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "design_system_widgets/dialogs/base_dialog.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -68,7 +70,11 @@ BaseDialog::BaseDialog(QWidget* context, const QString& message, qreal horizonta
 
     // As wide as the message needs with its padding, within the window less 40 on each side.
     const qreal room = hostSize().width() - 80;
-    const qreal textWidth = QFontMetricsF(styles.bodyMedium.font()).horizontalAdvance(message) + 2;
+    // A message of several lines is as wide as its widest line.
+    const QFontMetricsF metrics(styles.bodyMedium.font());
+    qreal textWidth = 0;
+    for (const QString& line : message.split(QLatin1Char('\n')))
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line) + 2);
     const int width = qRound(std::clamp(textWidth + 2 * horizontalPadding, 280.0, std::max(280.0, room)));
     panel()->setFixedWidth(width);
 }

@@ -149,7 +149,7 @@ void AppTextFormField::buildEditor() {
 
 void AppTextFormField::buildShortcuts() {
     const std::optional<TestInputCodes>& codes = TestInputCodes::active();
-    if (!codes) return;
+    if (!codes || !params_.testInputShortcuts) return;
     shortcuts_ = new QWidget;
     auto* column = new QVBoxLayout(shortcuts_);
     column->setContentsMargins(4, 0, 0, 0);

@@ -52,6 +52,8 @@ struct AppTextFormFieldParams {
     bool autocorrect = true;
     bool enableSuggestions = true;
     bool enableIMEPersonalizedLearning = true;
+    // False for a plain amount field fed only by a keypad: no codes to put in it.
+    bool testInputShortcuts = true;
 };
 
 // The register's text field: a white input with the theme's outline, its error

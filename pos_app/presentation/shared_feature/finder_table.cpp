@@ -65,6 +65,8 @@ AppTextFormField* FinderTable::makeSearchField(TextEditingController* controller
     return searchField_;
 }
 
+QString FinderTable::promptText() const { return QString::fromStdString(S::current().enter_text_to_search()); }
+
 void FinderTable::rebuild(const BasicQuery& query) {
     built_ = true;
     if (table_) {
@@ -79,8 +81,7 @@ void FinderTable::rebuild(const BasicQuery& query) {
     }
     if (!query.searchTerm || query.searchTerm->empty()) {
         // Nothing is searched until something is typed.
-        auto* prompt = new StyledLabel(QString::fromStdString(S::current().enter_text_to_search()),
-                                       TextStyles::textStyles(AppTheme::current()).titleMedium);
+        auto* prompt = new StyledLabel(promptText(), TextStyles::textStyles(AppTheme::current()).titleMedium);
         prompt->setObjectName(QStringLiteral("enterTextToSearch"));
         prompt->setAlignment(Qt::AlignCenter);
         prompt_ = prompt;

@@ -47,6 +47,8 @@ protected:
     virtual std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
                                                    int rowHeight) = 0;
     virtual BasicQuery currentQuery() const = 0;
+    // What the table area says while there is no term: "Enter text to search".
+    virtual QString promptText() const;
     void rebuild(const BasicQuery& query);
     void showEvent(QShowEvent* event) override;
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "application/printing/receipt_data_source.h"
+#include "application/register/store_service.h"
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "domain/repositories/coupon_picture_source.h"
-#include "domain/repositories/local_store_info_repository.h"
 #include "platform/clock.h"
 #include "platform/print_server.h"
 #include "platform/store_worker.h"
@@ -34,8 +34,14 @@ void ScreenRegistrations::installControlSources(ServiceRegistry& registry, const
                                                 const std::string& environment) {
     AppBarSources& bar = AppBarSources::app();
     bar.clock = registry.getShared<Clock>();
-    bar.storeName = AppBarSources::fromRepository(registry.getShared<StoreWorker>(),
-                                                  registry.getShared<LocalStoreInfoRepository>());
+    // The register's own store: the repository's "current" store is only a
+    // placeholder. The services are looked up at each bar, on the UI thread.
+    bar.storeName = [&registry](QObject* context, AppBarSources::NameCallback done) {
+        const auto stores = registry.getShared<StoreService>();
+        AppBarSources::fromReader(registry.getShared<StoreWorker>(), [stores] {
+            return stores->getCurrent().nameRM.value_or(std::string());
+        })(context, std::move(done));
+    };
     TestInputCodes::active() = TestInputCodes::forEnvironment(
         environment, TestInputCodes{settings.testCustomerCode, settings.testStaffCode, settings.testProductCode});
 }

@@ -901,6 +901,36 @@ INSTANTIATE_TEST_SUITE_P(
                        "An unspecified error occurred on the server side"}),
     [](const ::testing::TestParamInfo<FailedHoldCase>& tested) { return std::string(tested.param.name); });
 
+// A restore that the database refuses, pressed twice: each time the held
+// cart stays held and the cashier reads the database's message; once the
+// database answers again the cart comes back whole.
+class FailedRestoreTest : public HeldSaleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedRestoreTest, KeepsTheHeldCartAndSaysTheDatabaseFailedEachTime) {
+    const CheckOutState before = state();
+    cubit->saveReserved();
+    settle();
+    ASSERT_TRUE(state().reserved);
+    breakTable(GetParam());
+    for (int press = 1; press <= 2; ++press) {
+        cubit->getReserved();
+        settle();
+        EXPECT_EQ(message(), "An unspecified error occurred on the server side") << "press " << press;
+        EXPECT_TRUE(state().reserved) << "press " << press << ": the cart still waits";
+        EXPECT_FALSE(state().isLoading) << "press " << press;
+        EXPECT_EQ(stored("reserved"), 1) << "press " << press;
+    }
+    exec(std::string("ALTER TABLE ") + GetParam() + "_gone RENAME TO " + GetParam());
+    cubit->getReserved();
+    settle();
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(cart(), describe(before.cartItems));
+    EXPECT_EQ(stored("reserved"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Restores, FailedRestoreTest,
+                         ::testing::Values("reserved_product_link", "reserved_coupon_links", "strategy_products"));
+
 TEST_F(HeldSaleTest, APressQueuedBehindAHoldFindsNothingToHoldAndStoresNothing) {
     cubit->saveReserved();
     cubit->saveReserved();

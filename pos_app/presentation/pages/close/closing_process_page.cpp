@@ -1,8 +1,10 @@
 #include "presentation/pages/close/closing_process_page.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -29,6 +31,12 @@ namespace pos {
 namespace {
 
 constexpr qreal kDialogPadding = 100;
+// The rows' and the keypad's heights where the window has room, and the least
+// they shrink to on a small one.
+constexpr int kRowHeight = 40;
+constexpr int kLeastRowHeight = 26;
+constexpr int kKeypadHeight = 390;
+constexpr int kLeastKeypadHeight = 180;
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
@@ -84,7 +92,9 @@ ClosingProcessPage::ClosingProcessPage(const AppScope& scope, std::shared_ptr<co
     keys.onDelete = [this] { cubit_->deleteLastCharacter(); };
     keys.onClear = [this] { cubit_->deleteItem(cubit_->state().index); };
     keypad_ = new NumericKeyBoard(std::move(keys));
-    keypad_->setFixedHeight(390);
+    keypad_->setMinimumHeight(kLeastKeypadHeight);
+    keypad_->setMaximumHeight(kKeypadHeight);
+    keypad_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
     auto* left = new QWidget;
     auto* leftLayout = new QGridLayout(left);
@@ -103,10 +113,10 @@ ClosingProcessPage::ClosingProcessPage(const AppScope& scope, std::shared_ptr<co
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(16);
     rightLayout->addWidget(moneyTable_);
-    rightLayout->addWidget(keypad_);
-    rightLayout->addStretch();
+    rightLayout->addWidget(keypad_, 1);
 
-    auto* content = new QWidget;
+    content_ = new QWidget;
+    auto* content = content_;
     auto* contentLayout = new QHBoxLayout(content);
     contentLayout->setContentsMargins(16, 16, 16, 16);
     contentLayout->setSpacing(16);
@@ -116,6 +126,8 @@ ClosingProcessPage::ClosingProcessPage(const AppScope& scope, std::shared_ptr<co
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    viewport_ = scroll->viewport();
+    viewport_->installEventFilter(this);
 
     CustomButtonParams confirmParams;
     confirmParams.label = text(s.button_title_confirmation());
@@ -166,6 +178,45 @@ void ClosingProcessPage::tick() {
 void ClosingProcessPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     loading_->setGeometry(body_->geometry());
+}
+
+bool ClosingProcessPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport_ && event->type() == QEvent::Resize) fit(viewport_->height());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClosingProcessPage::fit(int height) {
+    if (height == fittedHeight_) return;
+    fittedHeight_ = height;
+    const auto summaryRows = [this](int row) {
+        revenue_->setRowHeight(row);
+        payments_->setRowHeight(row);
+        deposits_->setRowHeight(row);
+        general_->setRowHeight(row);
+    };
+    const auto fits = [this, height] {
+        // The layouts keep the sizes they measured until the next pass of the
+        // event loop: asked now, they measure the rows just set.
+        for (QWidget* part : content_->findChildren<QWidget*>()) part->updateGeometry();
+        for (QLayout* layout : content_->findChildren<QLayout*>()) layout->invalidate();
+        content_->layout()->invalidate();
+        return content_->minimumSizeHint().height() <= height;
+    };
+    // The tallest rows that leave the whole page in the window: the count's
+    // rows give way before the keypad under them, which then takes what they
+    // leave; the summary's rows take the height of the count's side. The
+    // scroll bar stays only for a window smaller than the least rows need.
+    summaryRows(kLeastRowHeight);
+    keypad_->setMinimumHeight(kKeypadHeight);
+    for (int row = kRowHeight; row >= kLeastRowHeight; --row) {
+        moneyTable_->setRowHeight(row + 4);
+        if (fits()) break;
+    }
+    keypad_->setMinimumHeight(kLeastKeypadHeight);
+    for (int row = kRowHeight; row >= kLeastRowHeight; --row) {
+        summaryRows(row);
+        if (fits()) break;
+    }
 }
 
 void ClosingProcessPage::render(const ClosingProcessState& state) {

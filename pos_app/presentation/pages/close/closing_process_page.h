@@ -55,8 +55,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Rows as high as the body's `height` lets them be, so that the count,
+    // the reconciliation and the keypad stand in the window unscrolled.
+    void fit(int height);
     void render(const ClosingProcessState& state);
     void submit();
     void notify(const std::string& message);
@@ -69,6 +73,9 @@ private:
     QLabel* clockLabel_;
     QLabel* user_;
     QWidget* body_;
+    QWidget* content_;
+    QWidget* viewport_;
+    int fittedHeight_ = -1;
     RevenueTable* revenue_;
     PaymentMethodTable* payments_;
     InputOuputMoneyTable* deposits_;

@@ -84,9 +84,9 @@ void ClosingSummaryTable::addRow(const QString& label, bool withCount, bool inde
         row.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row.count->setContentsMargins(4, 0, 10, 0);
         grid_->addWidget(row.label, r, 0);
-        grid_->addWidget(new ItemDivider, r, 1);
+        grid_->addWidget(dividers_.emplace_back(new ItemDivider), r, 1);
         grid_->addWidget(row.count, r, 2);
-        grid_->addWidget(new ItemDivider, r, 3);
+        grid_->addWidget(dividers_.emplace_back(new ItemDivider), r, 3);
         grid_->addWidget(row.amount, r, 4);
         grid_->setColumnStretch(0, 5);
         grid_->setColumnStretch(2, 3);
@@ -94,13 +94,18 @@ void ClosingSummaryTable::addRow(const QString& label, bool withCount, bool inde
         grid_->addWidget(line(), r + 1, 0, 1, 5);
     } else {
         grid_->addWidget(row.label, r, 0);
-        grid_->addWidget(new ItemDivider, r, 1);
+        grid_->addWidget(dividers_.emplace_back(new ItemDivider), r, 1);
         grid_->addWidget(row.amount, r, 2);
         grid_->setColumnStretch(0, 2);
         grid_->setColumnStretch(2, 1);
         grid_->addWidget(line(), r + 1, 0, 1, 3);
     }
     rows_.push_back(row);
+}
+
+void ClosingSummaryTable::setRowHeight(int height) {
+    for (const Row& row : rows_) row.label->setFixedHeight(height);
+    for (QWidget* divider : dividers_) divider->setFixedHeight(height);
 }
 
 void ClosingSummaryTable::setRow(int row, int64_t amount, std::optional<int64_t> count) {
@@ -177,11 +182,12 @@ GeneralInformationTable::GeneralInformationTable(QWidget* parent) : QFrame(paren
             auto* label = new StyledLabel(text(labels[i]), bodyStyle(16));
             label->setContentsMargins(10, 0, 4, 0);
             label->setFixedHeight(kRowHeight);
+            sized_.push_back(label);
             auto* amount = new StyledLabel(money(0), bodyStyle(14));
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             amount->setContentsMargins(4, 0, 10, 0);
             grid->addWidget(label, i * 2, 0);
-            grid->addWidget(new ItemDivider, i * 2, 1);
+            grid->addWidget(sized_.emplace_back(new ItemDivider), i * 2, 1);
             grid->addWidget(amount, i * 2, 2);
             if (i + 1 < static_cast<int>(labels.size())) grid->addWidget(line(), i * 2 + 1, 0, 1, 3);
             amounts_ << amount;
@@ -208,6 +214,10 @@ void GeneralInformationTable::render(const ClosingProcessState& state) {
                                         : QColor(Qt::black);
     auto* shown = amounts_.back();
     shown->setTextStyle(shown->textStyle().withColor(colour), colour);
+}
+
+void GeneralInformationTable::setRowHeight(int height) {
+    for (QWidget* part : sized_) part->setFixedHeight(height);
 }
 
 QStringList GeneralInformationTable::amounts() const {

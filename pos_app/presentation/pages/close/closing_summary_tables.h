@@ -32,6 +32,8 @@ public:
     // none) and amount.
     QStringList rowTexts(int row) const;
     int rowCount() const { return static_cast<int>(rows_.size()); }
+    // Rows of `height` (40 where the window leaves room for it).
+    void setRowHeight(int height);
 
     virtual void render(const ClosingProcessState& state) = 0;
 
@@ -47,6 +49,7 @@ protected:
     void setRow(int row, int64_t amount, std::optional<int64_t> count = std::nullopt);
 
     std::vector<Row> rows_;
+    std::vector<QWidget*> dividers_;
     QGridLayout* grid_;
 };
 
@@ -79,6 +82,8 @@ class GeneralInformationTable : public QFrame {
 public:
     explicit GeneralInformationTable(QWidget* parent = nullptr);
     void render(const ClosingProcessState& state);
+    // Rows of `height` (40 where the window leaves room for it).
+    void setRowHeight(int height);
 
     // The amount texts of rows ① to ⑥, then the missing amount.
     QStringList amounts() const;
@@ -86,6 +91,7 @@ public:
 
 private:
     QList<StyledLabel*> amounts_;
+    std::vector<QWidget*> sized_;
 };
 
 }  // namespace pos

@@ -1,5 +1,7 @@
 #include "presentation/pages/close/money_table.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,6 +155,14 @@ MoneyTable::MoneyTable(ClosingProcessCubit& cubit, QWidget* parent) : QFrame(par
 
 void MoneyTable::render(const ClosingProcessState& state) {
     for (RowMoneyItem* row : rows_) row->render(state);
+}
+
+}  // namespace pos
+
+namespace pos {
+
+void MoneyTable::setRowHeight(int height) {
+    for (RowMoneyItem* row : rows_) row->setFixedHeight(std::max(height, 30));
 }
 
 }  // namespace pos

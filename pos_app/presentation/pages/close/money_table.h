@@ -65,6 +65,8 @@ public:
 
     void render(const ClosingProcessState& state);
     RowMoneyItem* row(int i) const { return rows_.at(static_cast<std::size_t>(i)); }
+    // Rows of `height`, at least as high as their quantity control (30).
+    void setRowHeight(int height);
 
 private:
     std::vector<RowMoneyItem*> rows_;

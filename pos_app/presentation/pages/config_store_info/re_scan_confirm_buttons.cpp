@@ -35,6 +35,8 @@ ReScanConfirmButtons::ReScanConfirmButtons(std::function<void()> onReScan, std::
     layout->addStretch();
 }
 
+void ReScanConfirmButtons::addLeading(QWidget* button) { static_cast<QHBoxLayout*>(layout())->insertWidget(1, button); }
+
 void ReScanConfirmButtons::showConfirm(bool enabled, const QColor& labelColor) {
     CustomButtonParams confirm;
     confirm.label = text(S::current().button_title_confirmation());

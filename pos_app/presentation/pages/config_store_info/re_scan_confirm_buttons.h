@@ -21,6 +21,8 @@ public:
 
 protected:
     void showConfirm(bool enabled, const QColor& labelColor);
+    // A button placed first in the row, before "Re-scan".
+    void addLeading(QWidget* button);
 
 private:
     std::function<void()> onConfirm_;

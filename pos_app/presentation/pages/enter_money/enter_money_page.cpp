@@ -1,7 +1,10 @@
 #include "presentation/pages/enter_money/enter_money_page.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,6 +36,17 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+constexpr int kSearchFieldWidth = 300;
+
+// At least 50, and as wide as "Detail" needs in its cell and in the header,
+// so that the catalog's text is never cut.
+double detailColumnWidth(const QString& title) {
+    const qreal cell = QFontMetricsF(QApplication::font()).horizontalAdvance(title);
+    const qreal header =
+        QFontMetricsF(AppTheme::current().dataGridExtension.headerTextStyle.font()).horizontalAdvance(title);
+    return std::max(50.0, std::ceil(std::max(cell, header)) + 24);
+}
+
 // A row's "Detail": blue whatever the selection; a tap chooses the row's
 // customer and opens that customer's page.
 class DetailCell final : public QLabel {
@@ -44,9 +58,8 @@ public:
         setObjectName(QStringLiteral("detailCell"));
         setAlignment(Qt::AlignCenter);
         setCursor(Qt::PointingHandCursor);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, Qt::blue);
-        setPalette(palette);
+        // Its own style: the application's style sheet outranks a palette.
+        setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
         selected_ = manager.getIsSelectedItemStream(customer_.id(), [this](const bool& value) { isSelected_ = value; });
         manager_ = &manager;
     }
@@ -150,7 +163,7 @@ EnterMoneyPage::EnterMoneyPage(const AppScope& scope, QWidget* parent)
         {"phone", ColumnConfig{s.check_out_history_order_detail_customer_info_detail_phone(), {}, {}}},
         {"debt", ColumnConfig{s.debt_application_number(), {}, {}}},
         {"total_debt", ColumnConfig{s.total_liabilities(), {}, {}}},
-        {"detail", ColumnConfig{s.title_detail(), 50.0, {}}}};
+        {"detail", ColumnConfig{s.title_detail(), detailColumnWidth(text(s.title_detail())), {}}}};
     auto manager = std::make_shared<SearchCustomerTableManager>(columns, scope.enterMoneyCustomers);
 
     AppTextFormFieldParams field;
@@ -163,7 +176,9 @@ EnterMoneyPage::EnterMoneyPage(const AppScope& scope, QWidget* parent)
     scanIcon->setPixmap(AppAssets::svgPixmap(QString::fromLatin1(AppAssets::icBarCode), QSize(24, 24)));
     field.suffix = scanIcon;
     searchField_ = new AppTextFormField(std::move(field));
-    searchField_->setFixedWidth(300);
+    // The input itself is 300 wide; test-input shortcuts, where shown, stand beside it.
+    const QWidget* shortcuts = searchField_->testInputShortcuts();
+    searchField_->setFixedWidth(kSearchFieldWidth + (shortcuts ? shortcuts->sizeHint().width() : 0));
 
     auto* searchLabel = new StyledLabel(text(s.search()), TextStyles::textStyles(AppTheme::current()).titleMedium);
     searchLabel->setContentsMargins(24, 8, 24, 8);

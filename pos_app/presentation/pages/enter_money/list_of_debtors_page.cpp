@@ -28,16 +28,19 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-// Opaque, so that a cell drawn over the grid's own text hides it.
+// Opaque, so that a cell drawn over the grid's own text hides it. The colour
+// is the label's own style: the application's style sheet outranks a palette.
 QLabel* centredText(const QString& value, const QColor& color = Qt::black) {
     auto* label = new QLabel(value);
     label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("QLabel { background: white; color: %1; }").arg(color.name()));
     return label;
+}
+
+// "Tel: 090…": the catalog's label already ends in its colon.
+QString phoneLine(const QString& label, const QString& phone) {
+    const bool colon = label.endsWith(QLatin1Char(':')) || label.endsWith(QChar(0xFF1A));
+    return label + (colon ? QStringLiteral(" ") : QStringLiteral(": ")) + phone;
 }
 
 using DebtManager = SimpleTableManager<DetailDebtDetailData, BasicQuery>;
@@ -104,7 +107,7 @@ QWidget* ListOfDebtorsPage::header() const {
     const QStringList texts = {
         text(customer_.nameRM.value_or("")), text(customer_.memberType()),
         QString::number(customer_.rankRM.value_or(0)),
-        text(S::current().phone_number_title()) + QStringLiteral(": ") + text(customer_.phoneRM.value_or(""))};
+        phoneLine(text(S::current().phone_number_title()), text(customer_.phoneRM.value_or("")))};
     for (int i = 0; i < texts.size(); ++i) {
         if (i > 0) layout->addStretch();
         layout->addWidget(new StyledLabel(texts[i], bold));

@@ -4,15 +4,17 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/dialogs/base_dialog.h"
 #include "generated/s.h"
 
 namespace pos {
 namespace {
+
+constexpr qreal kErrorPadding = 100;
 
 // A wait dialog that neither Escape nor the window's close button removes.
 class WaitDialog final : public QDialog {
@@ -76,15 +78,12 @@ void PlainPrintDialogs::hideDialog(QWidget* context) {
 }
 
 void PlainPrintDialogs::showErrorDialog(QWidget* context, bool isServer, const std::string& message) {
-    const S& s = S::current();
-    auto* box = new QMessageBox(context);
-    box->setObjectName(QStringLiteral("printErrorDialog"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(QString::fromStdString(s.error()));
-    box->setText(QString::fromStdString(isServer ? serverMessage() : message));
-    box->addButton(QString::fromStdString(s.close()), QMessageBox::RejectRole);
-    QObject::connect(box, &QDialog::finished, context, [context] { giveBackKeys(context); });
-    box->open();
+    // The design system's notification over the window, its barrier and panel,
+    // titled "Error"; Close or a tap outside it closes it.
+    auto* dialog = new BaseDialog(context, QString::fromStdString(isServer ? serverMessage() : message), kErrorPadding,
+                                  std::nullopt, QString::fromStdString(S::current().error()));
+    dialog->setObjectName(QStringLiteral("printErrorDialog"));
+    dialog->openWith();
 }
 
 }  // namespace pos

@@ -1,6 +1,8 @@
 #include "presentation/pages/settings/check_peripherals_page.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -15,6 +17,8 @@
 #include "presentation/pages/store_operation/opening_process_app_bar.h"
 #include "utils/notification/overlay_support.h"
 #include "utils/theme/app_colors.h"
+#include "utils/theme/app_theme.h"
+#include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
@@ -43,8 +47,19 @@ SettingStoreListDevices::SettingStoreListDevices(std::shared_ptr<PeripheralServi
     bodyWidget();
 }
 
-SettingGroupButton::SettingGroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent)
+SettingGroupButton::SettingGroupButton(std::function<void()> onReturn, std::function<void()> onReScan,
+                                       std::function<void()> onConfirm, QWidget* parent)
     : ReScanConfirmButtons(std::move(onReScan), std::move(onConfirm), parent) {
+    CustomButtonParams back;
+    back.label = text(S::current().openingProcess_return());
+    back.iconAsset = QString::fromLatin1(AppAssets::icBack);
+    back.iconAlignment = IconAlignment::start;
+    back.iconWidth = back.iconHeight = 24;
+    back.backgroundColor = ThemeColors::colors(AppTheme::current()).button;
+    back.foregroundColor = QColor(Qt::black);
+    back.onPressed = std::move(onReturn);
+    return_ = new CustomButton(std::move(back));
+    addLeading(return_);
     render(SettingState{});
 }
 
@@ -61,7 +76,8 @@ CheckPeripheralsPage::CheckPeripheralsPage(const AppScope& scope, QWidget* paren
         scope.peripherals, scope.deviceCallsFor(this),
         ListDevices::Reports{[this](const PeripheralDto& d) { cubit_->selectDevice(d); },
                              [this](const PeripheralDto& d) { cubit_->unSelectDevice(d); }});
-    buttons_ = new SettingGroupButton([this] { cubit_->reloadUsbDevices(); }, [this] { confirm(); });
+    buttons_ =
+        new SettingGroupButton([this] { leave(); }, [this] { cubit_->reloadUsbDevices(); }, [this] { confirm(); });
 
     auto* panel = new FramedPanel;
     auto* content = new QVBoxLayout(panel);
@@ -90,6 +106,9 @@ CheckPeripheralsPage::CheckPeripheralsPage(const AppScope& scope, QWidget* paren
     layout->addWidget(new OpeningProcessAppBar(scope, nullptr, true));
     layout->addLayout(rows, 1);
 
+    // Escape reaches the page from wherever the focus is on it.
+    setFocusPolicy(Qt::StrongFocus);
+
     shown_ = cubit_->state();
     subscription_ = cubit_->listen([this](const SettingState& state) {
         const SettingState previous = shown_;
@@ -104,6 +123,25 @@ void CheckPeripheralsPage::render(const SettingState& previous, const SettingSta
     using Variant = SettingState::Variant;
     if (state.variant == Variant::reloadUsbDevice && previous.variant != Variant::reloadUsbDevice) devices_->rescan();
     buttons_->render(state);
+}
+
+void CheckPeripheralsPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        leave();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CheckPeripheralsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!isAncestorOf(QApplication::focusWidget())) setFocus();
+}
+
+void CheckPeripheralsPage::leave() {
+    // A save under way ends the page itself.
+    if (cubit_->saving()) return;
+    if (Navigator* navigator = Navigator::of(this)) navigator->pop();
 }
 
 void CheckPeripheralsPage::confirm() {

@@ -23,13 +23,20 @@ public:
                             Reports reports, QWidget* parent = nullptr);
 };
 
-// "Re-Scan" and "Confirmation" of the peripheral settings, 64 pixels apart.
+// "Return", "Re-Scan" and "Confirmation" of the peripheral settings, 64
+// pixels apart. "Return" leaves the page storing nothing: the way out when
+// no device is listed or none is to change.
 class SettingGroupButton : public ReScanConfirmButtons {
     Q_OBJECT
 public:
-    SettingGroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent = nullptr);
+    SettingGroupButton(std::function<void()> onReturn, std::function<void()> onReScan, std::function<void()> onConfirm,
+                       QWidget* parent = nullptr);
 
+    CustomButton* returnButton() const { return return_; }
     void render(const SettingState& state);
+
+private:
+    CustomButton* return_;
 };
 
 // The register's devices chosen again after setup, from the main menu's
@@ -45,9 +52,14 @@ public:
     SettingStoreListDevices* devices() const { return devices_; }
     SettingGroupButton* buttons() const { return buttons_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void render(const SettingState& previous, const SettingState& state);
     void confirm();
+    void leave();
 
     std::unique_ptr<SettingCubit> cubit_;
     SettingStoreListDevices* devices_;

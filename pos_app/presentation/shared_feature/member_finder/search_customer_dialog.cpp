@@ -95,6 +95,8 @@ std::shared_ptr<TableSource> SearchCustomerTable::sourceFor(const BasicQuery& qu
     return std::make_shared<SearchCustomerDataSource>(query, manager_, std::move(worker));
 }
 
+QString SearchCustomerTable::promptText() const { return QString::fromStdString(S::current().inf_com_007()); }
+
 SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const AppScope& scope)
     : ModalDialog(context),
       searchController_(new TextEditingController(QString(), this)),

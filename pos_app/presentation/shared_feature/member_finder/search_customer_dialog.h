@@ -38,6 +38,8 @@ protected:
     std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
                                            int rowHeight) override;
     BasicQuery currentQuery() const override { return cubit_.state().query; }
+    // The member finder says "Data is empty" until something is typed.
+    QString promptText() const override;
 
 private:
     std::shared_ptr<SearchCustomerTableManager> manager_;

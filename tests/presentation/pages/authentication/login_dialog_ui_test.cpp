@@ -67,6 +67,14 @@ protected:
 TEST_F(LoginDialogTest, AStaffCodeTypedOnTheKeypadLogsInWithSignIn) {
     open(LoginPurpose::registerToSell);
     EXPECT_EQ(dialog->panel()->size(), QSize(1100, 824 - 48)) << "1100 x 900, inside the window's insets";
+    // All of it in the window 824 high: the field, the keypad and both buttons.
+    const QRect panel(dialog->panel()->mapTo(stage.window(), QPoint(0, 0)), dialog->panel()->size());
+    EXPECT_TRUE(stage.window()->rect().contains(panel));
+    for (QWidget* part :
+         std::initializer_list<QWidget*>{&field(), body().barcodeField()->keypad(), body().buttons()->returnButton(),
+                                         body().buttons()->confirmButton()}) {
+        EXPECT_TRUE(panel.contains(QRect(part->mapTo(stage.window(), QPoint(0, 0)), part->size())));
+    }
     test::saveOverPng(stage.window(), dialog, QStringLiteral("login_dialog"));
 
     pressKeys(QString::fromStdString(test::kCashierCode.substr(0, 13)));

@@ -1,12 +1,15 @@
 #include "presentation/pages/check_out/payment/cash_method_dialog.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/buttons/focus_button.h"
 #include "design_system_widgets/dialogs/app_dialog_loading.h"
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/text_fields/test_input_codes.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "presentation/pages/check_out/payment/payment_error_dialog.h"
 #include "presentation/pages/check_out/payment/process_check_out_button.h"
@@ -78,6 +81,36 @@ TEST_F(CashMethodDialogTest, TheChangeFollowsTheAmountAndAShortAmountIsRefused) 
             test::saveOverPng(stage.window(), cash, QStringLiteral("cash_method_dialog"));
     }
     EXPECT_EQ(count("orders"), 0);
+}
+
+// The dialog takes the check-out dialog's size (879 x 549 in a window 824
+// high), its amounts stand whole up to eight digits, and its fields, fed by
+// the keypad alone, carry no test-input shortcuts, in development either.
+TEST_F(CashMethodDialogTest, TheDialogHasTheCheckOutDialogSizeAndShowsEveryAmountWhole) {
+    TestInputCodes::active() = TestInputCodes::forEnvironment("dev", TestInputCodes{"1", "2", "3"});
+    CashMethodDialog* cash = open();
+    TestInputCodes::active().reset();
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->panel()->width(), 879);
+    EXPECT_LE(cash->panel()->height(), 549 + 4);
+    EXPECT_TRUE(stage.window()->rect().contains(cash->panel()->geometry()));
+    const QList<AppTextFormField*> fields = cash->findChildren<AppTextFormField*>();
+    ASSERT_EQ(fields.size(), 3);
+    for (AppTextFormField* field : fields) EXPECT_EQ(field->testInputShortcuts(), nullptr);
+
+    clearAmount(cash);
+    press(cash, QStringLiteral("99999999"));
+    settle();
+    ASSERT_EQ(cash->receivedCash()->text(), QStringLiteral("99,999,999"));
+    ASSERT_EQ(cash->returnedCash()->text(), QStringLiteral("99,988,999"));
+    for (AppTextFormField* field : fields) {
+        auto* editor = qobject_cast<QLineEdit*>(field->editor());
+        ASSERT_NE(editor, nullptr);
+        const qreal drawn = QFontMetricsF(editor->font()).horizontalAdvance(editor->text());
+        // A line edit keeps 2 pixels on each side; a wider text is scrolled, its first digits cut.
+        EXPECT_LE(drawn, editor->contentsRect().width() - 4) << editor->text().toStdString();
+    }
+    test::saveOverPng(stage.window(), cash, QStringLiteral("cash_method_dialog_eight_digits"));
 }
 
 TEST_F(CashMethodDialogTest, ProcessPayPressedTwiceStoresOneOrderPrintsItAndEmptiesTheCart) {

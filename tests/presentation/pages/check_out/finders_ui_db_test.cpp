@@ -542,7 +542,7 @@ TEST_F(FindersTest, MembersAreFoundByNameOrPhone) {
     ASSERT_TRUE(finder);
     EXPECT_TRUE(finder->searchField()->editor()->hasFocus());
     searched(finder, QString());
-    EXPECT_EQ(shownMessage(finder), QStringLiteral("検索するテキストを入力します"));
+    EXPECT_EQ(shownMessage(finder), QStringLiteral("データなし")) << "no term, no member";
     test::saveOverPng(stage.window(), finder, QStringLiteral("member_finder_empty"));
     const struct {
         const char* name;
@@ -659,7 +659,7 @@ TEST_F(FindersTest, MemberFinderTellsNoTermNoResultAndAFailedSearchApart) {
         const char* png;
     } cases[] = {
         {"a name nobody has", QStringLiteral("田中"), "", "", empty, "member_finder_no_result"},
-        {"no term", QString(), "", "", QStringLiteral("検索するテキストを入力します"), nullptr},
+        {"no term", QString(), "", "", QStringLiteral("データなし"), "member_finder_no_term"},
         {"the members cannot be read", QStringLiteral("山田"), "ALTER TABLE customers RENAME TO customers_gone",
          "ALTER TABLE customers_gone RENAME TO customers", failed, "member_finder_failed"},
         {"the ranks cannot be read", QStringLiteral("太郎"),

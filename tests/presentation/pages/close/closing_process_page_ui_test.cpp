@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -225,6 +227,53 @@ TEST_F(ClosingProcessPageTest, ADigitTypedIntoACountShowingZeroReplacesTheZero) 
         EXPECT_EQ(field->text(), QStringLiteral("21")) << "a count that is not 0 goes on";
         EXPECT_EQ(page->cubit().state().quantities[1], 21);
     }
+}
+
+// The count, the reconciliation (① to ⑥ and the difference) and the keypad
+// stand in the window unscrolled at the register's window sizes; with room
+// to spare, the rows and the keypad keep their full heights.
+TEST_F(ClosingProcessPageTest, TheCountTheReconciliationAndTheKeypadFitTheWindowUnscrolled) {
+    struct Window {
+        const char* name;
+        QSize size;
+        bool fullHeights;
+    };
+    const Window windows[] = {{"1366x768", QSize(1366, 768), false},
+                              {"1624x824", QSize(1624, 824), false},
+                              {"1920x1080", QSize(1920, 1080), true}};
+    open();
+    countTill();
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (const Window& window : windows) {
+        stage.window()->resize(window.size);
+        settleUi();
+        const QRect shown(scroll->viewport()->mapTo(page, QPoint(0, 0)), scroll->viewport()->size());
+        const auto inside = [&](QWidget* part) {
+            return shown.contains(QRect(part->mapTo(page, QPoint(0, 0)), part->size()));
+        };
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << window.name;
+        EXPECT_TRUE(inside(page->moneyTable())) << window.name << ": the count";
+        EXPECT_TRUE(inside(page->generalInformation())) << window.name << ": ① to ⑥ and the difference";
+        EXPECT_TRUE(inside(page->keypad())) << window.name << ": the keypad";
+        for (QWidget* table : std::initializer_list<QWidget*>{page->revenueTable(), page->paymentMethodTable(),
+                                                              page->depositWithdrawalTable()}) {
+            EXPECT_TRUE(inside(table)) << window.name;
+        }
+        EXPECT_TRUE(
+            page->rect().contains(QRect(page->confirmation()->mapTo(page, QPoint(0, 0)), page->confirmation()->size())))
+            << window.name;
+        const QSize key = page->keypad()->key(QStringLiteral("5"))->size();
+        EXPECT_GE(std::min(key.width(), key.height()), 36) << window.name << ": a key a finger can press";
+        if (window.fullHeights) {
+            EXPECT_EQ(page->keypad()->height(), 390) << window.name;
+            EXPECT_GE(page->moneyTable()->row(0)->height(), 40) << window.name;
+        }
+        test::savePng(stage.window(), QStringLiteral("closing_process_page_") + QString::fromLatin1(window.name));
+    }
+    // Counted at the small size as at the large one.
+    countRow(9, QStringLiteral("5"));
+    EXPECT_EQ(page->generalInformation()->amounts().back(), QStringLiteral("5"));
 }
 
 }  // namespace

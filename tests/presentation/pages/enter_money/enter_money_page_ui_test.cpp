@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include "application/sale/check_out_history_service.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/text_fields/input_box.h"
+#include "design_system_widgets/text_fields/test_input_codes.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "generated/s.h"
 #include "presentation/navigator/navigator.h"
@@ -111,11 +114,25 @@ protected:
 };
 
 TEST_F(EnterMoneyPageTest, PagesOfTenGrowAtTheEndWithEachDebtorOnceAndItsCount) {
+    // In development, where the search field has its test-input shortcuts beside it.
+    TestInputCodes::active() = TestInputCodes::forEnvironment("dev", TestInputCodes{"1", "2", "3"});
     open();
+    TestInputCodes::active().reset();
     ASSERT_EQ(table()->source().status(), TableLoadStatus::ready);
     EXPECT_EQ(rows(), 10);
     EXPECT_EQ(page->customerTable()->manager().currentPageCount(), 0) << "the lookup never counts: no pager";
     test::savePng(stage.window(), QStringLiteral("enter_money_page"));
+    // The search input is 300 wide; the "Detail" cells show the catalog's text whole, in blue.
+    ASSERT_NE(page->searchField()->findChild<InputBox*>(), nullptr);
+    EXPECT_EQ(page->searchField()->findChild<InputBox*>()->width(), 300);
+    const auto details = grid()->findChildren<QLabel*>(QStringLiteral("detailCell"));
+    ASSERT_FALSE(details.empty());
+    for (QLabel* detail : details) {
+        detail->ensurePolished();
+        EXPECT_EQ(detail->text(), QString::fromStdString(S::current().title_detail()));
+        EXPECT_LE(detail->fontMetrics().horizontalAdvance(detail->text()), detail->contentsRect().width());
+        EXPECT_EQ(detail->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    }
     // By kana name, then id: the two equal names first.
     EXPECT_EQ(cell(0, 0), QStringLiteral("C503"));
     EXPECT_EQ(cell(1, 0), QStringLiteral("C504"));
@@ -212,7 +229,21 @@ TEST_F(EnterMoneyPageTest, DetailOpensTheDebtorsTenNewestOrdersOfTheYearAndClose
     QStringList texts;
     for (QLabel* label : detail->findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("顧客501")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Tel:: 0300501")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tel: 0300501"))) << "the catalog's label has its colon";
+    // "Detail" and "Pay" are blue, whole in their cells, as is every header title.
+    int blue = 0;
+    for (QLabel* label : grid->findChildren<QLabel*>()) {
+        label->ensurePolished();
+        if (label->text() == QStringLiteral("Detail") || label->text() == QStringLiteral("Pay")) {
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::blue)) << label->text().toStdString();
+            ++blue;
+        }
+        if (label->isVisible() && !label->wordWrap()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(blue, 20);
     test::savePng(stage.window(), QStringLiteral("list_of_debtors_page"));
 
     static_cast<CustomButton*>(detail->closeButton())->click();

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
+#include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/base_dialog.h"
 #include "generated/s.h"
 #include "support/pdf_tools.h"
 
@@ -76,21 +77,32 @@ TEST_F(PlainPrintDialogsTest, TheErrorDialogShowsItsMessageAndOneCloseButton) {
     for (const Case& c : cases) {
         dialogs.showErrorDialog(&screen, c.isServer, c.message);
         QApplication::processEvents();
-        auto boxes = screen.findChildren<QMessageBox*>(QStringLiteral("printErrorDialog"));
-        ASSERT_EQ(boxes.size(), 1) << c.name;
-        QMessageBox* box = boxes.front();
-        EXPECT_TRUE(box->isVisible());
-        EXPECT_EQ(box->windowTitle().toStdString(), S::current().error());
-        EXPECT_EQ(box->text().toStdString(), c.shown);
-        ASSERT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->buttons().front()->text().toStdString(), S::current().close());
-        savePicture(box, std::string("error_") + c.name);
+        auto shown = screen.findChildren<BaseDialog*>(QStringLiteral("printErrorDialog"));
+        ASSERT_EQ(shown.size(), 1) << c.name;
+        BaseDialog* dialog = shown.front();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->isWindow()) << c.name << ": drawn over the screen, on its barrier";
+        EXPECT_EQ(dialog->geometry(), screen.rect()) << c.name;
+        bool said = false;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) said |= label->text().toStdString() == c.shown;
+        EXPECT_TRUE(said) << c.name;
+        ASSERT_NE(dialog->closeButton(), nullptr);
+        EXPECT_EQ(dialog->closeButton()->text().toStdString(), S::current().close());
+        savePicture(&screen, std::string("error_") + c.name);
 
-        QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen, 2000)) << c.name << ": the screen takes the keys back";
-        EXPECT_TRUE(screen.findChildren<QMessageBox*>(QStringLiteral("printErrorDialog")).isEmpty()) << c.name;
+        EXPECT_TRUE(screen.findChildren<BaseDialog*>(QStringLiteral("printErrorDialog")).isEmpty()) << c.name;
     }
+
+    // A tap on the barrier closes it as well.
+    dialogs.showErrorDialog(&screen, false, S::current().cannot_check_printer());
+    QApplication::processEvents();
+    auto shown = screen.findChildren<BaseDialog*>(QStringLiteral("printErrorDialog"));
+    ASSERT_EQ(shown.size(), 1);
+    QTest::mouseClick(shown.front(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.findChildren<BaseDialog*>(QStringLiteral("printErrorDialog")).isEmpty());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "presentation/pages/settings/check_peripherals_page.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/buttons/custom_button.h"
@@ -147,6 +150,42 @@ TEST_F(CheckPeripheralsPageTest, ReScanUnticksEveryRowAndDisablesConfirmation) {
     EXPECT_TRUE(page->cubit().state().selectedDevice.empty());
     ASSERT_TRUE(waitFor([this] { return page->devices()->display() == ListDevices::Display::list; }));
     for (auto* row : page->devices()->rows()) EXPECT_FALSE(row->ticked());
+}
+
+// With no device attached the page lists nothing and "Confirmation" stays
+// disabled: the way out stores nothing and goes back to the menu.
+TEST_F(CheckPeripheralsPageTest, WithNoDeviceListedReturnAndEscapeGoBackStoringNothing) {
+    usb->answer({});
+    struct Way {
+        const char* name;
+        std::function<void(CheckPeripheralsPage*)> leave;
+    };
+    const Way ways[] = {
+        {"Return", [](CheckPeripheralsPage* shown) { shown->buttons()->returnButton()->click(); }},
+        {"Escape", [](CheckPeripheralsPage*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+    };
+    open();
+    for (const Way& way : ways) {
+        if (navigator->currentRouteName() != QString::fromLatin1(routes::checkPeripheralsPage)) {
+            navigator->push(QString::fromLatin1(routes::checkPeripheralsPage));
+            page = qobject_cast<CheckPeripheralsPage*>(navigator->currentPage());
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(waitFor([this] { return page->devices()->display() == ListDevices::Display::list; }));
+        }
+        EXPECT_TRUE(page->devices()->rows().empty()) << way.name;
+        EXPECT_FALSE(confirmButton()->isEnabled()) << way.name;
+        ASSERT_TRUE(page->buttons()->returnButton()->isEnabled()) << way.name;
+        ASSERT_TRUE(page->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == page)
+            << way.name << ": the page holds the keys";
+        if (std::string(way.name) == "Return") test::savePng(stage.window(), QStringLiteral("check_peripherals_empty"));
+        way.leave(page);
+        ASSERT_TRUE(waitFor([this] {
+            return navigator->currentRouteName() == QString::fromLatin1(routes::mainMenuPage);
+        })) << way.name;
+        EXPECT_EQ(navigator->depth(), 1) << way.name;
+        EXPECT_EQ(openDialog<BaseDialog>(), nullptr) << way.name << ": no notice, nothing was saved";
+        EXPECT_EQ(linkedNames(), (std::vector<std::string>{"Scanner", "Keyboard"})) << way.name;
+    }
 }
 
 }  // namespace

@@ -306,8 +306,6 @@ QWidget* HistoryDetailDialog::loadedView(const HistoryDetailLoaded& loaded) {
     column->addSpacing(margin);
     column->addWidget(buildTotals(loaded, bodyWidth_));
     column->addSpacing(margin);
-    column->addWidget(buttonRow());
-    column->addSpacing(margin);
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;
@@ -316,7 +314,15 @@ QWidget* HistoryDetailDialog::loadedView(const HistoryDetailLoaded& loaded) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
-    return scroll;
+
+    // The rows scroll; "Close" and "Print invoice" stay in reach below them.
+    auto* view = new QWidget;
+    auto* stacked = new QVBoxLayout(view);
+    stacked->setContentsMargins(0, 0, 0, margin);
+    stacked->setSpacing(margin);
+    stacked->addWidget(scroll, 1);
+    stacked->addWidget(buttonRow());
+    return view;
 }
 
 QWidget* HistoryDetailDialog::buildMemberTable(int width) {

@@ -113,6 +113,7 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(column);
+    column_ = scroll;
 
     NumericKeyBoard::Params keys;
     keys.controller = price_;
@@ -364,6 +365,13 @@ QWidget* NegotiatingInfoForm::priceField() {
 void NegotiatingInfoForm::showMessage(const QString& message) {
     message_ = message;
     messageLabel_->setText(message);
+    // The message stands under the price, at the column's foot: scrolled into
+    // view whole once the column has been laid out with it.
+    if (!message.isEmpty() && column_) {
+        QTimer::singleShot(0, this, [this] {
+            if (!message_.isEmpty()) column_->ensureWidgetVisible(messageLabel_, 0, 8);
+        });
+    }
     auto* box = priceBox_->findChild<QWidget*>(QStringLiteral("_inputPriceField"));
     box->setStyleSheet(
         QStringLiteral("#_inputPriceField { background: white; border: 1px solid %1; border-radius: 5px; }")

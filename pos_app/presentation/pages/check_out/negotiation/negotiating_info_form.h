@@ -16,6 +16,7 @@
 #include "platform/subscription.h"
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace pos {
@@ -96,6 +97,7 @@ private:
     PriceTable* table_ = nullptr;
     QWidget* priceBox_ = nullptr;
     QLabel* messageLabel_ = nullptr;
+    QScrollArea* column_ = nullptr;
     NumericKeyBoard* keypad_ = nullptr;
     CustomButton* close_ = nullptr;
     CustomButton* action_ = nullptr;

@@ -10,6 +10,7 @@
 #include "application/sale/check_out_cubit.h"
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/focus_button.h"
+#include "design_system_widgets/elided_text.h"
 #include "generated/s.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
@@ -26,11 +27,10 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         iconLabel_ = new QLabel;
         iconLabel_->setAlignment(Qt::AlignCenter);
-        auto* caption = new QLabel(label);
-        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        caption->setWordWrap(true);
-        caption->setFont(AppTheme::current().textTheme.titleSmall->withWeight(700).withSize(fontSize).font());
-        caption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+        auto* caption = new ElidedText(
+            label, AppTheme::current().textTheme.titleSmall->withWeight(700).withSize(fontSize).withColor(Qt::black), 2,
+            Qt::AlignHCenter | Qt::AlignTop);
+        caption->asLabel();
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 6, 0, 6);
         layout->setSpacing(2);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -46,6 +48,41 @@ QWidget* labelBox(const std::string& label, int width) {
     return box;
 }
 
+constexpr int kAmountSize = 28;
+// The widest amount a field holds: eight digits, as the keypad takes them.
+const QString kWidestAmount = QStringLiteral("99,999,999");
+
+// Keeps an amount whole in its field: the type is made smaller where the
+// widest amount (or a wider text) would not fit at its size.
+class AmountFit : public QObject {
+public:
+    AmountFit(QLineEdit* editor, TextEditingController* controller) : QObject(editor), editor_(editor) {
+        editor->installEventFilter(this);
+        connect(controller, &TextEditingController::textChanged, this, [this] { fit(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == editor_ && event->type() == QEvent::Resize) fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        QFont font = editor_->font();
+        font.setPixelSize(kAmountSize);
+        const QFontMetricsF metrics(font);
+        const qreal needed =
+            std::max(metrics.horizontalAdvance(kWidestAmount), metrics.horizontalAdvance(editor_->text()));
+        // The line edit keeps a few pixels of its own on each side.
+        const qreal room = editor_->contentsRect().width() - 8;
+        if (room > 0 && needed > room) font.setPixelSize(std::max(10, static_cast<int>(kAmountSize * room / needed)));
+        if (font != editor_->font()) editor_->setFont(font);
+    }
+
+    QLineEdit* editor_;
+};
+
 AppTextFormField* amountField(TextEditingController* controller, bool entered,
                               std::function<std::optional<QString>(const QString&)> validator = {}) {
     AppTextFormFieldParams params;
@@ -53,10 +90,12 @@ AppTextFormField* amountField(TextEditingController* controller, bool entered,
     params.controller = controller;
     params.maxLines = 1;
     params.textAlign = Qt::AlignRight;
-    params.textStyle = TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(28);
+    params.textStyle = TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(kAmountSize);
     params.readOnly = true;
     params.enabled = entered;
+    params.testInputShortcuts = false;
     auto* field = new AppTextFormField(std::move(params));
+    if (auto* line = qobject_cast<QLineEdit*>(field->editor())) new AmountFit(line, controller);
     // The keypad is the only way in.
     field->editor()->setAttribute(Qt::WA_TransparentForMouseEvents);
     field->editor()->setFocusPolicy(Qt::NoFocus);
@@ -77,9 +116,17 @@ CashMethodDialog::CashMethodDialog(QWidget* context, Sale sale, const AppScope& 
     panel()->setCornerRadius(0);
     panel()->setOutline(Qt::white);
 
+    // The whole dialog takes the check-out dialog size; the body what the
+    // title and the buttons leave of it.
     const QSizeF reference = DynamicSize::dynamicSize(hostSize().height()).checkOutDialog;
-    const int width = std::min(qRound(reference.width() * 1.3), hostSize().width() - 40);
-    const int bodyHeight = std::min(qRound(reference.height()), hostSize().height() - 260);
+    const int width = std::min(qRound(reference.width()), hostSize().width() - 40);
+    const int height = std::min(qRound(reference.height()), hostSize().height() - 40);
+    constexpr int kMargin = 24;
+    constexpr int kButtonGap = 32;
+    QWidget* title = TitleWidgets::titleBand(text(S::current().pay_by_cash_dialog_title()));
+    QWidget* buttonRow = buttons();
+    const int bodyHeight =
+        std::max(240, height - 2 * kMargin - title->sizeHint().height() - kButtonGap - buttonRow->sizeHint().height());
 
     NumericKeyBoard::Params keys;
     keys.controller = receivedCash_;
@@ -92,17 +139,17 @@ CashMethodDialog::CashMethodDialog(QWidget* context, Sale sale, const AppScope& 
     auto* halves = new QHBoxLayout(body);
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(24);
-    const int leftWidth = (width - 48 - 24) / 2;
+    const int leftWidth = (width - 2 * kMargin - 24) / 2;
     halves->addWidget(leftView(leftWidth), 1);
     halves->addWidget(keypad_, 1);
 
     QVBoxLayout* layout = panelLayout();
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(0);
-    layout->addWidget(TitleWidgets::titleBand(text(S::current().pay_by_cash_dialog_title())));
+    layout->addWidget(title);
     layout->addWidget(body);
-    layout->addSpacing(32);
-    layout->addWidget(buttons());
+    layout->addSpacing(kButtonGap);
+    layout->addWidget(buttonRow);
     panel()->setFixedWidth(width);
 
     connect(receivedCash_, &TextEditingController::textChanged, this,

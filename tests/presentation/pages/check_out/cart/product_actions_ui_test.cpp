@@ -261,6 +261,7 @@ TEST_F(ProductActionsTest, TheDetailShowsTheProductAndWhatIsReadForIt) {
     settle();
     EXPECT_EQ(dialog->valueOf(QStringLiteral("category")), QString());
     EXPECT_EQ(dialog->valueOf(QStringLiteral("manufacturer")), QString());
+    EXPECT_EQ(dialog->valueOf(QStringLiteral("expiry")), QString()) << "no shelf life, no 0";
     EXPECT_EQ(dialog->recommendedCount(), 0);
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("selfMedication")), nullptr);
     shown = picturesOf(dialog);

@@ -60,10 +60,19 @@ TEST_F(HistoryDetailTest, ATappedRowShowsTheSaleAsItWasSoldAndCloseGivesTheScanA
     for (const auto& [row, text] : totals) EXPECT_EQ(dialog->totalValue(row)->text().toStdString(), text) << row;
     EXPECT_EQ(order.finalBill(), 850 + 4000 - 200 + order.tax8Value() + order.tax10Value());
     test::saveOverPng(stage.window(), dialog, QStringLiteral("history_detail_dialog"));
-    // The totals and the buttons below, scrolled into view.
-    dialog->closeButton()->setFocus();
+    // "Close" and "Print invoice" stand in the dialog unscrolled; the rows scroll above them.
     auto* content = dialog->findChild<QScrollArea*>(QStringLiteral("historyDetailContent"));
     ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->verticalScrollBar()->value(), 0);
+    const QRect panel(dialog->panel()->mapTo(stage.window(), QPoint(0, 0)), dialog->panel()->size());
+    for (QWidget* button :
+         {static_cast<QWidget*>(dialog->closeButton()), static_cast<QWidget*>(dialog->printButton())}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(panel.contains(QRect(button->mapTo(stage.window(), QPoint(0, 0)), button->size())));
+        EXPECT_FALSE(content->widget()->isAncestorOf(button)) << "not among the rows that scroll";
+    }
+    EXPECT_TRUE(stage.window()->rect().contains(panel));
+    // The totals, scrolled into view.
     content->verticalScrollBar()->setValue(content->verticalScrollBar()->maximum());
     test::saveOverPng(stage.window(), dialog, QStringLiteral("history_detail_dialog_totals"));
 

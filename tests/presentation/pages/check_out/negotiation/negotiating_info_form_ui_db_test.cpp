@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,7 +124,8 @@ public:
 
     CustomerDto otherMember() { return registry.get<LocalCustomerRepository>().getById(8); }
 
-    test::Stage stage{QSize(1600, 900)};
+    // The register's window.
+    test::Stage stage{QSize(1624, 824)};
     std::optional<NegotiatingInfoForm::Negotiated> outcome;
     bool closed = false;
 };
@@ -232,6 +234,16 @@ TEST_F(NegotiatingInfoFormTest, PriceOutsideTheRangeIsRefusedAndAFailedSaveKeeps
             settleAll();
             EXPECT_FALSE(closed);
             EXPECT_EQ(count("strategy_products"), 0);
+            // The red message stands whole in the column, not cut at its foot.
+            auto* message = form->findChild<QLabel*>(QStringLiteral("priceMessage"));
+            ASSERT_NE(message, nullptr);
+            QScrollArea* column = nullptr;
+            for (QWidget* up = message; up && !column; up = up->parentWidget()) {
+                column = qobject_cast<QScrollArea*>(up);
+            }
+            ASSERT_NE(column, nullptr);
+            const QRect shown(message->mapTo(column->viewport(), QPoint(0, 0)), message->size());
+            EXPECT_TRUE(column->viewport()->rect().contains(shown)) << c.keys;
             test::saveOverPng(stage.window(), form, QStringLiteral("negotiation_form_refused"));
         }
     }
