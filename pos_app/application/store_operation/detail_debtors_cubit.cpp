@@ -1,23 +1,16 @@
 #include "application/store_operation/detail_debtors_cubit.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "application/failure_message.h"
+#include "domain/core/date_time_format.h"
 #include "platform/debug_log.h"
 
 namespace pos {
 
 Json DetailDebtDetailData::getRows() const {
-    std::string date;
-    if (order.orderTimeRM) {
-        const auto p = order.orderTimeRM->toLocal().parts();
-        char text[32];
-        std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", p.year, p.month, p.day, p.hour, p.minute);
-        date = text;
-    }
     Json row = Json::object();
-    row["date"] = date;
+    row["date"] = order.orderTimeRM ? DateTimeFormat::format(*order.orderTimeRM, "yyyy/MM/dd HH:mm") : "";
     row["code"] = order.codeRM.value_or("");
     row["total_debt"] = order.finalBill();
     row["select_detail"] = -1;

@@ -14,11 +14,12 @@ namespace pos {
 class LocalPeripheralRepository {
 public:
     virtual ~LocalPeripheralRepository() = default;
-    // Stores the devices (a known one is reused), links them to the register
-    // and answers the peripheral ids of the links made. An empty list fails
-    // with StateError, an empty register id with MissingRegisterIdError,
-    // both before anything is stored. The reads answer nothing for an empty
-    // register id.
+    // Stores the devices (a known one is reused), links every one of them to
+    // the register and answers the peripheral ids of the links made; a device
+    // that cannot be stored or linked fails the call with StateError. An
+    // empty list fails with StateError, an empty register id with
+    // MissingRegisterIdError, both before anything is stored. The reads
+    // answer nothing for an empty register id.
     virtual std::vector<int64_t> setDeviceLinkToPos(const std::vector<PeripheralDto>& peripherals,
                                                     const std::string& posId) = 0;
     virtual std::vector<PosPeripheralLinkDto> getPosPeripheralLinkByPosId(const std::string& posId) = 0;

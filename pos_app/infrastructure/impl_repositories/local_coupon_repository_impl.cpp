@@ -21,9 +21,7 @@ std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string&
         query.orderBy("code");
         query.thenBy("id", true);
         query.limit = 1;
-        auto found = firstRowOrNone(dataSource_.read(query));
-        if (found) *found = withReadTimes(std::move(*found));
-        return found;
+        return firstRowOrNone(dataSource_.read(query));
     } catch (const std::exception& e) {
         // A lookup that failed says nothing about the coupon: it must not
         // read as "no such coupon".
@@ -84,9 +82,7 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<Co
         " ON CONFLICT (id) DO UPDATE SET discount_amount = EXCLUDED.discount_amount,"
         " invoice_id = EXCLUDED.invoice_id, amount_condition = EXCLUDED.amount_condition";
     debugLog()->debug("rawQuery: {}", statement->text);
-    auto stored = dataSource_.readStatement(*statement, keys);
-    for (auto& coupon : stored) coupon = withReadTimes(std::move(coupon));
-    return stored;
+    return dataSource_.readStatement(*statement, keys);
 }
 
 std::vector<CouponDto> LocalCouponRepositoryImpl::findByInvoiceUuid(const std::string& orderId) {
@@ -102,7 +98,7 @@ std::vector<CouponDto> LocalCouponRepositoryImpl::findByInvoiceUuid(const std::s
         statement.bind(orderId);
     std::vector<CouponDto> coupons;
     for (const auto& row : dataSource_.access().query(statement)) {
-        auto coupon = withReadTimes(fromJson<CouponDto>(row));
+        auto coupon = fromJson<CouponDto>(row);
         const auto url = row.find("f2.url");
         if (url != row.end() && url->is_string()) coupon.setImageUrl(url->get<std::string>());
         coupons.push_back(std::move(coupon));

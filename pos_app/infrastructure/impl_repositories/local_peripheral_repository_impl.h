@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "domain/repositories/local_peripheral_repository.h"
 #include "infrastructure/data_sources/local_data_sources.h"
 
@@ -19,6 +21,10 @@ public:
     void deletePosPeripheralLink(const std::string& posId) override;
 
 private:
+    // The device's row, known by its printer id or by its vendor and product ids.
+    std::optional<PeripheralDto> storedRowOf(const PeripheralDto& peripheral);
+    // The device stored as a new row; empty when a row of it came first.
+    std::vector<PeripheralDto> storeRow(const PeripheralDto& peripheral);
     std::vector<PeripheralDto> peripheralsOf(const std::vector<PosPeripheralLinkDto>& links);
 
     LocalPeripheralDataSource peripherals_;

@@ -1,7 +1,5 @@
 #include "infrastructure/impl_repositories/local_reserved_coupon_link_repository_impl.h"
 
-#include "infrastructure/impl_repositories/coupon_times.h"
-
 namespace pos {
 
 std::vector<ReservedCouponLinkDto> LocalReservedCouponLinkRepositoryImpl::insert(
@@ -21,9 +19,7 @@ std::vector<Json> LocalReservedCouponLinkRepositoryImpl::getByReservedIdJoinWith
         " FROM reserved_coupon_links rcp JOIN LATERAL (SELECT * FROM coupons WHERE code = rcp.coupon_code"
         " ORDER BY code, id DESC LIMIT 1) c ON true WHERE rcp.reserved_id = " +
         statement.bind(reservedId) + " ORDER BY rcp.\"index\", rcp.id";
-    auto rows = dataSource_.access().query(statement);
-    for (auto& row : rows) row = withReadTimes(std::move(row));
-    return rows;
+    return dataSource_.access().query(statement);
 }
 
 void LocalReservedCouponLinkRepositoryImpl::createDB() { dataSource_.create(); }

@@ -27,8 +27,10 @@ bool digits(std::string_view s) {
 }
 
 // The client's date and time form: "yyyy-MM-dd HH:mm:ss.mmm", three more
-// digits when there are microseconds, and "Z". A value without a zone keeps
-// its wall-clock digits; one with a zone is moved to UTC.
+// digits when there are microseconds. A value without a zone is the
+// register's wall-clock time and stays so, without a zone, so that it reads
+// back as the local time it was written at; one with a zone is moved to UTC
+// and ends in "Z".
 std::optional<std::string> dateTimeText(std::string_view value, Oid type) {
     if (type == kTimestampTz) {
         auto parsed = DateTime::tryParse(value);
@@ -49,7 +51,7 @@ std::optional<std::string> dateTimeText(std::string_view value, Oid type) {
     if (value.size() < 10 || !digits(value.substr(0, 4)) || value[4] != '-' || value[7] != '-') return std::nullopt;
     std::string text(value.substr(0, 10));
     std::string_view rest = value.substr(10);
-    if (rest.empty()) return text + " 00:00:00.000Z";
+    if (rest.empty()) return text + " 00:00:00.000";
     if (rest.size() < 9 || rest[0] != ' ' || rest[3] != ':' || rest[6] != ':') return std::nullopt;
     text += std::string(rest.substr(0, 9));
     std::string fraction;
@@ -60,7 +62,7 @@ std::optional<std::string> dateTimeText(std::string_view value, Oid type) {
     fraction.resize(6, '0');
     text += "." + fraction.substr(0, 3);
     if (fraction.substr(3) != "000") text += fraction.substr(3);
-    return text + "Z";
+    return text;
 }
 
 Json cellValue(const PGresult* result, int row, int column) {

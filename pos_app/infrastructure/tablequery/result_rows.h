@@ -50,11 +50,11 @@ private:
 //
 // The conversions: a bytea becomes a list of integers 0 to 255; a numeric
 // stays its decimal text; a uuid is its text; a date or a timestamp becomes
-// "yyyy-MM-dd HH:mm:ss.mmm" (three more digits when there are microseconds)
-// followed by "Z", a timestamp with a zone moved to UTC first; integers,
-// reals, booleans and JSON become their JSON values; anything else is its
-// text. Numbers are read in the C locale's form, whatever the process's
-// locale.
+// "yyyy-MM-dd HH:mm:ss.mmm" (three more digits when there are microseconds),
+// its wall-clock time as stored and without a zone, while a timestamp with a
+// zone is moved to UTC and followed by "Z"; integers, reals, booleans and
+// JSON become their JSON values; anything else is its text. Numbers are read
+// in the C locale's form, whatever the process's locale.
 class ResultRows {
 public:
     // `kept`: the statement's columns as worked out before, used when they

@@ -92,7 +92,7 @@ TEST_F(CheckOutServiceDbTest, PaidCartIsStoredAsHeaderLineAndCouponLink) {
 
     const auto header = committed("SELECT * FROM orders")[0];
     EXPECT_EQ(header["id"], *order->uuidRM);
-    EXPECT_EQ(header["order_time"], "2024-03-01 09:00:00.000Z") << "the register's wall-clock time";
+    EXPECT_EQ(header["order_time"], "2024-03-01 09:00:00.000") << "the register's wall-clock time";
     EXPECT_EQ(header["code"], "20240301000000");
     EXPECT_EQ(header["user_code"], kCashierCode);
     EXPECT_EQ(header["user_name"], "タナカ");
@@ -202,7 +202,7 @@ TEST_F(CheckOutServiceDbTest, OrderCodesCountTheRegistersDay) {
     EXPECT_EQ(codeOfASale(), "20240302000000");
     const auto afterMidnight = committed("SELECT order_time FROM orders WHERE code = '20240302000000'");
     ASSERT_EQ(afterMidnight.size(), 1u);
-    EXPECT_EQ(afterMidnight[0]["order_time"], "2024-03-02 00:00:01.000Z");
+    EXPECT_EQ(afterMidnight[0]["order_time"], "2024-03-02 00:00:01.000");
 }
 
 // A clock that answers the instants it is given, one a read, and then stays
@@ -243,7 +243,7 @@ TEST_F(CheckOutServiceDbTest, ASaleAcrossMidnightTakesItsCodesDayAndNumberFromOn
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0]["code"], "20240301000000");
     EXPECT_EQ(stored[1]["code"], "20240301000001");
-    EXPECT_EQ(stored[1]["order_time"], "2024-03-01 23:59:59.999Z");
+    EXPECT_EQ(stored[1]["order_time"], "2024-03-01 23:59:59.999");
 }
 
 TEST_F(CheckOutServiceDbTest, ASaleUndoneLeavesNoCodeToBeDrawnAgain) {

@@ -111,8 +111,8 @@ TEST_F(ActivityLogRepositoriesTest, UpdateSetsOnlyTheValuesGiven) {
     }
     const auto row = logRow(id);
     EXPECT_EQ(row["ending_cash"], 0);
-    EXPECT_EQ(row["closing_time"], "2024-03-01 21:30:00.000Z");
-    EXPECT_EQ(row["login_time"], "2024-03-01 13:00:00.000Z");
+    EXPECT_EQ(row["closing_time"], "2024-03-01 21:30:00.000");
+    EXPECT_EQ(row["login_time"], "2024-03-01 13:00:00.000");
 }
 
 TEST_F(ActivityLogRepositoriesTest, OpenWorkingPeriodsAreThoseWithoutAnEnd) {
@@ -142,8 +142,8 @@ TEST_F(ActivityLogRepositoriesTest, OpenWorkingPeriodsAreThoseWithoutAnEnd) {
         *first.uuidRM + "'")[0];
     EXPECT_EQ(row["user_id"], 5);
     EXPECT_EQ(row["store_id"], 1);
-    EXPECT_EQ(row["start_working_time"], "2024-03-01 09:00:00.000Z");
-    EXPECT_EQ(row["end_working_time"], "2024-03-01 21:00:00.000Z");
+    EXPECT_EQ(row["start_working_time"], "2024-03-01 09:00:00.000");
+    EXPECT_EQ(row["end_working_time"], "2024-03-01 21:00:00.000");
 }
 
 TEST_F(ActivityLogRepositoriesTest, SalesOfADayAreReadThroughTheirLinks) {

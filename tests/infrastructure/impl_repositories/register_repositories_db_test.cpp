@@ -327,6 +327,61 @@ TEST_F(PeripheralRepositoryTest, AnEmptyRegisterIdStoresNothingAndHasNoDevices) 
     EXPECT_EQ(peripherals.getPosPeripheralLinkByPosId(posA).size(), 1u);
 }
 
+TEST_F(PeripheralRepositoryTest, EveryTickedDeviceIsLinkedWhenMakersOrSerialsRepeat) {
+    // The table keeps makers and serials unique; devices are known by their ids.
+    auto device = [](const std::string& name, int64_t product, const std::string& maker, const std::string& serial) {
+        PeripheralDto p = usb(0x0A12, product, serial);
+        p.nameRM = name;
+        p.manufacturerRM = maker;
+        return p;
+    };
+    const auto scanner = device("Scanner", 1, "Acme", "S-1");
+    const auto display = device("Display", 2, "Acme", "S-2");
+    const auto keyboard = device("Keyboard", 3, "Other", "");
+    const auto drawer = device("Drawer", 4, "Third", "");
+    struct Case {
+        const char* name;
+        std::vector<PeripheralDto> earlier;  // linked to the other register first
+        std::vector<PeripheralDto> ticked;
+    };
+    const std::vector<Case> cases = {
+        {"a scanner and a display of one maker", {}, {scanner, display}},
+        {"two devices without a serial", {}, {keyboard, drawer}},
+        {"the maker's scanner already stored for another register", {scanner}, {display, scanner}},
+        {"all of them and a printer", {}, {scanner, display, keyboard, drawer, printer("RP-01")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.exec("TRUNCATE peripheral, pos_peripheral_link RESTART IDENTITY");
+        if (!c.earlier.empty()) peripherals.setDeviceLinkToPos(c.earlier, posB);
+
+        EXPECT_EQ(peripherals.setDeviceLinkToPos(c.ticked, posA).size(), c.ticked.size());
+        std::set<std::string> ticked;
+        for (const auto& p : c.ticked) ticked.insert(p.nameRM.value_or(""));
+        std::set<std::string> linked;
+        for (const auto& p : peripherals.getByPosId(posA)) linked.insert(p.nameRM.value_or(""));
+        EXPECT_EQ(linked, ticked);
+        std::set<std::string> matched;
+        for (const auto& p : peripherals.getMatchDevices(c.ticked, posA)) matched.insert(p.nameRM.value_or(""));
+        EXPECT_EQ(matched, ticked) << "the morning check finds each of them";
+
+        // Linked again, each device keeps its one row.
+        peripherals.deletePosPeripheralLink(posA);
+        peripherals.setDeviceLinkToPos(c.ticked, posA);
+        EXPECT_EQ(store.rows("SELECT count(DISTINCT peripheral_id) AS n FROM pos_peripheral_link WHERE pos_id = '" +
+                             posA + "'")[0]["n"],
+                  static_cast<int64_t>(c.ticked.size()));
+        EXPECT_EQ(store.rows("SELECT count(*) AS n FROM peripheral")[0]["n"], static_cast<int64_t>(ticked.size()));
+    }
+    // The first of a maker keeps its maker; the next keeps its name and ids.
+    const auto rows = store.rows(
+        "SELECT name, manufacturer FROM peripheral WHERE name IN ('Scanner', 'Display')"
+        " ORDER BY id");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["manufacturer"], "Acme");
+    EXPECT_TRUE(rows[1]["manufacturer"].is_null());
+}
+
 TEST(PaymentMethodRepository, CashIsMethodOneAndAMissingMethodIsNoElement) {
     test::StoreDatabase store;
     LocalPaymentMethodRepositoryImpl methods(store.registry);

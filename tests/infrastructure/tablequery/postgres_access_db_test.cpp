@@ -48,10 +48,10 @@ TEST_F(PostgresAccessTest, RowValuesConvertedByColumnType) {
         {"1.5::float8", 1.5},
         {"'-12.50'::numeric", "-12.50"},
         {"'7f1c2f64-3b0e-4a53-9bd4-0d2d2b9e5c11'::uuid", "7f1c2f64-3b0e-4a53-9bd4-0d2d2b9e5c11"},
-        {"'2024-03-01'::date", "2024-03-01 00:00:00.000Z"},
-        {"'2024-03-01 12:34:56'::timestamp", "2024-03-01 12:34:56.000Z"},
-        {"'2024-03-01 12:34:56.12'::timestamp", "2024-03-01 12:34:56.120Z"},
-        {"'2024-03-01 12:34:56.123456'::timestamp", "2024-03-01 12:34:56.123456Z"},
+        {"'2024-03-01'::date", "2024-03-01 00:00:00.000"},
+        {"'2024-03-01 12:34:56'::timestamp", "2024-03-01 12:34:56.000"},
+        {"'2024-03-01 12:34:56.12'::timestamp", "2024-03-01 12:34:56.120"},
+        {"'2024-03-01 12:34:56.123456'::timestamp", "2024-03-01 12:34:56.123456"},
         {"'2024-03-01 08:00:00+09'::timestamptz", "2024-02-29 23:00:00.000Z"},
         {"'\\x00ff10'::bytea", Json::array({0, 255, 16})},
         {"'[\"4901234567894\", \"49123456\"]'::jsonb", Json::array({"4901234567894", "49123456"})},
@@ -128,7 +128,7 @@ TEST_F(PostgresAccessTest, UntypedParametersMeetTheColumnType) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["n"], 5000000000LL);
     EXPECT_EQ(rows[0]["f"], true);
-    EXPECT_EQ(rows[0]["ts"], "2024-01-02 03:04:05.000Z");
+    EXPECT_EQ(rows[0]["ts"], "2024-01-02 03:04:05.000");
     EXPECT_TRUE(rows[0]["u"].is_null());
     // An absent uuid is NULL; the empty text is no uuid at all.
     EXPECT_THROW(access.query("INSERT INTO typed (u) VALUES ($1)", {}, {""}), DatabaseError);
@@ -261,7 +261,7 @@ TEST_F(PostgresAccessTest, ALostConnectionFailsOneStatementAndIsOpenedAgainAtThe
     const auto second = backendOf(access);
     EXPECT_NE(second, first);
     // The new session has the settings the conversions rely on.
-    EXPECT_EQ(access.query("SELECT '2024-03-01 12:34:56'::timestamp AS v").at(0)["v"], "2024-03-01 12:34:56.000Z");
+    EXPECT_EQ(access.query("SELECT '2024-03-01 12:34:56'::timestamp AS v").at(0)["v"], "2024-03-01 12:34:56.000");
 
     terminate(second);
     EXPECT_THROW(access.transaction([&] { access.query("SELECT 1"); }), DatabaseConnectionLostError);

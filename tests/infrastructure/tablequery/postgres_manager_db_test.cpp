@@ -83,7 +83,7 @@ TEST_F(PostgresManagerTest, InsertAnswersTheStoredRowsWithTheirIds) {
     EXPECT_EQ(stored[1].nameRM, "二番目 'quoted' 100%_");
     // The timestamp comes back as the client's UTC-marked text of the stored digits.
     const auto raw = table.access().query("SELECT made_at FROM gadgets LIMIT 1");
-    EXPECT_EQ(raw.at(0)["made_at"], "2024-03-01 09:30:00.000Z");
+    EXPECT_EQ(raw.at(0)["made_at"], "2024-03-01 09:30:00.000");
 
     const auto text = log.text();
     // One text for any two gadgets: an absent value is bound as NULL too.
@@ -103,9 +103,9 @@ TEST_F(PostgresManagerTest, InsertedValuesAreStoredAsTheRecordsMapHoldsThem) {
     };
     const Case cases[] = {
         {"every value", gadget("a", 7, "7c9e6679-7425-40de-944b-e07fc1f90ae7"),
-         R"([7,"2024-03-01 09:30:00.000Z","7c9e6679-7425-40de-944b-e07fc1f90ae7"])"},
-        {"no order", gadget("b", 8), R"([8,"2024-03-01 09:30:00.000Z",null])"},
-        {"an empty order id", gadget("c", 9, ""), R"([9,"2024-03-01 09:30:00.000Z",null])"},
+         R"([7,"2024-03-01 09:30:00.000","7c9e6679-7425-40de-944b-e07fc1f90ae7"])"},
+        {"no order", gadget("b", 8), R"([8,"2024-03-01 09:30:00.000",null])"},
+        {"an empty order id", gadget("c", 9, ""), R"([9,"2024-03-01 09:30:00.000",null])"},
         {"nothing but the name", Gadget{std::nullopt, "d'\"%", std::nullopt, std::nullopt, std::nullopt},
          "[null,null,null]"},
     };

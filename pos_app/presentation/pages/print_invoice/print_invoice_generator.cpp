@@ -121,10 +121,13 @@ std::string money(int64_t amount) { return FormatMoneyInt::formatMoney(amount); 
 
 // The order time in the display language: the date by the skeleton yMMMEd,
 // two spaces, the time by the skeleton Hm ("2024年12月14日(土)  9:05").
-// Shown on the time's own clock: a time read back from the database carries
-// the register's wall-clock time marked as UTC, and moving it to the local
-// zone would print it hours off.
+// Printed with the time's own wall-clock digits, as the register wrote them:
+// the formatter works on those digits in GMT, so no zone can move them.
 std::string orderTimeText(const DateTime& time) {
+    const auto p = time.parts();
+    const int64_t wholeMilliseconds =
+        DateTime::utc(p.year, p.month, p.day, p.hour, p.minute, p.second, p.millisecond).microsecondsSinceEpoch() /
+        1000;
     const std::string localeName = MessageRegistry::instance().defaultLocale();
     const icu::Locale locale(localeName.c_str());
     UErrorCode status = U_ZERO_ERROR;
@@ -135,9 +138,8 @@ std::string orderTimeText(const DateTime& time) {
         UErrorCode error = U_ZERO_ERROR;
         const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(skeleton), error);
         icu::SimpleDateFormat formatter(pattern, locale, error);
-        if (time.isUtc()) formatter.setTimeZone(*icu::TimeZone::getGMT());
+        formatter.setTimeZone(*icu::TimeZone::getGMT());
         icu::UnicodeString out;
-        const int64_t wholeMilliseconds = time.microsecondsSinceEpoch() / 1000;
         formatter.format(static_cast<UDate>(wholeMilliseconds), out);
         if (U_FAILURE(error)) throw ReceiptError("the order time cannot be formatted");
         std::string text;

@@ -170,6 +170,18 @@ TEST_F(ConfigStoreInfoPageTest, ASecondTapAfterTheSaveEndedStoresNothingMore) {
     EXPECT_EQ(linkedProducts(), (std::vector<std::string>{"1"}));
 }
 
+TEST_F(ConfigStoreInfoPageTest, AScannerAndADisplayOfOneMakerAreBothLinked) {
+    usb->answer({{device(0x0A12, 1, "Acme", "Scanner"), device(0x0A12, 5, "Acme", "Display")}});
+    open();
+    chooseStore(3);
+    for (auto* row : page->devices()->rows()) row->toggle();
+    confirmButton()->click();
+    ASSERT_TRUE(waitFor([this] { return !navigationSeen.empty(); }));
+    EXPECT_EQ(navigationSeen.back(), AuthNavigationState::unAuthorized);
+    EXPECT_NE(openDialog<ConfirmDialog>(), nullptr);
+    EXPECT_EQ(linkedProducts(), (std::vector<std::string>{"1", "5"})) << "the page said it saved both";
+}
+
 TEST_F(ConfigStoreInfoPageTest, AFailedSaveShowsItsMessageAndLeavesThePageAsItWas) {
     struct Case {
         const char* what;

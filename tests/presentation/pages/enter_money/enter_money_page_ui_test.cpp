@@ -219,7 +219,7 @@ TEST_F(EnterMoneyPageTest, DetailOpensTheDebtorsTenNewestOrdersOfTheYearAndClose
     const auto& items = itemsOf(detail->cubit().state());
     ASSERT_EQ(items.size(), 10u) << "ten of the eleven orders of the year";
     EXPECT_EQ(items[0].getRows()["code"], "P10") << "newest first";
-    EXPECT_EQ(items[0].getRows()["date"], "2024/02/20 20:00");
+    EXPECT_EQ(items[0].getRows()["date"], "2024/02/20 11:00") << "as stored, no zone added";
     EXPECT_EQ(items[9].getRows()["code"], "P1");
     EXPECT_EQ(items[9].getRows()["total_debt"], 0) << "an order without a final bill";
     EXPECT_EQ(detail->loadingLayer(), nullptr);

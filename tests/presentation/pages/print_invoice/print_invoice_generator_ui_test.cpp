@@ -172,8 +172,8 @@ TEST_F(PrintInvoiceGeneratorTest, PaymentRowsFollowTheOrdersStatusAndCard) {
 }
 
 TEST_F(PrintInvoiceGeneratorTest, TheOrderTimeIsPrintedAsTheRegistersClockShowedIt) {
-    // A stored order comes back from the database with its wall-clock time
-    // marked as UTC; one built by the register is local. Both print as kept.
+    // A time prints with its own wall-clock digits, whatever zone it is
+    // marked with: no zone moves it.
     const struct {
         const char* name;
         std::optional<DateTime> orderTime;
@@ -184,7 +184,7 @@ TEST_F(PrintInvoiceGeneratorTest, TheOrderTimeIsPrintedAsTheRegistersClockShowed
          DateTime::local(2026, 12, 15, 21, 5),
          DateTime::local(2026, 12, 15, 21, 6),
          {"2026年12月15日(火)", "21:05"}},
-        {"read back from the database",
+        {"marked UTC",
          DateTime::utc(2026, 12, 15, 21, 5),
          DateTime::local(2026, 12, 15, 21, 6),
          {"2026年12月15日(火)", "21:05"}},

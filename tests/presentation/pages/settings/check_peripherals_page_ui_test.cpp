@@ -121,6 +121,34 @@ TEST_F(CheckPeripheralsPageTest, ASaveLinksExactlyTheTickedDevicesAndReturnsToTh
     EXPECT_EQ(linkedNames(), (std::vector<std::string>{"Drawer"})) << "every earlier link is gone";
 }
 
+TEST_F(CheckPeripheralsPageTest, TwoDevicesOfOneMakerAreBothLinkedAndCheckedTheNextMorning) {
+    // One maker, and no serial on either, as many scanners and displays answer.
+    auto acme = [](uint16_t product, const std::string& name) {
+        return USBDeviceInfo{.vendorId = 0x0B00,
+                             .productId = product,
+                             .serialNumber = "",
+                             .manufacturerString = "Acme",
+                             .productString = name};
+    };
+    usb->answer({{acme(7, "Hand scanner"), acme(8, "Customer display")}});
+    open();
+    const auto rows = page->devices()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    rows[0]->toggle();
+    rows[1]->toggle();
+    confirmButton()->click();
+    ASSERT_TRUE(waitFor([this] { return navigator->currentRouteName() == QString::fromLatin1(routes::mainMenuPage); }));
+    auto* notice = openDialog<BaseDialog>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(shows(notice, S::current().msg_success_peripherals_device()));
+    EXPECT_EQ(linkedNames(), (std::vector<std::string>{"Hand scanner", "Customer display"}))
+        << "the page said it saved both";
+    const std::vector<PeripheralDto> attached = {
+        PeripheralDto{.nameRM = "Hand scanner", .productIdRM = 7, .vendorIdRM = 0x0B00},
+        PeripheralDto{.nameRM = "Customer display", .productIdRM = 8, .vendorIdRM = 0x0B00}};
+    EXPECT_EQ(scope.peripherals->match(attached, posId).size(), 2u) << "the morning check finds both";
+}
+
 TEST_F(CheckPeripheralsPageTest, AFailedSaveKeepsTheOldLinksAndThePage) {
     open();
     page->devices()->rows()[2]->toggle();

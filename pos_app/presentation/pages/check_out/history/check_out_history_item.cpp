@@ -1,12 +1,11 @@
 #include "presentation/pages/check_out/history/check_out_history_item.h"
 
-#include <cstdio>
-
 #include <QDate>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
 #include "design_system_widgets/styled_label.h"
+#include "domain/core/date_time_format.h"
 #include "domain/utils/currency.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -17,13 +16,10 @@ namespace {
 // As the tab labels above the list.
 constexpr double kTextSize = 14;
 
-// "yyyy/MM/dd" of the sale, in the register's time; today when it has no time.
+// "yyyy/MM/dd" of the sale as the register wrote it; today when it has no time.
 QString dayOf(const OrderDto& order) {
     if (!order.orderTimeRM) return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-    const auto p = order.orderTimeRM->toLocal().parts();
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d", p.year, p.month, p.day);
-    return QString::fromLatin1(text);
+    return QString::fromStdString(DateTimeFormat::format(*order.orderTimeRM, "yyyy/MM/dd"));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "presentation/pages/check_out/history/history_detail_dialog.h"
 
 #include "design_system_widgets/buttons/custom_button.h"
+#include "domain/core/date_time_format.h"
 #include "domain/utils/currency.h"
 #include "platform/cups_print_server.h"
 #include "presentation/pages/check_out/history/history_fixture.h"
+#include "presentation/pages/enter_money/list_of_debtors_page.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
+#include "presentation/shared_feature/table2/base_data_grid.h"
+#include "presentation/shared_feature/table2/table_grid_model.h"
 #include "support/pdf_tools.h"
 #include "support/print_invoice_fakes.h"
 #include "support/private_print_server.h"
@@ -104,6 +108,52 @@ TEST_F(HistoryReprintTest, ADoubleTapPrintsOneReceipt) {
 
     click(dialog->printButton());
     EXPECT_TRUE(waitFor([&] { return printer.jobsSoFar() == 2u; })) << "a later press prints again";
+}
+
+TEST_F(HistoryReprintTest, AnEveningSaleShowsTheDayAndTimeTheRegisterWroteOnEveryScreen) {
+    // 20:05 in Tokyo is 11:05 in UTC: a time moved by the zone would fall on
+    // the next day (05:05 on 2 March) or nine hours early.
+    clock->set(DateTime::local(2024, 3, 1, 20, 5).toTimePoint());
+    const OrderDto order = paid(cartOf({row(test::kHistoryTea)}));
+    EXPECT_EQ(committed("SELECT to_char(order_time, 'YYYY-MM-DD HH24:MI') AS t FROM orders")[0]["t"],
+              "2024-03-01 20:05")
+        << "the checkout writes the register's wall-clock time";
+
+    memberScanned();
+    ASSERT_EQ(history()->rows().size(), 1u);
+    EXPECT_EQ(history()->rows()[0]->date()->text(), QStringLiteral("2024/03/01")) << "the history row";
+
+    HistoryDetailDialog* dialog = openDetail(0);
+    ASSERT_NE(dialog, nullptr);
+    const auto* loaded = std::get_if<HistoryDetailLoaded>(&dialog->cubit().state());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->order.orderTimeRM.has_value());
+    EXPECT_EQ(DateTimeFormat::format(*loaded->order.orderTimeRM, "yyyy/MM/dd HH:mm"), "2024/03/01 20:05")
+        << "the order detail";
+    click(dialog->printButton());
+    ASSERT_TRUE(waitFor([&] { return printer.jobsSoFar() > 0; })) << "no receipt reached the printer";
+    const auto job = printer.waitForJob();
+    ASSERT_TRUE(job.has_value()) << "no receipt reached the printer";
+    const std::string receipt = test::PdfTools(*job).text();
+    EXPECT_NE(receipt.find(*order.codeRM), std::string::npos);
+    EXPECT_EQ(test::missingInOrder(receipt, {"2024年3月1日(金)", "20:05"}), "") << "the receipt";
+    settle();
+    dialog->finish(std::nullopt);
+    settle();
+
+    EnterMoneyCustomerDto debtor;
+    debtor.codeRM = kMember;
+    auto* debts = new ListOfDebtorsPage(scope, debtor, stage.window());
+    debts->setGeometry(stage.window()->rect());
+    debts->show();
+    ASSERT_TRUE(waitFor([&] { return std::holds_alternative<DetailLoaded>(debts->cubit().state()); }));
+    settle();
+    auto* grid = debts->table() ? debts->table()->findChild<BaseDataGrid*>() : nullptr;
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->gridModel()->rowCount(), 1);
+    EXPECT_EQ(grid->gridModel()->index(0, 0).data().toString(), QStringLiteral("2024/03/01 20:05"))
+        << "the debtor page";
+    delete debts;
 }
 
 }  // namespace
