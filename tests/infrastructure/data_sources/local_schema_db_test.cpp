@@ -12,6 +12,9 @@
 
 #include "infrastructure/data_sources/local_data_sources.h"
 #include "infrastructure/data_sources/local_tables.h"
+#include "infrastructure/impl_repositories/local_activity_log_order_links_repository_impl.h"
+#include "infrastructure/impl_repositories/local_activity_log_user_links_repository_impl.h"
+#include "infrastructure/impl_repositories/local_activity_logs_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
@@ -22,8 +25,11 @@
 #include "infrastructure/impl_repositories/local_reserved_coupon_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
+#include "infrastructure/impl_repositories/local_revenue_stat_repository_impl.h"
+#include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/impl_repositories/store_database.h"
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "platform/service_registry.h"
@@ -756,6 +762,60 @@ TEST(StartUpIndexes, EveryLookupOnTheRoadOfASaleIsIndexBacked) {
     test::PgResult priced(PQexec(conn.get(), "SET enable_seqscan = off; SET plan_cache_mode = force_generic_plan"));
     for (const auto& statement : statements) {
         if (statement == "BEGIN" || statement == "COMMIT" || statement == "ROLLBACK") continue;
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(sequentialScansOf(conn.get(), statement), std::set<std::string>{});
+    }
+}
+
+// What a cashier waits for besides the scans: the sale's link to the day's
+// log, the closing's figures, the member's purchase history, the debtors,
+// the revenue statistics and the finders' substring searches. None of them
+// may read a table whole, whatever the store's history holds.
+TEST(StartUpIndexes, EveryStatementOfTheDaysScreensIsIndexBacked) {
+    // The next start after the store server added its columns (the debtors'
+    // order status) makes the indexes that need them.
+    test::StoreDatabase store;
+    auto& registry = store.registry;
+    LocalSchema(registry).initializeLocalDataSource();
+    const std::string log = "0b8e4f3a-2222-4a2b-9c3d-123456789abc";
+    const std::string order = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
+    const std::string pos = "6f1c2a4e-0b7d-4c55-9a53-1e2f3a4b5c6d";
+
+    test::LogCapture captured;
+    auto tolerate = [](const std::function<void()>& statement) {
+        try {
+            statement();
+        } catch (const std::exception&) {
+            // Nothing is there: only the statement matters here.
+        }
+    };
+    tolerate([&] { LocalActivityLogsRepositoryImpl(registry).getByPosId(pos); });
+    tolerate([&] { LocalActivityLogOrderLinksRepositoryImpl(registry).insert({log, order, 1, std::nullopt}); });
+    tolerate([&] { LocalActivityLogOrderLinksRepositoryImpl(registry).getByActivity(log); });
+    tolerate(
+        [&] { LocalActivityLogOrderLinksRepositoryImpl(registry).findOnJoinActivityLogAndOrdersByOrderUuid(order); });
+    tolerate([&] { LocalActivityLogOrderLinksRepositoryImpl(registry).totalsByActivity(log); });
+    tolerate([&] { LocalActivityLogUserLinksRepositoryImpl(registry).getOpenDataByActivity(log); });
+    tolerate([&] { LocalWithdrawalRepositoryImpl(registry).getByActivityLog(log); });
+    tolerate([&] {
+        LocalOrderRepositoryImpl(registry).getByCustomerCodeWhereTimeRage("M1", DateTime::local(2024, 3, 1, 9), 17, 0,
+                                                                          DateTime::local(2023, 3, 1, 9));
+    });
+    tolerate([&] { LocalSearchCustomerRepositoryImpl(registry).getDebtors(20, 0); });
+    tolerate([&] { LocalSearchCustomerRepositoryImpl(registry).getAllDebtors(); });
+    tolerate([&] { LocalSearchCustomerRepositoryImpl(registry).getCustomerByFilter(20, 0, "090"); });
+    tolerate([&] { LocalRevenueStatRepositoryImpl(registry).getByUserId(RevenueType::all, 7); });
+    tolerate([&] { LocalProductRepositoryImpl(registry).getPageByCodeJoinToFindUnitAndImageUrl("123", 20, 0); });
+    tolerate(
+        [&] { LocalProductRepositoryImpl(registry).getPageByNameFullSize25JoinToFindUnitAndImageUrl("茶", 20, 0); });
+    tolerate([&] { LocalProductRepositoryImpl(registry).getPageByCodeAndNegotiable("123", 5, 0); });
+    tolerate([&] { LocalProductRepositoryImpl(registry).getPageByNameFullSize25AndNegotiable("茶", 5, 0); });
+
+    const auto statements = statementsIn(captured.text());
+    ASSERT_GE(statements.size(), 16u);
+    auto conn = store.db.connect();
+    test::PgResult priced(PQexec(conn.get(), "SET enable_seqscan = off; SET plan_cache_mode = force_generic_plan"));
+    for (const auto& statement : statements) {
         SCOPED_TRACE(statement);
         EXPECT_EQ(sequentialScansOf(conn.get(), statement), std::set<std::string>{});
     }
