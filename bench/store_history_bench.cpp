@@ -85,7 +85,7 @@ public:
         bare->prepare("link",
                       "INSERT INTO activity_log_order_links (activity_log_id, order_id, store_id)"
                       " VALUES ($1::uuid, $2::uuid, $3::int)");
-        // The closing's figures in one join, each sale once.
+        // The closing's figures in one join, each sale once, each fetched by its key.
         bare->prepare(
             "closing",
             "SELECT count(*) AS sales, sum(o.total_bill) AS total_bill,"
@@ -99,7 +99,7 @@ public:
             " sum(o.used_point) FILTER (WHERE o.used_point >= 1) AS points,"
             " count(*) FILTER (WHERE o.used_point >= 1) AS point_count"
             " FROM (SELECT DISTINCT order_id FROM activity_log_order_links WHERE activity_log_id = $1::uuid) l"
-            " JOIN orders o ON o.id = l.order_id");
+            " JOIN LATERAL (SELECT * FROM orders WHERE id = l.order_id LIMIT 1) o ON true");
     }
 
     pos::ActivityLogsService& logs() { return db_.registry.get<pos::ActivityLogsService>(); }

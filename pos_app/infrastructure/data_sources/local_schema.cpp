@@ -58,11 +58,12 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"idx_products_product_links_inv", "products_product_links", "inv_product_id"},
     {"idx_files_related_morphs_related", "files_related_morphs", "related_id, related_type, field"},
     {"idx_resources_key", "resources", "key"},  // a found product's unit
-    {"idx_customers_code", "customers", "code"},
-    // A member's first rank link, as the card look-up and the debtors read it.
+    // Member and staff cards: the first member or user with the code, and its
+    // first rank or role link, each in index order.
+    {"idx_customers_code_first", "customers", "code, id"},
     {"idx_customers_rank_links_customer_first", "customers_rank_links", "customer_id, id"},
-    {"idx_up_users_user_code", "up_users", "user_code"},
-    {"idx_up_users_role_links_user", "up_users_role_links", "user_id"},
+    {"idx_up_users_user_code_first", "up_users", "user_code, id"},
+    {"idx_up_users_role_links_user_first", "up_users_role_links", "user_id, id"},
     {"idx_coupons_code", "coupons", "code"},
     {"idx_coupons_invoice_id", "coupons", "invoice_id"},  // the coupons a receipt prints
     {"idx_coupons_coupon_policy_links_coupon", "coupons_coupon_policy_links", "coupon_id"},

@@ -59,7 +59,9 @@ std::vector<OrderDto> LocalActivityLogOrderLinksRepositoryImpl::findOnJoinActivi
 LinkedSalesTotals LocalActivityLogOrderLinksRepositoryImpl::totalsByActivity(const std::string& activityLogId) {
     // The same rules as LinkedSalesTotals::of, summed by the server over the
     // log's links (each sale once) joined to the stored sales: an absent
-    // amount counts as 0, amounts are summed as bigint.
+    // amount counts as 0, amounts are summed as bigint. Each sale is fetched
+    // by its key (the lateral read cannot become a hash join), so the cost
+    // follows the day's sales, never the year of sales before them.
     Statement statement;
     const std::string cash =
         "o.payment_method_id = " + statement.bind(LinkedSalesTotals::kCashPaymentMethodId) + " AND p.paid > 0";
@@ -76,7 +78,7 @@ LinkedSalesTotals LocalActivityLogOrderLinksRepositoryImpl::totalsByActivity(con
         " count(*) FILTER (WHERE o.used_point >= 1) AS point_count"
         " FROM (SELECT DISTINCT order_id FROM activity_log_order_links WHERE activity_log_id = " +
         statement.bind(activityLogId) +
-        "::uuid) l LEFT JOIN orders o ON o.id = l.order_id"
+        "::uuid) l LEFT JOIN LATERAL (SELECT s.* FROM orders s WHERE s.id = l.order_id LIMIT 1) o ON true"
         " CROSS JOIN LATERAL (SELECT coalesce(o.final_bill, 0)::bigint - coalesce(o.used_point, 0) AS paid) p";
     const auto rows = dataSource_.access().query(statement);
     if (rows.empty()) throw std::runtime_error("the sales' totals came back without a row");
