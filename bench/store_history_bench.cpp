@@ -69,7 +69,10 @@ std::string freshUuid(int64_t n) {
 class HistoryDatabase {
 public:
     HistoryDatabase() : db_("store_history_bench") {
+        // The store server's own columns, then the next start of the
+        // register, which indexes what needs them (the debtors' order status).
         pos::bench::run(db_.conn(), pos::bench::sqlFile("store_server_columns.sql"));
+        pos::DataSourceRegistration::schemaFor(db_.registry).initializeLocalDataSource();
         pos::bench::run(db_.conn(),
                         "INSERT INTO stores (id, store_code, name) VALUES (1, 'S001', '本店');"
                         "INSERT INTO up_users (id, username, name, name_kana, user_code)"

@@ -666,6 +666,31 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
     }
 }
 
+// A server where pg_trgm cannot be installed (here an object of the same
+// name stands in its way): start-up goes on, says so once, and the
+// substring searches still find what they find, without their index.
+TEST_F(LocalSchemaTest, WithoutPgTrgmStartUpGoesOnTheSearchesWorkAndTheLogSaysSoOnce) {
+    {
+        const char* socket = std::getenv("POS_PG_SOCKET");
+        ASSERT_NE(socket, nullptr);
+        auto admin = test::connectOrThrow(std::string("host=") + socket + " user=postgres dbname=" + db.name());
+        test::PgResult r(PQexec(admin.get(), "CREATE TYPE gtrgm AS (x int)"));
+        ASSERT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
+    }
+    test::LogCapture log;
+    EXPECT_NO_THROW(LocalSchema(registry).initializeLocalDataSource());
+    EXPECT_EQ(log.linesWith({"pg_trgm is not installed"}), 1);
+    EXPECT_TRUE(access().query("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'").empty());
+    EXPECT_TRUE(access().query("SELECT to_regclass('idx_products_code_trgm') IS NULL AS absent")[0]["absent"]);
+
+    access().execute(
+        "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage) VALUES"
+        " (1, '4901234567894', 'お茶', '静岡のお茶', 100, 8), (2, '4909876543210', 'お米', '新潟のお米', 900, 8)");
+    const auto found = LocalProductRepositoryImpl(registry).getPageByCodeAndNegotiable("3456", 5, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].codeRM, "4901234567894");
+}
+
 // The statements the register sent, as its debug log names them.
 std::set<std::string> statementsIn(const std::string& log) {
     std::set<std::string> statements;
