@@ -3,7 +3,8 @@
 // member search (CustomerService.searchPage, page 0) over 1,000,000 members,
 // for a term that many rows hold, one that few hold and one that none
 // holds. Each beside its bound in the same run: the same statement, indexed
-// as the program's start-up indexes it, prepared bare; the two in turns.
+// as the program's start-up indexes it, sent bare and planned with its
+// values as the program has it planned; the two in turns.
 //
 // The rows are loaded first and the program's start-up then makes its
 // indexes over them, as on a store's database that the program meets.
@@ -83,9 +84,9 @@ public:
     }
 
     // The first statement a search sends (the search itself; the members'
-    // ranks follow it), prepared bare as `name`.
-    void prepareFirst(const char* name, const std::function<void(const std::string&)>& search, const char* term) {
-        bare->prepare(name, pos::bench::statementsOf(search, term).front());
+    // ranks follow it), word for word.
+    static std::string firstStatement(const std::function<void(const std::string&)>& search, const char* term) {
+        return pos::bench::statementsOf(search, term).front();
     }
 
     std::unique_ptr<pos::ProductService> products;
@@ -123,17 +124,13 @@ void compare(benchmark::State& state, const Term& term, Search&& search, Bare&& 
 
 void BM_ProductFinderByCode(benchmark::State& state) {
     auto& db = database();
-    static bool prepared = false;
-    if (!prepared) {
-        db.prepareFirst(
-            "code", [&db](const std::string& t) { db.products->search(t, 0, kPage); }, "49");
-        prepared = true;
-    }
+    static const std::string statement =
+        FinderDatabase::firstStatement([&db](const std::string& t) { db.products->search(t, 0, kPage); }, "49");
     const Term& term = kProductTerms[state.range(0)];
     compare(
         state, term, [&](const std::string& t) { return db.products->search(t, 0, kPage).size(); },
         [&](const std::string& t) {
-            db.bare->execute("code", {pattern(t), std::to_string(kPage), "0"});
+            db.bare->executeUnprepared(statement, {pattern(t), std::to_string(kPage), "0"});
         });
 }
 BENCHMARK(BM_ProductFinderByCode)
@@ -145,17 +142,13 @@ BENCHMARK(BM_ProductFinderByCode)
 
 void BM_ProductFinderByName(benchmark::State& state) {
     auto& db = database();
-    static bool prepared = false;
-    if (!prepared) {
-        db.prepareFirst(
-            "name", [&db](const std::string& t) { db.products->search(t, 0, kPage); }, "限定品");
-        prepared = true;
-    }
+    static const std::string statement =
+        FinderDatabase::firstStatement([&db](const std::string& t) { db.products->search(t, 0, kPage); }, "限定品");
     const Term& term = kProductNameTerms[state.range(0)];
     compare(
         state, term, [&](const std::string& t) { return db.products->search(t, 0, kPage).size(); },
         [&](const std::string& t) {
-            db.bare->execute("name", {pattern(t), std::to_string(kPage), "0"});
+            db.bare->executeUnprepared(statement, {pattern(t), std::to_string(kPage), "0"});
         });
 }
 BENCHMARK(BM_ProductFinderByName)
@@ -167,19 +160,15 @@ BENCHMARK(BM_ProductFinderByName)
 
 void BM_MemberFinder(benchmark::State& state) {
     auto& db = database();
-    static bool prepared = false;
-    if (!prepared) {
-        db.prepareFirst(
-            "member", [&db](const std::string& t) { db.members->searchPage(t, 0); }, "090");
-        prepared = true;
-    }
+    static const std::string statement =
+        FinderDatabase::firstStatement([&db](const std::string& t) { db.members->searchPage(t, 0); }, "090");
     const Term& term = kMemberTerms[state.range(0)];
     // The member search binds its pattern once per column it looks in.
     compare(
         state, term, [&](const std::string& t) { return db.members->searchPage(t, 0).size(); },
         [&](const std::string& t) {
             const std::string bound = pattern(t);
-            db.bare->execute("member", {bound, bound, bound, bound});
+            db.bare->executeUnprepared(statement, {bound, bound, bound, bound});
         });
 }
 BENCHMARK(BM_MemberFinder)

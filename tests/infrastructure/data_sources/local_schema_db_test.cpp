@@ -846,6 +846,29 @@ TEST(StartUpIndexes, EveryStatementOfTheDaysScreensIsIndexBacked) {
     }
 }
 
+// A substring search's best plan depends on its term (an index of the order
+// for a common term, the trigram index for a rare one): none is kept as one
+// plan for every term, which would walk a whole table for a rare one.
+TEST(StartUpIndexes, TheFindersSearchesArePlannedWithTheirTermsEachTime) {
+    test::StoreDatabase store;
+    store.exec(
+        "INSERT INTO ranks (id, discount_value, key, name) VALUES (1, 0, 1, 'レギュラー');"
+        "INSERT INTO customers (id, code, name, phone) VALUES (1, 'M1', '山田', '09012345678');"
+        "INSERT INTO customers_rank_links (customer_id, rank_id) VALUES (1, 1)");
+    auto& registry = store.registry;
+    LocalProductRepositoryImpl products(registry);
+    LocalSearchCustomerRepositoryImpl members(registry);
+    for (int run = 0; run < 7; ++run) {
+        products.getPageByCodeJoinToFindUnitAndImageUrl("123", 20, 0);
+        products.getPageByNameFullSize25JoinToFindUnitAndImageUrl("茶", 20, 0);
+        products.getPageByCodeAndNegotiable("123", 5, 0);
+        members.getCustomerByFilter(20, 0, "090");
+    }
+    const auto kept = registry.get<PostgresAccess>().query("SELECT statement FROM pg_prepared_statements");
+    EXPECT_FALSE(kept.empty()) << "the members' ranks are read by a kept statement";
+    for (const auto& row : kept) EXPECT_EQ(row["statement"].get<std::string>().find("LIKE"), std::string::npos);
+}
+
 TEST_F(LocalSchemaTest, StartUpGivesHeldCartLinksTheirKeysAndCascadeOnEveryRun) {
     LocalSchema schema(registry);
     schema.initializeLocalDataSource();
