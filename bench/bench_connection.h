@@ -34,6 +34,17 @@ public:
         return r;
     }
 
+    // A statement planned with its values at each run, as the program runs
+    // one marked so; its rows, nothing converted.
+    PgResult executeUnprepared(const std::string& text, const std::vector<std::string>& values) {
+        std::vector<const char*> pointers;
+        for (const auto& v : values) pointers.push_back(v.c_str());
+        PgResult r(PQexecParams(conn_.get(), text.c_str(), static_cast<int>(pointers.size()), nullptr, pointers.data(),
+                                nullptr, nullptr, 0));
+        check(r);
+        return r;
+    }
+
     // Values already in their text form; none is NULL.
     PgResult executeTexts(const char* name, const std::vector<std::optional<std::string>>& values) {
         std::vector<const char*> pointers;

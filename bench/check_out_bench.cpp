@@ -16,11 +16,17 @@
 // All three sides sell on one business day (the program's clock is set to
 // the bare sales' moment): the day's count reads every order of the day, so
 // its cost grows with the run, and a side counting on a day of its own would
-// read another number of rows than the others.
+// read another number of rows than the others. The run stores a few thousand
+// sales on the day, as a busy store does.
+//
+// The program's side is the whole of what the cash payment waits for around
+// the transaction: the store's row read before it, and after it the store's
+// row again and the sale's link to the day's activity log.
 //
 // Counters: sale_us, bare_us and piped_us are the median times of one sale
 // in microseconds, the three taken in turns; ratio is sale_us / bare_us,
-// piped_ratio sale_us / piped_us.
+// piped_ratio sale_us / piped_us; after_us is the median of the program's
+// steps after the transaction (the store's row and the link).
 // Repetitions give the median and the spread of those.
 #include <unistd.h>
 
@@ -34,29 +40,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
+#include "application/register/store_service.h"
 #include "application/sale/check_out_service.h"
 #include "bench_connection.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/pricing/re_match_id.h"
+#include "domain/repositories/local_payment_method_repository.h"
+#include "domain/repositories/local_product_repository.h"
+#include "domain/repositories/local_user_repository.h"
 #include "infrastructure/data_sources/local_tables.h"
-#include "infrastructure/impl_repositories/local_customer_repository_impl.h"
-#include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
-#include "infrastructure/impl_repositories/local_order_repository_impl.h"
-#include "infrastructure/impl_repositories/local_payment_method_repository_impl.h"
-#include "infrastructure/impl_repositories/local_product_repository_impl.h"
-#include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
-#include "infrastructure/impl_repositories/local_user_repository_impl.h"
-#include "infrastructure/impl_repositories/remote_order_repository_impl.h"
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "lookup_comparison.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
-#include "startup/repository_registration.h"
-#include "startup/sale_service_registration.h"
-#include "startup/service_registration.h"
+#include "startup/startup_registrations.h"
 
 namespace {
 
@@ -119,11 +120,6 @@ BareInsert bareInsert(pos::ServiceRegistry& registry, const pos::TableDeclaratio
     return insert;
 }
 
-template <typename Interface, typename Impl>
-void bind(pos::ServiceRegistry& registry) {
-    registry.registerLazySingleton<Interface>([](pos::ServiceRegistry& r) { return std::make_shared<Impl>(r); });
-}
-
 // A store's database with one register, a cashier, a member, 20 products and
 // 3 coupons on the first three of them.
 class CheckOutDatabase {
@@ -153,21 +149,15 @@ public:
             " '[\"49' || lpad(n::text, 11, '0') || '\"]', '[\"S001\"]', 1 + n % 2, 1 FROM generate_series(1, 3) n;";
         bare_->script(rows);
 
-        pos::RepositoryRegistration::initialize(registry);
-        bind<pos::LocalUserRepository, pos::LocalUserRepositoryImpl>(registry);
-        bind<pos::LocalProductRepository, pos::LocalProductRepositoryImpl>(registry);
-        bind<pos::LocalCustomerRepository, pos::LocalCustomerRepositoryImpl>(registry);
-        bind<pos::LocalStoreInfoRepository, pos::LocalStoreInfoRepositoryImpl>(registry);
-        bind<pos::LocalOrderRepository, pos::LocalOrderRepositoryImpl>(registry);
-        bind<pos::LocalOrderProductLinkRepository, pos::LocalOrderProductLinkRepositoryImpl>(registry);
-        bind<pos::LocalPaymentMethodRepository, pos::LocalPaymentMethodRepositoryImpl>(registry);
-        registry.registerLazySingleton<pos::RemoteOrderRepository>(
-            [](pos::ServiceRegistry&) { return std::make_shared<pos::RemoteOrderRepositoryImpl>(); });
+        // What start-up registers; the bench adds the machine and its clock.
         registry.registerInstance<pos::DeviceInfo>(std::make_shared<BenchDevice>());
         registry.registerInstance<pos::Clock>(std::make_shared<pos::ManualClock>(saleTime().toTimePoint()));
-        pos::ServiceRegistration::initialize(registry);
-        pos::SaleServiceRegistration::initialize(registry);
-        registry.get<pos::PosService>().configPos("レジ1", 1);
+        pos::StartupRegistrations::repositories(registry);
+        pos::StartupRegistrations::platform(registry);
+        pos::StartupRegistrations::services(registry);
+        const auto pos = registry.get<pos::PosService>().configPos("レジ1", 1);
+        // The cashier's login opens the day's activity log that each sale is linked to.
+        registry.get<pos::ActivityLogsService>().update(pos.idRM, 1, 5);
 
         cashier = registry.get<pos::LocalUserRepository>().getUserCode("100000000000001");
         member = registry.get<pos::LocalCustomerRepository>().getById(7);
@@ -305,10 +295,18 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
         once();
         return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     };
+    auto& stores = db.registry.get<pos::StoreService>();
+    auto& activityLogs = db.registry.get<pos::ActivityLogsService>();
+    std::vector<double> after;
+    // As the cash payment runs it: the store's row, the sale's transaction,
+    // then the store's row again and the sale's link to the day's log.
     const auto saleOnce = [&] {
-        if (!checkOut.processPayment(db.cashier, db.member, db.cart, db.cash, 100000, 1)) {
-            throw std::runtime_error("the sale was not stored");
-        }
+        const auto order =
+            checkOut.processPayment(db.cashier, db.member, db.cart, db.cash, 100000, stores.getCurrent().id());
+        if (!order) throw std::runtime_error("the sale was not stored");
+        const auto stored = Clock::now();
+        activityLogs.logOrder(order->uuidRM.value_or(""), order->posIdRM.value_or(""), stores.getCurrent().id());
+        after.push_back(std::chrono::duration<double, std::micro>(Clock::now() - stored).count());
     };
     const auto bareOnce = [&] { db.bareSale(); };
     const auto pipedOnce = [&] { db.pipedSale(); };
@@ -330,14 +328,17 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
     const double saleMedian = pos::bench::median(times[0]), bareMedian = pos::bench::median(times[1]),
                  pipedMedian = pos::bench::median(times[2]);
     state.counters["sale_us"] = saleMedian;
+    state.counters["after_us"] = pos::bench::median(after);
     state.counters["bare_us"] = bareMedian;
     state.counters["piped_us"] = pipedMedian;
     state.counters["ratio"] = saleMedian / bareMedian;
     state.counters["piped_ratio"] = saleMedian / pipedMedian;
 }
+// 200 turns of three sales, five times: 3,000 sales on the day by the end, a
+// busy store's day rather than a count that grows with the machine's speed.
 BENCHMARK(BM_StoreTwentyLineSaleWithThreeCoupons)
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
+    ->Iterations(200)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -14,7 +15,9 @@
 
 namespace pos::bench {
 
-inline std::string statementOf(const std::function<void(const std::string&)>& lookup, const std::string& code) {
+// Every statement text the lookup sends, in order.
+inline std::vector<std::string> statementsOf(const std::function<void(const std::string&)>& lookup,
+                                             const std::string& code) {
     std::ostringstream text;
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(text);
     sink->set_pattern("%v");
@@ -25,13 +28,18 @@ inline std::string statementOf(const std::function<void(const std::string&)>& lo
     lookup(code);
     log->set_level(level);
     log->sinks().pop_back();
-    std::string statement;
+    std::vector<std::string> statements;
     std::istringstream lines(text.str());
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("query: ", 0) == 0) statement = line.substr(7);
+        if (line.rfind("query: ", 0) == 0) statements.push_back(line.substr(7));
     }
-    if (statement.empty()) throw std::runtime_error("the lookup logged no statement");
-    return statement;
+    if (statements.empty()) throw std::runtime_error("the lookup logged no statement");
+    return statements;
+}
+
+// The last statement text the lookup sends.
+inline std::string statementOf(const std::function<void(const std::string&)>& lookup, const std::string& code) {
+    return statementsOf(lookup, code).back();
 }
 
 }  // namespace pos::bench

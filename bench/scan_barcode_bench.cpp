@@ -2,7 +2,7 @@
 // for a 13-digit product code, a 20-character member code and a 15-character
 // staff code, on a table of 1,000,000 products, each beside the bare prepared
 // libpq statement that reads the same row the same way (the repository's own
-// statement text, prepared once). Run by `make bench`, which starts the server
+// statement text, read from its debug log and prepared once). Run by `make bench`, which starts the server
 // and exports PG*; the program makes its own database and drops it at exit.
 //
 // Counters: scan_us and bare_us are the median times of one lookup in
@@ -23,6 +23,7 @@
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
+#include "logged_statement.h"
 #include "lookup_comparison.h"
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
@@ -32,24 +33,6 @@ namespace {
 constexpr int64_t kProducts = 1'000'000;
 constexpr int64_t kMembers = 100'000;
 constexpr int64_t kStaff = 1'000;
-
-// The repositories' statements, word for word, so the bare side reads the
-// same joins.
-constexpr const char* kProductStatement =
-    "SELECT p.*, m.name AS name_manufacturer FROM products p "
-    "LEFT JOIN products_manufacturer_links pml ON pml.product_id = p.id "
-    "LEFT JOIN manufacturers m ON m.id = pml.manufacturer_id "
-    "WHERE p.deleted_at IS NULL AND p.code = $1";
-constexpr const char* kMemberStatement =
-    "SELECT c.*, r.id AS id_rank FROM customers c "
-    "LEFT JOIN customers_rank_links crl ON crl.customer_id = c.id "
-    "LEFT JOIN ranks r ON r.id = crl.rank_id "
-    "WHERE c.code = $1 AND r.id IS NOT NULL";
-constexpr const char* kStaffStatement =
-    "SELECT u.*, r.type AS role_type FROM up_users u "
-    "LEFT JOIN up_users_role_links url ON url.user_id = u.id "
-    "LEFT JOIN up_roles r ON r.id = url.role_id "
-    "WHERE u.user_code = $1";
 
 // `prefix`, then `n` padded with zeros to `width` digits.
 std::string code(const char* prefix, size_t width, int64_t n) {
@@ -110,12 +93,15 @@ public:
             ") n;"
             "ANALYZE products; ANALYZE products_manufacturer_links; ANALYZE customers; ANALYZE customers_rank_links;"
             "ANALYZE up_users; ANALYZE up_users_role_links");
-        bare_->prepare("product", kProductStatement);
-        bare_->prepare("member", kMemberStatement);
-        bare_->prepare("staff", kStaffStatement);
         scans = std::make_unique<pos::ScanBarcodeService>(std::make_shared<pos::LocalCustomerRepositoryImpl>(registry),
                                                           std::make_shared<pos::LocalUserRepositoryImpl>(registry),
                                                           std::make_shared<pos::LocalProductRepositoryImpl>(registry));
+        // The repositories' statements word for word, as they send them, so
+        // the bare side reads the same joins in the same order.
+        const auto scanned = [this](const std::string& code) { scans->detectBarCode(code); };
+        bare_->prepare("product", pos::bench::statementOf(scanned, productCode(1)));
+        bare_->prepare("member", pos::bench::statementOf(scanned, memberCode(1)));
+        bare_->prepare("staff", pos::bench::statementOf(scanned, staffCode(1)));
     }
 
     ~ScanDatabase() {

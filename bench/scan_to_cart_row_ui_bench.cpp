@@ -52,15 +52,7 @@
 #include "bench_database.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "generated/s.h"
-#include "infrastructure/impl_repositories/local_customer_repository_impl.h"
-#include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
-#include "infrastructure/impl_repositories/local_order_repository_impl.h"
-#include "infrastructure/impl_repositories/local_payment_method_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
-#include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
-#include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
-#include "infrastructure/impl_repositories/local_user_repository_impl.h"
-#include "infrastructure/impl_repositories/remote_order_repository_impl.h"
 #include "logged_statement.h"
 #include "lookup_comparison.h"
 #include "platform/debug_log.h"
@@ -70,10 +62,7 @@
 #include "presentation/pages/check_out/cart/cart_table.h"
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
-#include "startup/cart_service_registration.h"
-#include "startup/repository_registration.h"
-#include "startup/sale_service_registration.h"
-#include "startup/service_registration.h"
+#include "startup/startup_registrations.h"
 #include "utils/qt_dispatcher.h"
 #include "utils/theme/app_theme.h"
 
@@ -96,11 +85,6 @@ public:
     std::string productId() const override { return "bench"; }
 };
 
-template <typename Interface, typename Impl>
-void bind(pos::ServiceRegistry& registry) {
-    registry.registerLazySingleton<Interface>([](pos::ServiceRegistry& r) { return std::make_shared<Impl>(r); });
-}
-
 // The bench database with its products, a store with this register and its
 // cashier, the services of a sale as start-up registers them, and the bare
 // product lookup.
@@ -112,22 +96,13 @@ public:
                         "INSERT INTO stores (id, store_code, name) VALUES (1, 'S001', '本店');"
                         "INSERT INTO up_users (id, username, name, name_kana, user_code)"
                         " VALUES (5, 'tanaka', '田中', 'タナカ', '100000000000001')");
+        // What start-up registers, as it registers it: the bench adds only
+        // the machine, before the services read it.
         auto& registry = db_.registry;
-        pos::RepositoryRegistration::initialize(registry);
-        bind<pos::LocalUserRepository, pos::LocalUserRepositoryImpl>(registry);
-        bind<pos::LocalProductRepository, pos::LocalProductRepositoryImpl>(registry);
-        bind<pos::LocalCustomerRepository, pos::LocalCustomerRepositoryImpl>(registry);
-        bind<pos::LocalStoreInfoRepository, pos::LocalStoreInfoRepositoryImpl>(registry);
-        bind<pos::LocalOrderRepository, pos::LocalOrderRepositoryImpl>(registry);
-        bind<pos::LocalOrderProductLinkRepository, pos::LocalOrderProductLinkRepositoryImpl>(registry);
-        bind<pos::LocalPaymentMethodRepository, pos::LocalPaymentMethodRepositoryImpl>(registry);
-        bind<pos::LocalReservedRepository, pos::LocalReservedRepositoryImpl>(registry);
-        registry.registerLazySingleton<pos::RemoteOrderRepository>(
-            [](pos::ServiceRegistry&) { return std::make_shared<pos::RemoteOrderRepositoryImpl>(); });
         registry.registerInstance<pos::DeviceInfo>(std::make_shared<BenchDevice>());
-        pos::ServiceRegistration::initialize(registry);
-        pos::CartServiceRegistration::initialize(registry);
-        pos::SaleServiceRegistration::initialize(registry);
+        pos::StartupRegistrations::repositories(registry);
+        pos::StartupRegistrations::platform(registry);
+        pos::StartupRegistrations::services(registry);
         registry.get<pos::PosService>().configPos("レジ1", 1);
         registry.get<pos::PosService>().addUserInfo({.userId = 5});
 

@@ -1,7 +1,8 @@
 // From process start to the first painted frame of the main menu, beside the
 // same for a bare Qt window of the register's size: start-up must not grow
-// with the catalogue. Each iteration starts the program afresh, times it to
-// the line its first frame writes to stderr, and ends it. The register's
+// with the catalogue. Each iteration starts the bare window and then the
+// register afresh, times each to the line its first frame writes to stderr,
+// and ends it. The register's
 // steps are read from its debug log's timestamps: each counter is the median
 // time from process start to a step's line, in milliseconds.
 //
@@ -151,16 +152,23 @@ Run timeToMark(const std::string& program, const std::string& mark) {
     return run;
 }
 
-void timeProgram(benchmark::State& state, const char* setting, const char* mark) {
-    const char* program = std::getenv(setting);
-    if (!program || !std::getenv("DISPLAY")) {
+// The bare window (A) and the register (B) started in turns, A B A B, so
+// both meet the same moments of a busy machine. The iteration's time is the
+// register's; bare_ms and register_ms are the medians of each and ratio
+// their quotient.
+void BM_RegisterStartToMainMenu(benchmark::State& state) {
+    const char* bare = std::getenv("POS_BENCH_BARE_WINDOW");
+    const char* program = std::getenv("POS_BENCH_REGISTER");
+    if (!bare || !program || !std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display and its programs: run scripts/bench-startup");
         return;
     }
     std::map<std::string, std::vector<double>> steps;
+    std::vector<double> bareTimes, registerTimes;
     std::string why;
     for (auto _ : state) {
-        const Run run = timeToMark(program, mark);
+        const Run window = timeToMark(bare, "first frame");
+        const Run run = window.seconds < 0 ? window : timeToMark(program, "main menu: first frame");
         if (run.seconds < 0) {
             // The loop is left by break: returning from inside it is not allowed.
             why = failure(run);
@@ -168,18 +176,16 @@ void timeProgram(benchmark::State& state, const char* setting, const char* mark)
             break;
         }
         state.SetIterationTime(run.seconds);
+        bareTimes.push_back(window.seconds * 1e3);
+        registerTimes.push_back(run.seconds * 1e3);
         for (const auto& [counter, ms] : stepTimes(run.output, run.start)) steps[counter].push_back(ms);
     }
     if (state.error_occurred()) return;
     for (const auto& [counter, values] : steps) state.counters[counter] = median(values);
+    state.counters["bare_ms"] = median(bareTimes);
+    state.counters["register_ms"] = median(registerTimes);
+    state.counters["ratio"] = median(registerTimes) / median(bareTimes);
 }
-
-void BM_BareQtWindowFirstFrame(benchmark::State& state) { timeProgram(state, "POS_BENCH_BARE_WINDOW", "first frame"); }
-BENCHMARK(BM_BareQtWindowFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-void BM_RegisterStartToMainMenu(benchmark::State& state) {
-    timeProgram(state, "POS_BENCH_REGISTER", "main menu: first frame");
-}
-BENCHMARK(BM_RegisterStartToMainMenu)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterStartToMainMenu)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

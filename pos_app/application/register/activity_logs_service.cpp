@@ -96,15 +96,11 @@ ActivityLogUserLinksDto ActivityLogsService::getCurrentActivityLogUser() {
 
 CloseStoreProcessingDto ActivityLogsService::purchaseReport(const std::string& posId) {
     const auto log = requireLog(posId);
-    std::vector<OrderDto> orders;
-    std::set<std::string> counted;
-    for (const auto& link : repositories_.orderLinks->getByActivity(*log.uuidRM)) {
-        // A sale linked twice by an older register is still one sale.
-        if (!counted.insert(link.orderIdRM).second) continue;
-        const auto read = repositories_.orderLinks->findOnJoinActivityLogAndOrdersByOrderUuid(link.orderIdRM);
-        if (read.empty()) throw StateError("No element");
-        orders.push_back(read.front());
-    }
+    // One statement whatever the day's size; a sale linked twice by an older
+    // register is still one sale, and a linked sale that cannot be read
+    // spoils the whole report.
+    const auto sales = repositories_.orderLinks->totalsByActivity(*log.uuidRM);
+    if (sales.storedSales != sales.linkedSales) throw StateError("No element");
     // The opening keeps the float in the register row; a log stores its own
     // starting cash only when something wrote one.
     std::optional<int64_t> startingCash = log.startingCashRM;
@@ -114,8 +110,8 @@ CloseStoreProcessingDto ActivityLogsService::purchaseReport(const std::string& p
     }
     // Start-up makes the table; a database that missed it reads no withdrawals.
     repositories_.withdrawals->createDB();
-    return CloseStoreProcessingDto::summarise(startingCash, orders,
-                                              repositories_.withdrawals->getByActivityLog(*log.uuidRM));
+    return CloseStoreProcessingDto::fromTotals(startingCash, sales,
+                                               repositories_.withdrawals->getByActivityLog(*log.uuidRM));
 }
 
 }  // namespace pos

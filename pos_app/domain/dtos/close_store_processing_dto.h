@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "domain/dtos/linked_sales_totals.h"
 #include "domain/dtos/order_dto.h"
 #include "domain/dtos/withdrawal_dto.h"
 
@@ -39,12 +40,17 @@ struct CloseStoreProcessingDto {
     int64_t withdrawalCount = 0;
 
     // The payment method id of cash.
-    static constexpr int64_t kCashPaymentMethodId = 1;
+    static constexpr int64_t kCashPaymentMethodId = LinkedSalesTotals::kCashPaymentMethodId;
 
-    // The summary of the orders linked to a log that started with
-    // `startingCash`, and of the cash withdrawn during it.
+    // The summary of a log that started with `startingCash`: the totals of
+    // its sales and the cash withdrawn during it.
+    static CloseStoreProcessingDto fromTotals(std::optional<int64_t> startingCash, const LinkedSalesTotals& sales,
+                                              const std::vector<WithdrawalDto>& withdrawals = {});
+    // The same over the stored sales themselves.
     static CloseStoreProcessingDto summarise(std::optional<int64_t> startingCash, const std::vector<OrderDto>& orders,
-                                             const std::vector<WithdrawalDto>& withdrawals = {});
+                                             const std::vector<WithdrawalDto>& withdrawals = {}) {
+        return fromTotals(startingCash, LinkedSalesTotals::of(orders), withdrawals);
+    }
 
     // The cash that should be in the till: what was taken out is not there.
     int64_t expectedCash() const { return startingCash + cashAmount - withdrawalAmount; }

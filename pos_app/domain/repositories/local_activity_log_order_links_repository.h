@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "domain/dtos/activity_log_order_links_dto.h"
+#include "domain/dtos/linked_sales_totals.h"
 #include "domain/dtos/order_dto.h"
 
 namespace pos {
@@ -18,6 +19,9 @@ public:
     virtual std::vector<ActivityLogOrderLinksDto> getByActivity(const std::string& activityLogId) = 0;
     // The stored order once per link that names it; empty when no log names it.
     virtual std::vector<OrderDto> findOnJoinActivityLogAndOrdersByOrderUuid(const std::string& orderId) = 0;
+    // The totals of the sales a log names, each sale once, in one statement
+    // however many there are.
+    virtual LinkedSalesTotals totalsByActivity(const std::string& activityLogId) = 0;
     virtual void createDB() = 0;
 };
 

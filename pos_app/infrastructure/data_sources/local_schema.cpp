@@ -41,6 +41,8 @@ struct LookupIndex {
     const char* name;
     const char* table;
     const char* columns;
+    // A trigram index (pg_trgm's GIN operator class) for substring searches.
+    bool trigram = false;
 };
 
 // The lookups on the road of a sale (product, member, staff and coupon by
@@ -55,10 +57,13 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"idx_products_manufacturer_links_product", "products_manufacturer_links", "product_id"},
     {"idx_products_product_links_inv", "products_product_links", "inv_product_id"},
     {"idx_files_related_morphs_related", "files_related_morphs", "related_id, related_type, field"},
-    {"idx_customers_code", "customers", "code"},
-    {"idx_customers_rank_links_customer", "customers_rank_links", "customer_id"},
-    {"idx_up_users_user_code", "up_users", "user_code"},
-    {"idx_up_users_role_links_user", "up_users_role_links", "user_id"},
+    {"idx_resources_key", "resources", "key"},  // a found product's unit
+    // Member and staff cards: the first member or user with the code, and its
+    // first rank or role link, each in index order.
+    {"idx_customers_code_first", "customers", "code, id"},
+    {"idx_customers_rank_links_customer_first", "customers_rank_links", "customer_id, id"},
+    {"idx_up_users_user_code_first", "up_users", "user_code, id"},
+    {"idx_up_users_role_links_user_first", "up_users_role_links", "user_id, id"},
     {"idx_coupons_code", "coupons", "code"},
     {"idx_coupons_invoice_id", "coupons", "invoice_id"},  // the coupons a receipt prints
     {"idx_coupons_coupon_policy_links_coupon", "coupons_coupon_policy_links", "coupon_id"},
@@ -75,7 +80,42 @@ constexpr LookupIndex kLookupIndexes[] = {
     // A write's key, looked up before it is stored and after a lost answer.
     {"idx_withdrawal_request_key", "withdrawal", "request_key"},
     {"idx_reserved_request_key", "reserved", "request_key"},
+    // The day's activity log: the register's current log (read by every sale
+    // and login), a sale's link checked and stored by log and order, the
+    // closing's totals and its working periods and withdrawals by log, a
+    // sale's links by order.
+    {"idx_activity_logs_pos_opening", "activity_logs", "pos_id, opening_time DESC NULLS LAST, id DESC"},
+    {"idx_activity_log_order_links_log_order", "activity_log_order_links", "activity_log_id, order_id"},
+    {"idx_activity_log_order_links_order", "activity_log_order_links", "order_id"},
+    {"idx_activity_log_user_links_log", "activity_log_user_links", "activity_log_id"},
+    {"idx_withdrawal_activity_log", "withdrawal", "activity_log_id, withdraw_time, id"},
+    // A member's purchase history, newest first, page by page; the debtors'
+    // unpaid orders; a member's revenue statistics.
+    {"idx_orders_customer_time", "orders", "customer_code, order_time, id"},
+    {"idx_orders_status_customer", "orders", "status, customer_code"},
+    {"idx_revenue_stat_user_type", "revenue_stat", "user_id, type"},
+    // The finders' substring searches: products by code and name, members by
+    // phone, name, code and kana.
+    {"idx_products_code_trgm", "products", "code gin_trgm_ops", true},
+    {"idx_products_name_full_size_25_trgm", "products", "name_full_size_25 gin_trgm_ops", true},
+    {"idx_customers_phone_trgm", "customers", "phone gin_trgm_ops", true},
+    {"idx_customers_name_trgm", "customers", "name gin_trgm_ops", true},
+    {"idx_customers_code_trgm", "customers", "code gin_trgm_ops", true},
+    {"idx_customers_name_kana_trgm", "customers", "name_kana gin_trgm_ops", true},
 };
+
+// The first column an index names: a table that lacks it (a column the store
+// server adds) cannot have the index.
+std::string firstColumn(const LookupIndex& index) {
+    const std::string columns = index.columns;
+    return columns.substr(0, columns.find_first_of(" ,"));
+}
+
+// Says once per start that substring searches read their whole table.
+void noteSearchesWithoutTrigrams(const std::string& why) {
+    debugLog()->warn("pg_trgm is not installed, the finders' substring searches go without their indexes (slower): {}",
+                     why);
+}
 
 using Declared = const TableDeclaration& (*)();
 
@@ -153,10 +193,17 @@ std::string textArray(const std::vector<std::string>& items) {
     return text + "}";
 }
 
+struct SchemaState {
+    // The stored version is this one and everything the statements make is there.
+    bool current = false;
+    // pg_trgm is installed, so the trigram indexes can be there.
+    bool trigram = false;
+};
+
 // Whether the stored version is this one and everything the statements make
 // is there, by one catalog query and one read: a table dropped by hand since
 // the last start is noticed and made again.
-bool schemaIsCurrent(PostgresAccess& access) {
+SchemaState schemaIsCurrent(PostgresAccess& access) {
     std::vector<std::string> relations, columnTables, columns;
     const auto addTable = [&](Declared declared) { relations.push_back("public." + declared().tableName); };
     for (const auto table : kMasterTables) addTable(table);
@@ -165,12 +212,15 @@ bool schemaIsCurrent(PostgresAccess& access) {
     addTable(kLastTable);
     addTable(&schemaVersionTable);
     relations.push_back(kReservedCouponLinkSequence);
-    // An index on a table the store's database lacks cannot be made; it is
-    // looked for again once the table is there.
-    std::vector<std::string> indexes, indexTables;
+    // An index on a table or column the store's database lacks cannot be
+    // made, nor a trigram index where the server has no pg_trgm; each is
+    // looked for again once what it needs is there.
+    std::vector<std::string> indexes, indexTables, indexColumns, trigramIndexes;
     for (const auto& index : kLookupIndexes) {
         indexes.push_back(index.name);
         indexTables.push_back(index.table);
+        indexColumns.push_back(firstColumn(index));
+        trigramIndexes.push_back(index.trigram ? "true" : "false");
     }
     for (const auto& column : kLateColumns) {
         columnTables.push_back(column.table);
@@ -184,22 +234,31 @@ bool schemaIsCurrent(PostgresAccess& access) {
         const auto present = access.query(
             "SELECT (SELECT count(*) FROM unnest($1::text[]) AS r(name) WHERE to_regclass(r.name) IS NOT NULL) "
             "= cardinality($1::text[]) "
-            "AND (SELECT count(*) FROM unnest($2::text[], $3::text[]) AS i(name, tab) "
-            "WHERE to_regclass(i.tab) IS NULL OR to_regclass(i.name) IS NOT NULL) = cardinality($2::text[]) "
+            "AND (SELECT count(*) FROM unnest($2::text[], $3::text[], $8::text[], $9::boolean[]) "
+            "AS i(name, tab, col, trigram) "
+            "WHERE to_regclass(i.tab) IS NULL OR to_regclass(i.name) IS NOT NULL "
+            "OR NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = to_regclass(i.tab) "
+            "AND a.attname = i.col AND NOT a.attisdropped) "
+            "OR (i.trigram AND NOT EXISTS (SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm'))) "
+            "= cardinality($2::text[]) "
             "AND (SELECT count(*) FROM unnest($4::text[], $5::text[]) AS l(tab, col) JOIN pg_attribute a "
             "ON a.attrelid = to_regclass(l.tab) AND a.attname = l.col AND NOT a.attisdropped) "
             "= cardinality($4::text[]) "
             "AND (SELECT count(*) FROM unnest($6::text[], $7::text[]) AS k(tab, name) JOIN pg_constraint c "
-            "ON c.conrelid = to_regclass(k.tab) AND c.conname = k.name) = cardinality($6::text[]) AS complete",
+            "ON c.conrelid = to_regclass(k.tab) AND c.conname = k.name) = cardinality($6::text[]) AS complete, "
+            "EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') AS trigram",
             {},
             {textArray(relations), textArray(indexes), textArray(indexTables), textArray(columnTables),
-             textArray(columns), textArray(keyTables), textArray(keys)});
-        if (present.empty() || present[0].value("complete", false) != true) return false;
+             textArray(columns), textArray(keyTables), textArray(keys), textArray(indexColumns),
+             textArray(trigramIndexes)});
+        if (present.empty()) return {};
+        const bool trigram = present[0].value("trigram", false);
+        if (present[0].value("complete", false) != true) return {false, trigram};
         const auto stored = access.query("SELECT version FROM register_schema WHERE id = 1");
-        return !stored.empty() && stored[0]["version"] == kSchemaVersion;
+        return {!stored.empty() && stored[0]["version"] == kSchemaVersion, trigram};
     } catch (const std::exception& e) {
         debugLog()->warn("the schema check failed, every schema statement runs: {}", e.what());
-        return false;
+        return {};
     }
 }
 
@@ -224,8 +283,10 @@ LocalSchema::LocalSchema(ConnectionSource connection, std::function<void()> tabl
 void LocalSchema::create(const TableDeclaration& table) const { PostgresManager<Json>(connection_, table).create(); }
 
 void LocalSchema::initializeLocalDataSource() {
-    if (schemaIsCurrent(access())) {
+    const auto schema = schemaIsCurrent(access());
+    if (schema.current) {
         debugLog()->debug("schema version {} is current with every table in place", kSchemaVersion);
+        if (!schema.trigram) noteSearchesWithoutTrigrams("the server does not offer it");
         if (tablesReady_) tablesReady_();
         return;
     }
@@ -286,10 +347,20 @@ void LocalSchema::alterTotalFlyerDiscountColumn() {
 }
 
 void LocalSchema::createLookupIndexes() {
+    // A trusted extension: the database's owner may install it. Without it
+    // the searches still work, reading their whole table.
+    bool trigram = true;
+    try {
+        access().execute("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+    } catch (const std::exception& e) {
+        trigram = false;
+        noteSearchesWithoutTrigrams(e.what());
+    }
     for (const auto& index : kLookupIndexes) {
+        if (index.trigram && !trigram) continue;
         try {
-            access().execute(std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.table + " (" +
-                             index.columns + ")");
+            access().execute(std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.table +
+                             (index.trigram ? " USING gin (" : " (") + index.columns + ")");
         } catch (const std::exception& e) {
             debugLog()->warn("lookup index {} was not created, lookups on {} go without it: {}", index.name,
                              index.table, e.what());

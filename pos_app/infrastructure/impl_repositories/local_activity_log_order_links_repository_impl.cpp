@@ -56,6 +56,48 @@ std::vector<OrderDto> LocalActivityLogOrderLinksRepositoryImpl::findOnJoinActivi
     return orders;
 }
 
+LinkedSalesTotals LocalActivityLogOrderLinksRepositoryImpl::totalsByActivity(const std::string& activityLogId) {
+    // The same rules as LinkedSalesTotals::of, summed by the server over the
+    // log's links (each sale once) joined to the stored sales: an absent
+    // amount counts as 0, amounts are summed as bigint. Each sale is fetched
+    // by its key (the lateral read cannot become a hash join), so the cost
+    // follows the day's sales, never the year of sales before them.
+    Statement statement;
+    const std::string cash =
+        "o.payment_method_id = " + statement.bind(LinkedSalesTotals::kCashPaymentMethodId) + " AND p.paid > 0";
+    statement.text =
+        "SELECT count(*) AS linked_sales, count(o.id) AS stored_sales,"
+        " coalesce(sum(o.total_bill), 0)::bigint AS total_bill,"
+        " coalesce(sum(p.paid), 0)::bigint AS paid,"
+        " coalesce(sum(o.total_coupon_discount), 0)::bigint AS coupon_discount,"
+        " coalesce(sum(coalesce(o.tax_8_value, 0)::bigint + coalesce(o.tax_10_value, 0)), 0)::bigint AS tax,"
+        " coalesce(sum(p.paid) FILTER (WHERE " +
+        cash + "), 0)::bigint AS cash_amount, count(*) FILTER (WHERE " + cash +
+        ") AS cash_count,"
+        " coalesce(sum(o.used_point) FILTER (WHERE o.used_point >= 1), 0)::bigint AS point_amount,"
+        " count(*) FILTER (WHERE o.used_point >= 1) AS point_count"
+        " FROM (SELECT DISTINCT order_id FROM activity_log_order_links WHERE activity_log_id = " +
+        statement.bind(activityLogId) +
+        "::uuid) l LEFT JOIN LATERAL (SELECT s.* FROM orders s WHERE s.id = l.order_id LIMIT 1) o ON true"
+        " CROSS JOIN LATERAL (SELECT coalesce(o.final_bill, 0)::bigint - coalesce(o.used_point, 0) AS paid) p";
+    const auto rows = dataSource_.access().query(statement);
+    if (rows.empty()) throw std::runtime_error("the sales' totals came back without a row");
+    const auto& row = rows.front();
+    const auto number = [&row](const char* key) { return row.at(key).get<int64_t>(); };
+    LinkedSalesTotals totals;
+    totals.linkedSales = number("linked_sales");
+    totals.storedSales = number("stored_sales");
+    totals.totalBill = number("total_bill");
+    totals.paid = number("paid");
+    totals.couponDiscount = number("coupon_discount");
+    totals.tax = number("tax");
+    totals.cashAmount = number("cash_amount");
+    totals.cashCount = number("cash_count");
+    totals.pointAmount = number("point_amount");
+    totals.pointCount = number("point_count");
+    return totals;
+}
+
 void LocalActivityLogOrderLinksRepositoryImpl::createDB() { dataSource_.create(); }
 
 }  // namespace pos

@@ -12,6 +12,7 @@ public:
     ActivityLogOrderLinksDto insert(const ActivityLogOrderLinksDto& link) override;
     std::vector<ActivityLogOrderLinksDto> getByActivity(const std::string& activityLogId) override;
     std::vector<OrderDto> findOnJoinActivityLogAndOrdersByOrderUuid(const std::string& orderId) override;
+    LinkedSalesTotals totalsByActivity(const std::string& activityLogId) override;
     void createDB() override;
 
 private:

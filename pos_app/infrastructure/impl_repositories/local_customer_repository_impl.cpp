@@ -6,17 +6,18 @@
 namespace pos {
 
 std::optional<CustomerDto> LocalCustomerRepositoryImpl::findRanked(const std::string& column, const Json& value) {
-    // One row per rank link; the first row is the same each time. The sort
-    // starts with the looked-up column so that its index serves the read.
+    // The first ranked member with the value (by id) and its first link to a
+    // rank that exists (by link id): the same row each time. Each step is an
+    // index probe that yields its rows in that order, so nothing is sorted.
     const std::string& name = requireColumnName(column);
     Statement statement;
     statement.text =
-        "SELECT c.*, r.id AS id_rank FROM customers c "
-        "LEFT JOIN customers_rank_links crl ON crl.customer_id = c.id "
-        "LEFT JOIN ranks r ON r.id = crl.rank_id "
+        "SELECT c.*, fr.id AS id_rank FROM customers c "
+        "CROSS JOIN LATERAL (SELECT r.id FROM customers_rank_links crl JOIN ranks r ON r.id = crl.rank_id "
+        "WHERE crl.customer_id = c.id ORDER BY crl.id LIMIT 1) fr "
         "WHERE c." +
         name + " = ";
-    statement.text += statement.bind(value) + " AND r.id IS NOT NULL ORDER BY c." + name + ", c.id, crl.id";
+    statement.text += statement.bind(value) + " ORDER BY c." + name + ", c.id LIMIT 1";
     auto customers = readRecords<CustomerDto>(access(), statement);
     if (customers.empty()) return std::nullopt;
     return std::move(customers.front());

@@ -81,8 +81,9 @@ std::vector<ProductDto> LocalProductRepositoryImpl::livePage(const std::string& 
     // Codes repeat in the master, so the id decides between equal codes and a
     // page never repeats or skips a product.
     Statement statement;
-    statement.text = "select * from " + tableReference(products_.tableName()) + " where " + requireColumnName(column) +
-                     " LIKE " + statement.bind(WhereBuilder::literalContainsPattern(text)) + WhereBuilder::kLikeEscape +
+    statement.text = std::string(PostgresAccess::kPlannedWithItsValues) + "select * from " +
+                     tableReference(products_.tableName()) + " where " + requireColumnName(column) + " LIKE " +
+                     statement.bind(WhereBuilder::literalContainsPattern(text)) + WhereBuilder::kLikeEscape +
                      " and deleted_at IS NULL ORDER BY code ASC, id ASC LIMIT 5 OFFSET " + statement.bind(offset);
     debugLog()->debug("read: {}", statement.text);
     return products_.readStatement(statement);
@@ -109,7 +110,8 @@ std::vector<SearchProductDto> LocalProductRepositoryImpl::searchPage(const std::
     Statement statement;
     // One front image per product, so a product with two is still one row of
     // the page; the typed text is matched literally.
-    statement.text =
+    statement.text = PostgresAccess::kPlannedWithItsValues;
+    statement.text +=
         "SELECT f.url, r.value AS unit, p.id, p.code, p.name_full_size_25, p.price, p.quantity FROM products p "
         "INNER JOIN resources r ON r.key = p.unit_type "
         "LEFT JOIN LATERAL (SELECT fi.url FROM files_related_morphs frm JOIN files fi ON fi.id = frm.file_id "

@@ -40,6 +40,7 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilt
     query.require("code").containsLiteral(term);
     query.orWhere();
     query.require("name_kana").containsLiteral(term);
+    query.plannedWithItsValues = true;
     query.orderBy("id");
     query.limit = kPageRows;
     query.offset = offset;

@@ -7,18 +7,19 @@ namespace pos {
 
 std::optional<UserDto> LocalUserRepositoryImpl::findWithRole(const std::string& column, const Json& value) {
     // The role's type comes after the user's own column of that name and so
-    // replaces it in the row. A user with two role links is read with the
-    // first one given, the same each time; the sort starts with the looked-up
-    // column so that its index serves the read.
+    // replaces it in the row. The first user with the value (by id) is read
+    // with its first role link (by link id): the same row each time. Each
+    // step is an index probe that yields its rows in that order, so nothing
+    // is sorted.
     const std::string& name = requireColumnName(column);
     Statement statement;
     statement.text =
-        "SELECT u.*, r.type AS role_type FROM up_users u "
-        "LEFT JOIN up_users_role_links url ON url.user_id = u.id "
-        "LEFT JOIN up_roles r ON r.id = url.role_id "
+        "SELECT u.*, fr.type AS role_type FROM up_users u "
+        "LEFT JOIN LATERAL (SELECT r.type FROM up_users_role_links url LEFT JOIN up_roles r ON r.id = url.role_id "
+        "WHERE url.user_id = u.id ORDER BY url.id LIMIT 1) fr ON true "
         "WHERE u." +
         name + " = ";
-    statement.text += statement.bind(value) + " ORDER BY u." + name + ", u.id, url.id";
+    statement.text += statement.bind(value) + " ORDER BY u." + name + ", u.id LIMIT 1";
     auto users = readRecords<UserDto>(users_.access(), statement);
     if (users.empty()) return std::nullopt;
     return std::move(users.front());

@@ -68,13 +68,21 @@ struct PostgresSettings {
 // would a quoted literal. Rows come back as ordered maps keyed by column name.
 //
 // A statement that reads or writes rows is prepared on its first use and run
-// by name after that, so the server plans it once per connection.
+// by name after that, so the server plans it once per connection. One that
+// begins with kPlannedWithItsValues (a comment) is not prepared: the server
+// plans it with its values at each run.
 //
 // A connection that was lost is opened again at the next statement outside a
 // transaction; inside one, every later statement of the unit fails and the
 // unit fails whole.
 class PostgresAccess {
 public:
+    // For a substring search, whose best plan depends on how many rows hold
+    // the term: an index of the order for a common term, the trigram index
+    // for a rare one. A plan kept for every term would walk the whole table
+    // for a rare one.
+    static constexpr const char* kPlannedWithItsValues = "/* planned with its values */ ";
+
     // Opens the connection; DatabaseConnectError when it cannot. The
     // connection string's own settings win over the limits' defaults.
     explicit PostgresAccess(std::string conninfo, PostgresLimits limits = {});

@@ -131,6 +131,7 @@ public:
         Statement statement;
         try {
             statement.text = Query().compileRead(fields, tableReference(tableName()));
+            if (query.plannedWithItsValues) statement.text.insert(0, PostgresAccess::kPlannedWithItsValues);
             query.compileInto(statement);
         } catch (const std::exception& e) {
             debugLog()->debug("{}", e.what());

@@ -24,6 +24,9 @@ public:
     std::optional<int> limit;
     std::optional<int> offset;
     std::optional<OrderBuilder> order;
+    // A substring search: planned with its values at each run
+    // (PostgresAccess::kPlannedWithItsValues).
+    bool plannedWithItsValues = false;
 
     // The column's builder, or nullptr for a column the query does not declare.
     WhereBuilder* where(const std::string& columnName);

@@ -7,6 +7,7 @@
 #include "application/store_operation/withdrawal_service.h"
 #include "domain/core/database_error.h"
 #include "domain/core/state_error.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -187,6 +188,30 @@ TEST_F(ActivityLogsServiceTest, ThePurchaseReportSumsEachLinkedSaleOnce) {
     // A link whose sale cannot be read spoils the whole report.
     exec("DELETE FROM orders WHERE id = '" + kSaleC + "'");
     EXPECT_THROW(logs().purchaseReport(posId), StateError);
+}
+
+// The closing page waits for the report: its statements do not grow with the
+// day's sales.
+TEST_F(ActivityLogsServiceTest, TheReportReadsTheSameStatementsForADayOfThreeOrThirtySales) {
+    logs().update(posId, 1, 5);
+    const auto statementsForTheDay = [&](int sales) {
+        exec(
+            "INSERT INTO orders (id, user_code, pos_id, final_bill, used_point, total_bill, tax_8_value,"
+            " tax_10_value, total_coupon_discount, payment_method_id)"
+            " SELECT gen_random_uuid(), 'U', '" +
+            posId + "', 1000, 0, 926, 74, 0, 0, 1 FROM generate_series(1, " + std::to_string(sales) +
+            "); INSERT INTO activity_log_order_links (activity_log_id, order_id, store_id)"
+            " SELECT a.id, o.id, 1 FROM orders o, activity_logs a"
+            " WHERE NOT EXISTS (SELECT 1 FROM activity_log_order_links l WHERE l.order_id = o.id)");
+        test::LogCapture log;
+        const auto report = logs().purchaseReport(posId);
+        EXPECT_EQ(report.revenueExcludingTax, 926 * count("orders"));
+        return log.linesWith({"query: "});
+    };
+    statementsForTheDay(0);  // the register's row is kept after its first read
+    const int forThree = statementsForTheDay(3);
+    EXPECT_EQ(statementsForTheDay(27), forThree);
+    EXPECT_LE(forThree, 5);
 }
 
 // The till at the closing: the opening's float, the cash sales, less what was

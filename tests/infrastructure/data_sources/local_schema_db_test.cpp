@@ -12,6 +12,8 @@
 
 #include "infrastructure/data_sources/local_data_sources.h"
 #include "infrastructure/data_sources/local_tables.h"
+#include "infrastructure/impl_repositories/local_activity_log_order_links_repository_impl.h"
+#include "infrastructure/impl_repositories/local_activity_log_user_links_repository_impl.h"
 #include "infrastructure/impl_repositories/local_activity_logs_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
@@ -23,6 +25,8 @@
 #include "infrastructure/impl_repositories/local_reserved_coupon_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
+#include "infrastructure/impl_repositories/local_revenue_stat_repository_impl.h"
+#include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_strategy_product_repository_impl.h"
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
@@ -706,6 +710,31 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
     }
 }
 
+// A server where pg_trgm cannot be installed (here an object of the same
+// name stands in its way): start-up goes on, says so once, and the
+// substring searches still find what they find, without their index.
+TEST_F(LocalSchemaTest, WithoutPgTrgmStartUpGoesOnTheSearchesWorkAndTheLogSaysSoOnce) {
+    {
+        const char* socket = std::getenv("POS_PG_SOCKET");
+        ASSERT_NE(socket, nullptr);
+        auto admin = test::connectOrThrow(std::string("host=") + socket + " user=postgres dbname=" + db.name());
+        test::PgResult r(PQexec(admin.get(), "CREATE TYPE gtrgm AS (x int)"));
+        ASSERT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
+    }
+    test::LogCapture log;
+    EXPECT_NO_THROW(LocalSchema(registry).initializeLocalDataSource());
+    EXPECT_EQ(log.linesWith({"pg_trgm is not installed"}), 1);
+    EXPECT_TRUE(access().query("SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm'").empty());
+    EXPECT_TRUE(access().query("SELECT to_regclass('idx_products_code_trgm') IS NULL AS absent")[0]["absent"]);
+
+    access().execute(
+        "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage) VALUES"
+        " (1, '4901234567894', 'お茶', '静岡のお茶', 100, 8), (2, '4909876543210', 'お米', '新潟のお米', 900, 8)");
+    const auto found = LocalProductRepositoryImpl(registry).getPageByCodeAndNegotiable("3456", 5, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].codeRM, "4901234567894");
+}
+
 // The statements the register sent, as its debug log names them.
 std::set<std::string> statementsIn(const std::string& log) {
     std::set<std::string> statements;
@@ -805,6 +834,83 @@ TEST(StartUpIndexes, EveryLookupOnTheRoadOfASaleIsIndexBacked) {
         SCOPED_TRACE(statement);
         EXPECT_EQ(sequentialScansOf(conn.get(), statement), std::set<std::string>{});
     }
+}
+
+// What a cashier waits for besides the scans: the sale's link to the day's
+// log, the closing's figures, the member's purchase history, the debtors,
+// the revenue statistics and the finders' substring searches. None of them
+// may read a table whole, whatever the store's history holds.
+TEST(StartUpIndexes, EveryStatementOfTheDaysScreensIsIndexBacked) {
+    // The next start after the store server added its columns (the debtors'
+    // order status) makes the indexes that need them.
+    test::StoreDatabase store;
+    auto& registry = store.registry;
+    LocalSchema(registry).initializeLocalDataSource();
+    const std::string log = "0b8e4f3a-2222-4a2b-9c3d-123456789abc";
+    const std::string order = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
+    const std::string pos = "6f1c2a4e-0b7d-4c55-9a53-1e2f3a4b5c6d";
+
+    test::LogCapture captured;
+    auto tolerate = [](const std::function<void()>& statement) {
+        try {
+            statement();
+        } catch (const std::exception&) {
+            // Nothing is there: only the statement matters here.
+        }
+    };
+    tolerate([&] { LocalActivityLogsRepositoryImpl(registry).getByPosId(pos); });
+    tolerate([&] { LocalActivityLogOrderLinksRepositoryImpl(registry).insert({log, order, 1, std::nullopt}); });
+    tolerate([&] { LocalActivityLogOrderLinksRepositoryImpl(registry).getByActivity(log); });
+    tolerate(
+        [&] { LocalActivityLogOrderLinksRepositoryImpl(registry).findOnJoinActivityLogAndOrdersByOrderUuid(order); });
+    tolerate([&] { LocalActivityLogOrderLinksRepositoryImpl(registry).totalsByActivity(log); });
+    tolerate([&] { LocalActivityLogUserLinksRepositoryImpl(registry).getOpenDataByActivity(log); });
+    tolerate([&] { LocalWithdrawalRepositoryImpl(registry).getByActivityLog(log); });
+    tolerate([&] {
+        LocalOrderRepositoryImpl(registry).getByCustomerCodeWhereTimeRage("M1", DateTime::local(2024, 3, 1, 9), 17, 0,
+                                                                          DateTime::local(2023, 3, 1, 9));
+    });
+    tolerate([&] { LocalSearchCustomerRepositoryImpl(registry).getDebtors(20, 0); });
+    tolerate([&] { LocalSearchCustomerRepositoryImpl(registry).getAllDebtors(); });
+    tolerate([&] { LocalSearchCustomerRepositoryImpl(registry).getCustomerByFilter(20, 0, "090"); });
+    tolerate([&] { LocalRevenueStatRepositoryImpl(registry).getByUserId(RevenueType::all, 7); });
+    tolerate([&] { LocalProductRepositoryImpl(registry).getPageByCodeJoinToFindUnitAndImageUrl("123", 20, 0); });
+    tolerate(
+        [&] { LocalProductRepositoryImpl(registry).getPageByNameFullSize25JoinToFindUnitAndImageUrl("茶", 20, 0); });
+    tolerate([&] { LocalProductRepositoryImpl(registry).getPageByCodeAndNegotiable("123", 5, 0); });
+    tolerate([&] { LocalProductRepositoryImpl(registry).getPageByNameFullSize25AndNegotiable("茶", 5, 0); });
+
+    const auto statements = statementsIn(captured.text());
+    ASSERT_GE(statements.size(), 16u);
+    auto conn = store.db.connect();
+    test::PgResult priced(PQexec(conn.get(), "SET enable_seqscan = off; SET plan_cache_mode = force_generic_plan"));
+    for (const auto& statement : statements) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(sequentialScansOf(conn.get(), statement), std::set<std::string>{});
+    }
+}
+
+// A substring search's best plan depends on its term (an index of the order
+// for a common term, the trigram index for a rare one): none is kept as one
+// plan for every term, which would walk a whole table for a rare one.
+TEST(StartUpIndexes, TheFindersSearchesArePlannedWithTheirTermsEachTime) {
+    test::StoreDatabase store;
+    store.exec(
+        "INSERT INTO ranks (id, discount_value, key, name) VALUES (1, 0, 1, 'レギュラー');"
+        "INSERT INTO customers (id, code, name, phone) VALUES (1, 'M1', '山田', '09012345678');"
+        "INSERT INTO customers_rank_links (customer_id, rank_id) VALUES (1, 1)");
+    auto& registry = store.registry;
+    LocalProductRepositoryImpl products(registry);
+    LocalSearchCustomerRepositoryImpl members(registry);
+    for (int run = 0; run < 7; ++run) {
+        products.getPageByCodeJoinToFindUnitAndImageUrl("123", 20, 0);
+        products.getPageByNameFullSize25JoinToFindUnitAndImageUrl("茶", 20, 0);
+        products.getPageByCodeAndNegotiable("123", 5, 0);
+        members.getCustomerByFilter(20, 0, "090");
+    }
+    const auto kept = registry.get<PostgresAccess>().query("SELECT statement FROM pg_prepared_statements");
+    EXPECT_FALSE(kept.empty()) << "the members' ranks are read by a kept statement";
+    for (const auto& row : kept) EXPECT_EQ(row["statement"].get<std::string>().find("LIKE"), std::string::npos);
 }
 
 TEST_F(LocalSchemaTest, StartUpGivesHeldCartLinksTheirKeysAndCascadeOnEveryRun) {

@@ -178,6 +178,63 @@ TEST_F(ActivityLogRepositoriesTest, SalesOfADayAreReadThroughTheirLinks) {
     EXPECT_EQ(orderLinks.findOnJoinActivityLogAndOrdersByOrderUuid(*linked.uuidRM).size(), 2u);
 }
 
+// The closing's totals come from one statement; they follow the same rules
+// as the sums over the sales themselves, to the yen.
+TEST_F(ActivityLogRepositoriesTest, ALogsTotalsAreTheSumsOfItsSalesEachOnce) {
+    struct Sale {
+        std::optional<int64_t> finalBill, usedPoint, totalBill, tax8, tax10, couponDiscount, method;
+    };
+    const std::vector<Sale> sales = {
+        {1000, 200, 926, 74, std::nullopt, 50, 1},                                                // cash and points
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2},  // all absent, card
+        {300, 300, 278, 0, 22, 0, 1},                             // wholly in points: no cash
+        {500, 0, 463, 37, 0, 0, std::nullopt},                    // no method
+        {100, 400, 93, 7, 0, 0, 1},                               // more points than the bill
+        {2'000'000'000, 0, 1'900'000'000, 0, 100'000'000, 0, 1},  // sums beyond 32 bits
+        {2'000'000'000, 1, 1'900'000'000, 0, 100'000'000, 7, 1},
+    };
+    const auto log = logs.insert(dayOf(kPos, DateTime::local(2024, 3, 1, 9)));
+    const auto other = logs.insert(dayOf(kOtherPos, DateTime::local(2024, 3, 1, 9)));
+    EXPECT_EQ(orderLinks.totalsByActivity(*log.uuidRM), LinkedSalesTotals{}) << "a log without sales";
+
+    std::vector<OrderDto> stored;
+    for (size_t i = 0; i < sales.size(); ++i) {
+        OrderDto sale;
+        sale.userCodeRM = "100000000000001";
+        sale.posIdRM = kPos;
+        sale.codeRM = "2024030100000" + std::to_string(i);
+        sale.finalBillRM = sales[i].finalBill;
+        sale.usedPointRM = sales[i].usedPoint;
+        sale.totalBillRM = sales[i].totalBill;
+        sale.tax8ValueRM = sales[i].tax8;
+        sale.tax10ValueRM = sales[i].tax10;
+        sale.totalCouponDiscountRM = sales[i].couponDiscount;
+        sale.paymentMethodIdRM = sales[i].method;
+        stored.push_back(orders.add(sale));
+        orderLinks.insert({*log.uuidRM, *stored.back().uuidRM, 1, std::nullopt});
+    }
+    // A link stored twice by an older register, and another log's sale.
+    db.exec("INSERT INTO activity_log_order_links (activity_log_id, order_id, store_id) VALUES ('" + *log.uuidRM +
+            "', '" + *stored[0].uuidRM + "', 1)");
+    OrderDto elsewhere;
+    elsewhere.userCodeRM = "100000000000001";
+    elsewhere.posIdRM = kOtherPos;
+    elsewhere.finalBillRM = 9999;
+    elsewhere.paymentMethodIdRM = 1;
+    orderLinks.insert({*other.uuidRM, *orders.add(elsewhere).uuidRM, 1, std::nullopt});
+
+    const auto expected = LinkedSalesTotals::of(stored);
+    EXPECT_EQ(expected.cashCount, 3);
+    EXPECT_EQ(expected.paid, 3'999'999'999 + 800 + 500 - 300);
+    EXPECT_EQ(orderLinks.totalsByActivity(*log.uuidRM), expected);
+
+    // A linked sale that is gone is told apart from the stored ones.
+    db.exec("DELETE FROM orders WHERE id = '" + *stored[2].uuidRM + "'");
+    const auto gone = orderLinks.totalsByActivity(*log.uuidRM);
+    EXPECT_EQ(gone.linkedSales, static_cast<int64_t>(sales.size()));
+    EXPECT_EQ(gone.storedSales, static_cast<int64_t>(sales.size()) - 1);
+}
+
 TEST_F(ActivityLogRepositoriesTest, WithdrawalIsStoredWithItsNewIdAndAbsentIdsAsNull) {
     // The withdrawal service makes its table before every withdrawal.
     withdrawals.createDB();
