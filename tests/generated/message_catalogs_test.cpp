@@ -25,9 +25,9 @@ TEST(MessageCatalogsTest, CatalogsHoldTheirKeysOnce) {
         std::span<const MessageEntry> entries;
         size_t keys;
     };
-    const Case cases[] = {{"en", MessageCatalogs::english(), 363},
-                          {"ja", MessageCatalogs::japanese(), 299},
-                          {"vi", MessageCatalogs::vietnamese(), 259}};
+    const Case cases[] = {{"en", MessageCatalogs::english(), 364},
+                          {"ja", MessageCatalogs::japanese(), 300},
+                          {"vi", MessageCatalogs::vietnamese(), 260}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.entries.size(), c.keys) << c.locale;
         EXPECT_EQ(MessageLookup(c.locale, c.entries).messages().size(), c.entries.size())
