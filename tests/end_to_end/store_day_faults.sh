@@ -297,20 +297,19 @@ coupon_issue_stall() {
   day_add "$product" 1
   echo 60 >"$(dirname "$(find "$POS_STAND_INS_ROOT" -name stand_ins.env | head -n 1)")/stall-make-coupon"
   cash_keyed
-  local lost
+  local lost closed
   lost=$(lines "coupon issue's answer was lost")
+  closed=$(lines "payment dialog closed: PaymentMethodAction.useCashOk")
   day_pay_stored
   wait_more "coupon issue's answer was lost" "$lost" 30
-  # The sale is stored and final; the notice's "Retry" closes it and the
-  # payment's button repeats only what failed after the sale.
-  message_seen coupon-issue-failed 602 601
+  # The sale is stored, linked and final: its receipt prints without waiting
+  # for a retry and says the coupons are missing; the dialog closes as paid.
+  wait_more "payment dialog closed: PaymentMethodAction.useCashOk" "$closed" 30
+  sleep 1
+  message_seen coupons-missing 594 482
   rm -f "$(find "$POS_STAND_INS_ROOT" -name stall-make-coupon)"
   expect_rows "1" "SELECT count(*) FROM orders"
-  local closed
-  closed=$(lines "payment dialog closed: PaymentMethodAction.useCashOk")
-  till_press pay
-  wait_more "payment dialog closed: PaymentMethodAction.useCashOk" "$closed" 30
-  expect_rows "1" "SELECT count(*) FROM orders"
+  expect_rows "1" "SELECT count(*) FROM activity_log_order_links"
   day_end
 }
 

@@ -13,7 +13,9 @@ public:
     virtual ~ReceiptPrinter() = default;
     // Called on the UI loop; `done` runs there once the printer has the job
     // (true) or the cashier was told why not (false). Never undoes the sale.
-    virtual void printReceipt(const OrderDto& order, std::function<void(bool printed)> done) = 0;
+    // `couponsMissing`: the coupons the sale earns were not issued; the
+    // cashier is told so with the receipt.
+    virtual void printReceipt(const OrderDto& order, bool couponsMissing, std::function<void(bool printed)> done) = 0;
 };
 
 }  // namespace pos

@@ -11,10 +11,14 @@
 
 namespace pos {
 
-CashMethodCubit::CashMethodCubit(Cart cartItems, Services services, BackgroundCalls calls)
-    : StateHolder(CashMethodState{}), services_(std::move(services)), calls_(std::move(calls)) {
+CashMethodCubit::CashMethodCubit(Cart cartItems, Services services, BackgroundCalls calls, CheckOutLink link)
+    : StateHolder(CashMethodState{}), services_(std::move(services)), calls_(std::move(calls)), link_(std::move(link)) {
     CashMethodState first;
     first.cartItems = std::move(cartItems);
+    if (link_.stored) {
+        first.order = link_.stored;
+        first.receivedCash = link_.stored->receivedMoneyRM;
+    }
     emitAlways(std::move(first));
 }
 
@@ -23,6 +27,10 @@ void CashMethodCubit::init() {
     CashMethodState next = state();
     next.couponValue = CartItemsUtilities::getTotalCouponValue(next.cartItems);
     next.finalBillText = FormatMoneyInt::formatMoney2(next.finalBill());
+    if (next.stored() && next.receivedCash) {
+        next.receivedCashText = FormatMoneyInt::formatMoney2(*next.receivedCash);
+        next.returnedCashText = FormatMoneyInt::formatMoney2(*next.receivedCash - next.finalBill());
+    }
     debugLog()->info("couponValue: {}", next.couponValue);
     emit(std::move(next));
     operations_.enqueue(
@@ -37,8 +45,13 @@ void CashMethodCubit::init() {
                        }),
                        op.failure());
         },
-        // A press without the method fails and says so.
+        // The press reads the method again.
         [](std::exception_ptr error) { debugLog()->error("cash method: {}", describeFailure(error)); });
+    if (state().stored()) {
+        // Found stored before the dialog opened: its steps run without a press.
+        debugLog()->info("order {} is stored; its steps run", state().order->codeRM.value_or(""));
+        processPayByCash(UserDto{}, link_.member);
+    }
 }
 
 CashMethodState CashMethodCubit::entering() const {
@@ -49,7 +62,7 @@ CashMethodState CashMethodCubit::entering() const {
 }
 
 void CashMethodCubit::receivedCashChanged(const std::string& text) {
-    if (paying_ || state().stored()) return;
+    if (paying_ || state().stored() || state().outcomeUnknown()) return;
     CashMethodState next = entering();
     next.receivedCashText = text;
     const std::optional<int64_t> amount = readAmount(text);
@@ -86,9 +99,10 @@ void CashMethodCubit::processPayByCash(const UserDto& cashier, const std::option
         "processPayByCash",
         [this, cashier, member](const Handle& op) {
             if (state().stored()) {
-                debugLog()->info("order {} is stored; the steps after it are retried",
-                                 state().order->codeRM.value_or(""));
+                debugLog()->info("order {} is stored; the steps after it run", state().order->codeRM.value_or(""));
                 issueCoupons(op, member);
+            } else if (state().outcomeUnknown()) {
+                settle(op, cashier, member);
             } else {
                 storeSale(op, cashier, member);
             }
@@ -97,89 +111,110 @@ void CashMethodCubit::processPayByCash(const UserDto& cashier, const std::option
 }
 
 void CashMethodCubit::storeSale(const Handle& op, const UserDto& cashier, const std::optional<CustomerDto>& member) {
-    if (!state().paymentMethod) throw StateError("the cash payment method was not read");
     if (!state().receivedCash) throw StateError("no amount received");
+    struct Paid {
+        OrderDto order;
+        std::shared_ptr<const PaymentMethodDto> method;
+    };
     calls_.run(
-        [s = services_, cashier, member, cart = state().cartItems, method = *state().paymentMethod,
-         received = *state().receivedCash] {
+        [s = services_, cashier, member, cart = state().cartItems, method = state().paymentMethod,
+         received = *state().receivedCash]() mutable {
+            // Not read when the dialog opened (the database was away): read now.
+            if (!method) method = std::make_shared<const PaymentMethodDto>(s.paymentMethods->getCashMethod());
             const int64_t storeId = s.stores->getCurrent().id();
             std::optional<OrderDto> order =
-                s.checkOut->processPayment(cashier, member, cart, method, received, storeId);
+                s.checkOut->processPayment(cashier, member, cart, *method, received, storeId);
             // Nothing of it was stored: paying again is safe.
             if (!order) throw PaymentFailureException();
-            return std::move(*order);
+            return Paid{std::move(*order), std::move(method)};
         },
-        op.step([this, op, member](OrderDto order) {
-            debugLog()->info("order {} stored", order.codeRM.value_or(""));
-            CashMethodState next = state();
-            next.order = std::make_shared<const OrderDto>(std::move(order));
-            emit(std::move(next));
-            issueCoupons(op, member);
+        op.step([this, op, member](Paid paid) {
+            CashMethodState read = state();
+            read.paymentMethod = std::move(paid.method);
+            emit(std::move(read));
+            stored(op, std::move(paid.order), member);
         }),
-        op.failure());
+        [this, op](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const PaymentOutcomeUnknownException& unknown) {
+                // Kept beyond this dialog before anything else can close it.
+                CashMethodState next = state();
+                next.unsettled = std::make_shared<const OrderDto>(unknown.order);
+                emit(next);
+                tellUnsettled(next.unsettled);
+            } catch (...) {}
+            op.fail(std::move(error));
+        });
+}
+
+void CashMethodCubit::settle(const Handle& op, const UserDto& cashier, const std::optional<CustomerDto>& member) {
+    calls_.run([s = services_, unsettled = *state().unsettled,
+                cart = state().cartItems] { return s.checkOut->settlePayment(unsettled, cart); },
+               op.step([this, op, cashier, member](std::optional<OrderDto> found) {
+                   CashMethodState next = state();
+                   next.unsettled = nullptr;
+                   emit(std::move(next));
+                   tellUnsettled(nullptr);
+                   if (found) {
+                       stored(op, std::move(*found), member);
+                   } else {
+                       debugLog()->info("the payment was not stored; it is paid now");
+                       storeSale(op, cashier, member);
+                   }
+               }),
+               op.failure());
+}
+
+void CashMethodCubit::stored(const Handle& op, OrderDto order, const std::optional<CustomerDto>& member) {
+    debugLog()->info("order {} stored", order.codeRM.value_or(""));
+    CashMethodState next = state();
+    next.order = std::make_shared<const OrderDto>(std::move(order));
+    emit(std::move(next));
+    issueCoupons(op, member);
 }
 
 void CashMethodCubit::issueCoupons(const Handle& op, const std::optional<CustomerDto>& member) {
-    if (issue_ == Issue::done) {
-        linkOrder(op);
+    if (issueAsked_) {
+        printReceipt(op);
         return;
     }
+    issueAsked_ = true;
     debugLog()->info("---- _releaseCoupon ----");
+    // Whatever comes of it, the receipt follows: the sale is stored and linked.
+    const auto missing = [this, op](const std::string& why) {
+        debugLog()->error("order {}: the coupons it earns are missing: {}", state().order->codeRM.value_or(""), why);
+        CashMethodState next = state();
+        next.couponsMissing = true;
+        emit(std::move(next));
+        printReceipt(op);
+    };
     calls_.run(
-        [s = services_, order = *state().order, member, kept = issue_ == Issue::kept ? issued_ : decltype(issued_){}] {
-            if (!kept.empty()) {
-                // Issued already: stored again here, never asked for again.
-                s.coupons->storeIssuedCoupons(kept);
-            } else if (s.connection->getConnection() == Connection::online) {
+        [s = services_, order = *state().order, member] {
+            if (s.connection->getConnection() == Connection::online) {
                 s.coupons->releaseNewCoupon(order, member);
             } else {
                 debugLog()->info("offline: no coupons are issued for order {}", order.codeRM.value_or(""));
             }
             return true;
         },
-        op.step([this, op](bool) {
-            issue_ = Issue::done;
-            issued_.clear();
-            linkOrder(op);
-        }),
-        [this, op](std::exception_ptr error) {
+        op.step([this, op](bool) { printReceipt(op); }),
+        [missing](std::exception_ptr error) {
             try {
                 std::rethrow_exception(error);
             } catch (const IssuedCouponsNotStoredException& notStored) {
-                issue_ = Issue::kept;
-                issued_ = notStored.issued;
-            } catch (...) {
-                // The store server is asked once per sale: a refusal or a lost
-                // answer is shown, and the retry goes on without the coupons
-                // rather than risk issuing them twice.
-                issue_ = Issue::done;
-            }
-            op.fail(std::move(error));
+                std::string codes;
+                for (const auto& coupon : notStored.issued) codes += " " + coupon.barcode;
+                missing("issued but not stored:" + codes);
+                return;
+            } catch (...) {}
+            missing(describeFailure(error));
         });
-}
-
-void CashMethodCubit::linkOrder(const Handle& op) {
-    if (linked_) {
-        printReceipt(op);
-        return;
-    }
-    calls_.run(
-        [s = services_, order = *state().order] {
-            const int64_t storeId = s.stores->getCurrent().id();
-            if (!order.posIdRM) throw StateError("the stored order has no register");
-            s.activityLogs->logOrder(order.uuidRM.value_or(""), *order.posIdRM, storeId);
-            return true;
-        },
-        op.step([this, op](bool) {
-            linked_ = true;
-            printReceipt(op);
-        }),
-        op.failure());
 }
 
 void CashMethodCubit::printReceipt(const Handle& op) {
     // From the stored order, as the sale history would print it again.
-    services_.receipts->printReceipt(*state().order, op.finish([this](bool printed) {
+    services_.receipts->printReceipt(*state().order, state().couponsMissing, op.finish([this](bool printed) {
         // A receipt that did not print never loses the sale: the printing told the cashier.
         if (!printed) debugLog()->warn("order {}: the receipt was not printed", state().order->codeRM.value_or(""));
         paying_ = false;
@@ -197,12 +232,11 @@ void CashMethodCubit::failed(std::exception_ptr error) {
     next.isLoading = false;
     next.isFailure = true;
     next.exception = error;
-    try {
-        std::rethrow_exception(error);
-    } catch (const PaymentOutcomeUnknownException&) {
-        next.outcomeUnknown = true;
-    } catch (...) {}
     emit(std::move(next));
+}
+
+void CashMethodCubit::tellUnsettled(std::shared_ptr<const OrderDto> order) const {
+    if (link_.unsettled) link_.unsettled(std::move(order));
 }
 
 PaymentMethodAction CashMethodCubit::closeWith(PaymentMethodAction wanted) const {

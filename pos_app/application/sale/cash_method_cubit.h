@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,7 +8,6 @@
 
 #include "application/background_calls.h"
 #include "application/printing/receipt_printer.h"
-#include "application/register/activity_logs_service.h"
 #include "application/register/store_service.h"
 #include "application/sale/cash_method_state.h"
 #include "application/sale/check_out_service.h"
@@ -26,34 +26,50 @@ namespace pos {
 // The cash dialog's state holder: the amount received, the change and the
 // payment of one frozen cart.
 //
-// Process pay stores the sale once; the steps after it (the coupons the
-// sale earns, the activity log's link, the receipt) run on the stored order.
-// A failure of one of them is shown and the next press repeats that step
-// alone: the sale is never stored again nor undone. A press while a payment
-// runs is ignored, so two presses store one order.
+// Process pay stores the sale once, linked to the activity log in the same
+// transaction; the steps after it (the coupons the sale earns, the receipt)
+// then always run to the end, whatever fails: a failed coupon issue is
+// logged, never asked for again, and the receipt says the coupons are
+// missing. The sale is never stored again nor undone. A press while a
+// payment runs is ignored, so two presses store one order.
+//
+// A payment whose COMMIT lost its answer and could not be looked up is
+// unsettled: the checkout keeps its order (CheckOutLink), the dialog pays
+// nothing more, and the next press looks it up first: stored, its steps
+// run; not stored, it is paid.
 class CashMethodCubit : public StateHolder<CashMethodState> {
 public:
     struct Services {
         std::shared_ptr<LocalPaymentMethodRepository> paymentMethods;
         std::shared_ptr<CouponProcessCheckOutService> coupons;
-        std::shared_ptr<ActivityLogsService> activityLogs;
         std::shared_ptr<ConnectionCheck> connection;
         std::shared_ptr<CheckOutService> checkOut;
         std::shared_ptr<StoreService> stores;
         std::shared_ptr<ReceiptPrinter> receipts;
     };
+    // The checkout's side of this cart's payment, which outlives the dialog.
+    struct CheckOutLink {
+        // The sale of this cart, found stored before the dialog opened: the
+        // dialog completes it (coupons, receipt) and pays nothing.
+        std::shared_ptr<const OrderDto> stored;
+        // Its member, for the coupons it earns.
+        std::optional<CustomerDto> member;
+        // Hears of the order of a payment whose outcome became unknown, and
+        // of none once a look-up settled it.
+        std::function<void(std::shared_ptr<const OrderDto> unsettled)> unsettled;
+    };
 
     // `calls` reach the database (the store worker).
-    CashMethodCubit(Cart cartItems, Services services, BackgroundCalls calls);
+    CashMethodCubit(Cart cartItems, Services services, BackgroundCalls calls, CheckOutLink link = {});
 
     // The final bill and the coupons' value at once; the cash payment method
-    // from the database.
+    // from the database. A sale found stored goes on with its steps at once.
     void init();
 
     // The received field's text changed (the keypad writes it): read
     // strictly (readAmount); the change when it covers the bill, else no
     // change and, for a text that is not empty, the field's message. Once
-    // the sale is stored the amount stays as it was stored.
+    // the sale is stored, or may be, the amount stays as it was.
     void receivedCashChanged(const std::string& text);
 
     // Process pay (see the class comment).
@@ -65,22 +81,22 @@ public:
 
 private:
     using Handle = OperationQueue::Handle;
-    enum class Issue { pending, kept, done };
 
     CashMethodState entering() const;
     void storeSale(const Handle& op, const UserDto& cashier, const std::optional<CustomerDto>& member);
+    void settle(const Handle& op, const UserDto& cashier, const std::optional<CustomerDto>& member);
+    void stored(const Handle& op, OrderDto order, const std::optional<CustomerDto>& member);
     void issueCoupons(const Handle& op, const std::optional<CustomerDto>& member);
-    void linkOrder(const Handle& op);
     void printReceipt(const Handle& op);
     void failed(std::exception_ptr error);
+    void tellUnsettled(std::shared_ptr<const OrderDto> order) const;
 
     Services services_;
     BackgroundCalls calls_;
+    CheckOutLink link_;
     bool paying_ = false;
-    Issue issue_ = Issue::pending;
-    // What the store server issued when the register could not store it.
-    std::vector<ResponseCouponDto> issued_;
-    bool linked_ = false;
+    // The store server is asked once per sale, whatever came of it.
+    bool issueAsked_ = false;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

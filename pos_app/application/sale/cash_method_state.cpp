@@ -12,18 +12,18 @@ int64_t CashMethodState::finalBill() const {
 }
 
 bool CashMethodState::enableProcessOrder() const {
-    if (isLoading || finished || outcomeUnknown) return false;
-    if (stored()) return true;
+    if (isLoading || finished) return false;
+    if (stored() || outcomeUnknown()) return true;
     return receivedCash && *receivedCash >= finalBill();
 }
 
 bool CashMethodState::operator==(const CashMethodState& other) const {
     return isLoading == other.isLoading && receivedCash == other.receivedCash && order == other.order &&
            paymentMethod == other.paymentMethod && couponValue == other.couponValue && isFailure == other.isFailure &&
-           exception == other.exception && finished == other.finished && outcomeUnknown == other.outcomeUnknown &&
-           sameRows(cartItems, other.cartItems) && finalBillText == other.finalBillText &&
-           receivedCashText == other.receivedCashText && returnedCashText == other.returnedCashText &&
-           receivedCashError == other.receivedCashError;
+           exception == other.exception && finished == other.finished && couponsMissing == other.couponsMissing &&
+           unsettled == other.unsettled && sameRows(cartItems, other.cartItems) &&
+           finalBillText == other.finalBillText && receivedCashText == other.receivedCashText &&
+           returnedCashText == other.returnedCashText && receivedCashError == other.receivedCashError;
 }
 
 }  // namespace pos

@@ -28,11 +28,15 @@ struct CashMethodState {
     // The payment failed: `exception` says why (paymentFailureMessage).
     bool isFailure = false;
     std::exception_ptr exception;
-    // Stored, linked and printed: the dialog closes with useCashOk.
+    // Stored and printed: the dialog closes with useCashOk.
     bool finished = false;
-    // The connection was lost while the sale was committed: it may be
-    // stored, so this dialog never pays it again.
-    bool outcomeUnknown = false;
+    // The coupons the stored sale earns were not issued or not stored: the
+    // receipt says they are missing.
+    bool couponsMissing = false;
+    // The order of a payment whose COMMIT lost its answer and that could not
+    // be looked up: it may be stored, so it is looked up before anything is
+    // paid. Compared by identity.
+    std::shared_ptr<const OrderDto> unsettled;
     Cart cartItems;
 
     // The texts of the dialog's three fields and the received field's message.
@@ -43,10 +47,12 @@ struct CashMethodState {
 
     // Whether the sale was stored (it is then never paid again).
     bool stored() const { return order != nullptr; }
+    // Whether the sale may be stored: nothing is paid until a look-up tells.
+    bool outcomeUnknown() const { return unsettled != nullptr; }
     // The cart total with both taxes, less the coupons: what the sale stores as its final bill.
     int64_t finalBill() const;
-    // Process pay: an amount that covers the bill, or a stored sale whose
-    // later steps are to be retried; never while a payment runs.
+    // Process pay: an amount that covers the bill, a payment to look up, or
+    // a stored sale whose later steps are to run; never while a payment runs.
     bool enableProcessOrder() const;
     // The change button: only while nothing is stored and nothing runs.
     bool enableChangePaymentMethod() const { return !isLoading && !stored() && !finished; }

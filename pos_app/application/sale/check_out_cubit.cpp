@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "application/sale/cart_not_held_exception.h"
 #include "application/sale/find_can_apply_coupon.h"
 #include "application/sale/no_cashier_exception.h"
+#include "domain/core/payment_exceptions.h"
 #include "domain/core/reserved_exceptions.h"
 #include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
@@ -72,6 +75,20 @@ std::string rowsText(const Cart& rows) {
     return text;
 }
 
+// The operations that leave the sale as it is: its start, the payment (which
+// settles an unsettled one first), its end and the notices.
+bool keepsTheSale(const std::string& name) {
+    static const std::set<std::string> keeping = {"init",
+                                                  "payment",
+                                                  "finishCheckOutProcess",
+                                                  "checkStrategyProducts",
+                                                  "clearStrategyItem",
+                                                  "clearNegotiation",
+                                                  "setIsChangedCustomer",
+                                                  "setIsChangedCashier"};
+    return keeping.count(name) != 0;
+}
+
 }  // namespace
 
 // What a scanned code turned out to be, ready for the UI loop.
@@ -89,7 +106,15 @@ CheckOutCubit::CheckOutCubit(Services services, BackgroundCalls calls, Delay del
 }
 
 void CheckOutCubit::run(const char* name, std::function<void(const Handle&)> start) {
-    operations_.enqueue(name, std::move(start), [this, name](std::exception_ptr error) { fail(name, error); });
+    operations_.enqueue(
+        name,
+        [this, name, start = std::move(start)](const Handle& op) {
+            if (state().unsettledSale && !keepsTheSale(name)) {
+                throw PaymentOutcomeUnknownException(*state().unsettledSale);
+            }
+            start(op);
+        },
+        [this, name](std::exception_ptr error) { fail(name, error); });
 }
 
 void CheckOutCubit::runNow(const char* name, std::function<void()> work) {
@@ -616,16 +641,50 @@ void CheckOutCubit::startPayment(PaymentStarted started, std::function<void()> r
             if (refused) refused();
             return;
         }
-        paying_ = true;
-        auto hold = std::make_shared<PaymentHold>(op.finish([this] {
-            paying_ = false;
-            publish(CheckOutState::checkOutFinished(state()));
-        }),
-                                                  op.finish([this] { paying_ = false; }));
-        hold->sale_ = state();
-        payment_ = hold;
-        started(hold);
+        if (!state().unsettledSale) {
+            holdForPayment(op, started, nullptr);
+            return;
+        }
+        // Nothing is paid before the earlier payment of this cart is settled.
+        calls_.run([s = services_, unsettled = *state().unsettledSale,
+                    cart = state().cartItems] { return s.checkOut->settlePayment(unsettled, cart); },
+                   op.step([this, op, started](std::optional<OrderDto> found) {
+                       if (!found) {
+                           CheckOutState next = copy();
+                           next.unsettledSale = nullptr;
+                           publish(std::move(next));
+                           holdForPayment(op, started, nullptr);
+                           return;
+                       }
+                       holdForPayment(op, started, std::make_shared<const OrderDto>(std::move(*found)));
+                   }),
+                   [this, op, refused](std::exception_ptr error) {
+                       debugLog()->error("payment: {}", describeFailure(error));
+                       publish(CheckOutState::failed(std::move(error), state()));
+                       op.done();
+                       if (refused) refused();
+                   });
     });
+}
+
+void CheckOutCubit::holdForPayment(const Handle& op, const PaymentStarted& started,
+                                   std::shared_ptr<const OrderDto> stored) {
+    paying_ = true;
+    auto hold = std::make_shared<PaymentHold>(op.finish([this] {
+        paying_ = false;
+        publish(CheckOutState::checkOutFinished(state()));
+    }),
+                                              op.finish([this] { paying_ = false; }));
+    // Published at once, within the payment: a dialog closed next must find it.
+    hold->unsettled_ = [this](std::shared_ptr<const OrderDto> order) {
+        CheckOutState next = copy();
+        next.unsettledSale = std::move(order);
+        publish(std::move(next));
+    };
+    hold->sale_ = state();
+    hold->stored_ = std::move(stored);
+    payment_ = hold;
+    started(hold);
 }
 
 void CheckOutCubit::finishCheckOutProcess() {

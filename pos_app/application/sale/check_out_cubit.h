@@ -145,7 +145,15 @@ public:
     // Freezes the cart for a payment: once the operations before it have
     // ended, `started` gets the hold, and every later operation waits until
     // the hold ends. Without a cashier nothing starts, NoCashierException is
-    // shown and `refused` hears of it.
+    // shown and `refused` hears of it. With an unsettled payment of the cart
+    // the sale is looked up first: not stored, the payment starts; stored,
+    // the hold carries the stored sale (PaymentHold::stored), whose steps are
+    // to run; still unknown, nothing starts and the failure is shown.
+    //
+    // While a payment is unsettled, every operation that would change the
+    // sale (scans, rows, member, cashier, hold, restore, clear) is refused
+    // with PaymentOutcomeUnknownException: a sale that may be stored is
+    // neither changed nor let go before it is settled.
     void startPayment(PaymentStarted started, std::function<void()> refused = {});
     // A payment holds the cart.
     bool paymentRunning() const { return paying_; }
@@ -170,6 +178,7 @@ private:
     void insertRow(const CartItem& chosen);
     void publishMember(Cart cart, std::shared_ptr<const CustomerDto> member);
     void cashierChangeSteps(const Handle& op, const UserDto& staff);
+    void holdForPayment(const Handle& op, const PaymentStarted& started, std::shared_ptr<const OrderDto> stored);
 
     // A hold whose outcome is unknown: its key, with the cart and member it
     // was for.
@@ -208,6 +217,15 @@ public:
     void finished() { end(finish_); }
     void released() { end(release_); }
 
+    // The payment's outcome became unknown (`order` is what settles it), or
+    // was settled (none). Kept with the cart when the hold is released.
+    void unsettled(std::shared_ptr<const OrderDto> order) {
+        if (!ended_ && unsettled_) unsettled_(std::move(order));
+    }
+    // The sale of this cart found stored when the payment started; none when
+    // the cart is to be paid.
+    const std::shared_ptr<const OrderDto>& stored() const { return stored_; }
+
 private:
     friend class CheckOutCubit;
     void end(std::function<void()>& how) {
@@ -218,7 +236,9 @@ private:
 
     std::function<void()> finish_;
     std::function<void()> release_;
+    std::function<void(std::shared_ptr<const OrderDto>)> unsettled_;
     CheckOutState sale_;
+    std::shared_ptr<const OrderDto> stored_;
     bool ended_ = false;
 };
 

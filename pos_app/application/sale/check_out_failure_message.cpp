@@ -70,6 +70,8 @@ std::string checkOutFailureMessage(const std::exception_ptr& error) {
         return s.openingProcess_enter_or_scan();
     } catch (const NothingToHoldException&) {
         return s.err_pos_010();
+    } catch (const PaymentOutcomeUnknownException&) {
+        return s.payment_error_dialog_outcome_unknown();
     } catch (const CouponException& refusal) {
         return couponMessage(refusal);
     } catch (const WriteOutcomeUnknownException&) {
@@ -106,6 +108,8 @@ std::string paymentFailureMessage(const std::exception_ptr& error) {
         if (error) std::rethrow_exception(error);
     } catch (const PaymentFailureException&) {
         return s.payment_error_dialog_processing_payment();
+    } catch (const PaymentOutcomeUnknownException&) {
+        return s.payment_error_dialog_outcome_unknown();
     } catch (const RemoteCouponException&) {
         return s.payment_error_dialog_remote_make_coupon_request() + s.general_error_message();
     } catch (const CouponIsUsedException&) {

@@ -15,9 +15,9 @@ std::string checkOutFailureMessage(const std::exception_ptr& error);
 // did not confirm (their names, one a line), else `general_error_message`.
 std::string couponCheckFailureMessage(const std::exception_ptr& error);
 
-// A cash payment that failed: a sale that was not stored, a coupon of the
-// cart used meanwhile, the store server's coupon issue, the database; else
-// `general_error_message`.
+// A cash payment that failed: a sale that was not stored, one that may be
+// stored, a coupon of the cart used meanwhile, the store server's coupon
+// issue, the database; else `general_error_message`.
 std::string paymentFailureMessage(const std::exception_ptr& error);
 
 }  // namespace pos

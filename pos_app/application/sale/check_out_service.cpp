@@ -105,6 +105,37 @@ OrderDto CheckOutService::storeOrder(OrderDto& order, const std::optional<Custom
     // Nothing here reads the lines' ids: they go out with the coupons' statements.
     repositories_.lines->addAllWithoutIds(orderLines(stored, cart));
     recordCoupons(stored, cart);
+    linkToActivityLog(stored);
+    return stored;
+}
+
+void CheckOutService::linkToActivityLog(const OrderDto& order) {
+    if (!repositories_.activityLogs || !repositories_.activityLogOrders) return;
+    // The login opens the register's log before a sale can be rung up; a
+    // register that never logged in has no closing to count the sale in.
+    const auto log = repositories_.activityLogs->getByPosId(order.posIdRM.value_or(""));
+    if (!log || !log->uuidRM) {
+        debugLog()->error("order {}: the register has no activity log to link it to", order.codeRM.value_or(""));
+        return;
+    }
+    ActivityLogOrderLinksDto link;
+    link.activityLogIdRM = *log->uuidRM;
+    link.orderIdRM = order.uuidRM.value_or("");
+    link.storeIdRM = order.storeId();
+    repositories_.activityLogOrders->insert(link);
+}
+
+std::optional<OrderDto> CheckOutService::settlePayment(const OrderDto& unsettled, const Cart& cart) {
+    const auto code = unsettled.codeRM.value_or("");
+    if (!unsettled.orderTimeRM) throw PaymentOutcomeUnknownException(unsettled);
+    debugLog()->info("settlePayment: looking order {} up", code);
+    auto stored = lookUpAfterLostCommit(unsettled, *unsettled.orderTimeRM);
+    if (!stored) {
+        debugLog()->warn("settlePayment: order {} was not stored", code);
+        return std::nullopt;
+    }
+    debugLog()->warn("settlePayment: order {} was stored", code);
+    stored->cartItemsRM = cart;
     return stored;
 }
 
@@ -124,7 +155,7 @@ std::optional<OrderDto> CheckOutService::lookUpAfterLostCommit(const OrderDto& o
         });
     } catch (const std::exception& e) {
         debugLog()->error("processPayment: order {} could not be looked up: {}", code, e.what());
-        throw PaymentOutcomeUnknownException(code);
+        throw PaymentOutcomeUnknownException(order);
     }
     return found;
 }

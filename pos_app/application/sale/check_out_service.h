@@ -15,6 +15,8 @@
 #include "domain/dtos/pos_dto.h"
 #include "domain/dtos/store_dto.h"
 #include "domain/dtos/user_dto.h"
+#include "domain/repositories/local_activity_log_order_links_repository.h"
+#include "domain/repositories/local_activity_logs_repository.h"
 #include "domain/repositories/local_coupon_order_link_repository.h"
 #include "domain/repositories/local_coupon_repository.h"
 #include "domain/repositories/local_customer_repository.h"
@@ -32,8 +34,10 @@ namespace pos {
 
 // Stores a paid cart as a sale: the header, one line per product row, one
 // link per coupon used with the coupon marked used, the negotiated prices'
-// use counts and the member's points. All of it is stored in one transaction
-// or none of it. Synchronous; the caller runs it on the store worker.
+// use counts, the member's points and the sale's link to the register's
+// activity log, so that no stored sale is left out of the closing. All of it
+// is stored in one transaction or none of it. Synchronous; the caller runs it
+// on the store worker.
 class CheckOutService : public CartItemsUtilities {
 public:
     struct Repositories {
@@ -47,6 +51,8 @@ public:
         std::shared_ptr<LocalStrategyProductRepository> negotiatedPrices;
         std::shared_ptr<RemoteOrderRepository> remoteOrders;
         std::shared_ptr<TransactionRunner> transactions;
+        std::shared_ptr<LocalActivityLogsRepository> activityLogs;
+        std::shared_ptr<LocalActivityLogOrderLinksRepository> activityLogOrders;
     };
 
     // `kept`: the register and store rows kept between sales; without it they
@@ -72,6 +78,12 @@ public:
     std::optional<OrderDto> processPayment(const UserDto& cashier, const std::optional<CustomerDto>& member,
                                            const Cart& cart, const PaymentMethodDto& paymentMethod,
                                            int64_t receivedMoney, int64_t storeId);
+
+    // Settles a payment whose outcome was unknown (the order that
+    // PaymentOutcomeUnknownException carried): the stored sale, its
+    // `cartItems` the given rows, or none when it was not stored. Again
+    // PaymentOutcomeUnknownException while the database cannot tell.
+    std::optional<OrderDto> settlePayment(const OrderDto& unsettled, const Cart& cart);
 
     // The gross profit of the cart in percent of its sales after coupons and
     // staff discounts, rounded half up; 0 for an empty cart or no sales.
@@ -103,6 +115,7 @@ private:
     // order, or none. PaymentOutcomeUnknownException when it cannot be told.
     std::optional<OrderDto> lookUpAfterLostCommit(const OrderDto& order, const DateTime& time);
     void recordCoupons(const OrderDto& order, const Cart& cart);
+    void linkToActivityLog(const OrderDto& order);
     void forgetRows();
 
     Repositories repositories_;

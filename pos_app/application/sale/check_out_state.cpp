@@ -28,6 +28,7 @@ CheckOutState CheckOutState::failed(std::exception_ptr error, const CheckOutStat
     next.pos = state.pos;
     next.finished = state.finished;
     next.reserved = state.reserved;
+    next.unsettledSale = state.unsettledSale;
     next.exception = std::move(error);
     return next;
 }
@@ -43,7 +44,8 @@ bool CheckOutState::operator==(const CheckOutState& other) const {
     return sameRows(cartItems, other.cartItems) && customer == other.customer && cashier == other.cashier &&
            pos == other.pos && reserved == other.reserved && changedCashier == other.changedCashier &&
            changedCustomer == other.changedCustomer && isLoading == other.isLoading && sameNotices &&
-           exception == other.exception && finished == other.finished && newNegotiation == other.newNegotiation;
+           exception == other.exception && finished == other.finished && newNegotiation == other.newNegotiation &&
+           unsettledSale == other.unsettledSale;
 }
 
 namespace {
@@ -71,7 +73,8 @@ std::ostream& operator<<(std::ostream& out, const CheckOutState& state) {
     }
     out << ", exception: " << (state.exception ? describeFailure(state.exception) : "null")
         << ", finished: " << state.finished
-        << ", newNegotiation: " << (state.newNegotiation ? state.newNegotiation->productCode() : "null") << ")";
+        << ", newNegotiation: " << (state.newNegotiation ? state.newNegotiation->productCode() : "null")
+        << ", unsettledSale: " << (state.unsettledSale ? state.unsettledSale->codeRM.value_or("") : "null") << ")";
     return out;
 }
 

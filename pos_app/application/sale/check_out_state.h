@@ -7,6 +7,7 @@
 
 #include "domain/dtos/contract_product_dto.h"
 #include "domain/dtos/customer_dto.h"
+#include "domain/dtos/order_dto.h"
 #include "domain/dtos/pos_dto.h"
 #include "domain/dtos/user_dto.h"
 #include "domain/entities/cart_item_entity.h"
@@ -37,6 +38,10 @@ struct CheckOutState {
     bool finished = false;
     // The price negotiated last on this page.
     std::shared_ptr<const ContractProductDto> newNegotiation;
+    // A payment of this cart whose COMMIT lost its answer and that could not
+    // be looked up: it may be stored. The cart stays as it is until the next
+    // payment's look-up settles it. Compared by identity.
+    std::shared_ptr<const OrderDto> unsettledSale;
 
     // An empty sale: no rows, no member; the cashier, the register and the
     // held-cart flag stay.
@@ -44,7 +49,8 @@ struct CheckOutState {
     // The same after a paid sale, with `finished` set.
     static CheckOutState checkOutFinished(const CheckOutState& state);
     // The failure to show over the sale as it is: rows, member, cashier,
-    // register, held-cart flag and `finished` stay; no loading, no notices.
+    // register, held-cart flag, `finished` and an unsettled payment stay; no
+    // loading, no notices.
     static CheckOutState failed(std::exception_ptr error, const CheckOutState& state);
 
     bool operator==(const CheckOutState& other) const;

@@ -63,6 +63,10 @@ void ProcessCheckOutCubit::validateCoupons() {
 
 void ProcessCheckOutCubit::started(std::shared_ptr<CheckOutCubit::PaymentHold> hold) {
     hold_ = std::move(hold);
+    if (hold_->stored()) {
+        publish(ProcessCheckOutKind::storedSale);
+        return;
+    }
     const Cart& cart = hold_->sale().cartItems;
     if (cart.empty()) {
         // Cleared before the press had its turn: nothing to pay.
@@ -128,11 +132,21 @@ void ProcessCheckOutCubit::removeAllCoupon() {
 
 const CheckOutState* ProcessCheckOutCubit::payingSale() const { return hold_ ? &hold_->sale() : nullptr; }
 
+std::shared_ptr<const OrderDto> ProcessCheckOutCubit::storedSale() const { return hold_ ? hold_->stored() : nullptr; }
+
+void ProcessCheckOutCubit::paymentUnsettled(std::shared_ptr<const OrderDto> order) {
+    if (hold_) hold_->unsettled(std::move(order));
+}
+
 ProcessCheckOutCubit::Next ProcessCheckOutCubit::paymentDialogClosed(std::optional<PaymentMethodAction> result) {
-    if (!hold_ || state().kind != ProcessCheckOutKind::couponsAreValid) return Next::none;
+    if (!hold_) return Next::none;
+    if (state().kind != ProcessCheckOutKind::couponsAreValid && state().kind != ProcessCheckOutKind::storedSale) {
+        return Next::none;
+    }
     debugLog()->info("payment dialog closed: {}", result ? toString(*result) : std::string("nothing"));
-    if (result == PaymentMethodAction::useCash) return Next::payByCash;
-    if (result == PaymentMethodAction::changePaymentMethod) return Next::selectPaymentMethod;
+    const bool unsettled = checkOut_.state().unsettledSale != nullptr;
+    if (result == PaymentMethodAction::useCash && !unsettled) return Next::payByCash;
+    if (result == PaymentMethodAction::changePaymentMethod && !unsettled) return Next::selectPaymentMethod;
     if (result == PaymentMethodAction::useCashOk) hold_->finished();
     endPayment();
     return Next::none;

@@ -41,7 +41,9 @@ public:
     // The press: loading at once, then, on the frozen cart, the register must
     // be online and the store server must confirm every coupon row. Valid:
     // couponsAreValid, and the cart stays frozen for the payment dialogs.
-    // Otherwise the failure's kind, and the cart is let go as it was.
+    // Otherwise the failure's kind, and the cart is let go as it was. A cart
+    // whose unsettled payment the checkout found stored needs no check:
+    // storedSale, and its cash dialog completes it.
     void validateCoupons();
     // After the failure was shown: the rows the store server did not confirm,
     // resp. every coupon row, leave the cart (through the checkout holder).
@@ -52,10 +54,17 @@ public:
 
     // The sale being paid (member, cashier, cart) while the dialogs are open.
     const CheckOutState* payingSale() const;
+    // The sale found stored for the paying cart (storedSale), else none.
+    std::shared_ptr<const OrderDto> storedSale() const;
+    // The cash dialog's payment became unsettled (its order), or was settled
+    // (none): kept with the cart by the checkout, beyond the dialog.
+    void paymentUnsettled(std::shared_ptr<const OrderDto> order);
     // A payment dialog closed with `result` (none: closed without a choice).
     // useCash opens the cash dialog, changePaymentMethod the selection again;
     // useCashOk ends the paid sale (the next one starts empty); anything
-    // else ends the payment with the cart as it was.
+    // else ends the payment with the cart as it was. While the cart's
+    // payment is unsettled no other way to pay is offered: the payment ends
+    // and the next press looks the sale up.
     Next paymentDialogClosed(std::optional<PaymentMethodAction> result);
 
 private:

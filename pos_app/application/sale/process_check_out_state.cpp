@@ -17,6 +17,8 @@ std::ostream& operator<<(std::ostream& out, ProcessCheckOutKind kind) {
             return out << "loading";
         case ProcessCheckOutKind::couponsAreValid:
             return out << "couponsAreValid";
+        case ProcessCheckOutKind::storedSale:
+            return out << "storedSale";
         case ProcessCheckOutKind::invalidCoupons:
             return out << "invalidCoupons";
         case ProcessCheckOutKind::networkFailure:

@@ -12,6 +12,7 @@ enum class ProcessCheckOutKind {
     idle,             // nothing runs; the state after every change of the cart
     loading,          // the coupons are being checked
     couponsAreValid,  // online and no coupon used: the payment-method selection opens
+    storedSale,       // the cart's unsettled payment was found stored: its cash dialog completes it
     invalidCoupons,   // the store server did not confirm some coupons (`invalidCoupons`)
     networkFailure,   // offline: coupons cannot be checked
     failure,          // any other failure of the check

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "domain/dtos/order_dto.h"
 #include "domain/dtos/response_coupon_dto.h"
 
 namespace pos {
@@ -24,16 +25,15 @@ public:
 
 // The connection was lost while the sale was committed and could not be
 // opened again to look the sale up: it may be stored or not. Paying again
-// could store it twice; the sale history shows it under `orderCode` once the
-// database is back.
+// could store it twice; `order` (its code, register and time) is what a later
+// look-up settles it by.
 class PaymentOutcomeUnknownException : public std::exception {
 public:
-    explicit PaymentOutcomeUnknownException(std::string orderCode) : orderCode_(std::move(orderCode)) {}
+    explicit PaymentOutcomeUnknownException(OrderDto unsettled) : order(std::move(unsettled)) {}
     const char* what() const noexcept override { return "whether the sale was stored is unknown"; }
-    const std::string& orderCode() const { return orderCode_; }
+    std::string orderCode() const { return order.codeRM.value_or(""); }
 
-private:
-    std::string orderCode_;
+    OrderDto order;
 };
 
 // The sale's coupon links or the coupons' used state were not written; the

@@ -1,5 +1,7 @@
 #include "application/sale/cash_method_cubit.h"
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "application/sale/check_out_failure_message.h"
+#include "application/sale/process_check_out_cubit.h"
 #include "application/sale/sale_db_fixture.h"
 #include "domain/core/coupon_exceptions.h"
+#include "domain/core/database_error.h"
+#include "platform/network_worker.h"
 #include "platform/store_worker.h"
+#include "support/commit_cutting_relay.h"
 #include "support/test_loop.h"
 
 namespace pos {
@@ -23,11 +29,13 @@ const std::string kFiveHundredOnRice = "30000000000000002";
 // Keeps the orders it is asked to print and answers as the test says.
 class RecordingReceiptPrinter : public ReceiptPrinter {
 public:
-    void printReceipt(const OrderDto& order, std::function<void(bool printed)> done) override {
+    void printReceipt(const OrderDto& order, bool couponsMissing, std::function<void(bool printed)> done) override {
         printed.push_back(order);
+        withoutCoupons.push_back(couponsMissing);
         done(answer);
     }
     std::vector<OrderDto> printed;
+    std::vector<bool> withoutCoupons;
     bool answer = true;
 };
 
@@ -66,13 +74,14 @@ public:
         server.answer(200, "", issuedPair());
     }
 
-    void open(const Cart& cart) {
+    // The dialog over `on` (this register's services unless said).
+    void open(const Cart& cart, ServiceRegistry* on = nullptr) {
+        ServiceRegistry& r = on ? *on : registry;
         cubit = std::make_unique<CashMethodCubit>(
             cart,
-            CashMethodCubit::Services{
-                registry.getShared<LocalPaymentMethodRepository>(), registry.getShared<CouponProcessCheckOutService>(),
-                registry.getShared<ActivityLogsService>(), registry.getShared<ConnectionCheck>(),
-                registry.getShared<CheckOutService>(), registry.getShared<StoreService>(), printer},
+            CashMethodCubit::Services{r.getShared<LocalPaymentMethodRepository>(),
+                                      r.getShared<CouponProcessCheckOutService>(), r.getShared<ConnectionCheck>(),
+                                      r.getShared<CheckOutService>(), r.getShared<StoreService>(), printer},
             BackgroundCalls(worker, loop));
         cubit->init();
         settle();
@@ -163,6 +172,7 @@ TEST_F(CashMethodCubitTest, APaidSaleIsStoredLinkedIssuedAndPrintedAndTwoPresses
     expectPaidOnce();
     EXPECT_EQ(server.issues(), 1u);
     EXPECT_EQ(issuedCoupons(), 2);
+    EXPECT_EQ(printer->withoutCoupons, std::vector<bool>{false}) << "the receipt has its coupons";
     EXPECT_EQ(state().order->receivedMoneyRM, 20000);
     EXPECT_EQ(state().order->finalBillRM, state().finalBill()) << "the bill shown is the bill stored";
     EXPECT_EQ(cubit->closeWith(PaymentMethodAction::changePaymentMethod), PaymentMethodAction::useCashOk);
@@ -198,40 +208,52 @@ TEST_F(CashMethodCubitTest, ACouponUsedMeanwhileAtAnotherRegisterIsNamedAndNothi
     EXPECT_EQ(cubit->closeWith(PaymentMethodAction::changePaymentMethod), PaymentMethodAction::changePaymentMethod);
 }
 
+// A write of the sale's transaction fails, the activity log's link among
+// them: nothing of the sale is stored, the dialog says so and keeps its
+// amounts, and the next press pays once.
 TEST_F(CashMethodCubitTest, APaymentThatStoredNothingSaysSoKeepsItsAmountsAndPaysOnceLater) {
-    openRice();
-    type("12,000");
-    exec("ALTER TABLE order_product_links RENAME TO order_product_links_gone");
-    pay();
-    EXPECT_TRUE(state().isFailure);
-    EXPECT_EQ(message(), "There is problem while processing payment");
-    EXPECT_FALSE(state().isLoading);
-    EXPECT_EQ(state().receivedCash, 12000);
-    EXPECT_EQ(state().returnedCashText, "1,000");
-    EXPECT_TRUE(state().enableProcessOrder());
-    EXPECT_TRUE(state().enableChangePaymentMethod());
-    EXPECT_EQ(count("orders"), 0);
+    for (const std::string table : {"order_product_links", "activity_log_order_links"}) {
+        SCOPED_TRACE(table);
+        exec("TRUNCATE orders, order_product_links, activity_log_order_links");
+        printer->printed.clear();
+        openRice();
+        type("12,000");
+        exec("ALTER TABLE " + table + " RENAME TO gone");
+        pay();
+        EXPECT_TRUE(state().isFailure);
+        EXPECT_EQ(message(), "There is problem while processing payment");
+        EXPECT_FALSE(state().isLoading);
+        EXPECT_FALSE(state().stored());
+        EXPECT_EQ(state().receivedCash, 12000);
+        EXPECT_EQ(state().returnedCashText, "1,000");
+        EXPECT_TRUE(state().enableProcessOrder());
+        EXPECT_TRUE(state().enableChangePaymentMethod());
+        EXPECT_EQ(count("orders"), 0) << "no sale without its link";
+        EXPECT_TRUE(printer->printed.empty());
 
-    exec("ALTER TABLE order_product_links_gone RENAME TO order_product_links");
-    pay();
-    expectPaidOnce();
+        exec("ALTER TABLE gone RENAME TO " + table);
+        pay();
+        expectPaidOnce();
+    }
 }
 
-// A step after the sale was stored fails: it is shown, the next press repeats
-// it alone, and the sale is never stored again nor undone.
-TEST_F(CashMethodCubitTest, AFailureAfterTheSaleWasStoredIsShownAndRetriedAlone) {
+// The coupon issue fails after the sale was stored: the sale is linked all
+// the same (in its own transaction), one press prints its receipt, which
+// says the coupons are missing, and the store server is asked once,
+// whatever the cashier presses next.
+TEST_F(CashMethodCubitTest, AFailedCouponIssueHoldsBackNeitherTheLinkNorTheReceipt) {
     struct Case {
         const char* what;
         std::function<void(CashMethodCubitTest&)> fail;
         std::function<void(CashMethodCubitTest&)> mend;
-        std::string message;
-        int64_t couponsIssued;
     };
     const Case cases[] = {
         {"the store server refuses to issue",
          [](CashMethodCubitTest& sale) { sale.server.answer(500, "", R"({"error":"down"})"); },
-         [](CashMethodCubitTest& sale) { sale.server.answer(200, "", issuedPair()); },
-         "Remote make coupon request: Error occurred", 0},
+         [](CashMethodCubitTest& sale) { sale.server.answer(200, "", issuedPair()); }},
+        {"the answer to the issue is lost",
+         [](CashMethodCubitTest& sale) { sale.server.answerIssues(test::FakeCouponServer::IssueReply::dropped); },
+         [](CashMethodCubitTest& sale) { sale.server.answerIssues(test::FakeCouponServer::IssueReply::delivered); }},
         {"the issued coupons cannot be stored",
          [](CashMethodCubitTest& sale) {
              sale.sql(
@@ -241,43 +263,36 @@ TEST_F(CashMethodCubitTest, AFailureAfterTheSaleWasStoredIsShownAndRetriedAlone)
                  "CREATE TRIGGER refuse_coupons BEFORE INSERT ON coupons"
                  " FOR EACH ROW EXECUTE FUNCTION refuse_row()");
          },
-         [](CashMethodCubitTest& sale) { sale.sql("DROP TRIGGER refuse_coupons ON coupons"); }, "Error occurred", 2},
-        {"the activity log cannot be linked",
          [](CashMethodCubitTest& sale) {
-             sale.exec("ALTER TABLE activity_log_order_links RENAME TO activity_log_order_links_gone");
-         },
-         [](CashMethodCubitTest& sale) {
-             sale.exec("ALTER TABLE activity_log_order_links_gone RENAME TO activity_log_order_links");
-         },
-         "An unspecified error occurred on the server side", 2},
+             sale.sql("DROP TRIGGER refuse_coupons ON coupons");
+             sale.sql("DROP FUNCTION refuse_row()");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         exec("TRUNCATE orders, order_product_links, activity_log_order_links");
-        exec("DELETE FROM coupons WHERE code LIKE '4%'");
         printer->printed.clear();
+        printer->withoutCoupons.clear();
         const auto asked = server.issues();
         openRice();
         type("11,000");
         c.fail(*this);
         pay();
-        EXPECT_TRUE(state().isFailure);
-        EXPECT_EQ(message(), c.message);
-        EXPECT_TRUE(state().stored());
-        EXPECT_FALSE(state().finished);
-        EXPECT_TRUE(printer->printed.empty());
-        EXPECT_TRUE(state().enableProcessOrder()) << "Process pay retries";
-        EXPECT_FALSE(state().enableChangePaymentMethod()) << "a stored sale is not paid another way";
+        expectPaidOnce();
+        EXPECT_FALSE(state().isFailure);
+        EXPECT_TRUE(state().couponsMissing);
+        EXPECT_EQ(printer->withoutCoupons, std::vector<bool>{true}) << "the receipt says the coupons are missing";
+        EXPECT_EQ(server.issues() - asked, 1u);
+        EXPECT_EQ(issuedCoupons(), 0);
+        // Escape or "Change payment method" now: the sale is paid.
         EXPECT_EQ(cubit->closeWith(PaymentMethodAction::changePaymentMethod), PaymentMethodAction::useCashOk);
-        type("50,000");
-        EXPECT_EQ(state().receivedCash, 11000) << "the amount stored stays";
 
         c.mend(*this);
         pay();
-        expectPaidOnce();
-        EXPECT_EQ(server.issues() - asked, 1u) << "the store server is asked once";
-        EXPECT_EQ(issuedCoupons(), c.couponsIssued);
-        EXPECT_EQ(memberPoints(), 120 + 100 * static_cast<int64_t>(count("orders"))) << "the points counted once";
+        EXPECT_EQ(server.issues() - asked, 1u) << "never asked twice";
+        EXPECT_EQ(count("orders"), 1);
+        EXPECT_EQ(printer->printed.size(), 1u);
+        EXPECT_EQ(memberPoints(), 220) << "the points counted once";
         exec("UPDATE customers SET point = 120 WHERE id = 7");
     }
 }
@@ -289,6 +304,221 @@ TEST_F(CashMethodCubitTest, AReceiptThatDidNotPrintLosesNothing) {
     pay();
     expectPaidOnce();
     EXPECT_FALSE(state().isFailure);
+}
+
+// Another register whose connection runs through a relay that can cut the
+// sale's COMMIT and keep the database away, with its cashier and activity
+// log, and the checkout's holders over it as the page wires them.
+class CashMethodOverRelayTest : public CashMethodCubitTest {
+public:
+    void SetUp() override {
+        CashMethodCubitTest::SetUp();
+        const char* port = std::getenv("PGPORT");
+        ASSERT_NE(port, nullptr) << "run with the test server's settings";
+        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
+        server.registerClient(*till);
+        CartServiceRegistration::initialize(*till);
+        till->get<PosService>().addUserInfo({.userId = 5});
+        till->get<ActivityLogsService>().update(till->get<PosService>().requireCurrent().idRM, 1, 5);
+    }
+    void TearDown() override {
+        cubit.reset();
+        panel.reset();
+        settleAll();
+        checkOut.reset();
+        settleAll();
+        CashMethodCubitTest::TearDown();
+    }
+
+    // The database goes away: the till's connection ends and no new one gets
+    // through. The test's own register, not behind the relay, connects again.
+    void away() {
+        relay->refuseConnections(true);
+        loseConnection();
+        try {
+            sql("SELECT 1");
+        } catch (const DatabaseConnectionLostError&) {}
+    }
+    void back() { relay->refuseConnections(false); }
+
+    void settleAll() {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(loop->settle(*network));
+            ASSERT_TRUE(loop->settle(*worker));
+        }
+    }
+    void openCheckOut() {
+        checkOut = std::make_unique<CheckOutCubit>(test::checkOutServicesOf(*till, nullptr, till->getShared<Clock>()),
+                                                   BackgroundCalls(worker, loop), nullptr);
+        panel = std::make_unique<ProcessCheckOutCubit>(
+            *checkOut, ProcessCheckOutCubit::Services{till->getShared<CouponProcessCheckOutService>()},
+            BackgroundCalls(network, loop));
+        checkOut->init();
+        settleAll();
+    }
+    void scan(const std::string& code) {
+        checkOut->handleScannedBarcode(code);
+        settleAll();
+    }
+    void pressCheckOut() {
+        panel->validateCoupons();
+        settleAll();
+    }
+    // The cash dialog the check-out button opens on the paying sale.
+    void openCashDialog() {
+        const CheckOutState* sale = panel->payingSale();
+        ASSERT_NE(sale, nullptr) << "no payment runs";
+        cubit = std::make_unique<CashMethodCubit>(
+            sale->cartItems,
+            CashMethodCubit::Services{till->getShared<LocalPaymentMethodRepository>(),
+                                      till->getShared<CouponProcessCheckOutService>(),
+                                      till->getShared<ConnectionCheck>(), till->getShared<CheckOutService>(),
+                                      till->getShared<StoreService>(), printer},
+            BackgroundCalls(worker, loop),
+            CashMethodCubit::CheckOutLink{panel->storedSale(), member(), [this](std::shared_ptr<const OrderDto> order) {
+                                              panel->paymentUnsettled(std::move(order));
+                                          }});
+        cubit->init();
+        settleAll();
+    }
+    // The cash dialog closed with `result` (none: Escape).
+    ProcessCheckOutCubit::Next closeCashDialog(std::optional<PaymentMethodAction> result) {
+        const auto next = panel->paymentDialogClosed(result);
+        cubit.reset();
+        settleAll();
+        return next;
+    }
+    std::string pageMessage() const { return checkOutFailureMessage(checkOut->state().exception); }
+    static std::string mayBeStored() { return S::current().payment_error_dialog_outcome_unknown(); }
+
+    std::unique_ptr<test::CommitCuttingRelay> relay;
+    std::unique_ptr<ServiceRegistry> till;
+    std::shared_ptr<NetworkWorker> network = std::make_shared<NetworkWorker>();
+    std::unique_ptr<CheckOutCubit> checkOut;
+    std::unique_ptr<ProcessCheckOutCubit> panel;
+};
+
+// The database was away when the dialog opened and at the first press: the
+// cashier reads the database's message, and a press once it is back pays.
+TEST_F(CashMethodOverRelayTest, APressAfterTheDatabaseCameBackPays) {
+    away();
+    open(cartOf({row(kRice)}), till.get());
+    EXPECT_EQ(state().paymentMethod, nullptr) << "the method could not be read";
+    type("11,000");
+    for (int press = 0; press < 2; ++press) {
+        pay();
+        EXPECT_TRUE(state().isFailure);
+        EXPECT_EQ(message(), S::current().err_com_007());
+        EXPECT_FALSE(state().isLoading);
+        EXPECT_TRUE(state().enableProcessOrder());
+    }
+    EXPECT_EQ(count("orders"), 0);
+
+    back();
+    pay();
+    expectPaidOnce();
+    EXPECT_FALSE(state().isFailure);
+}
+
+// The sale's COMMIT loses its answer and the look-up that would settle it
+// fails too; the cashier then leaves the dialog one way or another.
+struct UnsettledCase {
+    const char* name;
+    test::CommitCuttingRelay::Cut cut;
+    bool stored;
+    std::optional<PaymentMethodAction> closedWith;
+};
+
+void PrintTo(const UnsettledCase& c, std::ostream* out) { *out << c.name; }
+
+class UnsettledPaymentTest : public CashMethodOverRelayTest, public ::testing::WithParamInterface<UnsettledCase> {};
+
+TEST_P(UnsettledPaymentTest, TheCartIsNeverPaidAgainBeforeALookUpSettlesIt) {
+    const UnsettledCase& c = GetParam();
+    openCheckOut();
+    scan(kRice);
+    pressCheckOut();
+    ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::couponsAreValid);
+    openCashDialog();
+    type("11,000");
+    relay->cutNextCommit(c.cut);
+    relay->refuseConnections(true);
+    pay();
+    EXPECT_EQ(relay->cuts(), 1);
+    EXPECT_TRUE(state().isFailure);
+    EXPECT_TRUE(state().outcomeUnknown());
+    EXPECT_EQ(message(), mayBeStored());
+    EXPECT_EQ(count("orders"), c.stored ? 1 : 0);
+    EXPECT_TRUE(printer->printed.empty());
+    ASSERT_NE(checkOut->state().unsettledSale, nullptr) << "the checkout keeps the order to look up";
+
+    EXPECT_EQ(closeCashDialog(c.closedWith), ProcessCheckOutCubit::Next::none) << "no other way to pay it";
+    EXPECT_FALSE(checkOut->paymentRunning());
+    ASSERT_EQ(checkOut->state().cartItems.size(), 1u) << "the cart stays";
+    ASSERT_NE(checkOut->state().unsettledSale, nullptr);
+
+    // Still away: the cart is neither changed nor paid.
+    scan(kRice);
+    EXPECT_EQ(checkOut->state().cartItems.size(), 1u);
+    EXPECT_EQ(pageMessage(), mayBeStored());
+    pressCheckOut();
+    EXPECT_EQ(panel->payingSale(), nullptr) << "no payment starts";
+    EXPECT_EQ(pageMessage(), mayBeStored());
+    EXPECT_EQ(count("orders"), c.stored ? 1 : 0);
+
+    back();
+    pressCheckOut();
+    if (c.stored) {
+        ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::storedSale);
+        openCashDialog();  // completes the stored sale without a press
+    } else {
+        ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::couponsAreValid);
+        openCashDialog();
+        type("11,000");
+        pay();
+    }
+    expectPaidOnce();
+    EXPECT_EQ(server.issues(), 1u);
+    EXPECT_EQ(closeCashDialog(cubit->closeWith(PaymentMethodAction::changePaymentMethod)),
+              ProcessCheckOutCubit::Next::none);
+    EXPECT_TRUE(checkOut->state().cartItems.empty()) << "the next sale starts empty";
+    EXPECT_TRUE(checkOut->state().finished);
+    EXPECT_EQ(checkOut->state().unsettledSale, nullptr);
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(count("activity_log_order_links"), 1) << "the closing counts it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LeftTheDialog, UnsettledPaymentTest,
+    ::testing::Values(
+        UnsettledCase{"stored_then_escape", test::CommitCuttingRelay::Cut::answerLost, true, std::nullopt},
+        UnsettledCase{"stored_then_change_method", test::CommitCuttingRelay::Cut::answerLost, true,
+                      PaymentMethodAction::changePaymentMethod},
+        UnsettledCase{"not_stored_then_escape", test::CommitCuttingRelay::Cut::commitLost, false, std::nullopt}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(CashMethodOverRelayTest, APressInTheSameDialogSettlesAndCompletesTheSale) {
+    openCheckOut();
+    scan(kRice);
+    pressCheckOut();
+    openCashDialog();
+    type("11,000");
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+    relay->refuseConnections(true);
+    pay();
+    ASSERT_TRUE(state().outcomeUnknown());
+    pay();
+    EXPECT_EQ(message(), mayBeStored()) << "still away";
+    EXPECT_TRUE(printer->printed.empty());
+
+    back();
+    pay();
+    expectPaidOnce();
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(checkOut->state().unsettledSale, nullptr);
+    closeCashDialog(PaymentMethodAction::useCashOk);
+    EXPECT_TRUE(checkOut->state().cartItems.empty());
 }
 
 }  // namespace

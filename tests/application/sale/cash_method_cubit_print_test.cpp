@@ -29,10 +29,13 @@ class PrintingReceipts : public ReceiptPrinter {
 public:
     PrintingReceipts(PrintInvoiceServices services, QWidget* context)
         : printing_(std::move(services)), context_(context) {}
-    void printReceipt(const OrderDto& order, std::function<void(bool printed)> done) override {
-        printing_.printInvoice(context_, order, [done = std::move(done)](PrintResult result) {
-            done(result == PrintResult::printed || result == PrintResult::printedWithoutCoupons);
-        });
+    void printReceipt(const OrderDto& order, bool couponsMissing, std::function<void(bool printed)> done) override {
+        printing_.printInvoice(
+            context_, order,
+            [done = std::move(done)](PrintResult result) {
+                done(result == PrintResult::printed || result == PrintResult::printedWithoutCoupons);
+            },
+            couponsMissing);
     }
 
 private:
@@ -60,10 +63,10 @@ protected:
             &screen);
         cubit = std::make_unique<CashMethodCubit>(
             cartOf({row(kRice)}),
-            CashMethodCubit::Services{
-                registry.getShared<LocalPaymentMethodRepository>(), registry.getShared<CouponProcessCheckOutService>(),
-                registry.getShared<ActivityLogsService>(), registry.getShared<ConnectionCheck>(),
-                registry.getShared<CheckOutService>(), registry.getShared<StoreService>(), receipts},
+            CashMethodCubit::Services{registry.getShared<LocalPaymentMethodRepository>(),
+                                      registry.getShared<CouponProcessCheckOutService>(),
+                                      registry.getShared<ConnectionCheck>(), registry.getShared<CheckOutService>(),
+                                      registry.getShared<StoreService>(), receipts},
             BackgroundCalls(worker, std::make_shared<QtDispatcher>(&screen)));
         cubit->init();
         waitFor([this] { return cubit->state().paymentMethod != nullptr; });
@@ -94,37 +97,17 @@ protected:
     std::unique_ptr<CashMethodCubit> cubit;
 };
 
-// The store server issues coupons that the register cannot store: the sale
-// stays stored, the failure is shown, and the retry, pressed twice, stores
-// the coupons without asking the server again, links the sale once and
-// prints its receipt once.
-TEST_F(CashPaymentReceiptTest, AFailedIssueIsRetriedAloneAndTheStoredSalesReceiptPrintsOnce) {
-    server.answer(200, "",
-                  R"({"data":[{"id":501,"barcode":"40000000000000501","validFromDate":"2024-03-01T00:00:00Z",)"
-                  R"("validToDate":"2024-04-30T00:00:00Z","createdAt":"2024-03-01T00:00:00Z",)"
-                  R"("updatedAt":"2024-03-01T00:00:00Z","status":"active","discountType":"amount",)"
-                  R"("discountAmount":100,"invoiceId":"8f14e45f-ceea-467f-a0e6-5d3f8b0e4c11",)"
-                  R"("name":"次回100円引き","applicableStores":["S001"]}]})");
-    sql("CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS"
-        " 'BEGIN RAISE EXCEPTION ''the disk is full''; END'");
-    sql("CREATE TRIGGER refuse_coupons BEFORE INSERT ON coupons FOR EACH ROW EXECUTE FUNCTION refuse_row()");
+// The store server refuses to issue the coupons the sale earns (500): one
+// press still stores the sale linked to the activity log and prints its
+// receipt once, and the printing tells the cashier the coupons are missing.
+TEST_F(CashPaymentReceiptTest, AFailedIssueHoldsBackNeitherTheLinkNorTheReceiptWhichSaysTheCouponsAreMissing) {
+    server.answer(500, "", R"({"error":"down"})");
     cubit->receivedCashChanged("11,000");
     pay();
     waitForTheEnd();
-    ASSERT_TRUE(cubit->state().isFailure);
-    EXPECT_EQ(paymentFailureMessage(cubit->state().exception), "Error occurred");
-    EXPECT_EQ(count("orders"), 1);
-    EXPECT_EQ(count("activity_log_order_links"), 0);
-    EXPECT_EQ(printer.jobsSoFar(), 0u);
-
-    sql("DROP TRIGGER refuse_coupons ON coupons");
-    pay();
-    pay();
-    waitForTheEnd();
-    EXPECT_TRUE(cubit->state().finished);
+    EXPECT_TRUE(cubit->state().finished) << "the dialog closes as paid";
     EXPECT_FALSE(cubit->state().isFailure);
-    EXPECT_EQ(server.issues(), 1u) << "the retry asks the server no second time";
-    EXPECT_EQ(count("coupons"), 1);
+    EXPECT_EQ(server.issues(), 1u);
     EXPECT_EQ(count("orders"), 1);
     EXPECT_EQ(count("activity_log_order_links"), 1);
 
@@ -132,7 +115,14 @@ TEST_F(CashPaymentReceiptTest, AFailedIssueIsRetriedAloneAndTheStoredSalesReceip
     ASSERT_TRUE(job.has_value()) << "no receipt reached the printer";
     EXPECT_NE(test::PdfTools(*job).text().find(cubit->state().order->codeRM.value_or("?")), std::string::npos);
     EXPECT_EQ(printer.jobsSoFar(), 1u);
-    EXPECT_EQ(dialogs->errorsOpen, 0);
+    ASSERT_FALSE(dialogs->events.empty());
+    EXPECT_EQ(dialogs->events.back(), "error: " + S::current().print_invoice_coupons_missing());
+
+    pay();
+    waitForTheEnd();
+    EXPECT_EQ(server.issues(), 1u) << "never asked twice";
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(printer.jobsSoFar(), 1u);
 }
 
 TEST_F(CashPaymentReceiptTest, AReceiptThatCannotPrintIsToldAndTheSaleStaysStoredAndPaid) {

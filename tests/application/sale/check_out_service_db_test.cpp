@@ -467,7 +467,9 @@ TEST_P(CheckOutConnectionLossTest, LostConnectionLeavesNoTraceOfTheSale) {
                                       r.getShared<LocalPosRepository>(), std::make_shared<Orders>(r, cut),
                                       std::make_shared<Lines>(r, cut), std::make_shared<Links>(r, cut),
                                       std::make_shared<Coupons>(r, cut), r.getShared<LocalStrategyProductRepository>(),
-                                      r.getShared<RemoteOrderRepository>(), r.getShared<TransactionRunner>()},
+                                      r.getShared<RemoteOrderRepository>(), r.getShared<TransactionRunner>(),
+                                      r.getShared<LocalActivityLogsRepository>(),
+                                      r.getShared<LocalActivityLogOrderLinksRepository>()},
         r.getShared<DeviceInfo>(), r.getShared<Clock>());
     const auto cart = cartOf({negotiatedTea(std::nullopt), couponRow(kFiveHundredOnRice), row(kRice),
                               couponRow(kTenPercentOnTea), row(kTea)});

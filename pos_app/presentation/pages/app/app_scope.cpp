@@ -86,7 +86,6 @@ AppScope AppScope::fromRegistry(ServiceRegistry& registry) {
         registry.getShared<LocalProductsProductLinksRepository>()};
     scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
     scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
-    scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();
     scope.cashServices.connection = registry.getShared<ConnectionCheck>();
     scope.cashServices.checkOut = registry.getShared<CheckOutService>();
     scope.cashServices.stores = registry.getShared<StoreService>();

@@ -30,7 +30,8 @@ QWidget* InvoiceReceiptPrinter::host() {
     return fallback_.get();
 }
 
-void InvoiceReceiptPrinter::printReceipt(const OrderDto& order, std::function<void(bool printed)> done) {
+void InvoiceReceiptPrinter::printReceipt(const OrderDto& order, bool couponsMissing,
+                                         std::function<void(bool printed)> done) {
     // One answer per print: the printer's or the time limit's, whichever comes first.
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(done));
     const std::string code = order.codeRM.value_or("");
@@ -40,11 +41,14 @@ void InvoiceReceiptPrinter::printReceipt(const OrderDto& order, std::function<vo
         auto late = std::exchange(*answer, nullptr);
         late(false);
     });
-    printing_->printInvoice(host(), order, [answer](PrintResult result) {
-        if (!*answer) return;
-        auto now = std::exchange(*answer, nullptr);
-        now(result == PrintResult::printed || result == PrintResult::printedWithoutCoupons);
-    });
+    printing_->printInvoice(
+        host(), order,
+        [answer](PrintResult result) {
+            if (!*answer) return;
+            auto now = std::exchange(*answer, nullptr);
+            now(result == PrintResult::printed || result == PrintResult::printedWithoutCoupons);
+        },
+        couponsMissing);
 }
 
 }  // namespace pos

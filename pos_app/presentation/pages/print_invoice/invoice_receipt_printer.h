@@ -28,7 +28,7 @@ public:
                                    std::chrono::milliseconds limit = kDefaultLimit);
     ~InvoiceReceiptPrinter() override;
 
-    void printReceipt(const OrderDto& order, std::function<void(bool printed)> done) override;
+    void printReceipt(const OrderDto& order, bool couponsMissing, std::function<void(bool printed)> done) override;
 
 private:
     // The window the cashier works in; a hidden one of its own when none is shown.

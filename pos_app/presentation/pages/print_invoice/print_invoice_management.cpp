@@ -41,6 +41,8 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
     std::function<void(PrintResult)> done;
     ReceiptData receipt;
     bool couponsMissing = false;
+    // The sale's coupons were never issued (not only unreadable).
+    bool neverIssued = false;
 
     void finish(PrintResult result) const {
         if (done) done(result);
@@ -87,7 +89,7 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
                 self->receipt.lines = std::move(gathered.lines);
                 self->receipt.store = std::move(gathered.store);
                 self->receipt.issuedCoupons = std::move(gathered.coupons);
-                self->couponsMissing = gathered.couponsMissing;
+                self->couponsMissing = self->neverIssued || gathered.couponsMissing;
                 self->draw();
             },
             [self](std::exception_ptr error) {
@@ -172,7 +174,7 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
 }  // namespace
 
 void PrintInvoiceManagement::printInvoice(QWidget* context, const std::optional<OrderDto>& order,
-                                          std::function<void(PrintResult)> done) const {
+                                          std::function<void(PrintResult)> done, bool couponsMissing) const {
     if (!order) {
         if (done) done(PrintResult::noOrder);
         return;
@@ -187,6 +189,7 @@ void PrintInvoiceManagement::printInvoice(QWidget* context, const std::optional<
     run->dispatcher = std::make_shared<QtDispatcher>(context);
     run->done = std::move(done);
     run->receipt.order = *order;
+    run->neverIssued = couponsMissing;
     run->receipt.printedAt = DateTime::fromTimePoint(services_.clock->now());
     run->gather();
 }

@@ -47,8 +47,10 @@ public:
 
     // Never throws. `done` runs on the UI thread once the printer has the job
     // or a dialog tells why not; it is dropped with `context`.
+    // `couponsMissing`: the coupons the sale earns were not issued, and the
+    // cashier is told so once the print has ended, whichever way.
     void printInvoice(QWidget* context, const std::optional<OrderDto>& order,
-                      std::function<void(PrintResult)> done = {}) const;
+                      std::function<void(PrintResult)> done = {}, bool couponsMissing = false) const;
 
 private:
     PrintInvoiceServices services_;

@@ -57,8 +57,8 @@ TEST(AppScopeTest, FromTheStartedProgramTheSaleHasEveryServiceAndTheNetworkWorke
                 sale.cart && sale.negotiatedPrices && sale.auth && sale.clock);
     EXPECT_TRUE(scope.processCheckOutServices.coupons);
     const CashMethodCubit::Services& cash = scope.cashServices;
-    EXPECT_TRUE(cash.paymentMethods && cash.coupons && cash.activityLogs && cash.connection && cash.checkOut &&
-                cash.stores && cash.receipts);
+    EXPECT_TRUE(cash.paymentMethods && cash.coupons && cash.connection && cash.checkOut && cash.stores &&
+                cash.receipts);
     // One of each: the checkout and the payment share the services start-up made.
     EXPECT_EQ(cash.checkOut, sale.checkOut);
     EXPECT_EQ(cash.coupons, scope.processCheckOutServices.coupons);

@@ -11,6 +11,7 @@
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "domain/core/payment_exceptions.h"
 #include "presentation/pages/check_out/payment/payment_error_dialog.h"
 #include "presentation/pages/check_out/payment/process_check_out_button.h"
 #include "presentation/pages/check_out/payment/select_payment_method_dialog.h"
@@ -142,72 +143,77 @@ TEST_F(CashMethodDialogTest, ProcessPayPressedTwiceStoresOneOrderPrintsItAndEmpt
     EXPECT_EQ(printer.jobsSoFar(), 1u);
 }
 
-// The store server refuses the coupons the sale earns: the sale is stored
-// and stays stored; the failure is told over the dialog, Retry leaves the
-// dialog with its amounts, and Process pay goes on from the stored sale
-// without asking the server again.
-TEST_F(CashMethodDialogTest, AFailedCouponIssueIsToldAndTheRetryPrintsTheSaleStoredOnce) {
+// The store server refuses the coupons the sale earns: one press ends the
+// sale as paid all the same, linked and with its receipt, and the printing
+// tells the cashier the coupons are missing. Escape, pressed while the steps
+// after the storing run, changes nothing of it.
+TEST_F(CashMethodDialogTest, AFailedCouponIssueHoldsBackNeitherTheLinkNorTheReceipt) {
     CashMethodDialog* cash = open();
     ASSERT_NE(cash, nullptr);
     QPointer<CashMethodDialog> dialog(cash);
     server.answer(500, "{}", R"({"error":"issuing is down"})");
     press(cash, QStringLiteral("12000"));
     cash->payButton()->click();
+    QTest::keyClick(cash, Qt::Key_Escape);
+
+    ASSERT_TRUE(waitFor([&] { return dialog.isNull() || dialog->hasEnded(); }));
+    settle();
+    EXPECT_EQ(openDialog<PaymentErrorDialog>(), nullptr) << "nothing waits for a retry";
+    EXPECT_EQ(count("orders"), 1);
+    EXPECT_EQ(count("activity_log_order_links"), 1);
+    EXPECT_EQ(server.issues(), 1u);
+    EXPECT_TRUE(checkOut->state().cartItems.empty()) << "the paid rows leave the cart";
+    EXPECT_TRUE(checkOut->state().finished);
+    const auto job = printer.waitForJob();
+    ASSERT_TRUE(job.has_value()) << "no receipt reached the printer";
+    EXPECT_EQ(printer.jobsSoFar(), 1u);
+    ASSERT_FALSE(printDialogs->events.empty());
+    EXPECT_EQ(printDialogs->events.back(), "error: " + S::current().print_invoice_coupons_missing());
+    EXPECT_FALSE(AppDialogLoading::isShown());
+}
+
+// A payment that stored nothing is told over the dialog; Retry leaves the
+// dialog with its amounts and a second press pays once. The message that a
+// sale may be stored fits the same dialog.
+TEST_F(CashMethodDialogTest, AFailureBeforeTheSaleWasStoredIsToldAndRetried) {
+    CashMethodDialog* cash = open();
+    ASSERT_NE(cash, nullptr);
+    QPointer<CashMethodDialog> dialog(cash);
+    exec("ALTER TABLE order_product_links RENAME TO gone");
+    press(cash, QStringLiteral("12000"));
+    cash->payButton()->click();
 
     auto* error = waitForDialog<PaymentErrorDialog>();
     ASSERT_NE(error, nullptr);
     settle();
-    EXPECT_EQ(error->message()->text().toStdString(),
-              S::current().payment_error_dialog_remote_make_coupon_request() + S::current().general_error_message());
-    EXPECT_EQ(count("orders"), 1);
-    EXPECT_EQ(printer.jobsSoFar(), 0u);
+    EXPECT_EQ(error->message()->text().toStdString(), S::current().payment_error_dialog_processing_payment());
+    EXPECT_EQ(count("orders"), 0);
     EXPECT_FALSE(AppDialogLoading::isShown());
     test::saveOverPng(stage.window(), error, QStringLiteral("payment_error_dialog"));
-
     error->button()->click();
     settle();
     ASSERT_FALSE(dialog.isNull());
     EXPECT_FALSE(dialog->hasEnded()) << "Retry keeps the cash dialog";
     EXPECT_EQ(cash->receivedCash()->text(), QStringLiteral("12,000"));
     EXPECT_EQ(cash->returnedCash()->text(), QStringLiteral("1,000"));
-    EXPECT_EQ(static_cast<QLineEdit*>(cash->receivedField()->editor())->text(), QStringLiteral("12,000"));
-    test::saveOverPng(stage.window(), cash, QStringLiteral("cash_method_dialog_after_retry"));
-    EXPECT_FALSE(cash->changeMethodButton()->isEnabled()) << "a stored sale cannot take another method";
-    EXPECT_TRUE(payEnabled(cash));
+    EXPECT_TRUE(cash->changeMethodButton()->isEnabled());
 
+    auto* mayBeStored =
+        PaymentErrorDialog::open(cash, std::make_exception_ptr(PaymentOutcomeUnknownException(OrderDto{})), {});
+    settle();
+    EXPECT_EQ(mayBeStored->message()->text().toStdString(), S::current().payment_error_dialog_outcome_unknown());
+    test::saveOverPng(stage.window(), mayBeStored, QStringLiteral("payment_error_dialog_outcome_unknown"));
+    mayBeStored->button()->click();
+    settle();
+
+    exec("ALTER TABLE gone RENAME TO order_product_links");
     cash->payButton()->click();
     ASSERT_TRUE(waitFor([&] { return dialog.isNull() || dialog->hasEnded(); }));
     settle();
-    EXPECT_EQ(count("orders"), 1) << "stored once";
-    EXPECT_EQ(server.issues(), 1u) << "the retry asks the server no second time";
+    EXPECT_EQ(count("orders"), 1);
     EXPECT_EQ(count("activity_log_order_links"), 1);
     EXPECT_TRUE(checkOut->state().cartItems.empty());
-    const auto job = printer.waitForJob();
-    ASSERT_TRUE(job.has_value()) << "no receipt reached the printer";
-    EXPECT_EQ(printer.jobsSoFar(), 1u);
-    EXPECT_TRUE(focusOnScanArea());
-}
-
-// Escape is the cashier's way out of a dialog; once the sale is stored it
-// leaves the dialog as paid, never with the paid rows still in the cart.
-TEST_F(CashMethodDialogTest, EscapeAfterTheSaleWasStoredEndsTheSaleAsPaid) {
-    CashMethodDialog* cash = open();
-    ASSERT_NE(cash, nullptr);
-    QPointer<CashMethodDialog> dialog(cash);
-    server.answer(500, "{}", R"({"error":"issuing is down"})");
-    press(cash, QStringLiteral("11000"));
-    cash->payButton()->click();
-    auto* error = waitForDialog<PaymentErrorDialog>();
-    ASSERT_NE(error, nullptr);
-    error->button()->click();
-    settle();
-
-    QTest::keyClick(cash, Qt::Key_Escape);
-    settle();
-    EXPECT_TRUE(dialog.isNull() || dialog->hasEnded());
-    EXPECT_TRUE(checkOut->state().cartItems.empty()) << "the stored sale is not left in the cart to be paid again";
-    EXPECT_TRUE(checkOut->state().finished);
-    EXPECT_EQ(count("orders"), 1);
+    ASSERT_TRUE(printer.waitForJob().has_value());
     EXPECT_TRUE(focusOnScanArea());
 }
 

@@ -78,7 +78,6 @@ public:
             std::make_shared<FakePictures>(), printWorker, printWorker, printDialogs, clock});
         scope.cashServices = CashMethodCubit::Services{registry.getShared<LocalPaymentMethodRepository>(),
                                                        registry.getShared<CouponProcessCheckOutService>(),
-                                                       registry.getShared<ActivityLogsService>(),
                                                        registry.getShared<ConnectionCheck>(),
                                                        registry.getShared<CheckOutService>(),
                                                        registry.getShared<StoreService>(),

@@ -85,7 +85,7 @@ protected:
 TEST_F(InvoiceReceiptPrinterTest, TheStoredSalesReceiptReachesThePrinterAndIsAnsweredOnce) {
     InvoiceReceiptPrinter receipts(printing(data));
     std::vector<bool> answers;
-    receipts.printReceipt(test::fixtureOrder("order-1"), [&](bool printed) { answers.push_back(printed); });
+    receipts.printReceipt(test::fixtureOrder("order-1"), false, [&](bool printed) { answers.push_back(printed); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 20000));
     QTest::qWait(50);
     EXPECT_EQ(answers, std::vector<bool>{true});
@@ -97,7 +97,7 @@ TEST_F(InvoiceReceiptPrinterTest, APrintThatCannotEndIsToldAsNotPrintedInTimeAnd
     stalled = std::make_shared<StalledReceiptData>(data);
     InvoiceReceiptPrinter receipts(printing(stalled), std::chrono::milliseconds(200));
     std::vector<bool> answers;
-    receipts.printReceipt(test::fixtureOrder("order-1"), [&](bool printed) { answers.push_back(printed); });
+    receipts.printReceipt(test::fixtureOrder("order-1"), false, [&](bool printed) { answers.push_back(printed); });
     EXPECT_TRUE(answers.empty()) << "the UI thread does not wait for the printer";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 5000)) << "no answer within the limit";
     EXPECT_EQ(answers, std::vector<bool>{false});
@@ -113,7 +113,7 @@ TEST_F(InvoiceReceiptPrinterTest, AReceiptWithoutAPrinterIsToldAndAnsweredAsNotP
     server->destinations.clear();
     InvoiceReceiptPrinter receipts(printing(data));
     std::vector<bool> answers;
-    receipts.printReceipt(test::fixtureOrder("order-1"), [&](bool printed) { answers.push_back(printed); });
+    receipts.printReceipt(test::fixtureOrder("order-1"), false, [&](bool printed) { answers.push_back(printed); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 20000));
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(dialogs->events.back(), "error: " + S::current().not_found_printer());

@@ -110,7 +110,9 @@ CashMethodDialog::CashMethodDialog(QWidget* context, Sale sale, const AppScope& 
       finalBill_(new TextEditingController(QString(), this)),
       receivedCash_(new TextEditingController(QString(), this)),
       returnedCash_(new TextEditingController(QString(), this)),
-      cubit_(std::make_unique<CashMethodCubit>(sale_.cartItems, scope.cashServices, scope.callsFor(this))) {
+      cubit_(std::make_unique<CashMethodCubit>(
+          sale_.cartItems, scope.cashServices, scope.callsFor(this),
+          CashMethodCubit::CheckOutLink{sale_.stored, sale_.member, sale_.unsettled})) {
     setObjectName(QStringLiteral("CashMethodDialog"));
     setBarrierDismissible(false);
     panel()->setCornerRadius(0);
@@ -259,7 +261,7 @@ void CashMethodDialog::render(const CashMethodState& state) {
     returnedCash_->setText(text(state.returnedCashText));
     if (receivedField_->errorText().value_or(QString()) != text(state.receivedCashError)) receivedField_->validate();
     // Once stored, the amount stays the one the sale was stored with.
-    keypad_->setEnabled(!state.isLoading && !state.stored() && !state.finished);
+    keypad_->setEnabled(!state.isLoading && !state.stored() && !state.finished && !state.outcomeUnknown());
 
     CustomButtonParams pay = pay_->params();
     pay.enabled = state.enableProcessOrder();

@@ -21,11 +21,12 @@ class NumericKeyBoard;
 class TextEditingController;
 
 // Pay by cash: the final bill, the amount received keyed on the keypad (at
-// most 8 digits) and the change. Process pay stores the sale once, then its
-// coupons, the activity log's link and the receipt follow; the dialog closes
-// with useCashOk once the receipt went to the printer. A failure is shown
-// over the dialog, which keeps its amounts, and Process pay retries. A tap
-// beside the dialog does not close it.
+// most 8 digits) and the change. Process pay stores the sale once (linked to
+// the activity log with it), then its coupons and the receipt follow; the
+// dialog closes with useCashOk once the receipt went to the printer. A
+// failure before the sale was stored is shown over the dialog, which keeps
+// its amounts, and Process pay retries. A sale found stored before the
+// dialog opened is completed at once. A tap beside the dialog does not close it.
 class CashMethodDialog : public ModalDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,10 @@ public:
         std::optional<CustomerDto> member;
         UserDto cashier;
         Cart cartItems;
+        // The sale of this cart found stored already (see CashMethodCubit::CheckOutLink).
+        std::shared_ptr<const OrderDto> stored;
+        // Hears of a payment whose outcome became unknown, and of its settling.
+        std::function<void(std::shared_ptr<const OrderDto>)> unsettled;
     };
     using Done = std::function<void(std::optional<PaymentMethodAction>)>;
 

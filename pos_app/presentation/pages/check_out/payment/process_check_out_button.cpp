@@ -70,6 +70,10 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
         case ProcessCheckOutKind::couponsAreValid:
             openSelection();
             break;
+        case ProcessCheckOutKind::storedSale:
+            // Found stored: its cash dialog prints its receipt, nothing is paid.
+            openCashDialog();
+            break;
         case ProcessCheckOutKind::invalidCoupons: {
             QPointer<ProcessCheckOutButton> self(this);
             ProcessCheckOutAlertDialog::open(this, state.exception, [self, rows = state.invalidCoupons] {
@@ -115,9 +119,12 @@ void ProcessCheckOutButton::openCashDialog() {
         dialogClosed(std::nullopt);
         return;
     }
-    CashMethodDialog::Sale paying{sale->customer ? std::optional<CustomerDto>(*sale->customer) : std::nullopt,
-                                  *sale->cashier, sale->cartItems};
     QPointer<ProcessCheckOutButton> self(this);
+    CashMethodDialog::Sale paying{sale->customer ? std::optional<CustomerDto>(*sale->customer) : std::nullopt,
+                                  *sale->cashier, sale->cartItems, cubit_.storedSale(),
+                                  [self](std::shared_ptr<const OrderDto> order) {
+                                      if (self) self->cubit_.paymentUnsettled(std::move(order));
+                                  }};
     CashMethodDialog::open(this, std::move(paying), scope_, [self](std::optional<PaymentMethodAction> result) {
         if (self) self->dialogClosed(result);
     });
