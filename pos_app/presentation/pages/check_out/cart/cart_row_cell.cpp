@@ -45,7 +45,7 @@ struct CartRowCell::ShapedLine {
 };
 
 std::size_t CartRowCell::LineKeyHash::operator()(const LineKey& key) const {
-    return qHashMulti(0, key.text, key.font, key.width, key.dpi);
+    return qHashMulti(0, key.text, key.font, key.width, key.device);
 }
 
 CartRowCell::CartRowCell(std::shared_ptr<CartDataSource> source, QObject* parent)
@@ -61,10 +61,15 @@ const QPixmap& CartRowCell::bin(int side, qreal pixelRatio) const {
     return bin_;
 }
 
-const CartRowCell::ShapedLine& CartRowCell::shaped(const QString& text, const QFont& font, const QFont& painterFont,
-                                                   int width, int dpi) const {
-    LineKey key{text, font, width, dpi};
+const CartRowCell::ShapedLine& CartRowCell::shaped(QPainter* painter, const QString& text, const QFont& font,
+                                                   int width) const {
+    LineKey key{text, font, width, painter->device() ? painter->device()->devType() : 0};
     if (const auto found = lines_.find(key); found != lines_.end()) return *found->second;
+    // The font as the painter takes it for its device, as drawText would use it.
+    painter->save();
+    painter->setFont(font);
+    const QFont painterFont = painter->font();
+    painter->restore();
     ++shapedTexts_;
     auto line = std::make_unique<ShapedLine>();
     const QFontMetrics metrics(font);
@@ -132,29 +137,21 @@ void CartRowCell::paint(QPainter* painter, const QStyleOptionViewItem& option, c
     const int badgeSide = cell.selfMedicationBadge ? static_cast<int>(std::lround(1.5 * unit)) : 0;
     const int badgeGap = badgeSide > 0 ? 4 : 0;
     const int width = area.width() - badgeSide - badgeGap;
-    const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
     const Qt::Alignment horizontal = cell.alignment & Qt::AlignHorizontal_Mask;
 
     // At most two lines: a price and the price it replaces.
-    struct Placed {
-        QFont font;
-        const ShapedLine* shaped = nullptr;
-    };
-    Placed placed[2];
-    const std::size_t count = std::min(cell.lines.size(), std::size(placed));
+    const ShapedLine* shapedLines[2] = {};
+    const std::size_t count = std::min(cell.lines.size(), std::size(shapedLines));
     int height = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        placed[i].font = fontOf(cell.lines[i]);
-        painter->setFont(placed[i].font);
-        placed[i].shaped = &shaped(cell.lines[i].text, placed[i].font, painter->font(), width, dpi);
-        height += placed[i].shaped->lineHeight;
+        shapedLines[i] = &shaped(painter, cell.lines[i].text, fontOf(cell.lines[i]), width);
+        height += shapedLines[i]->lineHeight;
     }
     int top = area.top() + (area.height() - height) / 2;
     for (std::size_t i = 0; i < count; ++i) {
         const CartCellLine& line = cell.lines[i];
-        const ShapedLine& text = *placed[i].shaped;
+        const ShapedLine& text = *shapedLines[i];
         const QRect lineArea(area.left(), top, width, text.lineHeight);
-        painter->setFont(placed[i].font);
         painter->setPen(line.style.colorOr(Qt::black));
         drawLine(painter, lineArea, horizontal, text);
         if (badgeSide > 0) {
@@ -165,11 +162,9 @@ void CartRowCell::paint(QPainter* painter, const QStyleOptionViewItem& option, c
             painter->fillRect(badge, AppTheme::current().appExtension.primary);
             TextStyle letterStyle = FontWeights::bold(line.style.withSize(0.96 * unit));
             letterStyle.letterSpacing = 0;
-            const QFont letterFont = letterStyle.font();
-            painter->setFont(letterFont);
             painter->setPen(Qt::white);
             drawLine(painter, badge, Qt::AlignHCenter,
-                     shaped(QStringLiteral("オ"), letterFont, painter->font(), kUncut, dpi));
+                     shaped(painter, QStringLiteral("オ"), letterStyle.font(), kUncut));
         }
         top += text.lineHeight;
     }

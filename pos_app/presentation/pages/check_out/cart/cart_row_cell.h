@@ -38,7 +38,8 @@ private:
         QString text;
         QFont font;
         int width;
-        int dpi;
+        // The kind of device drawn on: a widget, or a picture of it.
+        int device;
         bool operator==(const LineKey&) const = default;
     };
     struct LineKeyHash {
@@ -47,8 +48,9 @@ private:
 
     const QPixmap& bin(int side, qreal pixelRatio) const;
     static void drawLine(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const ShapedLine& line);
-    const ShapedLine& shaped(const QString& text, const QFont& font, const QFont& painterFont, int width,
-                             int dpi) const;
+    // The line as drawn with `font` in `width` on the painter's device; its
+    // font and pen are left as they were.
+    const ShapedLine& shaped(QPainter* painter, const QString& text, const QFont& font, int width) const;
 
     std::shared_ptr<CartDataSource> source_;
     // The bin drawn once per size, not on every paint.
