@@ -14,19 +14,32 @@ ElidedText::ElidedText(const QString& text, const TextStyle& style, int maxLines
 
 ElidedText& ElidedText::asLabel() {
     label_ = true;
+    sizeHint_.reset();
     updateGeometry();
     update();
     return *this;
 }
 
 void ElidedText::setText(const QString& text) {
+    if (text == text_) return;
+    const QSize before = sizeHint();
     text_ = text;
-    updateGeometry();
+    sizeHint_.reset();
+    // A text that takes the room of the one before moves nothing around it.
+    if (maxLines_ > 1 || sizeHint() != before) updateGeometry();
     update();
 }
 
 QSize ElidedText::sizeHint() const {
-    return BoxPainting::elidedTextSize(text_, style_.font(), maxLines_, 400, wrap()).toSize() + QSize(1, 1);
+    if (!sizeHint_) {
+        sizeHint_ = BoxPainting::elidedTextSize(text_, style_.font(), maxLines_, 400, wrap()).toSize() + QSize(1, 1);
+    }
+    return *sizeHint_;
+}
+
+QSize ElidedText::minimumSizeHint() const {
+    if (maxLines_ > 1) return QWidget::minimumSizeHint();
+    return QSize(-1, sizeHint().height());
 }
 
 int ElidedText::heightForWidth(int width) const {

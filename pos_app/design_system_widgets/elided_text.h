@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QWidget>
 
 #include "design_system_widgets/box_painting.h"
@@ -22,7 +24,10 @@ public:
     QString text() const { return text_; }
 
     QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    // One line is as high at any width, so only wrapped text asks for its
+    // height at a width; the minimum keeps that height as the layouts did.
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return maxLines_ > 1; }
     int heightForWidth(int width) const override;
 
 protected:
@@ -37,6 +42,8 @@ private:
     int maxLines_;
     Qt::Alignment alignment_;
     bool label_ = false;
+    // Measured once per text, not at every pass of the layouts around it.
+    mutable std::optional<QSize> sizeHint_;
 };
 
 }  // namespace pos

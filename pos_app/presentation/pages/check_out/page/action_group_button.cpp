@@ -107,8 +107,11 @@ ActionGroupButton::ActionGroupButton(CheckOutCubit& checkOut, Actions actions, Q
         if (!*action) inert(buttons_[which]);
     }
 
-    // Red while a held cart waits to be restored.
+    // Red while a held cart waits to be restored. A style sheet set lays the
+    // page out again, so it is set when the flag changes, not at every scan.
     const auto paintReserved = [this](bool held) {
+        if (reservedShown_ == held) return;
+        reservedShown_ = held;
         reservedFace_->setStyleSheet(held ? QStringLiteral("background: #DC333C;")
                                           : QStringLiteral("background: #EAEAEA;"));
     };

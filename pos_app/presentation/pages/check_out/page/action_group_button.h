@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
@@ -57,6 +58,7 @@ private:
 
     std::vector<QAbstractButton*> buttons_;
     QWidget* reservedFace_ = nullptr;
+    std::optional<bool> reservedShown_;
     Subscription listening_;
 };
 

@@ -14,6 +14,7 @@
 #include "application/sale/coupon_cart_fixtures.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "presentation/pages/check_out/cart/cart_data_source.h"
+#include "presentation/pages/check_out/cart/cart_row_cell.h"
 #include "presentation/pages/check_out/cart/cart_table_manager.h"
 #include "presentation/shared_feature/table2/grid_header_row.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
@@ -262,6 +263,39 @@ TEST_F(CartTableTest, RowsAreColouredByKindAndTheSelectionInHalfTransparentRed) 
     manager->update(moved);
     EXPECT_EQ(source->rowColor(1), QColor(Qt::white));
     EXPECT_EQ(source->rowColor(2), AppColors::withOpacity(AppColors::red, 0.5));
+}
+
+TEST_F(CartTableTest, EachTextIsShapedOncePerValueNotAtEveryPaint) {
+    Cart rows;
+    for (int i = 0; i < 25; ++i) {
+        rows.push_back(plain(product("49000000001" + std::to_string(10 + i), "商品" + std::to_string(i), 100 + i)));
+    }
+    show(ReMatchId::rematchIndexWithId(rows));
+    GridTableView* view = table->tableView();
+    const auto* cells = dynamic_cast<const CartRowCell*>(view->itemDelegate());
+    ASSERT_NE(cells, nullptr);
+    const auto paint = [&] { (void)view->viewport()->grab(); };
+    paint();
+    const int shown = cells->shapedTexts();
+    EXPECT_GT(shown, 0);
+    paint();
+    EXPECT_EQ(cells->shapedTexts(), shown) << "a repaint of the same rows";
+
+    // A scanned row on top moves the others down with the texts they had:
+    // only the new row's own texts are new (its number, name, price and
+    // amount; its tax and quantity are shown already).
+    rows.insert(rows.begin(), plain(product("4900000000300", "新しい商品", 777)));
+    manager->update(ReMatchId::rematchIndexWithId(rows));
+    paint();
+    EXPECT_GT(cells->shapedTexts(), shown);
+    EXPECT_LE(cells->shapedTexts(), shown + 4);
+
+    // Another width cuts the texts anew.
+    const int before = cells->shapedTexts();
+    stage->window()->resize(1000, 630);
+    QCoreApplication::processEvents();
+    paint();
+    EXPECT_GT(cells->shapedTexts(), before + 20);
 }
 
 TEST_F(CartTableTest, TwentyRowsFitUnderTheHeaderAndColumnsTakeTheirShares) {

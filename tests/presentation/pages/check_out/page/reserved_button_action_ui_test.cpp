@@ -5,6 +5,7 @@
 #include "presentation/pages/check_out/page/reserved_button_action.h"
 
 #include <gtest/gtest.h>
+#include <QEvent>
 
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/dialogs/confirm_dialog.h"
@@ -48,6 +49,36 @@ protected:
 
     ReservedButtonAction* action = nullptr;
 };
+
+// Counts the widgets restyled anywhere in the program.
+class StyleChanges : public QObject {
+public:
+    StyleChanges() { qApp->installEventFilter(this); }
+    ~StyleChanges() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++count;
+        return false;
+    }
+};
+
+TEST_F(ReservedButtonTest, AScanRestylesNothingTheButtonChangesWithTheHeldCartOnly) {
+    open();
+    scan(kTea);
+    StyleChanges restyled;
+    // A new style would lay the whole page out again at every scan.
+    scan(kRice);
+    scan(kTea);
+    EXPECT_EQ(checkOut->state().cartItems.size(), 3u);
+    EXPECT_EQ(restyled.count, 0);
+    press();
+    waitForAction();
+    EXPECT_TRUE(checkOut->state().reserved);
+    EXPECT_GT(restyled.count, 0);
+    EXPECT_EQ(drawn(), QColor(0xDC, 0x33, 0x3C));
+}
 
 TEST_F(ReservedButtonTest, TwoPressesWithinHalfASecondHoldTheCartOnce) {
     open();
