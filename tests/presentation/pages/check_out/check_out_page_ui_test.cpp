@@ -383,7 +383,6 @@ TEST_F(CheckOutPageTest, ACodeScannedOverAnyDialogNeverReachesTheSale) {
     // The cash dialog reads its payment method; nothing is paid here.
     scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
     scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
-    scope.cashServices.activityLogs = registry.getShared<ActivityLogsService>();
     scope.cashServices.connection = registry.getShared<ConnectionCheck>();
     scope.cashServices.checkOut = registry.getShared<CheckOutService>();
     scope.cashServices.stores = registry.getShared<StoreService>();
