@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "application/sale/cart_items_utilities.h"
+#include "domain/core/failure_kind.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/state_error.h"
 #include "domain/utils/currency.h"
@@ -143,17 +144,14 @@ void CashMethodCubit::issueCoupons(const Handle& op, const std::optional<Custome
             linkOrder(op);
         }),
         [this, op](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const IssuedCouponsNotStoredException& notStored) {
+            const bool kept = onFailureOf<IssuedCouponsNotStoredException>(error, [this](const auto& notStored) {
                 issue_ = Issue::kept;
                 issued_ = notStored.issued;
-            } catch (...) {
-                // The store server is asked once per sale: a refusal or a lost
-                // answer is shown, and the retry goes on without the coupons
-                // rather than risk issuing them twice.
-                issue_ = Issue::done;
-            }
+            });
+            // The store server is asked once per sale: a refusal or a lost
+            // answer is shown, and the retry goes on without the coupons
+            // rather than risk issuing them twice.
+            if (!kept) issue_ = Issue::done;
             op.fail(std::move(error));
         });
 }
@@ -197,11 +195,7 @@ void CashMethodCubit::failed(std::exception_ptr error) {
     next.isLoading = false;
     next.isFailure = true;
     next.exception = error;
-    try {
-        std::rethrow_exception(error);
-    } catch (const PaymentOutcomeUnknownException&) {
-        next.outcomeUnknown = true;
-    } catch (...) {}
+    if (isFailureOf<PaymentOutcomeUnknownException>(error)) next.outcomeUnknown = true;
     emit(std::move(next));
 }
 

@@ -20,11 +20,7 @@ AppBarSources::StoreNameLoader AppBarSources::fromRepository(std::shared_ptr<Sto
         worker->submit([repository] { return repository->getCurrent().nameRM.value_or(std::string()); },
                        std::make_shared<QtDispatcher>(context), [done](std::string name) { done(std::move(name)); },
                        [](std::exception_ptr error) {
-                           try {
-                               std::rethrow_exception(error);
-                           } catch (const std::exception& e) {
-                               debugLog()->warn("current store not read for the app bar: {}", e.what());
-                           }
+                           debugLog()->warn("current store not read for the app bar: {}", describeFailure(error));
                        });
     };
 }
