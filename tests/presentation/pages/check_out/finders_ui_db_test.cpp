@@ -147,19 +147,18 @@ protected:
         return codes;
     }
 
-    SearchProductDialog* openProductFinder() {
-        actions()->button(ActionGroupButton::findProduct)->click();
+    // The finder its action button opens.
+    template <typename Dialog>
+    Dialog* openFinder(ActionGroupButton::Button action) {
+        actions()->button(action)->click();
         QCoreApplication::processEvents();
-        auto* dialog = openDialog<SearchProductDialog>();
+        auto* dialog = openDialog<Dialog>();
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
+    SearchProductDialog* openProductFinder() { return openFinder<SearchProductDialog>(ActionGroupButton::findProduct); }
     SearchCustomerDialog* openMemberFinder() {
-        actions()->button(ActionGroupButton::findCustomer)->click();
-        QCoreApplication::processEvents();
-        auto* dialog = openDialog<SearchCustomerDialog>();
-        EXPECT_NE(dialog, nullptr);
-        return dialog;
+        return openFinder<SearchCustomerDialog>(ActionGroupButton::findCustomer);
     }
 
     // The cashier's keys into whatever holds the focus: the field cleared, then the term.
