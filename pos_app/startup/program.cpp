@@ -6,6 +6,7 @@
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/connectivity/connection_cubit.h"
+#include "domain/core/failure_kind.h"
 #include "infrastructure/config/flavor.h"
 #include "startup/startup_sequence.h"
 
@@ -32,13 +33,8 @@ void Program::start(std::shared_ptr<Dispatcher> dispatcher, const Done& done) {
     store_->submit([this] { StartupSequence(registry_, lookup_).initializeDependencies(); }, std::move(dispatcher),
                    [done] { done(std::nullopt); },
                    [done](std::exception_ptr error) {
-                       try {
-                           std::rethrow_exception(error);
-                       } catch (const StartupFailure& failure) {
-                           done(failure);
-                       } catch (...) {
+                       if (!onFailureOf<StartupFailure>(error, [&](const StartupFailure& failure) { done(failure); }))
                            done(StartupFailure(StartupFailure::Kind::other, "The register cannot start."));
-                       }
                    });
 }
 

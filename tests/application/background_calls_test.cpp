@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "domain/core/failure_kind.h"
 #include "platform/store_worker.h"
 #include "support/log_capture.h"
 #include "support/test_loop.h"
@@ -37,11 +38,8 @@ TEST_F(BackgroundCallsTest, WorkRunsOnTheWorkerAndItsOutcomeComesBackThroughTheL
               nullptr);
     calls.run([]() -> int { throw std::runtime_error("refused"); }, [&](int) { seen.push_back("value"); },
               [&](std::exception_ptr error) {
-                  try {
-                      std::rethrow_exception(error);
-                  } catch (const std::runtime_error& e) {
-                      seen.push_back(std::string("error ") + e.what());
-                  }
+                  onFailureOf<std::runtime_error>(
+                      error, [&](const auto& e) { seen.push_back(std::string("error ") + e.what()); });
               });
     calls.run([] {}, [&] { seen.push_back("done"); }, nullptr);
     EXPECT_TRUE(seen.empty()) << "nothing comes back before the loop runs";
@@ -175,11 +173,7 @@ TEST_F(BackgroundCallsTest, AFailureIsHandedToTheLoopWhole) {
         std::string seen;
         calls.run([message]() -> int { throw std::runtime_error(message); }, [](int) {},
                   [&seen](std::exception_ptr error) {
-                      try {
-                          std::rethrow_exception(error);
-                      } catch (const std::runtime_error& e) {
-                          seen = e.what();
-                      }
+                      onFailureOf<std::runtime_error>(error, [&seen](const auto& e) { seen = e.what(); });
                   });
         ASSERT_TRUE(loop->runUntil([&] { return !seen.empty(); }));
         ASSERT_EQ(seen, message);
@@ -198,11 +192,7 @@ TEST_F(BackgroundCallsTest, ACallStillQueuedWhenTheWorkerStopsReachesItsFailureP
     std::vector<std::string> seen;
     calls.run([] { return 1; }, [&](int) { seen.push_back("value"); },
               [&](std::exception_ptr error) {
-                  try {
-                      std::rethrow_exception(error);
-                  } catch (const JobCancelled&) {
-                      seen.push_back("cancelled");
-                  }
+                  if (isFailureOf<JobCancelled>(error)) seen.push_back("cancelled");
               });
     std::thread stopping([this] { worker->shutdown(); });
     const bool told = loop->runUntil([&] { return !seen.empty(); });

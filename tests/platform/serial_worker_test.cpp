@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/core/failure_kind.h"
 #include "platform/clock.h"
 #include "support/test_loop.h"
 
@@ -77,11 +78,9 @@ TEST(StoreWorker, DeliversValuesAndErrorsThroughTheDispatcher) {
         worker.submit([]() -> int { throw std::runtime_error("connection lost"); }, dispatcher,
                       [&](int) { delivered.push_back("unexpected value"); },
                       [&](std::exception_ptr e) {
-                          try {
-                              std::rethrow_exception(e);
-                          } catch (const std::runtime_error& err) {
+                          onFailureOf<std::runtime_error>(e, [&](const std::runtime_error& err) {
                               delivered.push_back(std::string("error ") + err.what());
-                          }
+                          });
                       });
         worker.submit([] {}, dispatcher, [&] { delivered.push_back("done"); }, [](std::exception_ptr) {});
         worker.post([&] { done.set_value(); });
@@ -105,11 +104,7 @@ TEST(StoreWorker, AFailureIsHandedToTheReceiverWhole) {
         std::string seen;
         worker.submit([message]() -> int { throw std::runtime_error(message); }, loop, [](int) {},
                       [&seen](std::exception_ptr error) {
-                          try {
-                              std::rethrow_exception(error);
-                          } catch (const std::runtime_error& e) {
-                              seen = e.what();
-                          }
+                          onFailureOf<std::runtime_error>(error, [&seen](const auto& e) { seen = e.what(); });
                       });
         ASSERT_TRUE(loop->runUntil([&] { return !seen.empty(); }));
         ASSERT_EQ(seen, message);
@@ -159,13 +154,7 @@ TEST(StoreWorker, ShutdownEndsTheRunningJobDropsTheQueuedOnesAndTellsTheirCaller
     worker.post([&] { ++queuedRan; });  // no one waits on it
     worker.submit([&] { return ++queuedRan; }, dispatcher, [&](int) { told.push_back("value"); },
                   [&](std::exception_ptr error) {
-                      try {
-                          std::rethrow_exception(error);
-                      } catch (const JobCancelled&) {
-                          told.push_back("cancelled");
-                      } catch (...) {
-                          told.push_back("other error");
-                      }
+                      told.push_back(isFailureOf<JobCancelled>(error) ? "cancelled" : "other error");
                   });
     worker.submit([&] { ++queuedRan; }, dispatcher, [&] { told.push_back("done"); },
                   [&](std::exception_ptr) { told.push_back("cancelled"); });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/core/failure_kind.h"
 namespace pos::test {
 
 // Runs `call`, which must fail with `Outer`, and answers the cause kept inside
@@ -26,14 +27,7 @@ std::exception_ptr nestedCauseOf(Call&& call) {
 
 template <typename Kind>
 bool holds(const std::exception_ptr& error) {
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const Kind&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return isFailureOf<Kind>(error);
 }
 
 }  // namespace pos::test

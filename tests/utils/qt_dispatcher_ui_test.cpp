@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "domain/core/failure_kind.h"
 #include "platform/store_worker.h"
 #include "support/log_capture.h"
 
@@ -57,11 +58,8 @@ TEST(QtDispatcher, DeliversResultsAndErrorsInTheOrderTheJobsWereSubmitted) {
                       [](std::exception_ptr) {});
         worker.submit([]() -> int { throw std::runtime_error("lost"); }, dispatcher, [](int) {},
                       [&](std::exception_ptr e) {
-                          try {
-                              std::rethrow_exception(e);
-                          } catch (const std::exception& error) {
-                              seen.push_back(std::string("error ") + error.what());
-                          }
+                          onFailureOf<std::exception>(
+                              e, [&](const auto& error) { seen.push_back(std::string("error ") + error.what()); });
                       });
         worker.submit([] {}, dispatcher, [&] { seen.push_back("done"); }, [](std::exception_ptr) {});
         // Ran before the worker goes: a stopping worker drops what it has not started.

@@ -1,6 +1,7 @@
 #include "application/auth/auth_cubit.h"
 
 #include "application/auth/saved_login.h"
+#include "domain/core/failure_kind.h"
 #include "domain/core/user_exceptions.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
@@ -10,15 +11,12 @@ namespace {
 
 // What the staff-code field shows after a failed login. Never the code itself.
 std::string loginFailureText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotFoundUserByBarCodeException& e) {
-        return e.message;
-    } catch (const MessageException<AuthenticationException>& e) {
-        return e.message;
-    } catch (...) {
-        debugLog()->error("login err: {}", describeFailure(std::current_exception()));
-    }
+    std::string message;
+    const auto take = [&message](const auto& e) { message = e.message; };
+    if (onFailureOf<NotFoundUserByBarCodeException>(error, take) ||
+        onFailureOf<MessageException<AuthenticationException>>(error, take))
+        return message;
+    debugLog()->error("login err: {}", describeFailure(error));
     return S::current().general_error_message();
 }
 

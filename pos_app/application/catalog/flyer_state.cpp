@@ -4,6 +4,7 @@
 
 #include "application/catalog/get_flyer_service.h"
 #include "domain/core/database_error.h"
+#include "domain/core/failure_kind.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 
@@ -65,13 +66,7 @@ std::ostream& operator<<(std::ostream& out, const FlyerState& state) {
 
 std::string flyerFailureMessage(const std::exception_ptr& error) {
     const S& s = S::current();
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const GetFlyerException&) {
-        return s.err_com_007();
-    } catch (const DatabaseError&) {
-        return s.err_com_007();
-    } catch (...) {}
+    if (isFailureOf<GetFlyerException>(error) || isFailureOf<DatabaseError>(error)) return s.err_com_007();
     return s.general_error_message();
 }
 

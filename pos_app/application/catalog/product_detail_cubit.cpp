@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "domain/core/failure_kind.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -76,13 +77,10 @@ void ProductDetailCubit::pictureOf(int64_t productId, const std::function<void(s
     calls_.run([products = services_.products, productId] { return products->getProductBackImage(productId); },
                [answer](std::string url) { answer(url.empty() ? std::nullopt : std::optional(std::move(url))); },
                [answer, productId](std::exception_ptr error) {
-                   try {
-                       std::rethrow_exception(error);
-                   } catch (const NotFoundProductBackImageException&) {
+                   if (isFailureOf<NotFoundProductBackImageException>(error))
                        debugLog()->debug("product detail: product {} has no picture", productId);
-                   } catch (...) {
+                   else
                        debugLog()->error("product detail: picture of {}: {}", productId, describeFailure(error));
-                   }
                    answer(std::nullopt);
                });
 }

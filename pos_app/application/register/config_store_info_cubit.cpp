@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "domain/core/failure_kind.h"
 #include "domain/core/state_error.h"
 #include "domain/core/write_outcome_unknown_exception.h"
 #include "generated/s.h"
@@ -129,15 +130,13 @@ void ConfigStoreInfoCubit::saveFailed(const std::exception_ptr& error, const Sav
     saving_ = false;
     emit(state().as(ConfigStoreInfoState::Variant::initial));
     std::string message = S::current().err_com_007();
-    try {
-        std::rethrow_exception(error);
-    } catch (const PosNumberTakenError&) {
+    if (isFailureOf<PosNumberTakenError>(error)) {
         message = S::current().err_pos_no_taken();
         getNextPosNo();
-    } catch (const WriteOutcomeUnknownException&) {
+    } else if (isFailureOf<WriteOutcomeUnknownException>(error)) {
         // Saving again is safe: the same setup stores nothing twice.
         message = S::current().err_com_outcome_unknown();
-    } catch (...) {}
+    }
     if (failed) failed(message);
 }
 

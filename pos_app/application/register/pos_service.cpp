@@ -130,17 +130,23 @@ PosDto PosService::writeSetup(const std::optional<PosDto>& row, const std::strin
     return result;
 }
 
-PosDto PosService::configPos(const std::string& name, int64_t storeId) {
+PosDto PosService::setupUnderLocks(int64_t storeId,
+                                   const std::function<std::string(const std::optional<PosDto>& row)>& nameFor) {
     const std::string deviceId = device_->deviceId();
     PosDto result;
     writing([&] {
         transactions_->run([&] {
             registers_->lockDevice(deviceId);
             registers_->lockStore(storeId);
-            result = writeSetup(registers_->getByDeviceId(deviceId), name, storeId);
+            const auto row = registers_->getByDeviceId(deviceId);
+            result = writeSetup(row, nameFor(row), storeId);
         });
     });
     return result;
+}
+
+PosDto PosService::configPos(const std::string& name, int64_t storeId) {
+    return setupUnderLocks(storeId, [&name](const std::optional<PosDto>&) { return name; });
 }
 
 std::optional<PosDto> PosService::lockedCurrent() {
@@ -150,25 +156,11 @@ std::optional<PosDto> PosService::lockedCurrent() {
 }
 
 PosDto PosService::configPosInStore(int64_t storeId, const std::optional<std::string>& wanted) {
-    const std::string deviceId = device_->deviceId();
-    PosDto result;
-    writing([&] {
-        transactions_->run([&] {
-            registers_->lockDevice(deviceId);
-            registers_->lockStore(storeId);
-            const auto row = registers_->getByDeviceId(deviceId);
-            std::string name;
-            if (staysInStore(row, storeId)) {
-                name = *row->nameRM;
-            } else if (wanted && !wanted->empty()) {
-                name = *wanted;
-            } else {
-                name = IDGenerator::getNextID(otherNames(storeId, row));
-            }
-            result = writeSetup(row, name, storeId);
-        });
+    return setupUnderLocks(storeId, [this, storeId, &wanted](const std::optional<PosDto>& row) {
+        if (staysInStore(row, storeId)) return *row->nameRM;
+        if (wanted && !wanted->empty()) return *wanted;
+        return IDGenerator::getNextID(otherNames(storeId, row));
     });
-    return result;
 }
 
 }  // namespace pos

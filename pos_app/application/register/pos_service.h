@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -83,6 +84,10 @@ private:
     // The names of the store's registers other than this machine's row.
     std::vector<std::string> otherNames(int64_t storeId, const std::optional<PosDto>& own);
     PosDto writeSetup(const std::optional<PosDto>& row, const std::string& name, int64_t storeId);
+    // The setup's one transaction under the device's and the store's locks:
+    // the name `nameFor` chooses from the row as stored is written.
+    PosDto setupUnderLocks(int64_t storeId,
+                           const std::function<std::string(const std::optional<PosDto>& row)>& nameFor);
     // Runs a write of the row and drops the kept copies, whether it was stored or not.
     template <typename Write>
     auto writing(Write&& write) -> decltype(write());

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "application/sale/cart_items_utilities.h"
+#include "domain/core/failure_kind.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/state_error.h"
 #include "domain/utils/currency.h"
@@ -135,15 +136,13 @@ void CashMethodCubit::storeSale(const Handle& op, const UserDto& cashier, const 
             stored(op, std::move(paid.order), member);
         }),
         [this, op](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const PaymentOutcomeUnknownException& unknown) {
+            onFailureOf<PaymentOutcomeUnknownException>(error, [this](const auto& unknown) {
                 // Kept beyond this dialog before anything else can close it.
                 CashMethodState next = state();
                 next.unsettled = std::make_shared<const OrderDto>(unknown.order);
                 emit(next);
                 tellUnsettled(next.unsettled);
-            } catch (...) {}
+            });
             op.fail(std::move(error));
         });
 }
@@ -200,15 +199,13 @@ void CashMethodCubit::issueCoupons(const Handle& op, const std::optional<Custome
         },
         op.step([this, op](bool) { printReceipt(op); }),
         [missing](std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const IssuedCouponsNotStoredException& notStored) {
-                std::string codes;
-                for (const auto& coupon : notStored.issued) codes += " " + coupon.barcode;
-                missing("issued but not stored:" + codes);
-                return;
-            } catch (...) {}
-            missing(describeFailure(error));
+            const bool notStored =
+                onFailureOf<IssuedCouponsNotStoredException>(error, [&missing](const auto& notStored) {
+                    std::string codes;
+                    for (const auto& coupon : notStored.issued) codes += " " + coupon.barcode;
+                    missing("issued but not stored:" + codes);
+                });
+            if (!notStored) missing(describeFailure(error));
         });
 }
 

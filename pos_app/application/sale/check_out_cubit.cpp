@@ -12,6 +12,7 @@
 #include "application/sale/find_can_apply_coupon.h"
 #include "application/sale/no_cashier_exception.h"
 #include "domain/core/payment_exceptions.h"
+#include "domain/core/failure_kind.h"
 #include "domain/core/reserved_exceptions.h"
 #include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
@@ -325,14 +326,8 @@ void CheckOutCubit::cashierChangeSteps(const Handle& op, const UserDto& staff) {
                        next.cashier = std::make_shared<const UserDto>(staff);
                        next.changedCashier = true;
                        next.isLoading = false;
-                       if (next.exception) {
-                           // A start-up without a cashier said so; the cashier is there now.
-                           try {
-                               std::rethrow_exception(next.exception);
-                           } catch (const NoCashierException&) {
-                               next.exception = nullptr;
-                           } catch (...) {}
-                       }
+                       // A start-up without a cashier said so; the cashier is there now.
+                       if (isFailureOf<NoCashierException>(next.exception)) next.exception = nullptr;
                        publish(std::move(next));
                    }),
                    op.failure());
@@ -435,13 +430,8 @@ void CheckOutCubit::saveReserved() {
             op.failure());
     };
     operations_.enqueue("saveReserved", start, [this](std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const WriteOutcomeUnknownException&) {
-            // Kept for the next press, which settles it.
-        } catch (...) {
-            pendingHold_.reset();
-        }
+        // An unknown outcome is kept for the next press, which settles it.
+        if (!isFailureOf<WriteOutcomeUnknownException>(error)) pendingHold_.reset();
         fail("saveReserved", error);
     });
 }
@@ -500,18 +490,16 @@ void CheckOutCubit::getReserved() {
     operations_.enqueue("getReserved", start, [this](std::exception_ptr error) {
         debugLog()->error("Error in getReserved: {}", describeFailure(error));
         CheckOutState next = CheckOutState::failed(error, state());
-        try {
-            std::rethrow_exception(error);
-        } catch (const RestoreOutcomeUnknownException& unknown) {
-            // The cart read waits for the next press to tell whether it was taken up.
-            pendingRestore_ = unknown.restored();
-        } catch (const WriteOutcomeUnknownException&) {
-            // The earlier restore is still unsettled; it stays pending.
-        } catch (const NotFoundReservedException&) {
+        // An unknown restore: the cart read waits for the next press to tell whether it was taken up.
+        const bool unknownRestore = onFailureOf<RestoreOutcomeUnknownException>(
+            error, [this](const RestoreOutcomeUnknownException& unknown) { pendingRestore_ = unknown.restored(); });
+        if (unknownRestore || isFailureOf<WriteOutcomeUnknownException>(error)) {
+            // An earlier restore still unsettled stays pending.
+        } else if (isFailureOf<NotFoundReservedException>(error)) {
             // Nothing waits any more: the button goes back to its hold look.
             pendingRestore_.reset();
             next.reserved = false;
-        } catch (...) {
+        } else {
             pendingRestore_.reset();
         }
         publish(std::move(next));

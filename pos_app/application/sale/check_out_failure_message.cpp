@@ -6,6 +6,7 @@
 #include "domain/core/coupon_exceptions.h"
 #include "domain/core/coupon_validation_exceptions.h"
 #include "domain/core/database_error.h"
+#include "domain/core/failure_kind.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/user_exceptions.h"
 #include "domain/core/write_outcome_unknown_exception.h"
@@ -52,44 +53,29 @@ std::string couponMessage(const CouponException& refusal) {
 std::string checkOutFailureMessage(const std::exception_ptr& error) {
     const S& s = S::current();
     if (!error) return s.error();
-    try {
-        std::rethrow_exception(error);
-    } catch (const NotFoundUserByBarCodeException&) {
-        return s.err_pos_005();
-    } catch (const UserBlockAuthenticationException&) {
-        return s.err_pos_003();
-    } catch (const BarcodeFormatException&) {
-        return s.err_pos_004();
-    } catch (const NotFoundCustomerByCodeException&) {
+    if (isFailureOf<NotFoundUserByBarCodeException>(error)) return s.err_pos_005();
+    if (isFailureOf<UserBlockAuthenticationException>(error)) return s.err_pos_003();
+    if (isFailureOf<BarcodeFormatException>(error)) return s.err_pos_004();
+    if (isFailureOf<NotFoundCustomerByCodeException>(error) || isFailureOf<NotFoundCustomerByBarcodeException>(error))
         return s.err_pos_006();
-    } catch (const NotFoundCustomerByBarcodeException&) {
-        return s.err_pos_006();
-    } catch (const NotFoundProductException&) {
-        return s.err_pos_007();
-    } catch (const NoCashierException&) {
-        return s.openingProcess_enter_or_scan();
-    } catch (const NothingToHoldException&) {
-        return s.err_pos_010();
-    } catch (const PaymentOutcomeUnknownException&) {
-        return s.payment_error_dialog_outcome_unknown();
-    } catch (const CouponException& refusal) {
-        return couponMessage(refusal);
-    } catch (const WriteOutcomeUnknownException&) {
-        return s.err_com_outcome_unknown();
-    } catch (const DatabaseError&) {
-        return s.err_com_007();
-    } catch (...) {
-        return s.general_error_message();
-    }
+    if (isFailureOf<NotFoundProductException>(error)) return s.err_pos_007();
+    if (isFailureOf<NoCashierException>(error)) return s.openingProcess_enter_or_scan();
+    if (isFailureOf<NothingToHoldException>(error)) return s.err_pos_010();
+    if (isFailureOf<PaymentOutcomeUnknownException>(error)) return s.payment_error_dialog_outcome_unknown();
+    std::string message;
+    if (onFailureOf<CouponException>(error, [&message](const auto& refusal) { message = couponMessage(refusal); }))
+        return message;
+    if (isFailureOf<WriteOutcomeUnknownException>(error)) return s.err_com_outcome_unknown();
+    if (isFailureOf<DatabaseError>(error)) return s.err_com_007();
+    return s.general_error_message();
 }
 
 std::string couponCheckFailureMessage(const std::exception_ptr& error) {
     const S& s = S::current();
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const CannotValidateCouponBecauseNoInternetException&) {
+    if (isFailureOf<CannotValidateCouponBecauseNoInternetException>(error))
         return s.check_out_coupon_err_pos_no_internet_to_validate_coupon();
-    } catch (const InvalidListCouponFromResponseException& refused) {
+    std::string message = s.general_error_message();
+    onFailureOf<InvalidListCouponFromResponseException>(error, [&](const auto& refused) {
         std::string names;
         for (const auto& row : refused.coupons) {
             const auto* coupon = row->asCouponCartItem();
@@ -97,26 +83,19 @@ std::string couponCheckFailureMessage(const std::exception_ptr& error) {
             if (!names.empty()) names += "\n";
             names += coupon->coupon()->name();
         }
-        return s.check_out_coupon_err_pos_invalid_coupons(names);
-    } catch (...) {}
-    return s.general_error_message();
+        message = s.check_out_coupon_err_pos_invalid_coupons(names);
+    });
+    return message;
 }
 
 std::string paymentFailureMessage(const std::exception_ptr& error) {
     const S& s = S::current();
-    try {
-        if (error) std::rethrow_exception(error);
-    } catch (const PaymentFailureException&) {
-        return s.payment_error_dialog_processing_payment();
-    } catch (const PaymentOutcomeUnknownException&) {
-        return s.payment_error_dialog_outcome_unknown();
-    } catch (const RemoteCouponException&) {
+    if (isFailureOf<PaymentFailureException>(error)) return s.payment_error_dialog_processing_payment();
+    if (isFailureOf<PaymentOutcomeUnknownException>(error)) return s.payment_error_dialog_outcome_unknown();
+    if (isFailureOf<RemoteCouponException>(error))
         return s.payment_error_dialog_remote_make_coupon_request() + s.general_error_message();
-    } catch (const CouponIsUsedException&) {
-        return s.check_out_coupon_err_pos_018(std::string());
-    } catch (const DatabaseError&) {
-        return s.err_com_007();
-    } catch (...) {}
+    if (isFailureOf<CouponIsUsedException>(error)) return s.check_out_coupon_err_pos_018(std::string());
+    if (isFailureOf<DatabaseError>(error)) return s.err_com_007();
     return s.general_error_message();
 }
 

@@ -40,26 +40,30 @@ CheckOutHistoryCubit::CheckOutHistoryCubit(std::shared_ptr<CheckOutHistoryServic
       calls_(std::move(calls)) {}
 
 void CheckOutHistoryCubit::getHistoryData() {
-    if (reading_ || complete_) return;
+    // A page on its way is the one asked for: asked again meanwhile, nothing more is read.
+    if (!operations_.idle() || complete_) return;
     debugLog()->debug("----- getHistoryData -----");
-    reading_ = true;
     auto held = ordersOf(state());
-    const int offset = static_cast<int>(held.size());
-    const std::string code = customer_ ? customer_->codeRM.value_or("") : "";
-    emit(CheckOutHistoryLoading{customer_, held});
-    calls_.run([history = history_, code, offset] { return history->getByCustomerCode(code, kPageSize, offset); },
-               [this, held](const std::vector<OrderDto>& page) {
-                   reading_ = false;
-                   complete_ = static_cast<int>(page.size()) < kPageSize;
-                   auto orders = held;
-                   orders.insert(orders.end(), page.begin(), page.end());
-                   emit(CheckOutHistoryLoaded{customer_, std::move(orders)});
-               },
-               [this, held](std::exception_ptr error) {
-                   reading_ = false;
-                   debugLog()->error("a member's purchase history could not be read: {}", describeFailure(error));
-                   emit(CheckOutHistoryFailure{customer_, held, error, failureMessage(error)});
-               });
+    operations_.enqueue(
+        "getHistoryData",
+        [this, held](const OperationQueue::Handle& op) {
+            const int offset = static_cast<int>(held.size());
+            const std::string code = customer_ ? customer_->codeRM.value_or("") : "";
+            emit(CheckOutHistoryLoading{customer_, held});
+            calls_.run(
+                [history = history_, code, offset] { return history->getByCustomerCode(code, kPageSize, offset); },
+                op.finish([this, held](const std::vector<OrderDto>& page) {
+                    complete_ = static_cast<int>(page.size()) < kPageSize;
+                    auto orders = held;
+                    orders.insert(orders.end(), page.begin(), page.end());
+                    emit(CheckOutHistoryLoaded{customer_, std::move(orders)});
+                }),
+                op.failure());
+        },
+        [this, held](std::exception_ptr error) {
+            debugLog()->error("a member's purchase history could not be read: {}", describeFailure(error));
+            emit(CheckOutHistoryFailure{customer_, held, error, failureMessage(error)});
+        });
 }
 
 }  // namespace pos

@@ -10,6 +10,7 @@
 #include "application/sale/check_out_history_service.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/order_dto.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -56,7 +57,7 @@ public:
     // same page is read again.
     void getHistoryData();
 
-    bool reading() const { return reading_; }
+    bool reading() const { return !operations_.idle(); }
     // A page shorter than kPageSize came: every order is listed.
     bool complete() const { return complete_; }
 
@@ -64,8 +65,9 @@ private:
     std::shared_ptr<CheckOutHistoryService> history_;
     std::shared_ptr<const CustomerDto> customer_;
     BackgroundCalls calls_;
-    bool reading_ = false;
     bool complete_ = false;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

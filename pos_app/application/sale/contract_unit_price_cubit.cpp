@@ -59,17 +59,21 @@ void ContractUnitPriceCubit::clearData() {
 }
 
 void ContractUnitPriceCubit::updateListData(const ContractProductDto& price) {
-    const auto moveToTop = [&price](std::vector<ContractProductDto>& list) {
-        const auto same = std::find_if(list.begin(), list.end(), [&price](const ContractProductDto& shown) {
-            return shown.productCodeRM == price.productCodeRM;
-        });
-        if (same != list.end()) list.erase(same);
-        list.insert(list.begin(), price);
-    };
-    moveToTop(read_);
-    ContractUnitPriceState next = state();
-    moveToTop(next.contractUnitPrice);
-    emit(std::move(next));
+    // After a read under way: its page may list the product already.
+    operations_.enqueue("updateListData", [this, price](const Handle& op) {
+        const auto moveToTop = [&price](std::vector<ContractProductDto>& list) {
+            const auto same = std::find_if(list.begin(), list.end(), [&price](const ContractProductDto& shown) {
+                return shown.productCodeRM == price.productCodeRM;
+            });
+            if (same != list.end()) list.erase(same);
+            list.insert(list.begin(), price);
+        };
+        moveToTop(read_);
+        ContractUnitPriceState next = state();
+        moveToTop(next.contractUnitPrice);
+        emit(std::move(next));
+        op.done();
+    });
 }
 
 }  // namespace pos

@@ -31,6 +31,7 @@ public:
     // No member: nothing read, nothing shown.
     void clearData();
     // A price negotiated on the page, first; its product's older line goes.
+    // It waits for a read under way, like every operation of the tab.
     void updateListData(const ContractProductDto& price);
 
 private:

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "domain/core/coupon_validation_exceptions.h"
+#include "domain/core/failure_kind.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -101,15 +102,13 @@ void ProcessCheckOutCubit::checked(std::exception_ptr failure) {
     hold_->released();
     hold_.reset();
     busy_ = false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const InvalidListCouponFromResponseException& refused) {
-        publish(ProcessCheckOutKind::invalidCoupons, failure, refused.coupons);
-    } catch (const CannotValidateCouponBecauseNoInternetException&) {
+    const bool refused = onFailureOf<InvalidListCouponFromResponseException>(
+        failure, [&](const auto& e) { publish(ProcessCheckOutKind::invalidCoupons, failure, e.coupons); });
+    if (refused) return;
+    if (isFailureOf<CannotValidateCouponBecauseNoInternetException>(failure))
         publish(ProcessCheckOutKind::networkFailure, failure);
-    } catch (...) {
+    else
         publish(ProcessCheckOutKind::failure, failure);
-    }
 }
 
 // Taken by value on purpose (see the header).

@@ -38,22 +38,31 @@ void RevenueStatCubit::updateCustomer(std::shared_ptr<const CustomerDto> member)
         // Another member's figures are never shown under this one's name.
         emit(RevenueStatState{std::move(member), {}, {}, state().month, RevenueStatState::Load::loading, nullptr});
     }
-    if (reading_) {
-        again_ = true;
-        return;
-    }
-    read();
+    const unsigned request = ++requested_;
+    const auto requested = state().customer;
+    operations_.enqueue(
+        "revenueStat",
+        [this, requested, request](const OperationQueue::Handle& op) {
+            // Requests that waited behind a read: only the newest is read.
+            if (request != requested_) return op.done();
+            read(op, requested, request);
+        },
+        [this, requested, request](std::exception_ptr error) {
+            if (request != requested_) return;
+            debugLog()->error("the member's revenue figures could not be read: {}", describeFailure(error));
+            emit(RevenueStatState{requested, {}, {}, month(), RevenueStatState::Load::failed, error});
+        });
 }
 
 void RevenueStatCubit::retry() { updateCustomer(state().customer); }
 
-void RevenueStatCubit::read() {
-    const auto member = state().customer;
+void RevenueStatCubit::read(const OperationQueue::Handle& op, std::shared_ptr<const CustomerDto> member,
+                            unsigned request) {
     if (!member) {
         emit(RevenueStatState{nullptr, {}, {}, month(), RevenueStatState::Load::loaded, nullptr});
+        op.done();
         return;
     }
-    reading_ = true;
     calls_.run(
         [stats = stats_, id = member->id()] {
             Figures figures;
@@ -61,25 +70,13 @@ void RevenueStatCubit::read() {
             figures.monthly = stats->getByUserId(id, RevenueType::monthly).value_or(RevenueStatDto{});
             return figures;
         },
-        [this, member](const Figures& figures) {
-            if (superseded()) return;
+        op.finish([this, member, request](const Figures& figures) {
+            // A newer request waits: its read replaces this answer.
+            if (request != requested_) return;
             emit(RevenueStatState{member, figures.monthly, figures.accumulate, month(), RevenueStatState::Load::loaded,
                                   nullptr});
-        },
-        [this, member](std::exception_ptr error) {
-            if (superseded()) return;
-            debugLog()->error("the member's revenue figures could not be read: {}", describeFailure(error));
-            emit(RevenueStatState{member, {}, {}, month(), RevenueStatState::Load::failed, error});
-        });
-}
-
-bool RevenueStatCubit::superseded() {
-    reading_ = false;
-    if (!again_) return false;
-    // A newer request waited: its read replaces this answer.
-    again_ = false;
-    read();
-    return true;
+        }),
+        op.failure());
 }
 
 }  // namespace pos

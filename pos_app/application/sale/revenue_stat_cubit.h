@@ -8,6 +8,7 @@
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/revenue_stat_dto.h"
 #include "platform/clock.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -52,16 +53,16 @@ private:
         RevenueStatDto monthly;
         RevenueStatDto accumulate;
     };
-    void read();
-    // The read ended; true when a newer request waited and is read now.
-    bool superseded();
+    void read(const OperationQueue::Handle& op, std::shared_ptr<const CustomerDto> member, unsigned request);
     int month() const;
 
     std::shared_ptr<RevenueStatService> stats_;
     std::shared_ptr<const Clock> clock_;
     BackgroundCalls calls_;
-    bool reading_ = false;
-    bool again_ = false;
+    // The newest request's number: a request that is no longer the newest reads nothing and shows nothing.
+    unsigned requested_ = 0;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

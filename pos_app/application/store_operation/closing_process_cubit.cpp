@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "domain/core/failure_kind.h"
 #include "domain/core/state_error.h"
 #include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/utils/currency.h"
@@ -115,13 +116,11 @@ void ClosingProcessCubit::submitStoreClosingProcess(Submitted done) {
         },
         [this, answer](std::exception_ptr error) {
             debugLog()->error("the closing was not stored: {}", describeFailure(error));
-            try {
-                std::rethrow_exception(error);
-            } catch (const WriteOutcomeUnknownException&) {
+            if (isFailureOf<WriteOutcomeUnknownException>(error)) {
                 // Kept for the next press, which settles it.
                 answer(false, S::current().err_com_outcome_unknown());
                 return;
-            } catch (...) {}
+            }
             pendingKey_.clear();
             answer(false, S::current().err_com_007());
         });

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "domain/core/database_error.h"
+#include "domain/core/failure_kind.h"
 #include "domain/core/state_error.h"
 #include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/utils/currency.h"
@@ -15,15 +16,9 @@ namespace {
 
 // The cashier sees the kind of the failure, never its text.
 std::string failureMessage(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const WriteOutcomeUnknownException&) {
-        return S::current().err_com_outcome_unknown();
-    } catch (const DatabaseError&) {
-        return S::current().err_com_007();
-    } catch (...) {
-        return S::current().general_error_message();
-    }
+    if (isFailureOf<WriteOutcomeUnknownException>(error)) return S::current().err_com_outcome_unknown();
+    if (isFailureOf<DatabaseError>(error)) return S::current().err_com_007();
+    return S::current().general_error_message();
 }
 
 }  // namespace
@@ -138,13 +133,8 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
 void MoneyWithdrawalCubit::saveFailed(std::exception_ptr error) {
     debugLog()->error("Error saving withdrawal: {}", describeFailure(error));
     saving_ = false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const WriteOutcomeUnknownException&) {
-        // Kept for the next press, which settles it.
-    } catch (...) {
-        pendingKey_.clear();
-    }
+    // An unknown outcome keeps its key for the next press, which settles it.
+    if (!isFailureOf<WriteOutcomeUnknownException>(error)) pendingKey_.clear();
     MoneyWithdrawalState next = withLoading(false);
     next.failure = failureMessage(error);
     emitAlways(std::move(next));

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "domain/core/database_error.h"
+#include "domain/core/failure_kind.h"
 #include "domain/core/state_error.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
@@ -18,16 +19,9 @@ bool hasLatinLetter(std::string_view text) {
 }
 
 std::string failureMessage(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const DatabaseError&) {
-        return S::current().err_com_007();
-    } catch (const StateError&) {
-        // The register's row is gone: the opening was not stored.
-        return S::current().err_com_007();
-    } catch (...) {
-        return S::current().general_error_message();
-    }
+    // A state error: the register's row is gone, the opening was not stored.
+    if (isFailureOf<DatabaseError>(error) || isFailureOf<StateError>(error)) return S::current().err_com_007();
+    return S::current().general_error_message();
 }
 
 }  // namespace

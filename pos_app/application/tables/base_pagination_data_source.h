@@ -46,8 +46,7 @@ public:
                 this->endLaterLoad(true, done);
             },
             [this, done](std::exception_ptr failure) {
-                debugLog()->error("loading more rows failed, the rows on display stay: {}",
-                                  describeTableFailure(failure));
+                debugLog()->error("loading more rows failed, the rows on display stay: {}", describeFailure(failure));
                 this->setLoadingMore(false);
                 this->endLaterLoad(false, done);
             });

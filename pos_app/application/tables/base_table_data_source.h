@@ -18,9 +18,6 @@
 
 namespace pos {
 
-// The text of a failure that reached a table, for its log line.
-std::string describeTableFailure(std::exception_ptr failure);
-
 // A table's data source: the query, the manager and the grid rows built from
 // the manager's records. It runs the row source's jobs on its worker; an
 // answer that comes after a new search, or after the source is gone, is
@@ -106,7 +103,7 @@ public:
                                  },
                                  [this, done](std::exception_ptr failure) {
                                      debugLog()->error("page change failed, the page on display stays: {}",
-                                                       describeTableFailure(failure));
+                                                       describeFailure(failure));
                                      endLaterLoad(false, done);
                                      manager_->setLoading(false);
                                  });
@@ -172,7 +169,7 @@ private:
     }
 
     void failLoad(std::exception_ptr failure) {
-        debugLog()->error("Error {}", describeTableFailure(failure));
+        debugLog()->error("Error {}", describeFailure(failure));
         busy_ = false;
         setLastFailure(failure);
         setStatus(TableLoadStatus::failed);

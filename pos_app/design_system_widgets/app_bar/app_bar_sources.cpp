@@ -27,11 +27,7 @@ AppBarSources::StoreNameLoader AppBarSources::fromReader(std::shared_ptr<StoreWo
         worker->submit([read] { return read(); }, std::make_shared<QtDispatcher>(context),
                        [done](std::string name) { done(std::move(name)); },
                        [](std::exception_ptr error) {
-                           try {
-                               std::rethrow_exception(error);
-                           } catch (const std::exception& e) {
-                               debugLog()->warn("current store not read for the app bar: {}", e.what());
-                           }
+                           debugLog()->warn("current store not read for the app bar: {}", describeFailure(error));
                        });
     };
 }

@@ -18,6 +18,17 @@ constexpr int shadowReach = 3;  // spread 1 + offset 1 + blur 1, right and below
 
 }  // namespace
 
+CustomButton* CustomButton::dialogButton(const std::string& label, QRgb background, QRgb foreground,
+                                         std::function<void()> onPressed) {
+    CustomButtonParams params;
+    params.label = QString::fromStdString(label);
+    params.backgroundColor = AppColors::color(background);
+    params.foregroundColor = AppColors::color(foreground);
+    params.borderRadius = 8;
+    params.onPressed = std::move(onPressed);
+    return new CustomButton(std::move(params));
+}
+
 CustomButton::CustomButton(CustomButtonParams params, QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QAbstractButton>
 #include <QColor>
@@ -38,6 +39,10 @@ public:
     static constexpr int minimumHeight = 50;
 
     explicit CustomButton(CustomButtonParams params, QWidget* parent = nullptr);
+
+    // A dialog's answer button: its label on a body of `background`, corners of 8.
+    static CustomButton* dialogButton(const std::string& label, QRgb background, QRgb foreground,
+                                      std::function<void()> onPressed);
 
     void setParams(CustomButtonParams params);
     const CustomButtonParams& params() const { return params_; }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include "domain/core/failure_kind.h"
 #include "infrastructure/http/tls_identity.h"
 #include "platform/debug_log.h"
 
@@ -79,15 +80,12 @@ std::vector<std::optional<std::string>> CouponPictureClient::fetchAll(const std:
             debugLog()->warn("coupon {}: its picture answered status {}; printed without it", coupon.code(),
                              outcome.response->status);
         } else {
-            try {
-                std::rethrow_exception(outcome.error);
-            } catch (const HttpError& e) {
-                // The address may carry a signature, so the log names only the kind of failure.
+            // The address may carry a signature, so the log names only the kind of failure.
+            const bool told = onFailureOf<HttpError>(outcome.error, [&](const HttpError& e) {
                 debugLog()->warn("coupon {}: its picture cannot be fetched ({}); printed without it", coupon.code(),
                                  failureKind(e));
-            } catch (...) {
-                debugLog()->warn("coupon {}: its picture cannot be fetched; printed without it", coupon.code());
-            }
+            });
+            if (!told) debugLog()->warn("coupon {}: its picture cannot be fetched; printed without it", coupon.code());
         }
     }
     return pictures;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "domain/core/failure_kind.h"
 #include "domain/repositories/add_list_order_product_link_exception.h"
 #include "infrastructure/data_sources/local_schema.h"
 #include "platform/debug_log.h"
@@ -22,12 +23,11 @@ void logLines(const std::vector<OrderProductLinkDto>& lines) {
 
 // Callers catch the lines' own kind; the database's failure stays inside it as the cause.
 [[noreturn]] void failLines(std::exception_ptr cause) {
-    try {
-        std::rethrow_exception(cause);
-    } catch (const std::exception& e) {
+    onFailureOf<std::exception>(cause, [](const std::exception& e) {
         debugLog()->debug("addAll: {}", e.what());
         std::throw_with_nested(AddListOrderProductLinkException());
-    }
+    });
+    std::rethrow_exception(cause);
 }
 
 }  // namespace

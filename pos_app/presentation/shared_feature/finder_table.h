@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <QString>
 #include <QWidget>
 
 #include "domain/core/basic_query.h"
+#include "platform/subscription.h"
 
 class QLabel;
 
@@ -59,6 +61,33 @@ private:
     BaseDataTable* table_ = nullptr;
     AppTextFormField* searchField_ = nullptr;
     bool built_ = false;
+};
+
+// A finder's table over its holder and its table manager: each query the
+// holder publishes is searched; the manager is let go with the table.
+template <typename Cubit, typename Manager>
+class FinderTableOver : public FinderTable {
+public:
+    ~FinderTableOver() override {
+        listening_.cancel();
+        manager_->dispose();
+    }
+
+protected:
+    FinderTableOver(std::shared_ptr<Manager> manager, Cubit& cubit, std::shared_ptr<StoreWorker> worker,
+                    QString tableName, QWidget* parent)
+        : FinderTable(std::move(worker), std::move(tableName), parent), manager_(std::move(manager)), cubit_(cubit) {
+        // The holder publishes only a changed query.
+        listening_ = cubit_.listen([this](const auto& state) { rebuild(state.query); });
+    }
+
+    BasicQuery currentQuery() const override { return cubit_.state().query; }
+
+    std::shared_ptr<Manager> manager_;
+
+private:
+    Cubit& cubit_;
+    Subscription listening_;
 };
 
 }  // namespace pos

@@ -227,6 +227,31 @@ TEST_F(ContractPricesTest, PriceNegotiatedOnThePageStaysThroughTheNextPage) {
     EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 20u) << ::testing::PrintToString(all);
 }
 
+// A price negotiated while a refresh is still reading: the refresh's page
+// lists it already, and the price lands after it, so it stays one line.
+TEST_F(ContractPricesTest, PriceNegotiatedDuringARefreshIsListedOnce) {
+    auto cubit = contractPrices();
+    cubit->getContractUnitPrice(std::string(kMember), false, true);
+    settle();
+    negotiated("P03", 250, "2024-03-01 09:00:00");
+    cubit->getContractUnitPrice(std::string(kMember), false, true);
+    cubit->updateListData(ContractProductDto{DateTime::local(2024, 3, 1, 9), 250, "P03", kMember, "商品P03"});
+    settle();
+
+    const auto shown = codes(cubit->state());
+    EXPECT_EQ(shown.size(), 15u);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown.front(), "P03");
+    EXPECT_EQ(cubit->state().contractUnitPrice.front().newPriceRM, 250);
+
+    cubit->getContractUnitPrice(std::string(kMember), true);
+    settle();
+    const auto all = codes(cubit->state());
+    EXPECT_EQ(all.size(), 20u);
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 20u) << ::testing::PrintToString(all);
+}
+
 TEST_F(ContractPricesTest, ReadThatSucceedsClearsTheError) {
     auto cubit = contractPrices();
     exec("ALTER TABLE strategy_products RENAME TO strategy_products_gone");

@@ -7,34 +7,19 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/scripted_registers.h"
+
 namespace pos {
 namespace {
 
-class ScriptedPosInfo : public MockPosInfoRepository {
-public:
-    std::vector<PosInfoDto> rows;
-    bool fail = false;
-
-    std::vector<PosInfoDto> getAll() override {
-        if (fail) throw std::runtime_error("generator out of order");
-        return rows;
-    }
-    std::vector<PosInfoDto> getPaginationData(const Pagination&, const std::optional<PosInfoQuery>&) override {
-        return rows;
-    }
-    std::vector<PosInfoDto> getAllByQuery(const PosInfoQuery&) override { return rows; }
-    int64_t countRecords(const PosInfoQuery&) override { return static_cast<int64_t>(rows.size()); }
-    void update(const PosInfoDto&) override {}
-};
-
 TEST(ClosedStoreProcessServiceTest, AnswersTheRegisterSummaries) {
-    auto repository = std::make_shared<ScriptedPosInfo>();
+    auto repository = std::make_shared<test::ScriptedRegisters>();
     repository->rows.resize(6);
     EXPECT_EQ(ClosedStoreProcessService(repository).getPosInfo().size(), 6u);
 }
 
 TEST(ClosedStoreProcessServiceTest, AFailureNamesWhatCouldNotBeFetched) {
-    auto repository = std::make_shared<ScriptedPosInfo>();
+    auto repository = std::make_shared<test::ScriptedRegisters>();
     repository->fail = true;
     try {
         ClosedStoreProcessService(repository).getPosInfo();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "application/store_operation/calculate_percentage.h"
+#include "support/scripted_registers.h"
 
 namespace pos {
 namespace {
@@ -37,30 +38,6 @@ TEST(CalculatePercentageTest, RoundsHalfAwayFromZeroAndAZeroTotalIsZero) {
     }
 }
 
-class ScriptedRegisters : public MockPosInfoRepository {
-public:
-    std::vector<PosInfoDto> rows;
-    bool fail = false;
-
-    std::vector<PosInfoDto> getAll() override {
-        if (fail) throw std::runtime_error("generator out of order");
-        return rows;
-    }
-    std::vector<PosInfoDto> getPaginationData(const Pagination&, const std::optional<PosInfoQuery>&) override {
-        return rows;
-    }
-    std::vector<PosInfoDto> getAllByQuery(const PosInfoQuery&) override { return rows; }
-    int64_t countRecords(const PosInfoQuery&) override { return static_cast<int64_t>(rows.size()); }
-    void update(const PosInfoDto&) override {}
-};
-
-PosInfoDto registerWith(const std::string& name, int64_t revenue) {
-    PosInfoDto row;
-    row.namePosRM = name;
-    row.dailyRevenueRM = revenue;
-    return row;
-}
-
 TEST(DailyRevenueCubitTest, TotalsTheDayAndKeepsTheLastFiguresWhenTheReadFails) {
     struct Case {
         const char* name;
@@ -70,16 +47,16 @@ TEST(DailyRevenueCubitTest, TotalsTheDayAndKeepsTheLastFiguresWhenTheReadFails) 
     };
     const Case cases[] = {
         {"a day with sales",
-         {registerWith("POS-1", 1000), registerWith("POS-2", 2000), registerWith("POS-3", 5000)},
+         {test::registerWith("POS-1", 1000), test::registerWith("POS-2", 2000), test::registerWith("POS-3", 5000)},
          8000,
          {"13%", "25%", "63%"}},
-        {"registers without sales", {registerWith("POS-1", 0), registerWith("POS-2", 0)}, 0, {"0%", "0%"}},
-        {"one register only", {registerWith("POS-1", 4321)}, 4321, {"100%"}},
+        {"registers without sales", {test::registerWith("POS-1", 0), test::registerWith("POS-2", 0)}, 0, {"0%", "0%"}},
+        {"one register only", {test::registerWith("POS-1", 4321)}, 4321, {"100%"}},
         {"no register", {}, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto registers = std::make_shared<ScriptedRegisters>();
+        auto registers = std::make_shared<test::ScriptedRegisters>();
         registers->rows = c.rows;
         DailyRevenueCubit cubit(std::make_shared<ClosedStoreProcessService>(registers));
         int published = 0;

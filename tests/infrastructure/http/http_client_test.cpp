@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/core/failure_kind.h"
 #include "infrastructure/http/log_interceptor.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
@@ -178,12 +179,9 @@ TEST(HttpClient, SendAllRunsTheRequestsAtOnceAndAnswersEachInItsPlace) {
         EXPECT_EQ(outcomes[i].response->body, body);
     }
     auto kindOf = [](const HttpOutcome& outcome) -> std::optional<HttpError::Kind> {
-        try {
-            std::rethrow_exception(outcome.error);
-        } catch (const HttpError& e) {
-            return e.kind;
-        } catch (...) {}
-        return std::nullopt;
+        std::optional<HttpError::Kind> kind;
+        onFailureOf<HttpError>(outcome.error, [&kind](const HttpError& e) { kind = e.kind; });
+        return kind;
     };
     ASSERT_FALSE(outcomes[1].response);
     EXPECT_EQ(kindOf(outcomes[1]), HttpError::Kind::badResponse);

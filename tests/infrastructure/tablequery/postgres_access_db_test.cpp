@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/core/failure_kind.h"
 #include "support/commit_cutting_relay.h"
 #include "support/decimal_comma_locale.h"
 #include "support/fake_http_server.h"
@@ -546,11 +547,8 @@ struct LineRefused : std::runtime_error {
 
 TEST_F(TransactionTest, AStatementSentLaterThatFailsFailsTheUnitWithItsOwnError) {
     const PostgresAccess::Failed asLine = [](std::exception_ptr cause) {
-        try {
-            std::rethrow_exception(cause);
-        } catch (const DatabaseError& e) {
-            throw LineRefused(e.what());
-        }
+        onFailureOf<DatabaseError>(cause, [](const DatabaseError& e) { throw LineRefused(e.what()); });
+        std::rethrow_exception(cause);
     };
     const auto later = [&](int id) {
         access.sendLater("INSERT INTO sale_lines VALUES ($1, $2)", {std::to_string(id), "later"}, asLine);

@@ -55,58 +55,13 @@ QString ListStoreItem::keyOf(const StoreDto& store) {
 }
 
 ListSearchResult::ListSearchResult(const QString& term, StorePages pages, BackgroundCalls& calls, QWidget* parent)
-    : QWidget(parent, Qt::Popup) {
-    PagedSearchList<StoreDto>::Params params;
-    params.settings.term = term;
-    params.settings.emptyText = QString::fromStdString(S::current().inf_com_007());
-    params.settings.height = kHeight;
-    params.fetchPage = [pages = std::move(pages), &calls](const QString& searched, int page,
-                                                          PagedSearchList<StoreDto>::Rows rows,
-                                                          PagedSearchList<StoreDto>::Failed failed) {
-        debugLog()->info("_fetchPage, term: {}", searched.toStdString());
-        debugLog()->info("_fetchPage, page: {}", page);
-        calls.run([pages, term = searched.toStdString(), page] { return pages(term, page); },
-                  [rows = std::move(rows)](std::vector<StoreDto> stores) { rows(std::move(stores)); },
-                  [failed = std::move(failed)](std::exception_ptr error) {
-                      debugLog()->error("_fetchPage: {}", describeFailure(error));
-                      // The cause stays in the log; the operator reads the catalog's message.
-                      failed(QString::fromStdString(S::current().err_com_007()));
-                  });
-    };
-    params.buildRow = [](const StoreDto& store) { return new ListStoreItem(store); };
-    params.onPicked = [this](const StoreDto& store) {
-        if (ended_) return;
-        ended_ = true;
-        auto done = std::move(done_);
-        hide();
-        if (done) done(store);
-    };
-    list_ = new PagedSearchList<StoreDto>(std::move(params));
-    setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(list_);
-}
+    : PagedSearchPopup(
+          {.term = term, .height = kHeight}, std::move(pages), calls,
+          [](const StoreDto& store) { return new ListStoreItem(store); }, parent) {}
 
-void ListSearchResult::openOver(QWidget* field, std::function<void(const std::optional<StoreDto>&)> done) {
-    done_ = std::move(done);
-    // From the field's top edge, as wide as the field; moved up when it
-    // would leave the screen.
-    QPoint topLeft = field->mapToGlobal(QPoint(0, field->height() - kFieldHeight));
-    const QRect screen = field->screen() ? field->screen()->availableGeometry() : QRect();
-    if (screen.isValid() && topLeft.y() + kHeight > screen.bottom()) topLeft.setY(screen.bottom() - kHeight);
-    setGeometry(QRect(topLeft, QSize(field->width(), kHeight)));
-    show();
-    activateWindow();
-}
-
-void ListSearchResult::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    deleteLater();
-    if (ended_) return;
-    ended_ = true;
-    auto done = std::move(done_);
-    if (done) done(std::nullopt);
+void ListSearchResult::openOver(QWidget* field, Done done) {
+    // The field's box is its last kFieldHeight pixels.
+    openOverAt(field, field->height() - kFieldHeight, std::move(done));
 }
 
 ListStoreTextField::ListStoreTextField(StorePages pages, BackgroundCalls calls, Chosen chosen, QWidget* parent)

@@ -10,6 +10,7 @@
 #include "application/background_calls.h"
 #include "design_system_widgets/paged_search_list.h"
 #include "domain/dtos/store_dto.h"
+#include "presentation/shared_feature/paged_search_popup.h"
 
 class QLabel;
 
@@ -19,7 +20,7 @@ namespace pos {
 inline constexpr int kSetupLabelWidth = 170;
 
 // Page `page` (from 0) of the stores matching a term; runs on the store worker.
-using StorePages = std::function<std::vector<StoreDto>(const std::string& term, int page)>;
+using StorePages = PagedSearchPopup<StoreDto>::Pages;
 
 // One store of the picker's list: its logo, its code, its kana name above
 // its address.
@@ -33,25 +34,16 @@ public:
 
 // The picker's popup: a search field over the paged list of stores. It ends
 // with the store tapped, or with none when a tap lands outside it.
-class ListSearchResult : public QWidget {
+class ListSearchResult : public PagedSearchPopup<StoreDto> {
     Q_OBJECT
 public:
     static constexpr int kHeight = 384;
 
     ListSearchResult(const QString& term, StorePages pages, BackgroundCalls& calls, QWidget* parent = nullptr);
 
-    PagedSearchList<StoreDto>* list() const { return list_; }
     // Opens as a popup over `field`, as wide as it, from its top edge;
     // `done` hears the store tapped, or none.
-    void openOver(QWidget* field, std::function<void(const std::optional<StoreDto>&)> done);
-
-protected:
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    PagedSearchList<StoreDto>* list_;
-    std::function<void(const std::optional<StoreDto>&)> done_;
-    bool ended_ = false;
+    void openOver(QWidget* field, Done done);
 };
 
 // The store row of the register setup page: the label, the required badge

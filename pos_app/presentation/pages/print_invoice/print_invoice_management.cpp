@@ -10,6 +10,7 @@
 #include "application/printing/printer_choice.h"
 #include "application/printing/receipt_data.h"
 #include "application/printing/receipt_lines.h"
+#include "domain/core/failure_kind.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/pages/print_invoice/print_invoice_generator.h"
@@ -17,16 +18,6 @@
 
 namespace pos {
 namespace {
-
-std::string describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 // One print, from the reads to the printer. It owns its receipt; the steps
 // hand it along from worker to UI thread and back.
@@ -93,7 +84,7 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
                 self->draw();
             },
             [self](std::exception_ptr error) {
-                debugLog()->error("err: {}", describe(error));
+                debugLog()->error("err: {}", describeFailure(error));
                 self->services.dialogs->hideDialog(self->context);
                 self->fail(true, {});
             });
@@ -115,7 +106,7 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
                 self->send(std::move(pdf));
             },
             [self](std::exception_ptr error) {
-                debugLog()->error("the receipt cannot be drawn: {}", describe(error));
+                debugLog()->error("the receipt cannot be drawn: {}", describeFailure(error));
                 self->fail(false, S::current().error_create_pdf());
             });
     }
@@ -133,7 +124,7 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
                                 self->submit(printer->name, pdf);
                             },
                             [self](std::exception_ptr error) {
-                                debugLog()->error("the printers cannot be listed: {}", describe(error));
+                                debugLog()->error("the printers cannot be listed: {}", describeFailure(error));
                                 self->fail(false, S::current().cannot_check_printer());
                             });
     }
@@ -158,14 +149,11 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
                 }
             },
             [self](std::exception_ptr error) {
-                debugLog()->error("the receipt cannot be printed: {}", describe(error));
+                debugLog()->error("the receipt cannot be printed: {}", describeFailure(error));
                 self->services.dialogs->hideDialog(self->context);
                 bool refused = false;
-                try {
-                    std::rethrow_exception(error);
-                } catch (const PrintServerError& e) {
-                    refused = e.kind() == PrintServerError::Kind::refused;
-                } catch (...) {}
+                onFailureOf<PrintServerError>(
+                    error, [&](const PrintServerError& e) { refused = e.kind() == PrintServerError::Kind::refused; });
                 self->fail(false, refused ? S::current().print_invoice_fail() : S::current().print_invoice_error());
             });
     }

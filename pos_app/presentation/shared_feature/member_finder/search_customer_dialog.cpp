@@ -77,17 +77,8 @@ ColumnEntries memberColumns() {
 SearchCustomerTable::SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager> manager,
                                          SearchCustomerCubit& cubit, std::shared_ptr<StoreWorker> worker,
                                          QWidget* parent)
-    : FinderTable(std::move(worker), QStringLiteral("memberTable"), parent),
-      manager_(std::move(manager)),
-      cubit_(cubit) {
+    : FinderTableOver(std::move(manager), cubit, std::move(worker), QStringLiteral("memberTable"), parent) {
     setObjectName(QStringLiteral("SearchCustomerTable"));
-    // The holder publishes only a changed query.
-    listening_ = cubit_.listen([this](const SearchCustomerState& state) { rebuild(state.query); });
-}
-
-SearchCustomerTable::~SearchCustomerTable() {
-    listening_.cancel();
-    manager_->dispose();
 }
 
 std::shared_ptr<TableSource> SearchCustomerTable::sourceFor(const BasicQuery& query,
@@ -98,16 +89,12 @@ std::shared_ptr<TableSource> SearchCustomerTable::sourceFor(const BasicQuery& qu
 QString SearchCustomerTable::promptText() const { return QString::fromStdString(S::current().inf_com_007()); }
 
 SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const AppScope& scope)
-    : ModalDialog(context),
+    : FinderDialog(context),
       searchController_(new TextEditingController(QString(), this)),
-      cubit_(std::make_unique<SearchCustomerCubit>([this](std::chrono::milliseconds wait, std::function<void()> then) {
-          QTimer::singleShot(wait, this, std::move(then));
-      })),
+      cubit_(std::make_unique<SearchCustomerCubit>(delay())),
       manager_(std::make_shared<SearchCustomerTableManager>(memberColumns(), scope.members)) {
     setObjectName(QStringLiteral("SearchCustomerDialog"));
     const S& s = S::current();
-    panel()->setCornerRadius(0);
-    panel()->setOutline(Qt::white);
 
     table_ = new SearchCustomerTable(manager_, *cubit_, scope.worker);
     searchField_ =
@@ -118,37 +105,17 @@ SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const AppScope& sco
     cancel.label = text(s.product_finder_cancel());
     cancel.onPressed = [this] { finish(std::nullopt); };
     cancel_ = new CustomButton(std::move(cancel));
-    CustomButtonParams select;
-    select.label = text(s.product_finder_select());
-    select.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
-    select.iconAlignment = IconAlignment::end;
-    select.onPressed = [this] {
+    select_ = makeSelectButton([this] {
         // Before a member is selected, Select does nothing.
         if (!manager_->current()) return;
         chosen_ = manager_->current();
         finish(1);
-    };
-    select_ = new CustomButton(std::move(select));
-    for (CustomButton* button : {cancel_, select_}) button->setFocusPolicy(Qt::NoFocus);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    buttons->addWidget(cancel_);
-    buttons->addSpacing(32);
-    buttons->addWidget(select_);
-    buttons->addStretch();
-
-    const QSizeF reference = DynamicSize::dynamicSize(hostSize().height()).checkOutDialog * 1.4;
-    const QSize size(std::min(qRound(reference.width()), hostSize().width() - 40),
-                     std::min(qRound(reference.height()), hostSize().height() - 40));
-    QVBoxLayout* layout = panelLayout();
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addWidget(TitleWidgets::titleBand(text(s.memberFinderDialog_appBar_title())));
-    layout->addWidget(searchField_);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
-    panel()->setFixedSize(size);
+    });
+    layOut({.title = s.memberFinderDialog_appBar_title(),
+            .searchField = searchField_,
+            .table = table_,
+            .cancel = cancel_,
+            .select = select_});
 }
 
 SearchCustomerDialog::~SearchCustomerDialog() = default;

@@ -8,9 +8,9 @@
 
 #include "application/member_finder/search_customer_cubit.h"
 #include "application/member_finder/search_customer_table_manager.h"
-#include "design_system_widgets/dialogs/modal_dialog.h"
 #include "domain/dtos/customer_dto.h"
 #include "platform/subscription.h"
+#include "presentation/shared_feature/finder_dialog.h"
 #include "presentation/shared_feature/finder_table.h"
 
 class QLabel;
@@ -27,24 +27,17 @@ namespace pos::member_finder {
 
 // The member finder's table area (FinderTable) over the members the term
 // finds; the selection is kept whatever the term.
-class SearchCustomerTable : public FinderTable {
+class SearchCustomerTable : public FinderTableOver<SearchCustomerCubit, SearchCustomerTableManager> {
     Q_OBJECT
 public:
     SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager> manager, SearchCustomerCubit& cubit,
                         std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
-    ~SearchCustomerTable() override;
 
 protected:
     std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
                                            int rowHeight) override;
-    BasicQuery currentQuery() const override { return cubit_.state().query; }
     // The member finder says "Data is empty" until something is typed.
     QString promptText() const override;
-
-private:
-    std::shared_ptr<SearchCustomerTableManager> manager_;
-    SearchCustomerCubit& cubit_;
-    Subscription listening_;
 };
 
 // The member finder: members found by part of their name, code or phone
@@ -52,7 +45,7 @@ private:
 // table; "Select" ends it with that member (and does nothing before one is
 // selected), "Cancel" with nothing. The search field keeps the keyboard
 // focus, so a card scanned while the finder is open is searched.
-class SearchCustomerDialog : public ModalDialog {
+class SearchCustomerDialog : public FinderDialog {
     Q_OBJECT
 public:
     using Done = std::function<void(std::optional<CustomerDto> member)>;

@@ -1,6 +1,7 @@
 // The checkout page's product finder and member finder over a store's
 // database: opened by their buttons, searched by typing, ticked with the
 // pointer, and what they answer rung up by the page.
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -145,19 +146,18 @@ protected:
         return codes;
     }
 
-    SearchProductDialog* openProductFinder() {
-        actions()->button(ActionGroupButton::findProduct)->click();
+    // The finder its action button opens.
+    template <typename Dialog>
+    Dialog* openFinder(ActionGroupButton::Button action) {
+        actions()->button(action)->click();
         QCoreApplication::processEvents();
-        auto* dialog = openDialog<SearchProductDialog>();
+        auto* dialog = openDialog<Dialog>();
         EXPECT_NE(dialog, nullptr);
         return dialog;
     }
+    SearchProductDialog* openProductFinder() { return openFinder<SearchProductDialog>(ActionGroupButton::findProduct); }
     SearchCustomerDialog* openMemberFinder() {
-        actions()->button(ActionGroupButton::findCustomer)->click();
-        QCoreApplication::processEvents();
-        auto* dialog = openDialog<SearchCustomerDialog>();
-        EXPECT_NE(dialog, nullptr);
-        return dialog;
+        return openFinder<SearchCustomerDialog>(ActionGroupButton::findCustomer);
     }
 
     // The cashier's keys into whatever holds the focus: the field cleared, then the term.
@@ -261,6 +261,49 @@ protected:
         }
     }
 
+    // A term typed into a finder and the cells of one column it lists, top to bottom.
+    struct FoundCase {
+        const char* name;
+        QString term;
+        QStringList cells;
+    };
+    template <typename Dialog>
+    void expectFound(Dialog* finder, int columnIndex, const std::vector<FoundCase>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            type(c.term);
+            searched(finder, c.term);
+            EXPECT_EQ(column(finder, columnIndex), c.cells);
+        }
+    }
+
+    // A term typed into a finder, the database broken before it and mended
+    // after it, and the words the table area shows (saved as `png` when named).
+    struct MessageCase {
+        const char* name;
+        QString term;
+        std::string breakIt;
+        std::string mendIt;
+        QString shown;
+        const char* png;
+    };
+    // The finder stays open through every case; `stays` checks what else must.
+    template <typename Dialog>
+    void expectMessages(Dialog* finder, const std::vector<MessageCase>& cases,
+                        const std::function<void()>& stays = {}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (!c.breakIt.empty()) exec(c.breakIt);
+            type(c.term);
+            searched(finder, c.term);
+            EXPECT_EQ(shownMessage(finder), c.shown);
+            if (c.png) test::saveOverPng(stage.window(), finder, QString::fromLatin1(c.png));
+            if (!c.mendIt.empty()) exec(c.mendIt);
+            EXPECT_EQ(openDialog<Dialog>(), finder) << "the finder stays open";
+            if (stays) stays();
+        }
+    }
+
     void closeNotices() {
         while (BaseDialog* open = openDialog<BaseDialog>()) {
             open->closeButton()->click();
@@ -284,23 +327,15 @@ TEST_F(FindersTest, ProductsAreFoundByNameInEitherWidthAndByCode) {
     EXPECT_EQ(shownMessage(finder), QStringLiteral("検索するテキストを入力します"));
     test::saveOverPng(stage.window(), finder, QStringLiteral("product_finder_empty"));
 
-    const struct {
-        const char* name;
-        QString term;
-        QStringList codes;
-    } cases[] = {
-        {"full-width name", QStringLiteral("お茶"), {QString::fromStdString(kTea)}},
-        {"half-width katakana, widened", QStringLiteral("ｺｰﾋｰ"), {QString::fromStdString(kCoffee)}},
-        {"full-width katakana", QStringLiteral("コーヒー"), {QString::fromStdString(kCoffee)}},
-        {"part of a code", QStringLiteral("49098765"), {QString::fromStdString(kRice)}},
-        {"full-width digits search the codes", QStringLiteral("４９０１２３４"), {QString::fromStdString(kTea)}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        type(c.term);
-        searched(finder, c.term);
-        EXPECT_EQ(column(finder, pCode), c.codes);
-    }
+    expectFound(
+        finder, pCode,
+        {
+            {"full-width name", QStringLiteral("お茶"), {QString::fromStdString(kTea)}},
+            {"half-width katakana, widened", QStringLiteral("ｺｰﾋｰ"), {QString::fromStdString(kCoffee)}},
+            {"full-width katakana", QStringLiteral("コーヒー"), {QString::fromStdString(kCoffee)}},
+            {"part of a code", QStringLiteral("49098765"), {QString::fromStdString(kRice)}},
+            {"full-width digits search the codes", QStringLiteral("４９０１２３４"), {QString::fromStdString(kTea)}},
+        });
     // A row as the cashier reads it: name, unit, the price without grouping, the stock.
     type(QStringLiteral("お米"));
     searched(finder, QStringLiteral("お米"));
@@ -429,14 +464,7 @@ TEST_F(FindersTest, ProductFinderTellsNoTermNoResultAndAFailedSearchApart) {
     const QString prompt = QStringLiteral("検索するテキストを入力します");
     const QString empty = QString::fromStdString(S::current().inf_com_007());
     const QString failed = QString::fromStdString(S::current().err_com_007());
-    const struct {
-        const char* name;
-        QString term;
-        std::string breakIt;
-        std::string mendIt;
-        QString shown;
-        const char* png;
-    } cases[] = {
+    const std::vector<MessageCase> cases = {
         {"no term", QString(), "", "", prompt, nullptr},
         {"a name nobody has", QStringLiteral("ラーメン"), "", "", empty, "product_finder_no_result"},
         {"Latin letters", QStringLiteral("tea"), "", "", empty, nullptr},
@@ -451,17 +479,7 @@ TEST_F(FindersTest, ProductFinderTellsNoTermNoResultAndAFailedSearchApart) {
     type(QStringLiteral("お茶"));
     searched(finder, QStringLiteral("お茶"));
     tick(finder, 0);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!c.breakIt.empty()) exec(c.breakIt);
-        type(c.term);
-        searched(finder, c.term);
-        EXPECT_EQ(shownMessage(finder), c.shown);
-        if (c.png) test::saveOverPng(stage.window(), finder, QString::fromLatin1(c.png));
-        if (!c.mendIt.empty()) exec(c.mendIt);
-        EXPECT_EQ(openDialog<SearchProductDialog>(), finder) << "the finder stays open";
-        EXPECT_EQ(finder->picked().size(), 1u) << "the tick stays";
-    }
+    expectMessages(finder, cases, [finder] { EXPECT_EQ(finder->picked().size(), 1u) << "the tick stays"; });
     // Mended, Enter searches the same term again.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     searched(finder, QStringLiteral("お茶"));
@@ -544,23 +562,14 @@ TEST_F(FindersTest, MembersAreFoundByNameOrPhone) {
     searched(finder, QString());
     EXPECT_EQ(shownMessage(finder), QStringLiteral("データなし")) << "no term, no member";
     test::saveOverPng(stage.window(), finder, QStringLiteral("member_finder_empty"));
-    const struct {
-        const char* name;
-        QString term;
-        QStringList names;
-    } cases[] = {
-        {"family name", QStringLiteral("山田"), {QStringLiteral("山田花子"), QStringLiteral("山田太郎")}},
-        {"whole phone number", QStringLiteral("09033334444"), {QStringLiteral("山田太郎")}},
-        {"part of a phone number", QStringLiteral("5555"), {QStringLiteral("鈴木一郎")}},
-        {"full-width digits", QStringLiteral("０９０１１１"), {QStringLiteral("山田花子")}},
-        {"half-width kana of the reading", QStringLiteral("ｲﾁﾛｳ"), {QStringLiteral("鈴木一郎")}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        type(c.term);
-        searched(finder, c.term);
-        EXPECT_EQ(column(finder, mName), c.names);
-    }
+    expectFound(finder, mName,
+                {
+                    {"family name", QStringLiteral("山田"), {QStringLiteral("山田花子"), QStringLiteral("山田太郎")}},
+                    {"whole phone number", QStringLiteral("09033334444"), {QStringLiteral("山田太郎")}},
+                    {"part of a phone number", QStringLiteral("5555"), {QStringLiteral("鈴木一郎")}},
+                    {"full-width digits", QStringLiteral("０９０１１１"), {QStringLiteral("山田花子")}},
+                    {"half-width kana of the reading", QStringLiteral("ｲﾁﾛｳ"), {QStringLiteral("鈴木一郎")}},
+                });
     type(QStringLiteral("山田"));
     searched(finder, QStringLiteral("山田"));
     EXPECT_EQ(column(finder, mCode),
@@ -650,14 +659,7 @@ TEST_F(FindersTest, MemberFinderCancelKeepsTheSalesMember) {
 TEST_F(FindersTest, MemberFinderTellsNoTermNoResultAndAFailedSearchApart) {
     const QString empty = QString::fromStdString(S::current().inf_com_007());
     const QString failed = QString::fromStdString(S::current().err_com_007());
-    const struct {
-        const char* name;
-        QString term;
-        std::string breakIt;
-        std::string mendIt;
-        QString shown;
-        const char* png;
-    } cases[] = {
+    const std::vector<MessageCase> cases = {
         {"a name nobody has", QStringLiteral("田中"), "", "", empty, "member_finder_no_result"},
         {"no term", QString(), "", "", QStringLiteral("データなし"), "member_finder_no_term"},
         {"the members cannot be read", QStringLiteral("山田"), "ALTER TABLE customers RENAME TO customers_gone",
@@ -671,16 +673,7 @@ TEST_F(FindersTest, MemberFinderTellsNoTermNoResultAndAFailedSearchApart) {
     type(QStringLiteral("鈴木"));
     searched(finder, QStringLiteral("鈴木"));
     tick(finder, 0);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!c.breakIt.empty()) exec(c.breakIt);
-        type(c.term);
-        searched(finder, c.term);
-        EXPECT_EQ(shownMessage(finder), c.shown);
-        if (c.png) test::saveOverPng(stage.window(), finder, QString::fromLatin1(c.png));
-        if (!c.mendIt.empty()) exec(c.mendIt);
-        EXPECT_EQ(openDialog<SearchCustomerDialog>(), finder);
-    }
+    expectMessages(finder, cases);
     // Mended, Enter searches the same term again.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     searched(finder, QStringLiteral("太郎"));

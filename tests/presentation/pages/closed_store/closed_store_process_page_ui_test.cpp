@@ -36,30 +36,12 @@
 #include "presentation/pages/closed_store/revenue_charts.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
+#include "support/scripted_registers.h"
 
 namespace pos {
 namespace {
 
 // Register summaries the test writes.
-class ScriptedRegisters : public MockPosInfoRepository {
-public:
-    std::vector<PosInfoDto> rows;
-    std::vector<PosInfoDto> getAll() override { return rows; }
-    std::vector<PosInfoDto> getPaginationData(const Pagination&, const std::optional<PosInfoQuery>&) override {
-        return rows;
-    }
-    std::vector<PosInfoDto> getAllByQuery(const PosInfoQuery&) override { return rows; }
-    int64_t countRecords(const PosInfoQuery&) override { return static_cast<int64_t>(rows.size()); }
-    void update(const PosInfoDto&) override {}
-};
-
-PosInfoDto registerWith(const std::string& name, int64_t revenue) {
-    PosInfoDto row;
-    row.namePosRM = name;
-    row.dailyRevenueRM = revenue;
-    return row;
-}
-
 // The dashboard over the demonstration repositories, in Japanese.
 class ClosedStorePageTest : public test::DesignSystemTest {
 protected:
@@ -170,21 +152,21 @@ TEST_F(ClosedStorePageTest, TheDailyChartForADayWithSalesWithNoneAndWithOneRegis
     };
     const Case cases[] = {
         {"sales",
-         {registerWith("POS-1", 1000), registerWith("POS-2", 2000), registerWith("POS-3", 5000)},
+         {test::registerWith("POS-1", 1000), test::registerWith("POS-2", 2000), test::registerWith("POS-3", 5000)},
          QStringLiteral("Total Revenue Per Day 8000"),
          {QStringLiteral("13%"), QStringLiteral("25%"), QStringLiteral("63%")}},
         {"no_sales",
-         {registerWith("POS-1", 0), registerWith("POS-2", 0)},
+         {test::registerWith("POS-1", 0), test::registerWith("POS-2", 0)},
          QStringLiteral("Total Revenue Per Day 0"),
          {QStringLiteral("0%"), QStringLiteral("0%")}},
         {"one_register",
-         {registerWith("POS-1", 4321)},
+         {test::registerWith("POS-1", 4321)},
          QStringLiteral("Total Revenue Per Day 4321"),
          {QStringLiteral("100%")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto registers = std::make_shared<ScriptedRegisters>();
+        auto registers = std::make_shared<test::ScriptedRegisters>();
         registers->rows = c.rows;
         useRegisters(registers);
         open();

@@ -14,19 +14,6 @@
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
-namespace {
-
-CustomButton* button(const std::string& label, QRgb background, QRgb foreground, std::function<void()> onPressed) {
-    CustomButtonParams params;
-    params.label = QString::fromStdString(label);
-    params.backgroundColor = AppColors::color(background);
-    params.foregroundColor = AppColors::color(foreground);
-    params.borderRadius = 8;
-    params.onPressed = std::move(onPressed);
-    return new CustomButton(std::move(params));
-}
-
-}  // namespace
 
 DeleteCouponDialog::DeleteCouponDialog(QWidget* context) : ModalDialog(context) {
     setObjectName(QStringLiteral("DeleteCouponDialog"));
@@ -40,8 +27,9 @@ DeleteCouponDialog::DeleteCouponDialog(QWidget* context) : ModalDialog(context) 
     message->setWordWrap(true);
     message->setContentsMargins(32, 32, 32, 32);
 
-    close_ = button(s.close(), AppColors::button, AppColors::black, [this] { finish(std::nullopt); });
-    accept_ = button(s.accept(), AppColors::primary, AppColors::white, [this] { finish(1); });
+    close_ =
+        CustomButton::dialogButton(s.close(), AppColors::button, AppColors::black, [this] { finish(std::nullopt); });
+    accept_ = CustomButton::dialogButton(s.accept(), AppColors::primary, AppColors::white, [this] { finish(1); });
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);

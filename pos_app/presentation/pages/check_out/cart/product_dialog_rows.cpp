@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 
+#include "design_system_widgets/label_box.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "utils/theme/app_colors.h"
@@ -12,31 +13,13 @@
 
 namespace pos::product_dialog_rows {
 
-QWidget* labelBox(const std::string& label, int width) {
-    auto* box = new QWidget;
-    box->setFixedWidth(width);
-    box->setAutoFillBackground(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    box->setPalette(palette);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(8, 4, 8, 4);
-    const TextStyle style =
-        TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(std::clamp(width / 9, 12, 20));
-    auto* name = new StyledLabel(QString::fromStdString(label), style);
-    name->setAlignment(Qt::AlignCenter);
-    name->setWordWrap(true);
-    layout->addWidget(name);
-    return box;
-}
-
 QWidget* row(const std::string& label, QWidget* value, int labelWidth, const std::string& unit) {
     auto* line = new QWidget;
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     const int height = std::max(48, value->sizeHint().height());
-    QWidget* name = labelBox(label, labelWidth);
+    QWidget* name = labelBox(label, labelWidth, std::clamp(labelWidth / 9, 12, 20));
     name->setFixedHeight(height);
     layout->addWidget(name, 0, Qt::AlignTop);
     layout->addWidget(value, 1, Qt::AlignTop);

@@ -8,11 +8,10 @@ namespace pos {
 
 class AppTextFormField;
 
-// The pieces the row dialogs share: a grey label box in front of a value, and
-// a value field that only the keypad fills.
+// The pieces the row dialogs share: a value behind its grey label box, and a
+// value field that only the keypad fills.
 namespace product_dialog_rows {
 
-QWidget* labelBox(const std::string& label, int width);
 // A label box, the value and, when given, a unit after it, in one row.
 QWidget* row(const std::string& label, QWidget* value, int labelWidth, const std::string& unit = {});
 // A one-line bold field, right-aligned; untouchable, so only the keypad changes it.

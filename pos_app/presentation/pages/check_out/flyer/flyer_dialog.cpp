@@ -30,16 +30,6 @@ constexpr int kGap = 24;
 constexpr int kBottomInset = 32;
 constexpr int kHeaderHeight = 56;
 
-CustomButton* button(const std::string& label, QRgb background, QRgb foreground, std::function<void()> onPressed) {
-    CustomButtonParams params;
-    params.label = QString::fromStdString(label);
-    params.backgroundColor = AppColors::color(background);
-    params.foregroundColor = AppColors::color(foreground);
-    params.borderRadius = 8;
-    params.onPressed = std::move(onPressed);
-    return new CustomButton(std::move(params));
-}
-
 }  // namespace
 
 FlyerDialog::FlyerDialog(QWidget* context, const AppScope& scope) : ModalDialog(context) {
@@ -55,8 +45,9 @@ FlyerDialog::FlyerDialog(QWidget* context, const AppScope& scope) : ModalDialog(
         QTimer::singleShot(wait, this, std::move(then));
     };
 
-    close_ = button(s.close(), AppColors::button, AppColors::black, [this] { finish(std::nullopt); });
-    apply_ = button(s.apply(), AppColors::primary, AppColors::white, [this] { cubit_->apply(); });
+    close_ =
+        CustomButton::dialogButton(s.close(), AppColors::button, AppColors::black, [this] { finish(std::nullopt); });
+    apply_ = CustomButton::dialogButton(s.apply(), AppColors::primary, AppColors::white, [this] { cubit_->apply(); });
     auto* buttons = new QWidget;
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);

@@ -52,60 +52,11 @@ QString ListProductItem::keyOf(const ProductDto& product) {
 
 ListSearchProductResult::ListSearchProductResult(const QString& term, NegotiableProductPages pages,
                                                  BackgroundCalls& calls, QWidget* parent)
-    : QWidget(parent, Qt::Popup) {
+    : PagedSearchPopup(
+          {.term = term, .pageSize = kPageSize, .debounceMs = kDebounceMs, .height = kHeight}, std::move(pages), calls,
+          [](const ProductDto& product) { return new ListProductItem(product); }, parent) {
     setObjectName(QStringLiteral("ListSearchProductResult"));
-    PagedSearchList<ProductDto>::Params params;
-    params.settings.term = term;
-    params.settings.emptyText = QString::fromStdString(S::current().inf_com_007());
-    params.settings.height = kHeight;
-    params.settings.pageSize = kPageSize;
-    params.settings.debounceMs = kDebounceMs;
-    params.fetchPage = [pages = std::move(pages), &calls](const QString& searched, int page,
-                                                          PagedSearchList<ProductDto>::Rows rows,
-                                                          PagedSearchList<ProductDto>::Failed failed) {
-        debugLog()->info("_fetchPage, term: {}", searched.toStdString());
-        debugLog()->info("_fetchPage, page: {}", page);
-        calls.run([pages, term = searched.toStdString(), page] { return pages(term, page); },
-                  [rows = std::move(rows)](std::vector<ProductDto> products) { rows(std::move(products)); },
-                  [failed = std::move(failed)](std::exception_ptr error) {
-                      debugLog()->error("_fetchPage: {}", describeFailure(error));
-                      failed(QString::fromStdString(S::current().err_com_007()));
-                  });
-    };
-    params.buildRow = [](const ProductDto& product) { return new ListProductItem(product); };
-    params.onPicked = [this](const ProductDto& product) {
-        if (ended_) return;
-        ended_ = true;
-        auto done = std::move(done_);
-        hide();
-        if (done) done(product);
-    };
-    list_ = new PagedSearchList<ProductDto>(std::move(params));
-    list_->searchField()->setObjectName(QStringLiteral("negotiableProductSearch"));
-    setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(list_);
-}
-
-void ListSearchProductResult::openOver(QWidget* field, std::function<void(const std::optional<ProductDto>&)> done) {
-    done_ = std::move(done);
-    // Over the field from its top edge, as wide as it; moved up when it would leave the screen.
-    QPoint topLeft = field->mapToGlobal(QPoint(0, 0));
-    const QRect screen = field->screen() ? field->screen()->availableGeometry() : QRect();
-    if (screen.isValid() && topLeft.y() + kHeight > screen.bottom()) topLeft.setY(screen.bottom() - kHeight);
-    setGeometry(QRect(topLeft, QSize(field->width(), kHeight)));
-    show();
-    activateWindow();
-}
-
-void ListSearchProductResult::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    deleteLater();
-    if (ended_) return;
-    ended_ = true;
-    auto done = std::move(done_);
-    if (done) done(std::nullopt);
+    list()->searchField()->setObjectName(QStringLiteral("negotiableProductSearch"));
 }
 
 SearchProductNegotiation::SearchProductNegotiation(ListPriceCubit& cubit, NegotiableProductPages pages,

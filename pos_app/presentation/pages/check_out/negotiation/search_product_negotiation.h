@@ -13,6 +13,7 @@
 #include "design_system_widgets/paged_search_list.h"
 #include "domain/dtos/product_dto.h"
 #include "platform/subscription.h"
+#include "presentation/shared_feature/paged_search_popup.h"
 
 class QLabel;
 class QToolButton;
@@ -22,7 +23,7 @@ namespace pos {
 class ListPriceCubit;
 
 // Page `page` (from 0) of the negotiable products matching a term; runs on the store worker.
-using NegotiableProductPages = std::function<std::vector<ProductDto>(const std::string& term, int page)>;
+using NegotiableProductPages = PagedSearchPopup<ProductDto>::Pages;
 
 // One product of the negotiable-product list: its picture, code and name.
 class ListProductItem : public QWidget {
@@ -36,7 +37,7 @@ public:
 // The popup of the product search: a search field over the paged list of
 // negotiable products, five a page. It ends with the product tapped, or with
 // none when a tap lands outside it.
-class ListSearchProductResult : public QWidget {
+class ListSearchProductResult : public PagedSearchPopup<ProductDto> {
     Q_OBJECT
 public:
     static constexpr int kHeight = 300;
@@ -46,17 +47,8 @@ public:
     ListSearchProductResult(const QString& term, NegotiableProductPages pages, BackgroundCalls& calls,
                             QWidget* parent = nullptr);
 
-    PagedSearchList<ProductDto>* list() const { return list_; }
     // Opens over `field`, as wide as it; `done` hears the product tapped, or none.
-    void openOver(QWidget* field, std::function<void(const std::optional<ProductDto>&)> done);
-
-protected:
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    PagedSearchList<ProductDto>* list_;
-    std::function<void(const std::optional<ProductDto>&)> done_;
-    bool ended_ = false;
+    void openOver(QWidget* field, Done done) { openOverAt(field, 0, std::move(done)); }
 };
 
 // The product field of the negotiation form. A tap opens the search popup;

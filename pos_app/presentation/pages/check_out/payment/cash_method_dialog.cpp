@@ -12,6 +12,7 @@
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/app_dialog_loading.h"
+#include "design_system_widgets/label_box.h"
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
@@ -28,25 +29,6 @@ namespace pos {
 namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
-
-// The grey box in front of an amount, its bold label sized by the box's width.
-QWidget* labelBox(const std::string& label, int width) {
-    auto* box = new QWidget;
-    box->setFixedWidth(width);
-    box->setAutoFillBackground(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    box->setPalette(palette);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(8, 4, 8, 4);
-    const TextStyle style =
-        TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(std::max(12, width / 8));
-    auto* name = new StyledLabel(text(label), style);
-    name->setAlignment(Qt::AlignCenter);
-    name->setWordWrap(true);
-    layout->addWidget(name);
-    return box;
-}
 
 constexpr int kAmountSize = 28;
 // The widest amount a field holds: eight digits, as the keypad takes them.
@@ -214,7 +196,8 @@ QWidget* CashMethodDialog::amountRow(const std::string& label, AppTextFormField*
     layout->setSpacing(8);
     // The label and the unit stand as high as the field's box, not its message below it.
     const int height = field->sizeHint().height();
-    QWidget* name = labelBox(label, width / 4);
+    // The label sized by its box's width.
+    QWidget* name = labelBox(label, width / 4, std::max(12, width / 4 / 8));
     name->setFixedHeight(height);
     layout->addWidget(name, 0, Qt::AlignTop);
     layout->addWidget(field, 1, Qt::AlignTop);

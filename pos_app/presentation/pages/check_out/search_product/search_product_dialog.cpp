@@ -92,17 +92,8 @@ ColumnEntries productColumns() {
 
 SearchProductTable::SearchProductTable(std::shared_ptr<SearchProductTableManager> manager, SearchProductCubit& cubit,
                                        std::shared_ptr<StoreWorker> worker, QWidget* parent)
-    : FinderTable(std::move(worker), QStringLiteral("productTable"), parent),
-      manager_(std::move(manager)),
-      cubit_(cubit) {
+    : FinderTableOver(std::move(manager), cubit, std::move(worker), QStringLiteral("productTable"), parent) {
     setObjectName(QStringLiteral("SearchProductTable"));
-    // The holder publishes only a changed query.
-    listening_ = cubit_.listen([this](const SearchProductState& state) { rebuild(state.query); });
-}
-
-SearchProductTable::~SearchProductTable() {
-    listening_.cancel();
-    manager_->dispose();
 }
 
 std::shared_ptr<TableSource> SearchProductTable::sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
@@ -111,16 +102,12 @@ std::shared_ptr<TableSource> SearchProductTable::sourceFor(const BasicQuery& que
 }
 
 SearchProductDialog::SearchProductDialog(QWidget* context, const AppScope& scope)
-    : ModalDialog(context),
+    : FinderDialog(context),
       searchController_(new TextEditingController(QString(), this)),
-      cubit_(std::make_unique<SearchProductCubit>([this](std::chrono::milliseconds wait, std::function<void()> then) {
-          QTimer::singleShot(wait, this, std::move(then));
-      })),
+      cubit_(std::make_unique<SearchProductCubit>(delay())),
       manager_(std::make_shared<SearchProductTableManager>(productColumns(), scope.products)) {
     setObjectName(QStringLiteral("SearchProductDialog"));
     const S& s = S::current();
-    panel()->setCornerRadius(0);
-    panel()->setOutline(Qt::white);
 
     table_ = new SearchProductTable(manager_, *cubit_, scope.worker);
     searchField_ =
@@ -133,33 +120,13 @@ SearchProductDialog::SearchProductDialog(QWidget* context, const AppScope& scope
     cancel.iconAlignment = IconAlignment::start;
     cancel.onPressed = [this] { finish(std::nullopt); };
     cancel_ = new CustomButton(std::move(cancel));
-    CustomButtonParams select;
-    select.label = text(s.product_finder_select());
-    select.iconAsset = QString::fromLatin1(AppAssets::icConfigStore);
-    select.iconAlignment = IconAlignment::end;
-    select.onPressed = [this] { finish(1); };
-    select_ = new CustomButton(std::move(select));
-    for (CustomButton* button : {cancel_, select_}) button->setFocusPolicy(Qt::NoFocus);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    buttons->addWidget(cancel_);
-    buttons->addSpacing(32);
-    buttons->addWidget(select_);
-    buttons->addStretch();
-
-    const QSizeF reference = DynamicSize::dynamicSize(hostSize().height()).checkOutDialog * 1.4;
-    const QSize size(std::min(qRound(reference.width()), hostSize().width() - 40),
-                     std::min(qRound(reference.height()), hostSize().height() - 40));
-    QVBoxLayout* layout = panelLayout();
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-    layout->addWidget(TitleWidgets::titleBand(text(s.product_finder_title())));
-    layout->addWidget(searchField_);
-    layout->addWidget(new IgnoreKeyboardWidget);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
-    panel()->setFixedSize(size);
+    select_ = makeSelectButton([this] { finish(1); });
+    layOut({.title = s.product_finder_title(),
+            .searchField = searchField_,
+            .betweenFieldAndTable = new IgnoreKeyboardWidget,
+            .table = table_,
+            .cancel = cancel_,
+            .select = select_});
 }
 
 SearchProductDialog::~SearchProductDialog() = default;

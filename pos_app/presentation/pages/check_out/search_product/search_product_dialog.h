@@ -9,9 +9,9 @@
 
 #include "application/catalog/search_product_cubit.h"
 #include "application/catalog/search_product_table_manager.h"
-#include "design_system_widgets/dialogs/modal_dialog.h"
 #include "domain/dtos/product_dto.h"
 #include "platform/subscription.h"
+#include "presentation/shared_feature/finder_dialog.h"
 #include "presentation/shared_feature/finder_table.h"
 
 class QLabel;
@@ -26,22 +26,15 @@ class TextEditingController;
 
 // The product finder's table area (FinderTable) over the products the term
 // finds; the ticks are kept whatever the term.
-class SearchProductTable : public FinderTable {
+class SearchProductTable : public FinderTableOver<SearchProductCubit, SearchProductTableManager> {
     Q_OBJECT
 public:
     SearchProductTable(std::shared_ptr<SearchProductTableManager> manager, SearchProductCubit& cubit,
                        std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
-    ~SearchProductTable() override;
 
 protected:
     std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
                                            int rowHeight) override;
-    BasicQuery currentQuery() const override { return cubit_.state().query; }
-
-private:
-    std::shared_ptr<SearchProductTableManager> manager_;
-    SearchProductCubit& cubit_;
-    Subscription listening_;
 };
 
 // The product finder: products found by name or code (typed or scanned into
@@ -49,7 +42,7 @@ private:
 // ends it with the ticked products in the order they were first ticked (none
 // ticked: an empty list), "Cancel" with nothing. The search field keeps the
 // keyboard focus, so a code scanned while the finder is open is searched.
-class SearchProductDialog : public ModalDialog {
+class SearchProductDialog : public FinderDialog {
     Q_OBJECT
 public:
     // The ticked products; none when cancelled.
