@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "application/sale/check_out_cubit.h"
 #include "design_system_widgets/dialogs/confirm_dialog.h"
@@ -13,40 +12,18 @@
 #include "presentation/pages/check_out/cart/cart_table.h"
 #include "presentation/pages/check_out/cart/cart_table_manager.h"
 #include "presentation/pages/check_out/cart/delete_coupon_dialog.h"
-#include "presentation/pages/check_out/cart/product_text_field.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
 
 namespace pos {
-namespace {
-
-constexpr int kBannerHeight = 56;
-
-}  // namespace
-
-CheckOutCartView::Spacing CheckOutCartView::spacingFor(int height) {
-    if (height < 600) return {0, 2};
-    if (height < 768) return {2, 4};
-    if (height < 992) return {4, 6};
-    return {8, 8};
-}
 
 CheckOutCartView::CheckOutCartView(CheckOutCubit& checkOut, const AppScope&, QWidget* parent)
-    : QWidget(parent), checkOut_(checkOut) {
+    : CartView(checkOut, parent), checkOut_(checkOut) {
     setObjectName(QStringLiteral("CheckOutCartView"));
     const Cart& rows = checkOut_.state().cartItems;
     manager_ = std::make_shared<CartTableManager>(CartTable::columns(width()), rows);
     source_ = std::make_shared<CartDataSource>(manager_);
-    banner_ = new ProductTextField(checkOut_);
-    banner_->setFixedHeight(kBannerHeight);
     table_ = new CartTable(source_, [this](const CellTapDetails& tap) { tapped(tap); });
-
-    layout_ = new QVBoxLayout(this);
-    layout_->setSpacing(0);
-    layout_->addSpacing(0);
-    layout_->addWidget(banner_);
-    layout_->addSpacing(0);
-    layout_->addWidget(table_, 1);
-    applySpacing();
+    placeTable(table_);
 
     table_->tableView()->viewport()->installEventFilter(this);
     subscription_ = checkOut_.listen([this](const CheckOutState& state) { follow(state.cartItems); });
@@ -74,24 +51,8 @@ bool CheckOutCartView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CheckOutCartView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
     source_->setSizeUnit(width() / 80.0);
-    applySpacing();
-}
-
-void CheckOutCartView::applySpacing() {
-    const QWidget* host = window();
-    const Spacing spacing = spacingFor(host ? host->height() : height());
-    const int side = qRound(1.5 * spacing.inset);
-    layout_->setContentsMargins(side, spacing.inset, side, spacing.inset);
-    // The two spacer items: a gap above the banner, 4/3 of it under it.
-    if (auto* above = layout_->itemAt(0)->spacerItem()) {
-        above->changeSize(0, spacing.gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    }
-    if (auto* below = layout_->itemAt(2)->spacerItem()) {
-        below->changeSize(0, qRound(spacing.gap * 4.0 / 3.0), QSizePolicy::Minimum, QSizePolicy::Fixed);
-    }
-    layout_->invalidate();
+    CartView::resizeEvent(event);
 }
 
 void CheckOutCartView::tapped(const CellTapDetails& tap) {

@@ -4,13 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include <QWidget>
-
 #include "domain/dtos/customer_dto.h"
 #include "domain/entities/cart_item_entity.h"
 #include "platform/subscription.h"
-
-class QVBoxLayout;
+#include "presentation/pages/check_out/cart/cart_view.h"
 
 namespace pos {
 
@@ -20,12 +17,11 @@ class CartDataSource;
 class CartTable;
 class CartTableManager;
 class CheckOutCubit;
-class ProductTextField;
 
 // The left half of the checkout page: the banner naming the newest row over
 // the cart table. It renders the checkout state and sends operations to the
 // checkout holder; it keeps no cart of its own to hand back.
-class CheckOutCartView : public QWidget {
+class CheckOutCartView : public CartView {
     Q_OBJECT
 public:
     // What a tap on a product row opens, for that row and the sale's member
@@ -40,17 +36,9 @@ public:
     // None (the default): a tapped product row stays highlighted, as a coupon row does.
     void setProductActions(ProductActions actions) { productActions_ = std::move(actions); }
 
-    ProductTextField* banner() const { return banner_; }
     CartTable* table() const { return table_; }
     CartTableManager& manager() const { return *manager_; }
     CartDataSource& source() const { return *source_; }
-
-    // Gap and inset of the view for a window `height` pixels high.
-    struct Spacing {
-        int gap;
-        int inset;
-    };
-    static Spacing spacingFor(int height);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,14 +49,11 @@ private:
     void tapped(const CellTapDetails& tap);
     void openProductActions(const CartItem& row);
     void confirmDelete(const CartItem& row);
-    void applySpacing();
 
     CheckOutCubit& checkOut_;
     std::shared_ptr<CartTableManager> manager_;
     std::shared_ptr<CartDataSource> source_;
-    ProductTextField* banner_;
     CartTable* table_;
-    QVBoxLayout* layout_;
     ProductActions productActions_;
     Subscription subscription_;
     // Rows followed but not painted yet (none: nothing waits for a paint).

@@ -12,6 +12,7 @@
 #include "design_system_widgets/buttons/focus_button.h"
 #include "design_system_widgets/elided_text.h"
 #include "generated/s.h"
+#include "presentation/pages/check_out/page/reserved_button_widget.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 
@@ -87,24 +88,23 @@ ActionGroupButton::ActionGroupButton(CheckOutCubit& checkOut, Actions actions, Q
         FocusButton::PlainForm{plainStyle(AppColors::primary),
                                new IconOverLabel(AppAssets::icFlyer, text(s.saleRegister_select_flyer()), 13)},
         this);
-    buttons_[priceNegotiation] =
-        iconButton(AppAssets::icPriceNegotiation, s.saleRegister_price_negotiate(), actions.priceNegotiation);
+    buttons_[priceNegotiation] = new PriceNegotiationButton(checkOut, actions.priceNegotiation, start, this);
     reservedFace_ = new IconOverLabel(AppAssets::icReserved, text(s.reserved()), 13);
     reservedFace_->setAttribute(Qt::WA_StyledBackground);
-    buttons_[reserved] = new FocusButton(actions.reserved, start,
-                                         FocusButton::PlainForm{plainStyle(AppColors::lightGrey), reservedFace_}, this);
+    buttons_[reserved] = new ReservedButtonWidget(
+        actions.reserved, start, FocusButton::PlainForm{plainStyle(AppColors::lightGrey), reservedFace_}, this);
     buttons_[clear] = iconButton(AppAssets::icRemove, s.btn_clean(), {});
     buttons_[confirmOrder] = iconButton(AppAssets::icConfirmOrder, s.saleRegister_order_confirm(), {}, 11);
     buttons_[mainMenu] = iconButton(AppAssets::icMainMenu, s.saleRegister_main_menu(), actions.mainMenu, 12);
 
-    const std::pair<Button, const std::function<void()>*> acting[] = {{findProduct, &actions.findProduct},
-                                                                      {findCustomer, &actions.findCustomer},
-                                                                      {flyer, &actions.flyer},
-                                                                      {priceNegotiation, &actions.priceNegotiation},
-                                                                      {reserved, &actions.reserved},
-                                                                      {mainMenu, &actions.mainMenu}};
-    for (const auto& [which, action] : acting) {
-        if (!*action) inert(buttons_[which]);
+    const std::pair<Button, bool> acting[] = {{findProduct, bool(actions.findProduct)},
+                                              {findCustomer, bool(actions.findCustomer)},
+                                              {flyer, bool(actions.flyer)},
+                                              {priceNegotiation, bool(actions.priceNegotiation)},
+                                              {reserved, bool(actions.reserved)},
+                                              {mainMenu, bool(actions.mainMenu)}};
+    for (const auto& [which, acts] : acting) {
+        if (!acts) inert(buttons_[which]);
     }
 
     // Red while a held cart waits to be restored. A style sheet set lays the

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/subscription.h"
+#include "presentation/pages/check_out/page/price_negotiation_button.h"
 
 class QAbstractButton;
 
@@ -39,7 +40,7 @@ public:
         std::function<void()> findProduct;
         std::function<void()> findCustomer;
         std::function<void()> flyer;
-        std::function<void()> priceNegotiation;
+        PriceNegotiationButton::Negotiate priceNegotiation;
         std::function<void()> reserved;
         std::function<void()> mainMenu;
     };

@@ -8,7 +8,6 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "generated/s.h"
 #include "presentation/pages/app/app_scope.h"
@@ -23,6 +22,7 @@
 #include "presentation/pages/check_out/page/flyer_button.h"
 #include "presentation/pages/check_out/page/payment_revenue_stat.h"
 #include "presentation/pages/check_out/page/reserved_button_action.h"
+#include "presentation/pages/check_out/page/reserved_button_widget.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "utils/theme/app_theme.h"
 
@@ -64,13 +64,16 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     actions.findProduct = [finders] { finders->findProducts(); };
     actions.findCustomer = [finders] { finders->findMember(); };
     heldCart_ = new ReservedButtonAction(checkOut, this);
-    actions.reserved = [held = heldCart_] { held->press(); };
+    actions.reserved = [held = heldCart_] { held->act(); };
     if (scope.negotiation.prices.ranks) {
-        actions.priceNegotiation = [this, &checkOut, scope] { negotiatePrice(checkOut, scope); };
+        actions.priceNegotiation = [this, &checkOut, scope](const CustomerDto& member) {
+            openNegotiation(checkOut, scope, member, nullptr, {});
+        };
     }
     flyerButton_ = new action_group::FlyerButton(scope, this);
     actions.flyer = [flyer = flyerButton_] { flyer->press(); };
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
+    heldCart_->setButton(qobject_cast<ReservedButtonWidget*>(actions_->button(ActionGroupButton::reserved)));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
     history_ = new CheckOutHistoryTab(checkOut, scope);
 
@@ -151,19 +154,6 @@ QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut, const AppScope& scop
 PurchaseTabView::~PurchaseTabView() {
     // The tab listens to its holder: it goes first.
     delete contractView_;
-}
-
-void PurchaseTabView::negotiatePrice(CheckOutCubit& checkOut, const AppScope& scope) {
-    const auto member = checkOut.state().customer;
-    if (!member) {
-        auto* notice = new BaseDialog(this, QString::fromStdString(S::current().inf_pos_004()), 200);
-        QPointer<PurchaseTabView> self(this);
-        notice->openWith([self](ModalDialog::Result) {
-            if (self) self->refocus();
-        });
-        return;
-    }
-    openNegotiation(checkOut, scope, *member, nullptr, {});
 }
 
 void PurchaseTabView::openNegotiation(CheckOutCubit& checkOut, const AppScope& scope, const CustomerDto& member,

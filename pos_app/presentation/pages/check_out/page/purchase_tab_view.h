@@ -57,8 +57,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The price negotiation button: the form for the sale's member.
-    void negotiatePrice(CheckOutCubit& checkOut, const AppScope& scope);
     // The form for `member`, on `product` when one is given; `closed` hears of its end.
     void openNegotiation(CheckOutCubit& checkOut, const AppScope& scope, const CustomerDto& member,
                          std::shared_ptr<const ProductDto> product, std::function<void()> closed);

@@ -7,22 +7,18 @@
 #include "design_system_widgets/dialogs/confirm_dialog.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
+#include "presentation/pages/check_out/page/reserved_button_widget.h"
 #include "presentation/pages/check_out/page/scan_focus.h"
 
 namespace pos {
 
 ReservedButtonAction::ReservedButtonAction(CheckOutCubit& checkOut, QWidget* host)
-    : QObject(host), checkOut_(checkOut), host_(host) {
-    timer_.setSingleShot(true);
-    timer_.setInterval(kWait);
-    connect(&timer_, &QTimer::timeout, this, &ReservedButtonAction::act);
-}
+    : QObject(host), checkOut_(checkOut), host_(host) {}
 
-void ReservedButtonAction::press() { timer_.start(); }
+void ReservedButtonAction::setButton(ReservedButtonWidget* button) { button_ = button; }
 
 bool ReservedButtonAction::actBeforeLeaving() {
-    if (!timer_.isActive()) return false;
-    timer_.stop();
+    if (!button_ || !button_->cancelPending()) return false;
     const CheckOutState& sale = checkOut_.state();
     if (sale.reserved || sale.cartItems.empty()) {
         debugLog()->info("reserved button: the page goes, the press is dropped");

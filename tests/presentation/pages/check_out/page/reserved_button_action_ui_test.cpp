@@ -12,6 +12,7 @@
 #include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "generated/s.h"
 #include "presentation/pages/check_out/page/action_group_button.h"
+#include "presentation/pages/check_out/page/reserved_button_widget.h"
 #include "presentation/pages/check_out/purchase_view_fixture.h"
 
 namespace pos {
@@ -34,13 +35,14 @@ protected:
         ASSERT_NE(action, nullptr);
     }
     QAbstractButton* button() const { return purchase->actions()->button(ActionGroupButton::reserved); }
+    bool pending() const { return qobject_cast<ReservedButtonWidget*>(button())->pending(); }
     void press() {
         QTest::mouseClick(button(), Qt::LeftButton, {}, button()->rect().center());
         QCoreApplication::processEvents();
     }
     // Waits out the half second after the last press, then the holder's work.
     void waitForAction() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !action->pending(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pending(); }, 3000));
         settle();
     }
     // The colour the button is drawn in, near its corner.
@@ -87,7 +89,7 @@ TEST_F(ReservedButtonTest, TwoPressesWithinHalfASecondHoldTheCartOnce) {
     EXPECT_EQ(drawn(), QColor(0xEA, 0xEA, 0xEA)) << "grey: nothing held";
     press();
     press();
-    EXPECT_TRUE(action->pending());
+    EXPECT_TRUE(pending());
     EXPECT_EQ(checkOut->state().cartItems.size(), 2u) << "nothing before the half second";
     waitForAction();
     EXPECT_EQ(held(), 1);
