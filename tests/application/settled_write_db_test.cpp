@@ -37,9 +37,7 @@ protected:
     void SetUp() override {
         SaleDbTest::SetUp();
         product(101, kTeaCode, 1000);
-        const char* port = std::getenv("PGPORT");
-        ASSERT_NE(port, nullptr) << "run with the test server's settings";
-        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        relay = test::CommitCuttingRelay::toTestServer();
         till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
         tillPos = till->get<PosService>().requireCurrent();
         logs().update(tillPos.idRM, 1, 5);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +32,12 @@ struct CommitCuttingRelay::Pair {
     std::string late;
     std::chrono::steady_clock::time_point lateUntil{};
 };
+
+std::unique_ptr<CommitCuttingRelay> CommitCuttingRelay::toTestServer() {
+    const char* port = std::getenv("PGPORT");
+    if (!port) throw std::runtime_error("run with the test server's settings (PGPORT)");
+    return std::make_unique<CommitCuttingRelay>(std::atoi(port));
+}
 
 CommitCuttingRelay::CommitCuttingRelay(int targetPort) : targetPort_(targetPort) {
     thread_ = std::thread([this] { serve(); });

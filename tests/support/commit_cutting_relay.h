@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -27,6 +28,8 @@ public:
     enum class Cut { none, commitLost, answerLost, commitLate };
 
     explicit CommitCuttingRelay(int targetPort);
+    // A relay to the test server of PGPORT; throws when the tests run without one.
+    static std::unique_ptr<CommitCuttingRelay> toTestServer();
     ~CommitCuttingRelay();
     CommitCuttingRelay(const CommitCuttingRelay&) = delete;
     CommitCuttingRelay& operator=(const CommitCuttingRelay&) = delete;

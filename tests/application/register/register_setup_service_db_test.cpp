@@ -193,9 +193,7 @@ class SetupOverRelayTest : public RegisterSetupServiceTest {
 protected:
     void SetUp() override {
         RegisterSetupServiceTest::SetUp();
-        const char* port = std::getenv("PGPORT");
-        ASSERT_NE(port, nullptr) << "run with the test server's settings";
-        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        relay = test::CommitCuttingRelay::toTestServer();
         till = std::make_unique<ServiceRegistry>();
         till->registerInstance(std::make_shared<PostgresAccess>(relay->conninfo(db.name())));
         test::registerRegisterServices(*till, "machine-b");

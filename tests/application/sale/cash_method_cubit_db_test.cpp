@@ -313,9 +313,7 @@ class CashMethodOverRelayTest : public CashMethodCubitTest {
 public:
     void SetUp() override {
         CashMethodCubitTest::SetUp();
-        const char* port = std::getenv("PGPORT");
-        ASSERT_NE(port, nullptr) << "run with the test server's settings";
-        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        relay = test::CommitCuttingRelay::toTestServer();
         till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
         server.registerClient(*till);
         CartServiceRegistration::initialize(*till);

@@ -538,9 +538,7 @@ class CheckOutOverRelayTest : public CheckOutServiceDbTest {
 protected:
     void SetUp() override {
         CheckOutServiceDbTest::SetUp();
-        const char* port = std::getenv("PGPORT");
-        ASSERT_NE(port, nullptr) << "run with the test server's settings";
-        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        relay = test::CommitCuttingRelay::toTestServer();
         till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
         twoTeas = cartOf({row(kTea, 2)});
     }

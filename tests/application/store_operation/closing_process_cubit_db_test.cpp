@@ -148,9 +148,7 @@ class ClosingOverRelayTest : public test::AuthDbTest {
 protected:
     void SetUp() override {
         AuthDbTest::SetUp();
-        const char* port = std::getenv("PGPORT");
-        ASSERT_NE(port, nullptr) << "run with the test server's settings";
-        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        relay = test::CommitCuttingRelay::toTestServer();
         till = std::make_unique<ServiceRegistry>();
         till->registerInstance(std::make_shared<PostgresAccess>(relay->conninfo(db.name())));
         test::registerRegisterServices(*till, "machine-b");

@@ -21,9 +21,7 @@ class MoneyWithdrawalCubitTest : public test::SaleDbTest {
 protected:
     void SetUp() override {
         SaleDbTest::SetUp();
-        const char* port = std::getenv("PGPORT");
-        ASSERT_NE(port, nullptr) << "run with the test server's settings";
-        relay = std::make_unique<test::CommitCuttingRelay>(std::atoi(port));
+        relay = test::CommitCuttingRelay::toTestServer();
         till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
         auto& registers = till->get<PosService>();
         ASSERT_TRUE(registers.addUserInfo({.exchangeMoney = 10000, .storeOpeningDate = "2024/03/01", .userId = 5}));
