@@ -9,7 +9,7 @@
 namespace pos {
 
 namespace {
-constexpr int kPageRows = 20;
+constexpr int kMemberPageRows = 20;
 }
 
 std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::readCustomers(const Query& query) {
@@ -25,7 +25,7 @@ std::vector<CustomerEntity> LocalEnterMoneySearchCustomerRepositoryImpl::readCus
 std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomer(int, int offset) {
     Query query = customerQuery();
     query.orderBy("id");
-    query.limit = kPageRows;
+    query.limit = kMemberPageRows;
     query.offset = offset;
     return withRanks(readCustomers(query));
 }
@@ -42,7 +42,7 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilt
     query.require("name_kana").containsLiteral(term);
     query.plannedWithItsValues = true;
     query.orderBy("id");
-    query.limit = kPageRows;
+    query.limit = kMemberPageRows;
     query.offset = offset;
     return withRanks(readCustomers(query));
 }

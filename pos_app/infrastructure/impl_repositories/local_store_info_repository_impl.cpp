@@ -9,7 +9,7 @@
 namespace pos {
 
 namespace {
-constexpr int kPageRows = 20;
+constexpr int kStorePageRows = 20;
 }
 
 std::optional<StoreDto> LocalStoreInfoRepositoryImpl::getById(int64_t id) {
@@ -36,7 +36,7 @@ std::vector<StoreDto> LocalStoreInfoRepositoryImpl::getByKeyword(const std::stri
     query.orWhere();
     query.require("name_kana").containsLiteral(keyword);
     query.orderBy("id");
-    query.limit = kPageRows;
+    query.limit = kStorePageRows;
     query.offset = offset;
     auto rows = stores().read(query);
     Json listed = Json::array();
@@ -49,7 +49,7 @@ std::vector<StoreDto> LocalStoreInfoRepositoryImpl::getPage(int offset, int) {
     debugLog()->debug("getPage");
     Query query(stores().columns());
     query.orderBy("id");
-    query.limit = kPageRows;
+    query.limit = kStorePageRows;
     query.offset = offset;
     return stores().read(query);
 }
