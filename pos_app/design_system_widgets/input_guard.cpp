@@ -125,12 +125,19 @@ private:
     struct Burst {
         std::optional<qint64> first;  // when the burst began
         std::optional<qint64> last;   // its latest press
+        quint64 lastSent = 0;         // the latest press's own time, from the window system (0: none)
+        bool soonSent = false;        // the latest press was sent right after the one before
 
-        // Adds a press at `at`; true when it goes on the burst before it.
-        bool add(qint64 at, qint64 within, bool near) {
-            const bool goesOn = near && last && at - *last < within;
+        // Adds a press seen at `at` and sent at `sent`; true when it goes on
+        // the burst before it. A press that waited behind a slow screen
+        // build is seen late, but its own time still tells the second tap.
+        bool add(qint64 at, quint64 sent, qint64 within, bool near) {
+            const bool soonSeen = last && at - *last < within;
+            soonSent = sent && lastSent && sent >= lastSent && sent - lastSent < quint64(within);
+            const bool goesOn = near && (soonSeen || soonSent);
             if (!goesOn) first = at;
             last = at;
+            lastSent = sent;
             return goesOn;
         }
     };
@@ -140,7 +147,9 @@ private:
     bool aimedBefore(const QWidget* widget, const Burst& burst, bool goesOn) const {
         if (settle.count() <= 0 || !goesOn) return false;
         const std::optional<qint64> shown = shownAt(widget);
-        return shown && *burst.first <= *shown && stamp() - *shown < settle.count();
+        // Sent right after a press that came before the screen: aimed before
+        // it, however long the screen took to build.
+        return shown && *burst.first <= *shown && (burst.soonSent || stamp() - *shown < settle.count());
     }
 
     bool mouse(QObject* watched, const QMouseEvent& event) {
@@ -152,7 +161,7 @@ private:
             case QEvent::MouseButtonPress: {
                 const QPointF at = event.globalPosition();
                 const bool near = lastPressAt_ && QLineF(*lastPressAt_, at).length() <= kSlop;
-                drop = aimedBefore(widget, taps_, taps_.add(stamp(), settle.count(), near));
+                drop = aimedBefore(widget, taps_, taps_.add(stamp(), event.timestamp(), settle.count(), near));
                 lastPressAt_ = at;
                 swallowing_ = drop;
                 break;
@@ -197,7 +206,7 @@ private:
                 const std::optional<qint64> shown = shownAt(widget);
                 drop = presses.last && shown && *presses.last <= *shown;
             } else {
-                drop = aimedBefore(widget, presses, presses.add(stamp(), settle.count(), true));
+                drop = aimedBefore(widget, presses, presses.add(stamp(), event.timestamp(), settle.count(), true));
             }
             if (drop) swallowedKeys_.push_back(code);
         } else {

@@ -5,6 +5,8 @@
 #include "design_system_widgets/input_guard.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
@@ -72,6 +74,32 @@ TEST_F(InputGuardTest, TheSecondTapOfADoubleTapNeverDismissesTheNoticeTheFirstOp
     guard.settle();
     tapAt(at);
     EXPECT_FALSE(noticeOpen()) << "a deliberate tap acts";
+    EXPECT_EQ(presses, 1);
+}
+
+// A second tap that waited behind a slow screen build is seen late, but it
+// was sent right after the first: it never acts on the screen that came
+// between (the notice's barrier, which a tap dismisses).
+TEST_F(InputGuardTest, ASecondTapSeenLateBehindASlowScreenIsStillTheSecondTap) {
+    const QPoint at = buttonCentre();
+    const auto tapSentAt = [&](ulong sent) {
+        QWidget* under = stage.window()->childAt(at);
+        ASSERT_NE(under, nullptr);
+        const QPointF local = under->mapFrom(stage.window(), at);
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, local, under->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
+            event.setTimestamp(sent);
+            QApplication::sendEvent(under, &event);
+        }
+        QCoreApplication::processEvents();
+    };
+    guard.advance(std::chrono::minutes(1));  // no tap of an earlier test goes on into this one
+    tapSentAt(10'000'000);
+    ASSERT_TRUE(noticeOpen());
+    guard.advance(std::chrono::milliseconds(800));  // the window was busy meanwhile
+    tapSentAt(10'000'080);
+    EXPECT_TRUE(noticeOpen()) << "the second tap, seen late, dismissed the notice";
     EXPECT_EQ(presses, 1);
 }
 
