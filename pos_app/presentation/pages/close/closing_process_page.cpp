@@ -19,9 +19,9 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/close/closing_summary_tables.h"
 #include "presentation/pages/close/money_table.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/text_style.h"
@@ -50,7 +50,7 @@ QLabel* blackLabel(int size) {
 
 }  // namespace
 
-ClosingProcessPage::ClosingProcessPage(const AppScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
+ClosingProcessPage::ClosingProcessPage(const StoreDayScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
     : QWidget(parent),
       auth_(scope.auth),
       clock_(std::move(clock)),

@@ -13,7 +13,7 @@
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
 #include "presentation/navigator/navigator.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/settings/settings_scope.h"
 #include "presentation/pages/store_operation/opening_process_app_bar.h"
 #include "utils/notification/overlay_support.h"
 #include "utils/theme/app_colors.h"
@@ -65,7 +65,7 @@ SettingGroupButton::SettingGroupButton(std::function<void()> onReturn, std::func
 
 void SettingGroupButton::render(const SettingState& state) { showConfirm(!state.selectedDevice.empty(), Qt::black); }
 
-CheckPeripheralsPage::CheckPeripheralsPage(const AppScope& scope, QWidget* parent) : QWidget(parent) {
+CheckPeripheralsPage::CheckPeripheralsPage(const SettingsScope& scope, QWidget* parent) : QWidget(parent) {
     cubit_ = std::make_unique<SettingCubit>(scope.setup, scope.callsFor(this));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -103,7 +103,7 @@ CheckPeripheralsPage::CheckPeripheralsPage(const AppScope& scope, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope, nullptr, true));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, true));
     layout->addLayout(rows, 1);
 
     // Escape reaches the page from wherever the focus is on it.

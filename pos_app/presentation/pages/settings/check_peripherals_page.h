@@ -13,7 +13,7 @@
 namespace pos {
 
 class CustomButton;
-struct AppScope;
+struct SettingsScope;
 
 // The settings form of the device list: titles in the default text style.
 class SettingStoreListDevices : public ListDevices {
@@ -45,7 +45,7 @@ private:
 class CheckPeripheralsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CheckPeripheralsPage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit CheckPeripheralsPage(const SettingsScope& scope, QWidget* parent = nullptr);
     ~CheckPeripheralsPage() override;
 
     SettingCubit& cubit() { return *cubit_; }

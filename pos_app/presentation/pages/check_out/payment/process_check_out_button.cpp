@@ -30,7 +30,7 @@ CustomButtonParams looks(bool enabled) {
 
 }  // namespace
 
-ProcessCheckOutButton::ProcessCheckOutButton(ProcessCheckOutCubit& cubit, const AppScope& scope, QWidget* parent)
+ProcessCheckOutButton::ProcessCheckOutButton(ProcessCheckOutCubit& cubit, const CheckOutScope& scope, QWidget* parent)
     : CustomButton(looks(cubit.enabled()), parent), cubit_(cubit), scope_(scope) {
     setObjectName(QStringLiteral("ProcessCheckOutButton"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -143,7 +143,7 @@ TEST_F(HistoryReprintTest, AnEveningSaleShowsTheDayAndTimeTheRegisterWroteOnEver
 
     EnterMoneyCustomerDto debtor;
     debtor.codeRM = kMember;
-    auto* debts = new ListOfDebtorsPage(scope, debtor, stage.window());
+    auto* debts = new ListOfDebtorsPage(storeDayScope(registry), debtor, stage.window());
     debts->setGeometry(stage.window()->rect());
     debts->show();
     ASSERT_TRUE(waitFor([&] { return std::holds_alternative<DetailLoaded>(debts->cubit().state()); }));
