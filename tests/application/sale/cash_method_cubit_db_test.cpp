@@ -380,9 +380,10 @@ public:
         cubit->init();
         settleAll();
     }
-    // The cash dialog closed with `result` (none: Escape).
-    ProcessCheckOutCubit::Next closeCashDialog(std::optional<PaymentMethodAction> result) {
-        const auto next = panel->paymentDialogClosed(result);
+    // The cash dialog closed with `result` (none: Escape): what the panel opens next.
+    ProcessCheckOutKind closeCashDialog(std::optional<PaymentMethodAction> result) {
+        panel->paymentDialogClosed(result);
+        const auto next = panel->state().kind;
         cubit.reset();
         settleAll();
         return next;
@@ -451,7 +452,7 @@ TEST_P(UnsettledPaymentTest, TheCartIsNeverPaidAgainBeforeALookUpSettlesIt) {
     EXPECT_TRUE(printer->printed.empty());
     ASSERT_NE(checkOut->state().unsettledSale, nullptr) << "the checkout keeps the order to look up";
 
-    EXPECT_EQ(closeCashDialog(c.closedWith), ProcessCheckOutCubit::Next::none) << "no other way to pay it";
+    EXPECT_EQ(closeCashDialog(c.closedWith), ProcessCheckOutKind::idle) << "no other way to pay it";
     EXPECT_FALSE(checkOut->paymentRunning());
     ASSERT_EQ(checkOut->state().cartItems.size(), 1u) << "the cart stays";
     ASSERT_NE(checkOut->state().unsettledSale, nullptr);
@@ -478,8 +479,7 @@ TEST_P(UnsettledPaymentTest, TheCartIsNeverPaidAgainBeforeALookUpSettlesIt) {
     }
     expectPaidOnce();
     EXPECT_EQ(server.issues(), 1u);
-    EXPECT_EQ(closeCashDialog(cubit->closeWith(PaymentMethodAction::changePaymentMethod)),
-              ProcessCheckOutCubit::Next::none);
+    EXPECT_EQ(closeCashDialog(cubit->closeWith(PaymentMethodAction::changePaymentMethod)), ProcessCheckOutKind::idle);
     EXPECT_TRUE(checkOut->state().cartItems.empty()) << "the next sale starts empty";
     EXPECT_TRUE(checkOut->state().finished);
     EXPECT_EQ(checkOut->state().unsettledSale, nullptr);

@@ -74,6 +74,12 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
             // Found stored: its cash dialog prints its receipt, nothing is paid.
             openCashDialog();
             break;
+        case ProcessCheckOutKind::payByCash:
+            openCashDialog();
+            break;
+        case ProcessCheckOutKind::selectPaymentMethod:
+            openSelection();
+            break;
         case ProcessCheckOutKind::invalidCoupons: {
             QPointer<ProcessCheckOutButton> self(this);
             ProcessCheckOutAlertDialog::open(this, state.exception, [self, rows = state.invalidCoupons] {
@@ -100,6 +106,8 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
             break;
         }
         case ProcessCheckOutKind::idle:
+            // The payment's last dialog closed: the scan area takes the focus again.
+            if (previous != ProcessCheckOutKind::loading && paymentRuns(previous)) giveBackFocus();
             break;
     }
 }
@@ -107,7 +115,7 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
 void ProcessCheckOutButton::openSelection() {
     QPointer<ProcessCheckOutButton> self(this);
     SelectPaymentMethodDialog::open(this, [self](std::optional<PaymentMethodAction> result) {
-        if (self) self->dialogClosed(result);
+        if (self) self->cubit_.paymentDialogClosed(result);
     });
 }
 
@@ -116,7 +124,7 @@ void ProcessCheckOutButton::openCashDialog() {
     if (!sale || !sale->cashier) {
         // The payment was refused without a cashier before it got here.
         debugLog()->error("cash dialog: no sale or no cashier to pay with");
-        dialogClosed(std::nullopt);
+        cubit_.paymentDialogClosed(std::nullopt);
         return;
     }
     QPointer<ProcessCheckOutButton> self(this);
@@ -126,22 +134,8 @@ void ProcessCheckOutButton::openCashDialog() {
                                       if (self) self->cubit_.paymentUnsettled(std::move(order));
                                   }};
     CashMethodDialog::open(this, std::move(paying), scope_, [self](std::optional<PaymentMethodAction> result) {
-        if (self) self->dialogClosed(result);
+        if (self) self->cubit_.paymentDialogClosed(result);
     });
-}
-
-void ProcessCheckOutButton::dialogClosed(std::optional<PaymentMethodAction> result) {
-    switch (cubit_.paymentDialogClosed(result)) {
-        case ProcessCheckOutCubit::Next::selectPaymentMethod:
-            openSelection();
-            break;
-        case ProcessCheckOutCubit::Next::payByCash:
-            openCashDialog();
-            break;
-        case ProcessCheckOutCubit::Next::none:
-            giveBackFocus();
-            break;
-    }
 }
 
 void ProcessCheckOutButton::giveBackFocus() const {
