@@ -68,17 +68,13 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
             AppDialogLoading::show(this);
             break;
         case ProcessCheckOutKind::couponsAreValid:
+        case ProcessCheckOutKind::selectPaymentMethod:
             openSelection();
             break;
         case ProcessCheckOutKind::storedSale:
             // Found stored: its cash dialog prints its receipt, nothing is paid.
-            openCashDialog();
-            break;
         case ProcessCheckOutKind::payByCash:
             openCashDialog();
-            break;
-        case ProcessCheckOutKind::selectPaymentMethod:
-            openSelection();
             break;
         case ProcessCheckOutKind::invalidCoupons: {
             QPointer<ProcessCheckOutButton> self(this);
