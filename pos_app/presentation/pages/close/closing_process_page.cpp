@@ -239,6 +239,10 @@ void ClosingProcessPage::render(const ClosingProcessState& state) {
     // One notice per failed reading of the report; its text stays in the log.
     if (state.error && !shownError_) notify(S::current().err_com_007());
     shownError_ = state.error;
+    // One answer per closing that ended.
+    const bool submitted = submitting_ && !state.isSubmitLoading;
+    submitting_ = state.isSubmitLoading;
+    if (submitted) closingEnded(state);
 }
 
 void ClosingProcessPage::confirm() {
@@ -260,18 +264,15 @@ void ClosingProcessPage::confirm() {
     dialog->openWith();
 }
 
-void ClosingProcessPage::submit() {
-    QPointer<ClosingProcessPage> page = this;
-    cubit_->submitStoreClosingProcess([page](bool stored) {
-        if (!page) return;
-        if (!stored) {
-            const std::string& failure = page->cubit_->state().submitFailure;
-            page->notify(failure.empty() ? S::current().err_com_007() : failure);
-            return;
-        }
-        page->notify(S::current().success_process());
-        if (page->auth_) page->auth_->logout();
-    });
+void ClosingProcessPage::submit() { cubit_->submitStoreClosingProcess(); }
+
+void ClosingProcessPage::closingEnded(const ClosingProcessState& state) {
+    if (!state.closed) {
+        notify(state.submitFailure.empty() ? S::current().err_com_007() : state.submitFailure);
+        return;
+    }
+    notify(S::current().success_process());
+    if (auth_) auth_->logout();
 }
 
 void ClosingProcessPage::notify(const std::string& message) {

@@ -63,6 +63,8 @@ private:
     void fit(int height);
     void render(const ClosingProcessState& state);
     void submit();
+    // A closing ended: stored (the day is closed, the cashier logs out) or not, and why.
+    void closingEnded(const ClosingProcessState& state);
     void notify(const std::string& message);
     void tick();
 
@@ -86,6 +88,7 @@ private:
     QWidget* loading_;
     QTimer ticker_;
     std::optional<std::string> shownError_;
+    bool submitting_ = false;
     Subscription subscription_;
 };
 

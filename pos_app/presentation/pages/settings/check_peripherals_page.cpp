@@ -123,6 +123,7 @@ void CheckPeripheralsPage::render(const SettingState& previous, const SettingSta
     using Variant = SettingState::Variant;
     if (state.variant == Variant::reloadUsbDevice && previous.variant != Variant::reloadUsbDevice) devices_->rescan();
     buttons_->render(state);
+    if (previous.save == SettingState::Save::saving && state.save != SettingState::Save::saving) saveEnded(state);
 }
 
 void CheckPeripheralsPage::keyPressEvent(QKeyEvent* event) {
@@ -146,19 +147,21 @@ void CheckPeripheralsPage::leave() {
 
 void CheckPeripheralsPage::confirm() {
     if (cubit_->saving()) return;
-    const OverlaySupport loading = showOverlay([] { return new LoadingIndicator; }, this);
+    loading_ = showOverlay([] { return new LoadingIndicator; }, this);
+    cubit_->saveSelectedDevices();
+}
+
+void CheckPeripheralsPage::saveEnded(const SettingState& state) {
+    if (loading_) loading_->dismiss();
+    loading_.reset();
+    if (state.save != SettingState::Save::saved) {
+        (new BaseDialog(this, text(state.saveFailure), 100))->openWith();
+        return;
+    }
     QPointer<QWidget> window = this->window();
-    cubit_->saveSelectedDevices(
-        [this, loading, window] {
-            loading.dismiss();
-            // Back to the main menu below: no second menu is stacked on each visit.
-            if (Navigator* navigator = Navigator::of(this)) navigator->pop();
-            if (window) (new BaseDialog(window, text(S::current().msg_success_peripherals_device()), 100))->openWith();
-        },
-        [this, loading](const std::string& message) {
-            loading.dismiss();
-            (new BaseDialog(this, text(message), 100))->openWith();
-        });
+    // Back to the main menu below: no second menu is stacked on each visit.
+    if (Navigator* navigator = Navigator::of(this)) navigator->pop();
+    if (window) (new BaseDialog(window, text(S::current().msg_success_peripherals_device()), 100))->openWith();
 }
 
 }  // namespace pos

@@ -93,7 +93,7 @@ CashMethodDialog::CashMethodDialog(QWidget* context, Sale sale, const CheckOutSc
       receivedCash_(new TextEditingController(QString(), this)),
       returnedCash_(new TextEditingController(QString(), this)),
       cubit_(std::make_unique<CashMethodCubit>(
-          sale_.cartItems, scope.cashServices, scope.callsFor(this),
+          sale_.cartItems, scope.cashServices, scope.callsFor(this), scope.networkCallsFor(this),
           CashMethodCubit::CheckOutLink{sale_.stored, sale_.member, sale_.unsettled})) {
     setObjectName(QStringLiteral("CashMethodDialog"));
     setBarrierDismissible(false);

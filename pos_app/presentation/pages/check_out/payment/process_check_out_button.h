@@ -30,7 +30,6 @@ private:
     void render(const ProcessCheckOutState& state);
     void openSelection();
     void openCashDialog();
-    void dialogClosed(std::optional<PaymentMethodAction> result);
     void giveBackFocus() const;
 
     ProcessCheckOutCubit& cubit_;
