@@ -16,50 +16,39 @@ SettingCubit::SettingCubit(std::shared_ptr<RegisterSetupService> setup, Backgrou
     : StateHolder(SettingState{}), setup_(std::move(setup)), calls_(std::move(calls)) {}
 
 void SettingCubit::selectDevice(const PeripheralDto& device) {
-    SettingState next = state();
-    next.selectedDevice = next.selectedDevice.with(device);
-    emit(std::move(next));
+    emit(SettingState{state().variant, state().selectedDevice.with(device)});
 }
 
 void SettingCubit::unSelectDevice(const PeripheralDto& device) {
-    SettingState next = state();
-    next.selectedDevice = next.selectedDevice.without(device);
-    emit(std::move(next));
+    emit(SettingState{state().variant, state().selectedDevice.without(device)});
 }
 
 void SettingCubit::reloadUsbDevices() {
-    SettingState next = state();
-    next.selectedDevice = {};
-    next.variant = SettingState::Variant::reloadUsbDevice;
-    emit(next);
-    next.variant = SettingState::Variant::initials;
-    emit(std::move(next));
+    emit(SettingState{SettingState::Variant::reloadUsbDevice, {}});
+    emit(SettingState{SettingState::Variant::initials, {}});
 }
 
-void SettingCubit::saveSelectedDevices() {
-    if (saving()) {
+void SettingCubit::saveSelectedDevices(Saved saved, SaveFailed failed) {
+    if (saving_) {
         debugLog()->info("saveSelectedDevices: a save runs, the press is ignored");
         return;
     }
-    // Taken at the press: a second press finds it.
-    publishSave(SettingState::Save::saving, {});
+    saving_ = true;
     operations_.enqueue(
         "saveSelectedDevices",
-        [this](const OperationQueue::Handle& op) {
+        [this, saved = std::move(saved)](const OperationQueue::Handle& op) {
             calls_.run([setup = setup_, devices = state().selectedDevice.devices()] { setup->saveDevices(devices); },
-                       op.finish([this] { publishSave(SettingState::Save::saved, {}); }), op.failure());
+                       op.finish([this, saved] {
+                           saving_ = false;
+                           if (saved) saved();
+                       }),
+                       op.failure());
         },
-        [this](std::exception_ptr error) {
+        [this, failed = std::move(failed)](std::exception_ptr error) {
             debugLog()->error("saveSelectedDevices: {}", describeFailure(error));
-            publishSave(SettingState::Save::failed, S::current().err_com_007());
+            saving_ = false;
+            if (failed) failed(S::current().err_com_007());
         });
-}
-
-void SettingCubit::publishSave(SettingState::Save save, std::string failure) {
-    SettingState next = state();
-    next.save = save;
-    next.saveFailure = std::move(failure);
-    emit(std::move(next));
 }
 
 }  // namespace pos

@@ -1,6 +1,6 @@
-#include "shell/program_startup.h"
+#include "presentation/startup/program_startup.h"
 
-#include "shell/screen_registrations.h"
+#include "presentation/startup/screen_registrations.h"
 
 namespace pos {
 

@@ -1,4 +1,4 @@
-#include "shell/screen_registrations.h"
+#include "presentation/startup/screen_registrations.h"
 
 #include <memory>
 
