@@ -30,11 +30,11 @@ public:
     using Done = std::function<void(const std::optional<Row>&)>;
 
     // `settings` without its empty text: the catalog's "no data" is shown.
-    PagedSearchPopup(PagedSearchListBase::Settings settings, Pages pages, BackgroundCalls& calls,
+    PagedSearchPopup(const PagedSearchListBase::Settings& settings, Pages pages, BackgroundCalls& calls,
                      std::function<QWidget*(const Row&)> buildRow, QWidget* parent)
         : QWidget(parent, Qt::Popup), height_(settings.height) {
         typename PagedSearchList<Row>::Params params;
-        params.settings = std::move(settings);
+        params.settings = settings;
         params.settings.emptyText = QString::fromStdString(S::current().inf_com_007());
         params.fetchPage = [pages = std::move(pages), &calls](const QString& searched, int page,
                                                               typename PagedSearchList<Row>::Rows rows,
