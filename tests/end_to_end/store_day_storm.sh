@@ -99,7 +99,13 @@ shot 2-checkout-after-the-storm
 # The register answers: a last product scanned at the pace of a scanner,
 # after an Enter that ends whatever the storm left unended, becomes its row.
 kill -0 "$vr_app_pid" 2>/dev/null || fail "the register ended after the storm (seed $seed)"
-last_rows() { grep -o "checkout: [0-9]* rows" "$log" | tail -n 1 | cut -d' ' -f2; }
+# No such line yet means an empty cart: every code typed whole may have met a
+# failed code's message.
+last_rows() {
+  local rows
+  rows=$({ grep -o "checkout: [0-9]* rows" "$log" || true; } | tail -n 1 | cut -d' ' -f2)
+  echo "${rows:-0}"
+}
 wait_still() {
   local before after
   after=$(grep -c . "$log")
@@ -133,4 +139,4 @@ done
 wait_more "checkout: $((rows + 1)) rows" "$seen" 20
 sleep 0.5
 shot 3-checkout-answers
-echo "PASSED: $bursts bursts of keys (seed $seed), $whole products typed whole became their rows, the register answers; screenshots in $shots"
+echo "PASSED: $bursts bursts of keys (seed $seed), of $whole products typed whole $rows became their rows and the rest were refused over a dialog, the register answers; screenshots in $shots"
