@@ -306,7 +306,7 @@ coupon_issue_stall() {
   # for a retry and says the coupons are missing; the dialog closes as paid.
   wait_more "payment dialog closed: PaymentMethodAction.useCashOk" "$closed" 30
   sleep 1
-  message_seen coupons-missing 594 482
+  message_seen coupons-missing 500 625
   rm -f "$(find "$POS_STAND_INS_ROOT" -name stall-make-coupon)"
   expect_rows "1" "SELECT count(*) FROM orders"
   expect_rows "1" "SELECT count(*) FROM activity_log_order_links"
@@ -320,8 +320,7 @@ printer_stopped() {
   bash "$till_checkout/scripts/cups" stop "$till_cups_name" >/dev/null
   day_pay_stored
   wait_more "the receipt was not printed" 0 30
-  # The print server's notice is a window of its own over the register's.
-  message_seen receipt-not-printed 528 474
+  message_seen receipt-not-printed 500 602
   expect_rows "1" "SELECT count(*) FROM orders"
   day_end
 }
