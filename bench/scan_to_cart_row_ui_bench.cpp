@@ -58,9 +58,9 @@
 #include "platform/debug_log.h"
 #include "platform/device_info.h"
 #include "platform/store_worker.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/cart/cart_table.h"
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
 #include "startup/startup_registrations.h"
 #include "utils/qt_dispatcher.h"
@@ -278,7 +278,7 @@ private:
 
     std::shared_ptr<pos::StoreWorker> worker_ = std::make_shared<pos::StoreWorker>();
     pos::CheckOutCubit checkOut_;
-    pos::AppScope scope_;
+    pos::CheckOutScope scope_;
     QWidget window_;
     pos::CheckOutCartView* view_ = nullptr;
     pos::ScanAreaWidget* area_ = nullptr;

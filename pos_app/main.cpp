@@ -17,9 +17,10 @@
 #include "presentation/pages/app/app_screens.h"
 #include "presentation/pages/app/app_widget.h"
 #include "presentation/pages/app/window_frame.h"
-#include "presentation/startup/program_startup.h"
-#include "presentation/startup/startup_failure_dialog.h"
-#include "presentation/startup/update_schedule.h"
+#include "shell/feature_scopes.h"
+#include "shell/program_startup.h"
+#include "shell/startup_failure_dialog.h"
+#include "shell/update_schedule.h"
 #include "startup/program.h"
 #include "startup/program_settings.h"
 #include "startup/program_version.h"
@@ -97,9 +98,9 @@ int main(int argc, char* argv[]) {
     QMainWindow window;
     pos::AppWidget::Params params;
     params.startup = startup;
-    params.makeScope = [&program] { return pos::AppScope::fromRegistry(program.registry()); };
-    params.makeScreens = [](const pos::AppScope& scope) {
-        return pos::withShellPages(pos::ShellScreens::placeholders(), scope);
+    params.makeScope = [&program] { return pos::featureScopes(program.registry()); };
+    params.makeScreens = [](const pos::FeatureScopes& scopes) {
+        return pos::withShellPages(pos::ShellScreens::placeholders(), scopes);
     };
     params.startupFailed = [&window](const std::string& failure) {
         // No half-built window stays: the message alone, then the program ends.

@@ -30,6 +30,7 @@ FOLDERS = {
     "design_system_widgets": "controls",
     "ime_mode_switch": "input method",
     "utils": "screen helpers",
+    "shell": "program",
 }
 
 # The screens' folders are layers too: the pages over the design system's
@@ -40,8 +41,10 @@ SCREENS = {"pages", "controls", "input method", "screen helpers"}
 # Services reach data through the interfaces in domain/repositories, never
 # through the concrete data layer. The data layer's failures carry the
 # translated texts of the messages layer. The screens reach storage and
-# servers the same way: only the start-up wiring (startup/, main.cpp) builds
-# the data layer's concrete classes, and only the pages start the program.
+# servers the same way: only the start-up wiring (startup/) and the program
+# (main.cpp and the composition root, shell/) build the data layer's concrete
+# classes. A page is handed its feature's scope by the shell: it never sees
+# start-up, the shell or the service registry.
 SERVICES_AND_BELOW = {"domain", "messages", "platform", "services"}
 BELOW_SCREENS = SERVICES_AND_BELOW | {"data", "startup"}
 LAYERS = {
@@ -54,17 +57,17 @@ LAYERS = {
     "screen helpers": SERVICES_AND_BELOW | {"screen helpers"},
     "input method": SERVICES_AND_BELOW | {"input method", "screen helpers"},
     "controls": SERVICES_AND_BELOW | {"controls", "input method", "screen helpers"},
-    "pages": SERVICES_AND_BELOW | SCREENS | {"startup"},
-    "program": BELOW_SCREENS | SCREENS,
+    "pages": SERVICES_AND_BELOW | SCREENS,
+    "program": BELOW_SCREENS | SCREENS | {"program"},
 }
 
 # Headers that fewer layers may include than their own layer's users. The
-# service registry is the start-up wiring's: the data layer and the services
-# are handed what they use (a connection source, clients, repositories) and
-# never look it up themselves.
+# service registry is the start-up wiring's and the shell's: the data layer,
+# the services and the screens are handed what they use (a connection source,
+# clients, repositories, a feature's scope) and never look it up themselves.
 RESTRICTED_HEADERS = {
-    "platform/service_registry.h": ({"platform", "startup", "program"} | SCREENS,
-                                    "only the start-up wiring and the screens may use"),
+    "platform/service_registry.h": ({"platform", "startup", "program"},
+                                    "only the start-up wiring and the shell may use"),
 }
 
 # Libraries by the include paths that name them, and the layers that link them.

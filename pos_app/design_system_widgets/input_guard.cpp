@@ -157,13 +157,19 @@ private:
         if (mouseSeen_.carries(watched, event)) return mouseSeen_.dropped;
         const auto* widget = static_cast<const QWidget*>(watched);
         bool drop = false;
-        switch (event.type()) {
+        // A window's second press in the place of the first, soon after it,
+        // reaches the widgets as a double click alone: that is the press. A
+        // double click during a press seen here goes with that press.
+        const bool press =
+            event.type() == QEvent::MouseButtonPress || (event.type() == QEvent::MouseButtonDblClick && !pressHeld_);
+        switch (press ? QEvent::MouseButtonPress : event.type()) {
             case QEvent::MouseButtonPress: {
                 const QPointF at = event.globalPosition();
                 const bool near = lastPressAt_ && QLineF(*lastPressAt_, at).length() <= kSlop;
                 drop = aimedBefore(widget, taps_, taps_.add(stamp(), event.timestamp(), settle.count(), near));
                 lastPressAt_ = at;
                 swallowing_ = drop;
+                pressHeld_ = true;
                 break;
             }
             case QEvent::MouseButtonDblClick:
@@ -171,10 +177,11 @@ private:
                 break;
             default:  // the release that ends a dropped press goes with it
                 drop = std::exchange(swallowing_, false);
+                pressHeld_ = false;
                 break;
         }
         mouseSeen_.note(watched, event, drop);
-        if (drop && event.type() == QEvent::MouseButtonPress) log("a second tap", widget);
+        if (drop && press) log("a second tap", widget);
         return drop;
     }
 
@@ -228,6 +235,7 @@ private:
     Burst taps_;
     std::optional<QPointF> lastPressAt_;
     bool swallowing_ = false;
+    bool pressHeld_ = false;  // a press was seen and its release not yet
     std::map<int, Burst> keys_;
     std::vector<int> swallowedKeys_;
     Seen mouseSeen_;

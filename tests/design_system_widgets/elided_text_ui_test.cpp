@@ -3,26 +3,14 @@
 #include "design_system_widgets/elided_text.h"
 
 #include <gtest/gtest.h>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/design_system_fixture.h"
+#include "support/layout_requests.h"
 
 namespace pos {
 namespace {
-
-// Counts the layout passes asked of a widget.
-class LayoutRequests : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest) ++count;
-        return false;
-    }
-};
 
 class ElidedTextTest : public test::DesignSystemTest {
 protected:
@@ -60,7 +48,7 @@ TEST_F(ElidedTextTest, ATextOfTheSameSizeLaysNothingOutAgainAndOneOfAnotherSizeD
         column->addStretch();
         stage.show();
         QCoreApplication::sendPostedEvents();
-        LayoutRequests requests;
+        test::LayoutRequests requests;
         row->installEventFilter(&requests);
         stage.window()->installEventFilter(&requests);
 

@@ -17,6 +17,7 @@
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "support/guarded_input.h"
 #include "support/key_bursts.h"
+#include "support/window_taps.h"
 
 namespace pos {
 namespace {
@@ -101,6 +102,48 @@ TEST_F(InputGuardTest, ASecondTapSeenLateBehindASlowScreenIsStillTheSecondTap) {
     tapSentAt(10'000'080);
     EXPECT_TRUE(noticeOpen()) << "the second tap, seen late, dismissed the notice";
     EXPECT_EQ(presses, 1);
+}
+
+// Taps as the window system reports them: Qt hands the second press of a
+// double tap to the widgets as a double click alone, with no press before it.
+// Seen at once or seen late behind a slow screen, it never acts on the notice.
+TEST_F(InputGuardTest, TheSecondTapOfADoubleTapFromTheWindowSystemNeverDismissesTheNotice) {
+    for (const auto seen : {std::chrono::milliseconds(80), std::chrono::milliseconds(800)}) {
+        SCOPED_TRACE(seen.count());
+        guard.advance(std::chrono::minutes(1));
+        presses = 0;
+        test::WindowTaps taps(stage.window());
+        taps.tap(buttonCentre(), test::WindowTaps::kApart);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(noticeOpen());
+        guard.advance(seen);
+        taps.tap(buttonCentre(), 80);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(noticeOpen()) << "the second tap dismissed the notice";
+        EXPECT_EQ(presses, 1);
+
+        guard.settle();
+        taps.tap(buttonCentre(), 1000);
+        EXPECT_FALSE(noticeOpen()) << "a deliberate tap acts";
+    }
+}
+
+// A double tap on a screen that has been on show a while is the cashier's:
+// both taps press the button under them.
+TEST_F(InputGuardTest, ADoubleTapOnAScreenShownLongAgoPressesTwice) {
+    int counted = 0;
+    auto* counter = new FocusFilledButton([&counted] { ++counted; }, QStringLiteral("+1"));
+    stage.window()->layout()->addWidget(counter);
+    counter->show();
+    QCoreApplication::processEvents();
+    guard.advance(std::chrono::minutes(1));
+    const QPoint at = counter->mapTo(stage.window(), counter->rect().center());
+    test::WindowTaps taps(stage.window());
+    taps.tap(at, test::WindowTaps::kApart);
+    taps.tap(at, 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(presses, 0);
 }
 
 // The first tap on a screen just shown acts at once when it is no second tap:

@@ -15,7 +15,7 @@
 #                                     check-in list, back to the main menu; its halves
 #                                     till_opening_float and till_opening_check
 #   till_press BUTTON                 a button a step presses, by name
-#   fail, shot, tap, lines, wait_more, wait_rows, query, expect_rows, login
+#   fail, shot, tap, double_tap, lines, wait_more, wait_rows, query, expect_rows, login
 
 till_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 source "$till_checkout/scripts/virtual-register"
@@ -108,6 +108,8 @@ shot() {
 # A tap at per-mille coordinates of the window, as at the till. (No --sync:
 # a move to where the pointer already is would wait for a motion that never comes.)
 tap() { xdotool mousemove $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)) sleep 0.05 click 1; }
+# Two taps there, 80 ms apart, as a hurried finger taps.
+double_tap() { xdotool mousemove $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)) sleep 0.05 click --repeat 2 --delay 80 1; }
 # The buttons a fault may strike under, named so that a script presses them
 # where the steps do.
 till_press() {

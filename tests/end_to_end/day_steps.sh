@@ -12,7 +12,8 @@
 #                                register row, and the listed USB scanner; before
 #                                till_launch "register setup: open"
 #   day_set_up DEVICES           the setup page: the first store, the first DEVICES
-#                                device rows ticked, "Confirmation"; the main menu
+#                                device rows ticked, "Confirmation" tapped twice; the
+#                                main menu
 #   day_open FLOAT               the opening's login, the float on the keypad, the
 #                                devices checked (every one connected); the main menu
 #   day_checkout                 the checkout's login; the empty checkout
@@ -96,14 +97,16 @@ day_set_up() {
   for row in $(seq 0 $((devices - 1))); do tap 396 $((501 + row * 68)); done
   sleep 0.3
   day_step_shot setup-filled
-  # "Confirmation": the main menu, with the notice that the store is logged in.
+  # "Confirmation", tapped twice in a hurry: the register is set up once, and
+  # the main menu shows the notice that the store is logged in.
   local menus
   menus=$(lines "main menu: first frame")
-  tap 581 859
+  double_tap 581 859
   wait_more "register set up as" 0 20
   wait_more "main menu: first frame" "$menus" 20
   sleep 0.5
   day_step_shot setup-done
+  [ "$(lines "register set up as")" -eq 1 ] || fail "a double tap on \"Confirmation\" set the register up twice"
   wait_rows "t" "SELECT is_configured FROM pos WHERE device_id = '$device'"
   # The notice's "Return".
   tap 417 590

@@ -2,7 +2,8 @@
 # A register's day end to end, as a cashier drives it: the real program on a
 # virtual display with a private print server (one receipt printer on a
 # loopback socket) and a listed USB scanner. The cashier logs in for the
-# opening, keys a float of 10,000 on the keypad, checks the devices, reaches
+# opening, keys a float of 10,000 on the keypad, checks the devices (a double
+# tap on "Check peripherals" leaves the check-in list waiting), reaches
 # the main menu, withdraws 3,000 (pressing the confirmation twice), counts
 # 7,001 at the closing (asked about the one yen, goes back), corrects the count
 # to 7,000 and closes. The rows are checked in the database after each step;
@@ -27,14 +28,16 @@ sleep 0.5
 day_keypad 743 303 55 106 10000
 sleep 0.3
 shot 1-opening-float
-# "Check peripherals". (A second tap would land on the check-in list's "Continue".)
-tap 581 917
+# "Check peripherals", tapped twice in a hurry: the second tap lands where the
+# check-in list's "Continue" comes, and never presses it.
+double_tap 581 917
 wait_rows "10000 1" "SELECT exchange_money, count(*) FROM pos WHERE device_id = '$device' GROUP BY exchange_money"
 
 # The check-in list: the scanner and the printer are there.
 wait_more "check-in list: check 1 done, 2 of 2 connected" 0 30
 sleep 0.3
 shot 2-check-in-list
+[ "$(lines "main menu: first frame")" -eq "$menus" ] || fail "the second tap on \"Check peripherals\" pressed \"Continue\""
 # "Re Do" numbers a second check; its result alone counts.
 tap 417 917
 wait_more "check-in list: check 2 done, 2 of 2 connected" 0 30

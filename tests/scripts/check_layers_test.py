@@ -51,9 +51,15 @@ CASES = [
     ("platform/a.cpp", "platform/service_registry.h", True, True),
     ("platform/a.cpp", "./service_registry.h", True, True),
     ("startup/a.cpp", "platform/service_registry.h", True, True),
-    ("presentation/startup/a.cpp", "platform/service_registry.h", True, True),
-    ("presentation/pages/app/a.cpp", "platform/service_registry.h", True, True),
+    ("shell/a.cpp", "platform/service_registry.h", True, True),
     ("main.cpp", "platform/service_registry.h", False, True),
+    # a page is handed its feature's scope: it never looks in the registry
+    ("presentation/pages/app/a.cpp", "platform/service_registry.h", True, False),
+    ("presentation/pages/check_out/page/a.h", "platform/service_registry.h", False, False),
+    ("presentation/shared_feature/a.cpp", "../../platform/service_registry.h", True, False),
+    ("design_system_widgets/a.cpp", "platform/service_registry.h", True, False),
+    ("ime_mode_switch/a.cpp", "platform/service_registry.h", True, False),
+    ("utils/a.cpp", "platform/service_registry.h", True, False),
     # the same includes in angle brackets
     ("domain/dtos/a.h", "application/local_service.h", False, False),
     ("application/a.cpp", "infrastructure/auth/oauth2_manager.h", False, False),
@@ -82,9 +88,24 @@ CASES = [
     ("utils/a.cpp", "infrastructure/http/http_client.h", True, False),
     ("presentation/a.cpp", "domain/repositories/token_holder.h", True, True),
     ("presentation/a.cpp", "application/auth_cubit.h", True, True),
-    ("presentation/startup/a.cpp", "startup/program.h", True, True),
     ("design_system_widgets/a.cpp", "startup/program.h", True, False),
     ("utils/a.cpp", "startup/program_settings.h", True, False),
+    # the composition root (shell/) runs start-up and hands each page its
+    # scope; no page sees start-up nor the shell
+    ("presentation/startup/a.cpp", "startup/program.h", True, False),
+    ("presentation/pages/app/a.h", "startup/program.h", False, False),
+    ("presentation/pages/check_out/a.cpp", "startup/sale_service_registration.h", True, False),
+    ("presentation/pages/a.cpp", "../../startup/program.h", True, False),
+    ("presentation/pages/app/a.cpp", "shell/feature_scopes.h", True, False),
+    ("utils/a.cpp", "shell/program_startup.h", True, False),
+    ("startup/a.cpp", "shell/feature_scopes.h", True, False),
+    ("application/a.cpp", "shell/feature_scopes.h", True, False),
+    ("shell/a.cpp", "startup/program.h", True, True),
+    ("shell/a.cpp", "presentation/pages/app/app_screens.h", True, True),
+    ("shell/a.cpp", "shell/feature_scopes.h", True, True),
+    ("shell/a.cpp", "infrastructure/config/startup_settings.h", True, True),
+    ("shell/a.cpp", "QTimer", False, True),
+    ("main.cpp", "shell/program_startup.h", True, True),
     ("main.cpp", "infrastructure/http/http_client.h", True, True),
     ("main.cpp", "presentation/pages/app/app_widget.h", True, True),
     # relative paths count where they lead
@@ -193,6 +214,18 @@ class WholeTree(unittest.TestCase):
         result = self.run_on({"domain/a.h": '#include "domain/b.h"\n', "domain/b.h": '#include "application/s.h"\n'})
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout, "pos_app/domain/b.h:1: domain includes application/s.h of the services layer\n")
+
+    def test_a_page_that_reaches_start_up_or_the_registry_fails_the_tree(self):
+        result = self.run_on({
+            "shell/a.cpp": '#include "startup/program.h"\n#include "platform/service_registry.h"\n',
+            "presentation/pages/b.cpp": '#include "startup/program.h"\n#include "platform/service_registry.h"\n',
+        })
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout.splitlines(), [
+            "pos_app/presentation/pages/b.cpp:1: pages includes startup/program.h of the startup layer",
+            "pos_app/presentation/pages/b.cpp:2: pages includes platform/service_registry.h, which only the start-up"
+            " wiring and the shell may use",
+        ])
 
     def test_a_folder_without_the_program_is_an_error(self):
         with tempfile.TemporaryDirectory() as root:

@@ -19,17 +19,22 @@ FlyerCubit::FlyerCubit(std::shared_ptr<GetFlyerService> flyers, BackgroundCalls 
 }
 
 void FlyerCubit::init() {
-    emit(flyer_state::Loading{});
-    calls_.run(
-        [flyers = flyers_] {
-            std::map<FlyerTemplate, Flyer> byTemplate;
-            for (auto& [which, flyer] : flyers->getAvailableFlyers()) {
-                byTemplate.emplace(which, std::make_shared<const FlyerDto>(std::move(flyer)));
-            }
-            return byTemplate;
-        },
-        [this](const std::map<FlyerTemplate, Flyer>& byTemplate) {
-            emit(flyer_state::Loaded{byTemplate, {}});
+    operations_.enqueue(
+        "flyers",
+        [this](const OperationQueue::Handle& op) {
+            emit(flyer_state::Loading{});
+            calls_.run(
+                [flyers = flyers_] {
+                    std::map<FlyerTemplate, Flyer> byTemplate;
+                    for (auto& [which, flyer] : flyers->getAvailableFlyers()) {
+                        byTemplate.emplace(which, std::make_shared<const FlyerDto>(std::move(flyer)));
+                    }
+                    return byTemplate;
+                },
+                op.finish([this](const std::map<FlyerTemplate, Flyer>& byTemplate) {
+                    emit(flyer_state::Loaded{byTemplate, {}});
+                }),
+                op.failure());
         },
         [this](std::exception_ptr error) {
             debugLog()->error("the flyer dialog could not read the flyers: {}", describeFailure(error));

@@ -7,6 +7,7 @@
 #include "application/background_calls.h"
 #include "application/catalog/flyer_state.h"
 #include "application/catalog/get_flyer_service.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -38,6 +39,8 @@ private:
     std::shared_ptr<GetFlyerService> flyers_;
     BackgroundCalls calls_;
     Delay delay_;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

@@ -37,28 +37,35 @@ ProductDetailCubit::ProductDetailCubit(std::shared_ptr<const ProductDto> product
 void ProductDetailCubit::init() {
     const auto product = state().product;
     if (!product) return;
-    calls_.run(
-        [s = services_, id = product->id(), category = product->categoryLever2RM.value_or("")] {
-            Read read;
-            readOrLog("getRecommend", [&] {
-                std::vector<int64_t> ids;
-                for (const auto& link : s.links->findByInvProductId(id)) ids.push_back(link.productId.value_or(0));
-                if (ids.empty()) return;
-                for (auto& found : s.products->getAllByIds(ids)) {
-                    read.recommended.push_back(std::make_shared<const ProductDto>(std::move(found)));
-                }
-            });
-            readOrLog("getCategoryName",
-                      [&] { read.category = s.categories->getByCategoryLv2(category).name.value_or(""); });
-            readOrLog("getManufacturer", [&] { read.maker = s.products->getById(id).manufacturerNameRM.value_or(""); });
-            return read;
-        },
-        [this](Read read) {
-            ProductDetailState next = state();
-            next.recommendedProducts = std::move(read.recommended);
-            next.categoryName = std::move(read.category);
-            next.manufacture = std::move(read.maker);
-            emit(std::move(next));
+    operations_.enqueue(
+        "productDetail",
+        [this, product](const OperationQueue::Handle& op) {
+            calls_.run(
+                [s = services_, id = product->id(), category = product->categoryLever2RM.value_or("")] {
+                    Read read;
+                    readOrLog("getRecommend", [&] {
+                        std::vector<int64_t> ids;
+                        for (const auto& link : s.links->findByInvProductId(id))
+                            ids.push_back(link.productId.value_or(0));
+                        if (ids.empty()) return;
+                        for (auto& found : s.products->getAllByIds(ids)) {
+                            read.recommended.push_back(std::make_shared<const ProductDto>(std::move(found)));
+                        }
+                    });
+                    readOrLog("getCategoryName",
+                              [&] { read.category = s.categories->getByCategoryLv2(category).name.value_or(""); });
+                    readOrLog("getManufacturer",
+                              [&] { read.maker = s.products->getById(id).manufacturerNameRM.value_or(""); });
+                    return read;
+                },
+                op.finish([this](Read read) {
+                    ProductDetailState next = state();
+                    next.recommendedProducts = std::move(read.recommended);
+                    next.categoryName = std::move(read.category);
+                    next.manufacture = std::move(read.maker);
+                    emit(std::move(next));
+                }),
+                op.failure());
         },
         [this](std::exception_ptr error) {
             debugLog()->error("product detail: {}", describeFailure(error));

@@ -11,6 +11,7 @@
 #include "domain/repositories/category_repository.h"
 #include "domain/repositories/local_product_repository.h"
 #include "domain/repositories/local_products_product_links_repository.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -56,6 +57,8 @@ public:
 private:
     Services services_;
     BackgroundCalls calls_;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

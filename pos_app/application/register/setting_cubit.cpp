@@ -16,39 +16,50 @@ SettingCubit::SettingCubit(std::shared_ptr<RegisterSetupService> setup, Backgrou
     : StateHolder(SettingState{}), setup_(std::move(setup)), calls_(std::move(calls)) {}
 
 void SettingCubit::selectDevice(const PeripheralDto& device) {
-    emit(SettingState{state().variant, state().selectedDevice.with(device)});
+    SettingState next = state();
+    next.selectedDevice = next.selectedDevice.with(device);
+    emit(std::move(next));
 }
 
 void SettingCubit::unSelectDevice(const PeripheralDto& device) {
-    emit(SettingState{state().variant, state().selectedDevice.without(device)});
+    SettingState next = state();
+    next.selectedDevice = next.selectedDevice.without(device);
+    emit(std::move(next));
 }
 
 void SettingCubit::reloadUsbDevices() {
-    emit(SettingState{SettingState::Variant::reloadUsbDevice, {}});
-    emit(SettingState{SettingState::Variant::initials, {}});
+    SettingState next = state();
+    next.selectedDevice = {};
+    next.variant = SettingState::Variant::reloadUsbDevice;
+    emit(next);
+    next.variant = SettingState::Variant::initials;
+    emit(std::move(next));
 }
 
-void SettingCubit::saveSelectedDevices(Saved saved, SaveFailed failed) {
-    if (saving_) {
+void SettingCubit::saveSelectedDevices() {
+    if (saving()) {
         debugLog()->info("saveSelectedDevices: a save runs, the press is ignored");
         return;
     }
-    saving_ = true;
+    // Taken at the press: a second press finds it.
+    publishSave(SettingState::Save::saving, {});
     operations_.enqueue(
         "saveSelectedDevices",
-        [this, saved = std::move(saved)](const OperationQueue::Handle& op) {
+        [this](const OperationQueue::Handle& op) {
             calls_.run([setup = setup_, devices = state().selectedDevice.devices()] { setup->saveDevices(devices); },
-                       op.finish([this, saved] {
-                           saving_ = false;
-                           if (saved) saved();
-                       }),
-                       op.failure());
+                       op.finish([this] { publishSave(SettingState::Save::saved, {}); }), op.failure());
         },
-        [this, failed = std::move(failed)](std::exception_ptr error) {
+        [this](std::exception_ptr error) {
             debugLog()->error("saveSelectedDevices: {}", describeFailure(error));
-            saving_ = false;
-            if (failed) failed(S::current().err_com_007());
+            publishSave(SettingState::Save::failed, S::current().err_com_007());
         });
+}
+
+void SettingCubit::publishSave(SettingState::Save save, std::string failure) {
+    SettingState next = state();
+    next.save = save;
+    next.saveFailure = std::move(failure);
+    emit(std::move(next));
 }
 
 }  // namespace pos

@@ -16,8 +16,14 @@ namespace pos {
 struct SettingState {
     enum class Variant { initials, reloadUsbDevice };
 
+    // How far the last save has come.
+    enum class Save { none, saving, saved, failed };
+
     Variant variant = Variant::initials;
     DeviceSelection selectedDevice;
+    Save save = Save::none;
+    // The catalog message of a save that stored nothing; empty otherwise.
+    std::string saveFailure{};
 
     // "SettingState.initials(selectedDevice: {...})".
     std::string describe() const;
@@ -30,24 +36,24 @@ inline std::ostream& operator<<(std::ostream& out, const SettingState& state) { 
 // save replaces the register's device links at once or not at all.
 class SettingCubit : public StateHolder<SettingState> {
 public:
-    using Saved = std::function<void()>;
-    using SaveFailed = std::function<void(const std::string& message)>;
-
     SettingCubit(std::shared_ptr<RegisterSetupService> setup, BackgroundCalls calls);
 
     void selectDevice(const PeripheralDto& device);
     void unSelectDevice(const PeripheralDto& device);
     void reloadUsbDevices();
-    // Ignored while a save runs. The state does not change; `failed` hears
-    // the catalog message of a save that stored nothing.
-    void saveSelectedDevices(Saved saved, SaveFailed failed);
+    // Ignored while a save runs. `save` is saving from the press on, then
+    // saved, or failed with `saveFailure` the catalog message of a save that
+    // stored nothing; the selection stays.
+    void saveSelectedDevices();
 
-    bool saving() const { return saving_; }
+    bool saving() const { return state().save == SettingState::Save::saving; }
 
 private:
+    void publishSave(SettingState::Save save, std::string failure);
+
     std::shared_ptr<RegisterSetupService> setup_;
     BackgroundCalls calls_;
-    bool saving_ = false;
+    // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };
 

@@ -6,14 +6,20 @@
 #include "domain/core/failure_kind.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/state_error.h"
+#include "domain/repositories/remote_coupon_exception.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 
 namespace pos {
 
-CashMethodCubit::CashMethodCubit(Cart cartItems, Services services, BackgroundCalls calls, CheckOutLink link)
-    : StateHolder(CashMethodState{}), services_(std::move(services)), calls_(std::move(calls)), link_(std::move(link)) {
+CashMethodCubit::CashMethodCubit(Cart cartItems, Services services, BackgroundCalls calls, BackgroundCalls network,
+                                 CheckOutLink link)
+    : StateHolder(CashMethodState{}),
+      services_(std::move(services)),
+      calls_(std::move(calls)),
+      network_(std::move(network)),
+      link_(std::move(link)) {
     CashMethodState first;
     first.cartItems = std::move(cartItems);
     if (link_.stored) {
@@ -173,6 +179,9 @@ void CashMethodCubit::stored(const Handle& op, OrderDto order, const std::option
     issueCoupons(op, member);
 }
 
+// The issue in three steps, so the store server's time is spent on the
+// network worker alone: the coupons found stored (store worker), the server's
+// issue (network worker), their storing (store worker).
 void CashMethodCubit::issueCoupons(const Handle& op, const std::optional<CustomerDto>& member) {
     if (issueAsked_) {
         printReceipt(op);
@@ -180,33 +189,69 @@ void CashMethodCubit::issueCoupons(const Handle& op, const std::optional<Custome
     }
     issueAsked_ = true;
     debugLog()->info("---- _releaseCoupon ----");
-    // Whatever comes of it, the receipt follows: the sale is stored and linked.
-    const auto missing = [this, op](const std::string& why) {
-        debugLog()->error("order {}: the coupons it earns are missing: {}", state().order->codeRM.value_or(""), why);
-        CashMethodState next = state();
-        next.couponsMissing = true;
-        emit(std::move(next));
-        printReceipt(op);
+    struct Before {
+        bool online = false;
+        std::vector<CouponDto> found;
     };
     calls_.run(
-        [s = services_, order = *state().order, member] {
-            if (s.connection->getConnection() == Connection::online) {
-                s.coupons->releaseNewCoupon(order, member);
-            } else {
+        [s = services_, order = *state().order] {
+            Before before;
+            before.online = s.connection->getConnection() == Connection::online;
+            if (!before.online) {
                 debugLog()->info("offline: no coupons are issued for order {}", order.codeRM.value_or(""));
+                return before;
             }
-            return true;
+            before.found = s.coupons->issuedBefore(order);
+            return before;
         },
-        op.step([this, op](bool) { printReceipt(op); }),
-        [missing](std::exception_ptr error) {
-            const bool notStored =
-                onFailureOf<IssuedCouponsNotStoredException>(error, [&missing](const auto& notStored) {
-                    std::string codes;
-                    for (const auto& coupon : notStored.issued) codes += " " + coupon.barcode;
-                    missing("issued but not stored:" + codes);
-                });
-            if (!notStored) missing(describeFailure(error));
+        op.step([this, op, member](const Before& before) {
+            if (!before.online || !before.found.empty()) {
+                printReceipt(op);
+                return;
+            }
+            askStoreServer(op, member);
+        }),
+        [this, op](std::exception_ptr error) { couponsMissing(op, error); });
+}
+
+void CashMethodCubit::askStoreServer(const Handle& op, const std::optional<CustomerDto>& member) {
+    network_.run(
+        [s = services_, order = *state().order, member] { return s.coupons->requestNewCoupons(order, member); },
+        op.step([this, op](std::vector<ResponseCouponDto> issued) { storeCoupons(op, std::move(issued)); }),
+        [this, op](std::exception_ptr error) {
+            if (isFailureOf<CouponIssueOutcomeUnknownException>(error)) {
+                lookForLostCoupons(op);
+                return;
+            }
+            couponsMissing(op, error);
         });
+}
+
+void CashMethodCubit::storeCoupons(const Handle& op, std::vector<ResponseCouponDto> issued) {
+    calls_.run([s = services_, issued = std::move(issued)] { return s.coupons->storeIssuedCoupons(issued); },
+               op.step([this, op](const std::vector<CouponDto>&) { printReceipt(op); }),
+               [this, op](std::exception_ptr error) { couponsMissing(op, error); });
+}
+
+void CashMethodCubit::lookForLostCoupons(const Handle& op) {
+    calls_.run([s = services_, order = *state().order] { return s.coupons->issuedDespiteLostAnswer(order); },
+               op.step([this, op](const std::vector<CouponDto>&) { printReceipt(op); }),
+               [this, op](std::exception_ptr error) { couponsMissing(op, error); });
+}
+
+void CashMethodCubit::couponsMissing(const Handle& op, const std::exception_ptr& error) {
+    std::string why;
+    const bool notStored = onFailureOf<IssuedCouponsNotStoredException>(error, [&why](const auto& notStored) {
+        why = "issued but not stored:";
+        for (const auto& coupon : notStored.issued) why += " " + coupon.barcode;
+    });
+    if (!notStored) why = describeFailure(error);
+    // Whatever came of it, the receipt follows: the sale is stored and linked.
+    debugLog()->error("order {}: the coupons it earns are missing: {}", state().order->codeRM.value_or(""), why);
+    CashMethodState next = state();
+    next.couponsMissing = true;
+    emit(std::move(next));
+    printReceipt(op);
 }
 
 void CashMethodCubit::printReceipt(const Handle& op) {

@@ -59,8 +59,10 @@ public:
         std::function<void(std::shared_ptr<const OrderDto> unsettled)> unsettled;
     };
 
-    // `calls` reach the database (the store worker).
-    CashMethodCubit(Cart cartItems, Services services, BackgroundCalls calls, CheckOutLink link = {});
+    // `calls` reach the database (the store worker), `network` the store
+    // server (the network worker).
+    CashMethodCubit(Cart cartItems, Services services, BackgroundCalls calls, BackgroundCalls network,
+                    CheckOutLink link = {});
 
     // The final bill and the coupons' value at once; the cash payment method
     // from the database. A sale found stored goes on with its steps at once.
@@ -87,12 +89,18 @@ private:
     void settle(const Handle& op, const UserDto& cashier, const std::optional<CustomerDto>& member);
     void stored(const Handle& op, OrderDto order, const std::optional<CustomerDto>& member);
     void issueCoupons(const Handle& op, const std::optional<CustomerDto>& member);
+    void askStoreServer(const Handle& op, const std::optional<CustomerDto>& member);
+    void storeCoupons(const Handle& op, std::vector<ResponseCouponDto> issued);
+    void lookForLostCoupons(const Handle& op);
+    // The issue failed: the receipt follows without the coupons.
+    void couponsMissing(const Handle& op, const std::exception_ptr& error);
     void printReceipt(const Handle& op);
     void failed(std::exception_ptr error);
     void tellUnsettled(std::shared_ptr<const OrderDto> order) const;
 
     Services services_;
     BackgroundCalls calls_;
+    BackgroundCalls network_;
     CheckOutLink link_;
     bool paying_ = false;
     // The store server is asked once per sale, whatever came of it.

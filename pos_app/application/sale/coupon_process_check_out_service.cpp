@@ -51,33 +51,45 @@ void CouponProcessCheckOutService::checkUsedCoupons(const Cart& couponRows) {
 
 std::vector<CouponDto> CouponProcessCheckOutService::releaseNewCoupon(const OrderDto& order,
                                                                       const std::optional<CustomerDto>& member) {
-    const auto cart = order.cartItems();
-    const auto request = RequestMakeCouponDto::fromOrder(order, cart, member ? &*member : nullptr);
-    // The store server records the coupons it issues, under the order, in
-    // the store's coupons table; its API has no other way to tell them.
-    const std::string uuid = order.uuidRM.value_or("");
-    if (!uuid.empty()) {
-        if (auto found = issuedFor(uuid); !found.empty()) {
-            debugLog()->info("order {}: {} coupons were issued before; not asked again", uuid, found.size());
-            return found;
-        }
-    }
+    if (auto found = issuedBefore(order); !found.empty()) return found;
     std::vector<ResponseCouponDto> issued;
     try {
         // A refusal (RemoteCouponException) passes on: the server issued nothing.
-        issued = remote_->postMakeCoupon(request);
+        issued = requestNewCoupons(order, member);
     } catch (const CouponIssueOutcomeUnknownException&) {
-        if (!uuid.empty()) {
-            if (auto found = issuedFor(uuid); !found.empty()) {
-                debugLog()->info("order {}: the answer was lost, the {} coupons issued are kept", uuid, found.size());
-                return found;
-            }
-        }
-        debugLog()->error("order {}: the coupon issue's answer was lost and no coupon is stored for it", uuid);
-        throw;
+        return issuedDespiteLostAnswer(order);
     }
-    if (issued.empty()) return {};
     return storeIssuedCoupons(issued);
+}
+
+std::vector<CouponDto> CouponProcessCheckOutService::issuedBefore(const OrderDto& order) {
+    // The store server records the coupons it issues, under the order, in
+    // the store's coupons table; its API has no other way to tell them.
+    const std::string uuid = order.uuidRM.value_or("");
+    if (uuid.empty()) return {};
+    auto found = issuedFor(uuid);
+    if (!found.empty()) {
+        debugLog()->info("order {}: {} coupons were issued before; not asked again", uuid, found.size());
+    }
+    return found;
+}
+
+std::vector<ResponseCouponDto> CouponProcessCheckOutService::requestNewCoupons(
+    const OrderDto& order, const std::optional<CustomerDto>& member) {
+    const auto cart = order.cartItems();
+    return remote_->postMakeCoupon(RequestMakeCouponDto::fromOrder(order, cart, member ? &*member : nullptr));
+}
+
+std::vector<CouponDto> CouponProcessCheckOutService::issuedDespiteLostAnswer(const OrderDto& order) {
+    const std::string uuid = order.uuidRM.value_or("");
+    if (!uuid.empty()) {
+        if (auto found = issuedFor(uuid); !found.empty()) {
+            debugLog()->info("order {}: the answer was lost, the {} coupons issued are kept", uuid, found.size());
+            return found;
+        }
+    }
+    debugLog()->error("order {}: the coupon issue's answer was lost and no coupon is stored for it", uuid);
+    throw CouponIssueOutcomeUnknownException();
 }
 
 std::vector<CouponDto> CouponProcessCheckOutService::issuedFor(const std::string& orderUuid) {

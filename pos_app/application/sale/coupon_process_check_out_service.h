@@ -53,6 +53,21 @@ public:
     // carries them for storeIssuedCoupons: a retry must not ask the server
     // again.
     std::vector<CouponDto> releaseNewCoupon(const OrderDto& order, const std::optional<CustomerDto>& member);
+
+    // The issue's steps one by one, for a caller that runs the database's on
+    // the store worker and the store server's on the network worker, so a
+    // stalled server holds up no statement. releaseNewCoupon is them in turn.
+    //
+    // The coupons an earlier request issued for the order, found stored; none
+    // when none is (or the order has no uuid): the server is to be asked.
+    std::vector<CouponDto> issuedBefore(const OrderDto& order);
+    // The store server's issue alone: what it issued, not yet stored.
+    // RemoteCouponException when it refused, CouponIssueOutcomeUnknownException
+    // when its answer was lost.
+    std::vector<ResponseCouponDto> requestNewCoupons(const OrderDto& order, const std::optional<CustomerDto>& member);
+    // After an answer was lost: the coupons the request issued, found stored;
+    // CouponIssueOutcomeUnknownException again when none is.
+    std::vector<CouponDto> issuedDespiteLostAnswer(const OrderDto& order);
     // Stores coupons the store server issued; IssuedCouponsNotStoredException
     // (carrying them again) when they cannot be stored. Storing them twice
     // keeps one copy of each.

@@ -32,24 +32,29 @@ HistoryDetailCubit::HistoryDetailCubit(std::shared_ptr<OrderDetailService> detai
 std::string HistoryDetailCubit::failureMessage() { return S::current().err_com_007(); }
 
 void HistoryDetailCubit::init() {
-    if (std::holds_alternative<HistoryDetailLoading>(state())) return;
+    // A read on its way is the one asked for.
+    if (!operations_.idle()) return;
     debugLog()->debug("----- HistoryDetailCubit.init -----");
-    emit(HistoryDetailLoading{});
-    calls_.run(
-        [details = details_, order = order_, customer = customer_] {
-            if (!details) throw std::logic_error("no order detail service");
-            HistoryDetailLoaded read;
-            read.items = details->getListCartItemByOrderId(order.uuidRM.value_or(""));
-            read.pos = details->getPos(order);
-            read.cashier = details->getCashier(order);
-            read.paymentMethod = details->getPaymentMethod(order);
-            read.totalTax = OrderDetailService::getTotalTax(read.items);
-            read.order = order;
-            read.order.cartItemsRM = read.items;
-            read.customer = customer;
-            return read;
+    operations_.enqueue(
+        "HistoryDetailCubit.init",
+        [this](const OperationQueue::Handle& op) {
+            emit(HistoryDetailLoading{});
+            calls_.run(
+                [details = details_, order = order_, customer = customer_] {
+                    if (!details) throw std::logic_error("no order detail service");
+                    HistoryDetailLoaded read;
+                    read.items = details->getListCartItemByOrderId(order.uuidRM.value_or(""));
+                    read.pos = details->getPos(order);
+                    read.cashier = details->getCashier(order);
+                    read.paymentMethod = details->getPaymentMethod(order);
+                    read.totalTax = OrderDetailService::getTotalTax(read.items);
+                    read.order = order;
+                    read.order.cartItemsRM = read.items;
+                    read.customer = customer;
+                    return read;
+                },
+                op.finish([this](HistoryDetailLoaded read) { emit(std::move(read)); }), op.failure());
         },
-        [this](HistoryDetailLoaded read) { emit(std::move(read)); },
         [this](std::exception_ptr error) {
             debugLog()->error("the detail of order {} could not be read: {}", order_.codeRM.value_or(""),
                               describeFailure(error));

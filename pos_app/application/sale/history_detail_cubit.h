@@ -13,6 +13,7 @@
 #include "domain/dtos/payment_method_dto.h"
 #include "domain/dtos/pos_dto.h"
 #include "domain/dtos/user_dto.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -75,6 +76,8 @@ private:
     std::shared_ptr<const CustomerDto> customer_;
     CustomerTableData customerView_;
     BackgroundCalls calls_;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

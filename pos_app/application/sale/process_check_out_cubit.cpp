@@ -17,7 +17,9 @@ ProcessCheckOutCubit::ProcessCheckOutCubit(CheckOutCubit& checkOut, Services ser
 }
 
 ProcessCheckOutCubit::~ProcessCheckOutCubit() {
-    // The operations the release lets in publish to a holder that is going.
+    // Nothing of a step that comes back later reaches a holder that is going,
+    // nor the operations the release lets in.
+    operations_.close();
     following_.cancel();
     // A payment still held ends with the cart as it was.
     if (hold_) hold_->released();
@@ -27,7 +29,7 @@ void ProcessCheckOutCubit::follow(const CheckOutState& checkout) {
     if (sameRows(checkout.cartItems, state().cartItems)) return;
     ProcessCheckOutState next = state();
     next.cartItems = checkout.cartItems;
-    if (!busy_) {
+    if (!busy()) {
         next.kind = ProcessCheckOutKind::idle;
         next.exception = nullptr;
         next.invalidCoupons.clear();
@@ -40,30 +42,29 @@ void ProcessCheckOutCubit::publish(ProcessCheckOutKind kind, std::exception_ptr 
 }
 
 void ProcessCheckOutCubit::validateCoupons() {
-    if (busy_) {
+    // One press, one payment: a press while one runs is dropped, never queued.
+    if (!operations_.idle()) {
         debugLog()->info("validateCoupons: a payment runs, the press is ignored");
         return;
     }
     if (state().cartItems.empty()) return;
     debugLog()->info("---- validateCoupons ----");
-    // Taken at the press, before anything is read: a second press finds it.
-    busy_ = true;
-    publish(ProcessCheckOutKind::loading);
-    std::weak_ptr<char> alive = alive_;
-    checkOut_.startPayment(
-        [this, alive](std::shared_ptr<CheckOutCubit::PaymentHold> hold) {
-            if (alive.expired()) return;  // the hold goes with the call: the cart stays
-            started(std::move(hold));
+    operations_.enqueue(
+        "validateCoupons",
+        [this](const Handle& op) {
+            // Taken at the press, before anything is read.
+            publish(ProcessCheckOutKind::loading);
+            // Left unheard once this holder has gone: the hold goes with the call, the cart stays.
+            checkOut_.startPayment(
+                op.step([this, op](std::shared_ptr<CheckOutCubit::PaymentHold> hold) { started(op, std::move(hold)); }),
+                op.finish([this] { publish(ProcessCheckOutKind::idle); }));
         },
-        [this, alive] {
-            if (alive.expired()) return;
-            busy_ = false;
-            publish(ProcessCheckOutKind::idle);
-        });
+        [this](std::exception_ptr failure) { checkFailed(std::move(failure)); });
 }
 
-void ProcessCheckOutCubit::started(std::shared_ptr<CheckOutCubit::PaymentHold> hold) {
+void ProcessCheckOutCubit::started(const Handle& op, std::shared_ptr<CheckOutCubit::PaymentHold> hold) {
     hold_ = std::move(hold);
+    payment_ = op;
     if (hold_->stored()) {
         publish(ProcessCheckOutKind::storedSale);
         return;
@@ -78,30 +79,19 @@ void ProcessCheckOutCubit::started(std::shared_ptr<CheckOutCubit::PaymentHold> h
     for (const auto& row : cart) {
         if (row->isCoupon()) couponRows.push_back(row);
     }
-    std::weak_ptr<char> alive = alive_;
     network_.run(
         [coupons = services_.coupons, couponRows] {
             coupons->validateCoupons(couponRows);
             return true;
         },
-        [this, alive](bool) {
-            if (!alive.expired()) checked(nullptr);
-        },
-        [this, alive](std::exception_ptr error) {
-            if (!alive.expired()) checked(std::move(error));
-        });
+        op.step([this](bool) { publish(ProcessCheckOutKind::couponsAreValid); }), op.failure());
 }
 
-void ProcessCheckOutCubit::checked(std::exception_ptr failure) {
-    if (!hold_) return;
-    if (!failure) {
-        publish(ProcessCheckOutKind::couponsAreValid);
-        return;
-    }
+void ProcessCheckOutCubit::checkFailed(std::exception_ptr failure) {
     debugLog()->error("validateCoupons: {}", describeFailure(failure));
-    hold_->released();
+    if (hold_) hold_->released();
     hold_.reset();
-    busy_ = false;
+    payment_.reset();
     const bool refused = onFailureOf<InvalidListCouponFromResponseException>(
         failure, [&](const auto& e) { publish(ProcessCheckOutKind::invalidCoupons, failure, e.coupons); });
     if (refused) return;
@@ -137,26 +127,30 @@ void ProcessCheckOutCubit::paymentUnsettled(std::shared_ptr<const OrderDto> orde
     if (hold_) hold_->unsettled(std::move(order));
 }
 
-ProcessCheckOutCubit::Next ProcessCheckOutCubit::paymentDialogClosed(std::optional<PaymentMethodAction> result) {
-    if (!hold_) return Next::none;
-    if (state().kind != ProcessCheckOutKind::couponsAreValid && state().kind != ProcessCheckOutKind::storedSale) {
-        return Next::none;
-    }
+void ProcessCheckOutCubit::paymentDialogClosed(std::optional<PaymentMethodAction> result) {
+    const ProcessCheckOutKind kind = state().kind;
+    if (!hold_ || kind == ProcessCheckOutKind::loading || !paymentRuns(kind)) return;
     debugLog()->info("payment dialog closed: {}", result ? toString(*result) : std::string("nothing"));
     const bool unsettled = checkOut_.state().unsettledSale != nullptr;
-    if (result == PaymentMethodAction::useCash && !unsettled) return Next::payByCash;
-    if (result == PaymentMethodAction::changePaymentMethod && !unsettled) return Next::selectPaymentMethod;
+    if (result == PaymentMethodAction::useCash && !unsettled) {
+        publish(ProcessCheckOutKind::payByCash);
+        return;
+    }
+    if (result == PaymentMethodAction::changePaymentMethod && !unsettled) {
+        publish(ProcessCheckOutKind::selectPaymentMethod);
+        return;
+    }
     if (result == PaymentMethodAction::useCashOk) hold_->finished();
     endPayment();
-    return Next::none;
 }
 
 void ProcessCheckOutCubit::endPayment() {
     // A hold not finished lets the cart go as it was.
     if (hold_) hold_->released();
     hold_.reset();
-    busy_ = false;
+    const auto op = std::exchange(payment_, std::nullopt);
     publish(ProcessCheckOutKind::idle);
+    if (op) op->done();
 }
 
 }  // namespace pos

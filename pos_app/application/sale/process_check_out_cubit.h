@@ -8,6 +8,7 @@
 #include "application/sale/coupon_process_check_out_service.h"
 #include "application/sale/payment_method_action.h"
 #include "application/sale/process_check_out_state.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 #include "platform/subscription.h"
 
@@ -18,25 +19,25 @@ namespace pos {
 //
 // It follows the checkout's cart to render it and changes the cart only
 // through the checkout holder (removing coupon rows one at a time), so the
-// two never disagree. A press freezes the cart (CheckOutCubit::startPayment)
-// until the payment ends: a press while one runs does nothing, and scans
-// wait for it. Lives no longer than the checkout holder it is given.
+// two never disagree. A press is one operation of the holder's queue, from
+// the press to the end of the payment; it freezes the cart
+// (CheckOutCubit::startPayment) until then: a press while one runs does
+// nothing, and scans wait for it. Every outcome, the dialog to open next
+// included, is the state's kind. Lives no longer than the checkout holder it
+// is given.
 class ProcessCheckOutCubit : public StateHolder<ProcessCheckOutState> {
 public:
     struct Services {
         std::shared_ptr<CouponProcessCheckOutService> coupons;
     };
-    // What the panel opens when a payment dialog has closed.
-    enum class Next { none, selectPaymentMethod, payByCash };
-
     // `network` reaches the store server (the network worker).
     ProcessCheckOutCubit(CheckOutCubit& checkOut, Services services, BackgroundCalls network);
     ~ProcessCheckOutCubit() override;
 
     // The button is enabled: the cart holds a row and no payment runs.
-    bool enabled() const { return !state().cartItems.empty() && !busy_; }
+    bool enabled() const { return !state().cartItems.empty() && !busy(); }
     // A press or a payment runs, from the press to the end of the payment.
-    bool busy() const { return busy_; }
+    bool busy() const { return paymentRuns(state().kind); }
 
     // The press: loading at once, then, on the frozen cart, the register must
     // be online and the store server must confirm every coupon row. Valid:
@@ -60,17 +61,20 @@ public:
     // (none): kept with the cart by the checkout, beyond the dialog.
     void paymentUnsettled(std::shared_ptr<const OrderDto> order);
     // A payment dialog closed with `result` (none: closed without a choice).
-    // useCash opens the cash dialog, changePaymentMethod the selection again;
-    // useCashOk ends the paid sale (the next one starts empty); anything
-    // else ends the payment with the cart as it was. While the cart's
-    // payment is unsettled no other way to pay is offered: the payment ends
-    // and the next press looks the sale up.
-    Next paymentDialogClosed(std::optional<PaymentMethodAction> result);
+    // useCash opens the cash dialog (payByCash), changePaymentMethod the
+    // selection again (selectPaymentMethod); useCashOk ends the paid sale
+    // (the next one starts empty); anything else ends the payment with the
+    // cart as it was (idle). While the cart's payment is unsettled no other
+    // way to pay is offered: the payment ends and the next press looks the
+    // sale up. Without a payment's dialog open nothing changes.
+    void paymentDialogClosed(std::optional<PaymentMethodAction> result);
 
 private:
+    using Handle = OperationQueue::Handle;
+
     void follow(const CheckOutState& checkout);
-    void started(std::shared_ptr<CheckOutCubit::PaymentHold> hold);
-    void checked(std::exception_ptr failure);
+    void started(const Handle& op, std::shared_ptr<CheckOutCubit::PaymentHold> hold);
+    void checkFailed(std::exception_ptr failure);
     void endPayment();
     void publish(ProcessCheckOutKind kind, std::exception_ptr failure = nullptr, Cart invalid = {});
 
@@ -78,10 +82,11 @@ private:
     Services services_;
     BackgroundCalls network_;
     std::shared_ptr<CheckOutCubit::PaymentHold> hold_;
-    bool busy_ = false;
-    // The checkout's callbacks come back only while this holder lives.
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    // The press's operation while its payment's dialogs are open.
+    std::optional<Handle> payment_;
     Subscription following_;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

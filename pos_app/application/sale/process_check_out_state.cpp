@@ -19,6 +19,10 @@ std::ostream& operator<<(std::ostream& out, ProcessCheckOutKind kind) {
             return out << "couponsAreValid";
         case ProcessCheckOutKind::storedSale:
             return out << "storedSale";
+        case ProcessCheckOutKind::payByCash:
+            return out << "payByCash";
+        case ProcessCheckOutKind::selectPaymentMethod:
+            return out << "selectPaymentMethod";
         case ProcessCheckOutKind::invalidCoupons:
             return out << "invalidCoupons";
         case ProcessCheckOutKind::networkFailure:
@@ -27,6 +31,23 @@ std::ostream& operator<<(std::ostream& out, ProcessCheckOutKind kind) {
             return out << "failure";
     }
     return out << "unknown";
+}
+
+bool paymentRuns(ProcessCheckOutKind kind) {
+    switch (kind) {
+        case ProcessCheckOutKind::loading:
+        case ProcessCheckOutKind::couponsAreValid:
+        case ProcessCheckOutKind::storedSale:
+        case ProcessCheckOutKind::payByCash:
+        case ProcessCheckOutKind::selectPaymentMethod:
+            return true;
+        case ProcessCheckOutKind::idle:
+        case ProcessCheckOutKind::invalidCoupons:
+        case ProcessCheckOutKind::networkFailure:
+        case ProcessCheckOutKind::failure:
+            return false;
+    }
+    return false;
 }
 
 }  // namespace pos

@@ -9,13 +9,15 @@ namespace pos {
 
 // How far the press of the check-out button has come.
 enum class ProcessCheckOutKind {
-    idle,             // nothing runs; the state after every change of the cart
-    loading,          // the coupons are being checked
-    couponsAreValid,  // online and no coupon used: the payment-method selection opens
-    storedSale,       // the cart's unsettled payment was found stored: its cash dialog completes it
-    invalidCoupons,   // the store server did not confirm some coupons (`invalidCoupons`)
-    networkFailure,   // offline: coupons cannot be checked
-    failure,          // any other failure of the check
+    idle,                 // nothing runs; the state after every change of the cart
+    loading,              // the coupons are being checked
+    couponsAreValid,      // online and no coupon used: the payment-method selection opens
+    storedSale,           // the cart's unsettled payment was found stored: its cash dialog completes it
+    payByCash,            // cash was chosen: the cash dialog opens
+    selectPaymentMethod,  // the cash dialog asked for another method: the selection opens again
+    invalidCoupons,       // the store server did not confirm some coupons (`invalidCoupons`)
+    networkFailure,       // offline: coupons cannot be checked
+    failure,              // any other failure of the check
 };
 
 // The payment panel: the checkout's cart as it was last shown (a copy to
@@ -32,5 +34,9 @@ struct ProcessCheckOutState {
 };
 
 std::ostream& operator<<(std::ostream& out, ProcessCheckOutKind kind);
+
+// A press or the payment it started runs: from the press until the payment
+// ends or the check fails.
+bool paymentRuns(ProcessCheckOutKind kind);
 
 }  // namespace pos

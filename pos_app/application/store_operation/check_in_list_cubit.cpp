@@ -49,36 +49,49 @@ CheckInListCubit::CheckInListCubit(Services services, BackgroundCalls storeCalls
       deviceCalls_(std::move(deviceCalls)) {}
 
 void CheckInListCubit::getDataPos() {
-    storeCalls_.run([registers = services_.registers] { return registers->requireCurrent(); },
-                    [this](const PosDto& row) {
-                        CheckInListState next = state();
-                        next.storeId = row.storeIdRM.value_or(-1);
-                        emit(std::move(next));
-                    },
-                    [](std::exception_ptr error) { debugLog()->error("getDataPos: {}", describeFailure(error)); });
+    operations_.enqueue(
+        "getDataPos",
+        [this](const OperationQueue::Handle& op) {
+            storeCalls_.run([registers = services_.registers] { return registers->requireCurrent(); },
+                            op.finish([this](const PosDto& row) {
+                                CheckInListState next = state();
+                                next.storeId = row.storeIdRM.value_or(-1);
+                                emit(std::move(next));
+                            }),
+                            op.failure());
+        },
+        [](std::exception_ptr error) { debugLog()->error("getDataPos: {}", describeFailure(error)); });
 }
 
 int CheckInListCubit::checkPeripheral() {
     const int check = ++started_;
-    debugLog()->debug("----- checkPeripheral {} -----", check);
-    const auto failed = [this, check](std::exception_ptr error) { checkFailed(check, error); };
-    storeCalls_.run(
-        [registers = services_.registers] { return registers->getCurrent(); },
-        [this, check, failed](const std::optional<PosDto>& row) {
-            deviceCalls_.run(
-                [peripherals = services_.peripherals] { return peripherals->detectPeripherals(); },
-                [this, check, failed, row](const std::vector<PeripheralDto>& detected) {
-                    debugLog()->debug("checkPeripheral: {}", detected.size());
-                    if (!row) throw StateError("No element");
-                    storeCalls_.run(
-                        [peripherals = services_.peripherals, detected, posId = row->idRM] {
-                            return Matched{peripherals->match(detected, posId), peripherals->getPeripherals(posId)};
-                        },
-                        [this, check](const Matched& matched) { publish(check, matched); }, failed);
-                },
-                failed);
+    operations_.enqueue(
+        "checkPeripheral",
+        [this, check](const OperationQueue::Handle& op) {
+            // A check that waited behind another while a later one was asked for is not made.
+            if (check != started_) return op.done();
+            debugLog()->debug("----- checkPeripheral {} -----", check);
+            storeCalls_.run(
+                [registers = services_.registers] { return registers->getCurrent(); },
+                op.step([this, op, check](const std::optional<PosDto>& row) {
+                    deviceCalls_.run(
+                        [peripherals = services_.peripherals] { return peripherals->detectPeripherals(); },
+                        op.step([this, op, check, row](const std::vector<PeripheralDto>& detected) {
+                            debugLog()->debug("checkPeripheral: {}", detected.size());
+                            if (!row) throw StateError("No element");
+                            storeCalls_.run(
+                                [peripherals = services_.peripherals, detected, posId = row->idRM] {
+                                    return Matched{peripherals->match(detected, posId),
+                                                   peripherals->getPeripherals(posId)};
+                                },
+                                op.finish([this, check](const Matched& matched) { publish(check, matched); }),
+                                op.failure());
+                        }),
+                        op.failure());
+                }),
+                op.failure());
         },
-        failed);
+        [this, check](std::exception_ptr error) { checkFailed(check, error); });
     return check;
 }
 

@@ -11,6 +11,7 @@
 #include "application/printing/peripheral_service.h"
 #include "application/register/pos_service.h"
 #include "domain/dtos/peripheral_dto.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -73,6 +74,8 @@ private:
     BackgroundCalls storeCalls_;
     BackgroundCalls deviceCalls_;
     int started_ = 0;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

@@ -81,22 +81,22 @@ void ClosingProcessCubit::purchaseReport() {
         failed);
 }
 
-void ClosingProcessCubit::submitStoreClosingProcess(Submitted done) {
+void ClosingProcessCubit::submitStoreClosingProcess() {
     // One press, one closing: the state is taken at the press, before any read.
     if (state().isSubmitLoading) return;
     ClosingProcessState submitting = state();
     submitting.isSubmitLoading = true;
     submitting.submitFailure.clear();
+    submitting.closed = false;
     emit(std::move(submitting));
     if (pendingKey_.empty()) pendingKey_ = newWriteKey();
-    auto finished = std::make_shared<Submitted>(std::move(done));
-    auto answer = [this, finished](bool stored, std::string failure) {
+    auto answer = [this](bool stored, std::string failure) {
         debugLog()->info("closing: {}", stored ? "stored" : "not stored");
         ClosingProcessState next = state();
         next.isSubmitLoading = false;
         next.submitFailure = std::move(failure);
+        next.closed = stored;
         emit(std::move(next));
-        if (*finished) (*finished)(stored);
     };
     operations_.enqueue(
         "submitStoreClosingProcess",

@@ -40,6 +40,8 @@ struct ClosingProcessState {
     std::optional<std::string> nameUser;
     // The catalog message of the last closing that was not stored; empty when none.
     std::string submitFailure;
+    // The last closing was stored: the day is closed.
+    bool closed = false;
 
     // The yen value of row `i`.
     int64_t valueOf(int i) const;
@@ -60,17 +62,16 @@ public:
         std::shared_ptr<PosService> registers;
         std::shared_ptr<UserService> users;
     };
-    using Submitted = std::function<void(bool stored)>;
-
     ClosingProcessCubit(Services services, BackgroundCalls calls);
 
     // Reads the report and the user's name; the page starts it at once.
     void purchaseReport();
-    // Stores the count. `done` gets true only when the closing was stored;
-    // else `submitFailure` says why. A press while a closing runs is ignored
-    // and `done` is not called. A closing whose outcome is unknown is sent
-    // again with its key by the next press, so the day is closed once.
-    void submitStoreClosingProcess(Submitted done);
+    // Stores the count: `isSubmitLoading` from the press to the end, which
+    // sets `closed` only when the closing was stored; else `submitFailure`
+    // says why. A press while a closing runs is ignored. A closing whose
+    // outcome is unknown is sent again with its key by the next press, so the
+    // day is closed once.
+    void submitStoreClosingProcess();
 
     void updateQuantityMoney(int i, int64_t quantity);
     void increaseQuantity(int i);

@@ -27,19 +27,25 @@ DetailDebtorsCubit::DetailDebtorsCubit(std::shared_ptr<CheckOutHistoryService> h
 
 void DetailDebtorsCubit::getHistoryData(const std::string& customerCode) {
     debugLog()->debug("--- getHistoryData {} ---", customerCode);
-    auto held = itemsOf(state());
-    const int offset = static_cast<int>(held.size());
-    emit(DetailLoading{held});
-    calls_.run(
-        [history = history_, customerCode, offset] { return history->getByCustomerCode(customerCode, kLimit, offset); },
-        [this, held](const std::vector<OrderDto>& orders) {
-            auto items = held;
-            for (const auto& order : orders) items.push_back(DetailDebtDetailData{order});
-            emit(DetailLoaded{std::move(items)});
+    // Each read follows the rows the one before it brought, so none is read twice.
+    operations_.enqueue(
+        "getHistoryData",
+        [this, customerCode](const OperationQueue::Handle& op) {
+            auto held = itemsOf(state());
+            const int offset = static_cast<int>(held.size());
+            emit(DetailLoading{held});
+            calls_.run([history = history_, customerCode,
+                        offset] { return history->getByCustomerCode(customerCode, kLimit, offset); },
+                       op.finish([this, held](const std::vector<OrderDto>& orders) {
+                           auto items = held;
+                           for (const auto& order : orders) items.push_back(DetailDebtDetailData{order});
+                           emit(DetailLoaded{std::move(items)});
+                       }),
+                       op.failure());
         },
-        [this, held](std::exception_ptr error) {
+        [this](std::exception_ptr error) {
             debugLog()->error("a debtor's orders could not be read: {}", describeFailure(error));
-            emit(DetailFailed{held, failureMessage(error)});
+            emit(DetailFailed{itemsOf(state()), failureMessage(error)});
         });
 }
 

@@ -10,6 +10,7 @@
 #include "application/sale/check_out_history_service.h"
 #include "domain/core/json.h"
 #include "domain/dtos/order_dto.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
@@ -64,6 +65,8 @@ public:
 private:
     std::shared_ptr<CheckOutHistoryService> history_;
     BackgroundCalls calls_;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 }  // namespace pos

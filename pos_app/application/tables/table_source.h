@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -23,8 +24,19 @@ enum class TableLoadStatus {
     ready,    // loaded, records on display
 };
 
-// How the grid rows last changed: all of them, or rows added at the end.
-enum class GridChange { replaced, appended };
+// How the grid rows last changed: all of them, rows added at the end, or a
+// run of rows (the source's lastSplice) about to be replaced and replaced.
+enum class GridChange { replaced, appended, splicing, spliced };
+
+// A run of rows replaced where it stands: from `first`, `removed` rows give
+// way to `inserted` rows. Either rows come (none removed), go (none inserted)
+// or change one for one (as many of each); every other row is the row it
+// was, those after the run moved with it.
+struct GridSplice {
+    int first = 0;
+    int removed = 0;
+    int inserted = 0;
+};
 
 // A table's data source as its views see it, whatever its records: the grid
 // rows, the load status, the page on display and the handlers the pager and
@@ -41,6 +53,8 @@ public:
 
     // One grid row per record on display, in order.
     const std::vector<GridRow>& rows() const { return rows_; }
+    // The run of rows the last GridChange::splicing and ::spliced are about.
+    const GridSplice& lastSplice() const { return lastSplice_; }
     // Called after the rows change (the grid redraws).
     Subscription listen(std::function<void(const GridChange&)> listener) { return listeners_.add(std::move(listener)); }
 
@@ -91,6 +105,24 @@ protected:
         rows_ = std::move(rows);
         listeners_.notify(change);
     }
+    // Rows [first, first + removed) give way to `inserted`, in place: the
+    // rows that come or go after the ones replaced one for one, then those,
+    // so a view learns of each step with the rows it already knows.
+    void spliceRows(int first, int removed, std::vector<GridRow> inserted) {
+        const int count = static_cast<int>(inserted.size());
+        const int kept = std::min(removed, count);
+        if (removed != count) {
+            announceSplice(GridSplice{first + kept, removed - kept, count - kept}, [&] {
+                const auto at = rows_.begin() + first + kept;
+                rows_.insert(rows_.erase(at, at + (removed - kept)), std::make_move_iterator(inserted.begin() + kept),
+                             std::make_move_iterator(inserted.end()));
+            });
+        }
+        if (kept > 0) {
+            announceSplice(GridSplice{first, kept, kept},
+                           [&] { std::move(inserted.begin(), inserted.begin() + kept, rows_.begin() + first); });
+        }
+    }
     void appendRows(std::vector<GridRow> rows) {
         rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         listeners_.notify(GridChange::appended);
@@ -103,12 +135,21 @@ protected:
     void setLaterLoadFailed(bool value) { publishChange(laterLoadFailed_, value); }
 
 private:
+    template <typename Edit>
+    void announceSplice(GridSplice splice, Edit edit) {
+        lastSplice_ = splice;
+        listeners_.notify(GridChange::splicing);
+        edit();
+        listeners_.notify(GridChange::spliced);
+    }
+
     template <typename T>
     static void publishChange(Latest<T>& subject, const T& value) {
         if (subject.value() != value) subject.add(value);
     }
 
     std::vector<GridRow> rows_;
+    GridSplice lastSplice_;
     Listeners<GridChange> listeners_;
     Latest<TableLoadStatus> status_{TableLoadStatus::idle};
     Latest<int> currentPage_{0};

@@ -1,7 +1,9 @@
 #include "application/sale/cash_method_cubit.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "application/printing/receipt_data_source.h"
 #include "application/sale/check_out_failure_message.h"
 #include "application/sale/process_check_out_cubit.h"
 #include "application/sale/sale_db_fixture.h"
@@ -82,13 +85,19 @@ public:
             CashMethodCubit::Services{r.getShared<LocalPaymentMethodRepository>(),
                                       r.getShared<CouponProcessCheckOutService>(), r.getShared<ConnectionCheck>(),
                                       r.getShared<CheckOutService>(), r.getShared<StoreService>(), printer},
-            BackgroundCalls(worker, loop));
+            BackgroundCalls(worker, loop), BackgroundCalls(network, loop));
         cubit->init();
         settle();
     }
     void openRice() { open(cartOf({row(kRice)})); }
 
-    void settle() { ASSERT_TRUE(loop->settle(*worker)); }
+    // Both workers and the loop are quiet.
+    void settle() {
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(loop->settle(*network));
+            ASSERT_TRUE(loop->settle(*worker));
+        }
+    }
     void type(const std::string& text) { cubit->receivedCashChanged(text); }
     void pay() {
         cubit->processPayByCash(cashier(), member());
@@ -115,6 +124,7 @@ public:
     std::shared_ptr<RecordingReceiptPrinter> printer = std::make_shared<RecordingReceiptPrinter>();
     std::shared_ptr<test::TestLoop> loop = std::make_shared<test::TestLoop>();
     std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
+    std::shared_ptr<NetworkWorker> network = std::make_shared<NetworkWorker>();
     std::unique_ptr<CashMethodCubit> cubit;
 };
 
@@ -306,6 +316,39 @@ TEST_F(CashMethodCubitTest, AReceiptThatDidNotPrintLosesNothing) {
     EXPECT_FALSE(state().isFailure);
 }
 
+// The store server stalls on the coupon issue (until the register's time
+// limit): the database is not held up meanwhile. A read of the receipt's
+// rows, issued while the issue waits, comes back while the sale still waits
+// for the server; once the server answers, the sale ends as ever.
+TEST_F(CashMethodCubitTest, AStalledStoreServerHoldsUpNoDatabaseRead) {
+    auto asked = std::make_shared<std::promise<void>>();
+    auto reached = asked->get_future();
+    server.onIssueRequest([asked](const Json&) { asked->set_value(); });
+    server.answerIssues(test::FakeCouponServer::IssueReply::stalled);
+    openRice();
+    type("11,000");
+    cubit->processPayByCash(cashier(), member());
+    // The sale is stored and the issue handed to the store server.
+    ASSERT_TRUE(loop->settle(*worker));
+    ASSERT_EQ(reached.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the server was not asked";
+    ASSERT_TRUE(state().stored());
+
+    std::optional<std::size_t> rows;
+    BackgroundCalls reads(worker, loop);
+    reads.run([receipts = registry.getShared<ReceiptDataSource>(),
+               uuid = state().order->uuidRM.value_or("")] { return receipts->getListCartItemByOrderId(uuid).size(); },
+              [&rows](std::size_t read) { rows = read; }, [](std::exception_ptr) {});
+    ASSERT_TRUE(loop->runUntil([&rows] { return rows.has_value(); }));
+    EXPECT_EQ(rows, 1u) << "the receipt's rows";
+    EXPECT_TRUE(state().isLoading) << "read while the issue still waits for the server";
+    EXPECT_TRUE(printer->printed.empty());
+
+    server.answerIssues(test::FakeCouponServer::IssueReply::delivered);
+    settle();
+    expectPaidOnce();
+    EXPECT_EQ(server.issues(), 1u);
+}
+
 // Another register whose connection runs through a relay that can cut the
 // sale's COMMIT and keep the database away, with its cashier and activity
 // log, and the checkout's holders over it as the page wires them.
@@ -323,9 +366,9 @@ public:
     void TearDown() override {
         cubit.reset();
         panel.reset();
-        settleAll();
+        settle();
         checkOut.reset();
-        settleAll();
+        settle();
         CashMethodCubitTest::TearDown();
     }
 
@@ -340,12 +383,6 @@ public:
     }
     void back() { relay->refuseConnections(false); }
 
-    void settleAll() {
-        for (int round = 0; round < 3; ++round) {
-            ASSERT_TRUE(loop->settle(*network));
-            ASSERT_TRUE(loop->settle(*worker));
-        }
-    }
     void openCheckOut() {
         checkOut = std::make_unique<CheckOutCubit>(test::checkOutServicesOf(*till, nullptr, till->getShared<Clock>()),
                                                    BackgroundCalls(worker, loop), nullptr);
@@ -353,15 +390,15 @@ public:
             *checkOut, ProcessCheckOutCubit::Services{till->getShared<CouponProcessCheckOutService>()},
             BackgroundCalls(network, loop));
         checkOut->init();
-        settleAll();
+        settle();
     }
     void scan(const std::string& code) {
         checkOut->handleScannedBarcode(code);
-        settleAll();
+        settle();
     }
     void pressCheckOut() {
         panel->validateCoupons();
-        settleAll();
+        settle();
     }
     // The cash dialog the check-out button opens on the paying sale.
     void openCashDialog() {
@@ -373,18 +410,19 @@ public:
                                       till->getShared<CouponProcessCheckOutService>(),
                                       till->getShared<ConnectionCheck>(), till->getShared<CheckOutService>(),
                                       till->getShared<StoreService>(), printer},
-            BackgroundCalls(worker, loop),
+            BackgroundCalls(worker, loop), BackgroundCalls(network, loop),
             CashMethodCubit::CheckOutLink{panel->storedSale(), member(), [this](std::shared_ptr<const OrderDto> order) {
                                               panel->paymentUnsettled(std::move(order));
                                           }});
         cubit->init();
-        settleAll();
+        settle();
     }
-    // The cash dialog closed with `result` (none: Escape).
-    ProcessCheckOutCubit::Next closeCashDialog(std::optional<PaymentMethodAction> result) {
-        const auto next = panel->paymentDialogClosed(result);
+    // The cash dialog closed with `result` (none: Escape): what the panel opens next.
+    ProcessCheckOutKind closeCashDialog(std::optional<PaymentMethodAction> result) {
+        panel->paymentDialogClosed(result);
+        const auto next = panel->state().kind;
         cubit.reset();
-        settleAll();
+        settle();
         return next;
     }
     std::string pageMessage() const { return checkOutFailureMessage(checkOut->state().exception); }
@@ -392,7 +430,6 @@ public:
 
     std::unique_ptr<test::CommitCuttingRelay> relay;
     std::unique_ptr<ServiceRegistry> till;
-    std::shared_ptr<NetworkWorker> network = std::make_shared<NetworkWorker>();
     std::unique_ptr<CheckOutCubit> checkOut;
     std::unique_ptr<ProcessCheckOutCubit> panel;
 };
@@ -451,7 +488,7 @@ TEST_P(UnsettledPaymentTest, TheCartIsNeverPaidAgainBeforeALookUpSettlesIt) {
     EXPECT_TRUE(printer->printed.empty());
     ASSERT_NE(checkOut->state().unsettledSale, nullptr) << "the checkout keeps the order to look up";
 
-    EXPECT_EQ(closeCashDialog(c.closedWith), ProcessCheckOutCubit::Next::none) << "no other way to pay it";
+    EXPECT_EQ(closeCashDialog(c.closedWith), ProcessCheckOutKind::idle) << "no other way to pay it";
     EXPECT_FALSE(checkOut->paymentRunning());
     ASSERT_EQ(checkOut->state().cartItems.size(), 1u) << "the cart stays";
     ASSERT_NE(checkOut->state().unsettledSale, nullptr);
@@ -478,8 +515,7 @@ TEST_P(UnsettledPaymentTest, TheCartIsNeverPaidAgainBeforeALookUpSettlesIt) {
     }
     expectPaidOnce();
     EXPECT_EQ(server.issues(), 1u);
-    EXPECT_EQ(closeCashDialog(cubit->closeWith(PaymentMethodAction::changePaymentMethod)),
-              ProcessCheckOutCubit::Next::none);
+    EXPECT_EQ(closeCashDialog(cubit->closeWith(PaymentMethodAction::changePaymentMethod)), ProcessCheckOutKind::idle);
     EXPECT_TRUE(checkOut->state().cartItems.empty()) << "the next sale starts empty";
     EXPECT_TRUE(checkOut->state().finished);
     EXPECT_EQ(checkOut->state().unsettledSale, nullptr);

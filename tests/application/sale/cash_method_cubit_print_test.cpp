@@ -11,6 +11,7 @@
 #include "application/sale/check_out_failure_message.h"
 #include "application/sale/sale_db_fixture.h"
 #include "platform/cups_print_server.h"
+#include "platform/network_worker.h"
 #include "platform/store_worker.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "support/pdf_tools.h"
@@ -67,7 +68,8 @@ protected:
                                       registry.getShared<CouponProcessCheckOutService>(),
                                       registry.getShared<ConnectionCheck>(), registry.getShared<CheckOutService>(),
                                       registry.getShared<StoreService>(), receipts},
-            BackgroundCalls(worker, std::make_shared<QtDispatcher>(&screen)));
+            BackgroundCalls(worker, std::make_shared<QtDispatcher>(&screen)),
+            BackgroundCalls(network, std::make_shared<QtDispatcher>(&screen)));
         cubit->init();
         waitFor([this] { return cubit->state().paymentMethod != nullptr; });
     }
@@ -91,6 +93,7 @@ protected:
 
     QWidget screen;
     std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
+    std::shared_ptr<NetworkWorker> network = std::make_shared<NetworkWorker>();
     test::PrivatePrintServer printServer;
     test::RawListener printer;
     std::shared_ptr<test::RecordingPrintDialogs> dialogs = std::make_shared<test::RecordingPrintDialogs>();

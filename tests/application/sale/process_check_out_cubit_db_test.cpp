@@ -242,7 +242,8 @@ TEST_F(ProcessCheckOutCubitTest, ValidCouponsOpenThePaymentOnTheFrozenSale) {
 // What the payment dialogs close with decides what opens next and what
 // becomes of the sale.
 TEST_F(ProcessCheckOutCubitTest, PaymentDialogsLeadOnOrEndThePayment) {
-    using Next = ProcessCheckOutCubit::Next;
+    // What opens next, as the panel's state tells it.
+    using Next = ProcessCheckOutKind;
     struct Case {
         const char* what;
         std::vector<std::optional<PaymentMethodAction>> closed;
@@ -250,14 +251,14 @@ TEST_F(ProcessCheckOutCubitTest, PaymentDialogsLeadOnOrEndThePayment) {
         bool paid;
     };
     const Case cases[] = {
-        {"the selection closed without a choice", {std::nullopt}, {Next::none}, false},
+        {"the selection closed without a choice", {std::nullopt}, {Next::idle}, false},
         {"cash, then another method, then closed",
          {PaymentMethodAction::useCash, PaymentMethodAction::changePaymentMethod, std::nullopt},
-         {Next::payByCash, Next::selectPaymentMethod, Next::none},
+         {Next::payByCash, Next::selectPaymentMethod, Next::idle},
          false},
         {"cash paid",
          {PaymentMethodAction::useCash, PaymentMethodAction::useCashOk},
-         {Next::payByCash, Next::none},
+         {Next::payByCash, Next::idle},
          true},
     };
     for (const auto& c : cases) {
@@ -269,7 +270,10 @@ TEST_F(ProcessCheckOutCubitTest, PaymentDialogsLeadOnOrEndThePayment) {
         ASSERT_EQ(kind(), ProcessCheckOutKind::couponsAreValid);
         checkOut->handleScannedBarcode(kRice);  // waits for the payment
         std::vector<Next> opened;
-        for (const auto& result : c.closed) opened.push_back(panel->paymentDialogClosed(result));
+        for (const auto& result : c.closed) {
+            panel->paymentDialogClosed(result);
+            opened.push_back(kind());
+        }
         settle();
         EXPECT_EQ(opened, c.opened);
         EXPECT_FALSE(checkOut->paymentRunning());
@@ -283,7 +287,8 @@ TEST_F(ProcessCheckOutCubitTest, PaymentDialogsLeadOnOrEndThePayment) {
             EXPECT_EQ(cart(), (std::vector<std::string>{"product " + kRice, "product " + kTea}));
             EXPECT_NE(checkOut->state().customer, nullptr);
         }
-        EXPECT_EQ(panel->paymentDialogClosed(PaymentMethodAction::useCashOk), Next::none) << "no payment is held";
+        panel->paymentDialogClosed(PaymentMethodAction::useCashOk);
+        EXPECT_EQ(kind(), Next::idle) << "no payment is held";
     }
 }
 

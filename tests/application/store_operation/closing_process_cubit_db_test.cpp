@@ -9,6 +9,7 @@
 #include "application/auth/auth_db_fixture.h"
 #include "application/store_operation/withdrawal_service.h"
 #include "generated/s.h"
+#include "platform/subscription.h"
 #include "support/commit_cutting_relay.h"
 
 namespace pos {
@@ -16,6 +17,15 @@ namespace {
 
 const std::string kCashSaleA = "a0000000-0000-4000-8000-00000000000a";
 const std::string kCashSaleB = "b0000000-0000-4000-8000-00000000000b";
+
+// Each closing that ends adds whether it was stored to `answers`.
+Subscription endsOf(ClosingProcessCubit& closing, std::vector<bool>& answers) {
+    auto submitting = std::make_shared<bool>(closing.state().isSubmitLoading);
+    return closing.listen([submitting, &answers](const ClosingProcessState& state) {
+        if (*submitting && !state.isSubmitLoading) answers.push_back(state.closed);
+        *submitting = state.isSubmitLoading;
+    });
+}
 
 // A register's day as the services store it: an opening with a float of
 // 10,000, two cash sales of 1,500 and 2,200 and a withdrawal of 3,000, so
@@ -64,8 +74,8 @@ protected:
     }
     std::vector<bool> submit(int presses = 1) {
         std::vector<bool> answers;
-        for (int i = 0; i < presses; ++i)
-            cubit->submitStoreClosingProcess([&](bool stored) { answers.push_back(stored); });
+        const Subscription heard = endsOf(*cubit, answers);
+        for (int i = 0; i < presses; ++i) cubit->submitStoreClosingProcess();
         EXPECT_TRUE(cubit->state().isSubmitLoading) << "taken at the press";
         settle();
         EXPECT_FALSE(cubit->state().isSubmitLoading);
@@ -168,7 +178,8 @@ protected:
 
     std::vector<bool> submit() {
         std::vector<bool> answers;
-        cubit->submitStoreClosingProcess([&](bool stored) { answers.push_back(stored); });
+        const Subscription heard = endsOf(*cubit, answers);
+        cubit->submitStoreClosingProcess();
         settle();
         return answers;
     }

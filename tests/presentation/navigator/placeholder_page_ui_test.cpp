@@ -31,7 +31,7 @@ protected:
         ShellScreens shown = withShellPages(ShellScreens::placeholders(), scope);
         // The sections' first pages have their screens now; stand-ins keep
         // their places so both sections still start on a placeholder here.
-        const auto standIn = [auth = scope.auth](const char* route) {
+        const auto standIn = [auth = scope.session.auth](const char* route) {
             return [auth, route]() -> QWidget* {
                 auto* page = new PlaceholderPage(QString::fromLatin1(route));
                 page->offerWaysOut([auth] { auth->logout(); });
@@ -85,8 +85,8 @@ TEST_F(PlaceholderPageTest, LeadsBackToTheMainMenuOrLogsOut) {
         {"enter money from the menu, main menu", Nav::authorized,
          [this](Navigator& navigator) {
              navigator.pushReplacement(routes::mainMenuPage);
-             AppScope withoutLookups = scope;
-             withoutLookups.enterMoneyCustomers = nullptr;
+             FeatureScopes withoutLookups = scope;
+             withoutLookups.storeDay.enterMoneyCustomers = nullptr;
              navigator.pushPage(withShellPages(ShellScreens::placeholders(), withoutLookups).withdrawal.enterMoney());
          },
          false, Nav::authorized, routes::mainMenuPage},

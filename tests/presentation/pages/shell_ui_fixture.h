@@ -24,7 +24,9 @@
 #include "platform/service_registry.h"
 #include "platform/sleeper.h"
 #include "platform/store_worker.h"
-#include "presentation/pages/app/app_scope.h"
+#include "shell/feature_scopes.h"
+#include "startup/program.h"
+#include "startup/sale_service_registration.h"
 #include "support/fake_print_server.h"
 #include "support/held_usb_devices.h"
 #include "utils/qt_dispatcher.h"
@@ -54,32 +56,33 @@ protected:
         AppTheme::apply(*qApp);
         S::load(Locale{"ja", std::nullopt, std::nullopt});
         ImeModeSwitchPlatform::setInstance(ime);
+        // What start-up registers for the screens, over the test's database,
+        // its machine and its workers; each page's scope is built from it as
+        // the program builds it.
         appNavigation = std::make_shared<AuthNavigationCubit>(registry.getShared<PosService>(), local, qtCalls());
-        scope.navigation = appNavigation;
-        scope.authServices = AuthCubit::Services{
-            authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local, loginTokens,
-            heldCarts};
-        scope.auth = std::make_shared<AuthCubit>(appNavigation, scope.authServices, qtCalls());
-        scope.connection = std::make_shared<ConnectionCubit>(std::make_shared<ConnectionService>(monitor));
-        scope.appBarServices = AppBarOpeningProcessCubit::Services{
-            registry.getShared<PosService>(), registry.getShared<StoreService>(), registry.getShared<UserService>()};
-        scope.withdrawalServices = MoneyWithdrawalCubit::Services{
-            registry.getShared<PosService>(),
-            std::make_shared<WithdrawalService>(std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
-                                                std::make_shared<PostgresTransactionRunner>(registry),
-                                                registry.getShared<Clock>()),
-            registry.getShared<UserService>(), registry.getShared<ActivityLogsService>()};
-        scope.closingServices =
-            ClosingProcessCubit::Services{registry.getShared<ActivityLogsService>(), registry.getShared<PosService>(),
-                                          registry.getShared<UserService>()};
-        scope.enterMoneyCustomers = registry.getShared<EnterMoneyCustomerService>();
-        scope.checkOutHistory = std::make_shared<CheckOutHistoryService>(
-            std::make_shared<LocalOrderRepositoryImpl>(ConnectionSource(registry)), registry.getShared<Clock>());
-        scope.worker = worker;
-        scope.peripherals = std::make_shared<PeripheralService>(
+        registry.registerInstance(appNavigation);
+        registry.registerInstance(authService);
+        registry.registerInstance(local);
+        registry.registerInstance(loginTokens);
+        registry.registerInstance(heldCarts);
+        registry.registerInstance(std::make_shared<AuthCubit>(
+            appNavigation,
+            AuthCubit::Services{authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local,
+                                loginTokens, heldCarts},
+            qtCalls()));
+        registry.registerInstance<StateHolder<ConnectionState>>(
+            std::make_shared<ConnectionCubit>(std::make_shared<ConnectionService>(monitor)));
+        registry.registerInstance(std::make_shared<WithdrawalService>(
+            std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
+            std::make_shared<PostgresTransactionRunner>(registry), registry.getShared<Clock>()));
+        bindRepository<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
+        SaleServiceRegistration::initialize(registry);
+        registry.registerInstance(worker);
+        registry.registerInstance(std::make_shared<PeripheralService>(
             std::make_shared<LocalPeripheralRepositoryImpl>(ConnectionSource(registry)), printServer, usb,
-            std::make_shared<RecordingSleeper>());
-        scope.deviceWorker = deviceWorker;
+            std::make_shared<RecordingSleeper>()));
+        registry.registerInstance(deviceWorker, Program::kPrintWorker);
+        buildScopes();
         appNavigationListener = appNavigation->listen([this](AuthNavigationState s) { navigationSeen.push_back(s); });
     }
 
@@ -91,6 +94,19 @@ protected:
         settleUi();
         ImeModeSwitchPlatform::setInstance(nullptr);
         AuthDbTest::TearDown();
+    }
+
+    // The screens' scopes anew, after a test has registered services of its own.
+    void buildScopes() {
+        scope.session = sessionScope(registry);
+        scope.storeDay = storeDayScope(registry);
+        scope.settings = settingsScope(registry);
+    }
+
+    // A login holder of its own for the window, as a new start of the program makes.
+    void renewAuth() {
+        scope.session.auth = scope.storeDay.auth =
+            std::make_shared<AuthCubit>(appNavigation, scope.session.authServices, qtCalls());
     }
 
     BackgroundCalls qtCalls() { return BackgroundCalls(worker, std::make_shared<QtDispatcher>(qApp)); }
@@ -143,7 +159,7 @@ protected:
     std::shared_ptr<RecordingImeSwitch> ime = std::make_shared<RecordingImeSwitch>();
     std::shared_ptr<SwitchableMonitor> monitor = std::make_shared<SwitchableMonitor>();
     std::shared_ptr<AuthNavigationCubit> appNavigation;
-    AppScope scope;
+    FeatureScopes scope;  // the checkout's is built by the checkout's tests
     Subscription appNavigationListener;
     Stage stage{QSize(1624, 824)};
     // The machine's devices: no printer, USB devices as the test says.

@@ -22,9 +22,9 @@ namespace pos {
 namespace {
 
 // A route whose screen is not built yet leads back to the main menu and out.
-ShellScreens::Page withWaysOut(ShellScreens::Page page, const AppScope& scope) {
-    if (!page || !scope.auth) return page;
-    return [page = std::move(page), auth = scope.auth] {
+ShellScreens::Page withWaysOut(ShellScreens::Page page, const SessionScope& session) {
+    if (!page || !session.auth) return page;
+    return [page = std::move(page), auth = session.auth] {
         QWidget* made = page();
         if (auto* placeholder = qobject_cast<PlaceholderPage*>(made)) {
             placeholder->offerWaysOut([auth] { auth->logout(); });
@@ -35,49 +35,53 @@ ShellScreens::Page withWaysOut(ShellScreens::Page page, const AppScope& scope) {
 
 }  // namespace
 
-ShellScreens withShellPages(ShellScreens screens, const AppScope& scope) {
+ShellScreens withShellPages(ShellScreens screens, const FeatureScopes& scopes) {
+    const SessionScope& session = scopes.session;
+    const StoreDayScope& day = scopes.storeDay;
+    const SettingsScope& settings = scopes.settings;
+    const CheckOutScope& checkOut = scopes.checkOut;
     // Built where the scope carries what they need; a bare scope keeps the placeholders.
-    if (scope.auth && scope.navigation && scope.worker) {
-        screens.openingProcessStore = [scope] { return new OpeningProcessStorePage(scope); };
+    if (day.auth && day.navigation && day.worker) {
+        screens.openingProcessStore = [day] { return new OpeningProcessStorePage(day); };
     }
-    if (scope.worker && scope.peripherals && scope.deviceWorker) {
-        screens.checkInList = [scope] { return new CheckInListPage(scope); };
+    if (day.worker && day.peripherals && day.deviceWorker) {
+        screens.checkInList = [day] { return new CheckInListPage(day); };
     }
-    if (scope.worker && scope.checkOutServices.checkOut) {
-        screens.checkout = [scope] { return new CheckOutPage(scope, AppBarSources::app().clock); };
+    if (checkOut.worker && checkOut.checkOutServices.checkOut) {
+        screens.checkout = [checkOut] { return new CheckOutPage(checkOut, AppBarSources::app().clock); };
     }
-    if (scope.worker && scope.peripherals && scope.deviceWorker && scope.setup) {
-        screens.checkPeripherals = [scope] { return new CheckPeripheralsPage(scope); };
-        if (scope.stores && scope.navigation) {
-            screens.configStoreInfo = [scope] { return new ConfigStoreInfoPage(scope); };
+    if (settings.worker && settings.peripherals && settings.deviceWorker && settings.setup) {
+        screens.checkPeripherals = [settings] { return new CheckPeripheralsPage(settings); };
+        if (settings.stores && settings.navigation) {
+            screens.configStoreInfo = [settings] { return new ConfigStoreInfoPage(settings); };
         }
     }
-    if (scope.closedStoreProcess && scope.demo.registers) {
-        screens.closedStore = [scope] { return new ClosedStoreProcessPage(scope); };
+    if (day.closedStoreProcess && day.demo.registers) {
+        screens.closedStore = [day] { return new ClosedStoreProcessPage(day); };
     }
-    if (scope.demo.reports && scope.demo.employees) {
-        screens.sellingReport = [scope] {
-            return new SellingReportPage(SaleReportSources{scope.demo.reports, scope.demo.employees});
+    if (day.demo.reports && day.demo.employees) {
+        screens.sellingReport = [day] {
+            return new SellingReportPage(SaleReportSources{day.demo.reports, day.demo.employees});
         };
     }
     for (ShellScreens::Page ShellScreens::*page :
          {&ShellScreens::openingProcessStore, &ShellScreens::checkInList, &ShellScreens::checkPeripherals,
           &ShellScreens::closingProcess, &ShellScreens::checkout, &ShellScreens::openingProcess,
           &ShellScreens::closedStore, &ShellScreens::sellingReport}) {
-        screens.*page = withWaysOut(std::move(screens.*page), scope);
+        screens.*page = withWaysOut(std::move(screens.*page), session);
     }
-    if (scope.worker && scope.enterMoneyCustomers && scope.checkOutHistory) {
-        screens.withdrawal.enterMoney = [scope] { return new EnterMoneyPage(scope); };
+    if (day.worker && day.enterMoneyCustomers && day.checkOutHistory) {
+        screens.withdrawal.enterMoney = [day] { return new EnterMoneyPage(day); };
     }
-    screens.withdrawal.enterMoney = withWaysOut(std::move(screens.withdrawal.enterMoney), scope);
-    screens.withdrawal.withdrawal = [scope] { return new WithdrawalPage(scope); };
+    screens.withdrawal.enterMoney = withWaysOut(std::move(screens.withdrawal.enterMoney), session);
+    screens.withdrawal.withdrawal = [day] { return new WithdrawalPage(day); };
 
     const ShellScreens::Withdrawal withdrawal = screens.withdrawal;
-    screens.mainMenuUnAuth = [scope, withdrawal] { return new MainMenuUnAuthPage(scope, withdrawal); };
-    screens.mainMenu = [scope, withdrawal] { return new MainMenuPage(scope, withdrawal); };
-    screens.login = [scope](int optionNumber) { return new LoginPage(scope, optionNumber); };
-    screens.home = [scope] { return new HomePage(scope); };
-    screens.closingProcess = [scope] { return new ClosingProcessPage(scope, AppBarSources::app().clock); };
+    screens.mainMenuUnAuth = [session, withdrawal] { return new MainMenuUnAuthPage(session, withdrawal); };
+    screens.mainMenu = [session, withdrawal] { return new MainMenuPage(session, withdrawal); };
+    screens.login = [session](int optionNumber) { return new LoginPage(session, optionNumber); };
+    screens.home = [session] { return new HomePage(session); };
+    screens.closingProcess = [day] { return new ClosingProcessPage(day, AppBarSources::app().clock); };
     screens.roleScanner = [] { return new RoleScanner; };
     screens.storeInformation = [] { return new StoreInformation; };
     return screens;

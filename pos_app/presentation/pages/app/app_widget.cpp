@@ -34,7 +34,7 @@ AppWidget::AppWidget(Params params, QWidget* parent) : QWidget(parent), params_(
 
     SplashPage::Params splash;
     splash.startup = params_.startup;
-    splash.scope = [this]() -> const AppScope& { return ensureScope(); };
+    splash.scope = [this]() -> const SessionScope& { return ensureScope().session; };
     splash.startupFailed = params_.startupFailed;
     splash.started = [this] { showNavigation(); };
     splash_ = new SplashPage(std::move(splash));
@@ -43,30 +43,30 @@ AppWidget::AppWidget(Params params, QWidget* parent) : QWidget(parent), params_(
 
 AppWidget::~AppWidget() { connection_.cancel(); }
 
-const AppScope& AppWidget::ensureScope() {
+const FeatureScopes& AppWidget::ensureScope() {
     if (scope_) return *scope_;
     scope_ = params_.makeScope();
-    const AppScope& scope = *scope_;
-    if (scope.connection) {
-        connection_ = scope.connection->listen([this](const ConnectionState& state) { connectionChanged(state); });
-        online_ = scope.connection->state().isOnline();
+    const SessionScope& session = scope_->session;
+    if (session.connection) {
+        connection_ = session.connection->listen([this](const ConnectionState& state) { connectionChanged(state); });
+        online_ = session.connection->state().isOnline();
     }
-    return scope;
+    return *scope_;
 }
 
 void AppWidget::showNavigation() {
     if (switch_) return;
-    const AppScope& scope = ensureScope();
-    auto screens = params_.makeScreens ? params_.makeScreens(scope) : ShellScreens::placeholders();
+    const FeatureScopes& scopes = ensureScope();
+    auto screens = params_.makeScreens ? params_.makeScreens(scopes) : ShellScreens::placeholders();
     // Should the window ever load its configuration again, the splash page runs only the login's step.
     QPointer<AppWidget> self(this);
     screens.splash = [self] {
         SplashPage::Params again;
-        again.scope = [self]() -> const AppScope& { return *self->scope_; };
+        again.scope = [self]() -> const SessionScope& { return self->scope_->session; };
         return new SplashPage(std::move(again));
     };
     screens_ = std::make_shared<const ShellScreens>(std::move(screens));
-    switch_ = new NavigationSwitch(scope.navigation, screens_);
+    switch_ = new NavigationSwitch(scopes.session.navigation, screens_);
     content_->addWidget(switch_);
     if (splash_) {
         content_->removeWidget(splash_);

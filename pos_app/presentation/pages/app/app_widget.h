@@ -11,8 +11,8 @@
 
 #include "platform/subscription.h"
 #include "presentation/navigator/shell_screens.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/app/app_startup.h"
+#include "presentation/pages/app/feature_scopes.h"
 #include "presentation/pages/splash/splash_page.h"
 
 class QVBoxLayout;
@@ -31,10 +31,10 @@ class AppWidget : public QWidget {
 public:
     struct Params {
         std::shared_ptr<AppStartup> startup;
-        // The app-wide holders, looked up once start-up has run.
-        std::function<AppScope()> makeScope;
-        // The screens the window shows, given the holders.
-        std::function<ShellScreens(const AppScope&)> makeScreens;
+        // Every feature's scope, built once start-up has run.
+        std::function<FeatureScopes()> makeScope;
+        // The screens the window shows, given the scopes.
+        std::function<ShellScreens(const FeatureScopes&)> makeScreens;
         // What ended start-up; the program reports it and ends.
         std::function<void(const std::string&)> startupFailed;
     };
@@ -42,8 +42,8 @@ public:
     explicit AppWidget(Params params, QWidget* parent = nullptr);
     ~AppWidget() override;
 
-    // The holders; none before start-up has run.
-    const std::optional<AppScope>& scope() const { return scope_; }
+    // The scopes; none before start-up has run.
+    const std::optional<FeatureScopes>& scope() const { return scope_; }
     // The splash page while it is shown; null afterwards.
     SplashPage* splash() const { return splash_; }
     // The switch by navigation state, once the splash page is done; null before.
@@ -59,14 +59,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    const AppScope& ensureScope();
+    const FeatureScopes& ensureScope();
     void showNavigation();
     void connectionChanged(const ConnectionState& state);
     void showNotice(const QString& text, QRgb color);
     void placeNotice();
 
     Params params_;
-    std::optional<AppScope> scope_;
+    std::optional<FeatureScopes> scope_;
     std::shared_ptr<const ShellScreens> screens_;
     QVBoxLayout* content_;
     OverlaySupportWrapper* overlays_;

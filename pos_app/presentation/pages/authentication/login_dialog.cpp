@@ -15,7 +15,7 @@ constexpr int kInsetY = 24;
 
 }  // namespace
 
-LoginDialog::LoginDialog(QWidget* context, const AppScope& scope, LoginPurpose purpose)
+LoginDialog::LoginDialog(QWidget* context, const SessionScope& scope, LoginPurpose purpose)
     : ModalDialog(context), purpose_(purpose), auth_(scope.newAuthCubit(this)) {
     debugLog()->debug("login dialog for the {}", describe(purpose_));
     body_ = new LoginBarcode(*auth_, purpose_, [this] { finish(std::nullopt); });
@@ -35,7 +35,7 @@ LoginDialog::~LoginDialog() {
     delete body_;
 }
 
-LoginDialog* LoginDialog::open(QWidget* context, const AppScope& scope, LoginPurpose purpose,
+LoginDialog* LoginDialog::open(QWidget* context, const SessionScope& scope, LoginPurpose purpose,
                                std::function<void(bool)> done) {
     auto* dialog = new LoginDialog(context, scope, purpose);
     debugLog()->info("login dialog: open for the {}", describe(purpose));

@@ -6,7 +6,7 @@
 #include "application/auth/login_purpose.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
 #include "platform/subscription.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/app/session_scope.h"
 #include "presentation/pages/authentication/login_barcode.h"
 
 namespace pos {
@@ -20,12 +20,12 @@ public:
     static constexpr int contentWidth = 1100;
     static constexpr int contentHeight = 900;
 
-    LoginDialog(QWidget* context, const AppScope& scope, LoginPurpose purpose);
+    LoginDialog(QWidget* context, const SessionScope& scope, LoginPurpose purpose);
     ~LoginDialog() override;
 
     // Opens the dialog over the window of `context`; `done(true)` after a
     // login, `done(false)` otherwise.
-    static LoginDialog* open(QWidget* context, const AppScope& scope, LoginPurpose purpose,
+    static LoginDialog* open(QWidget* context, const SessionScope& scope, LoginPurpose purpose,
                              std::function<void(bool loggedIn)> done);
 
     LoginPurpose purpose() const { return purpose_; }

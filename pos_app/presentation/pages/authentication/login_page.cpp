@@ -62,7 +62,7 @@ void navigateToNextLoginPageOnArgument(QWidget* context, int optionNumber) {
     }
 }
 
-LoginPage::LoginPage(const AppScope& scope, int optionNumber, QWidget* parent)
+LoginPage::LoginPage(const SessionScope& scope, int optionNumber, QWidget* parent)
     : QWidget(parent), optionNumber_(optionNumber), auth_(scope.newAuthCubit(this)) {
     setAutoFillBackground(true);
     auto* button = new QPushButton(QString::fromStdString(S::current().sign_in()));
@@ -83,7 +83,7 @@ LoginPage::LoginPage(const AppScope& scope, int optionNumber, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope, nullptr, false));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, false));
     layout->addWidget(body, 1);
 
     subscription_ = auth_->listen([this](const AuthState& state) {

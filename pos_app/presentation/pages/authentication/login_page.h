@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "platform/subscription.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/app/session_scope.h"
 
 class QAbstractButton;
 
@@ -22,7 +22,7 @@ void navigateToNextLoginPageOnArgument(QWidget* context, int optionNumber);
 class LoginPage : public QWidget {
     Q_OBJECT
 public:
-    LoginPage(const AppScope& scope, int optionNumber, QWidget* parent = nullptr);
+    LoginPage(const SessionScope& scope, int optionNumber, QWidget* parent = nullptr);
     ~LoginPage() override;
 
     int optionNumber() const { return optionNumber_; }

@@ -19,9 +19,9 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/close/closing_summary_tables.h"
 #include "presentation/pages/close/money_table.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/text_style.h"
@@ -50,7 +50,7 @@ QLabel* blackLabel(int size) {
 
 }  // namespace
 
-ClosingProcessPage::ClosingProcessPage(const AppScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
+ClosingProcessPage::ClosingProcessPage(const StoreDayScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
     : QWidget(parent),
       auth_(scope.auth),
       clock_(std::move(clock)),
@@ -239,6 +239,10 @@ void ClosingProcessPage::render(const ClosingProcessState& state) {
     // One notice per failed reading of the report; its text stays in the log.
     if (state.error && !shownError_) notify(S::current().err_com_007());
     shownError_ = state.error;
+    // One answer per closing that ended.
+    const bool submitted = submitting_ && !state.isSubmitLoading;
+    submitting_ = state.isSubmitLoading;
+    if (submitted) closingEnded(state);
 }
 
 void ClosingProcessPage::confirm() {
@@ -260,18 +264,15 @@ void ClosingProcessPage::confirm() {
     dialog->openWith();
 }
 
-void ClosingProcessPage::submit() {
-    QPointer<ClosingProcessPage> page = this;
-    cubit_->submitStoreClosingProcess([page](bool stored) {
-        if (!page) return;
-        if (!stored) {
-            const std::string& failure = page->cubit_->state().submitFailure;
-            page->notify(failure.empty() ? S::current().err_com_007() : failure);
-            return;
-        }
-        page->notify(S::current().success_process());
-        if (page->auth_) page->auth_->logout();
-    });
+void ClosingProcessPage::submit() { cubit_->submitStoreClosingProcess(); }
+
+void ClosingProcessPage::closingEnded(const ClosingProcessState& state) {
+    if (!state.closed) {
+        notify(state.submitFailure.empty() ? S::current().err_com_007() : state.submitFailure);
+        return;
+    }
+    notify(S::current().success_process());
+    if (auth_) auth_->logout();
 }
 
 void ClosingProcessPage::notify(const std::string& message) {

@@ -24,7 +24,7 @@ class NumericKeyBoard;
 class PaymentMethodTable;
 class RevenueTable;
 class TextEditingController;
-struct AppScope;
+struct StoreDayScope;
 
 // The closing of the register's day: the summary of the sales since the
 // opening on the left, the cash count by denomination and its keypad on the
@@ -33,7 +33,7 @@ struct AppScope;
 class ClosingProcessPage : public QWidget {
     Q_OBJECT
 public:
-    ClosingProcessPage(const AppScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent = nullptr);
+    ClosingProcessPage(const StoreDayScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent = nullptr);
     ~ClosingProcessPage() override;
 
     ClosingProcessCubit& cubit() { return *cubit_; }
@@ -63,6 +63,8 @@ private:
     void fit(int height);
     void render(const ClosingProcessState& state);
     void submit();
+    // A closing ended: stored (the day is closed, the cashier logs out) or not, and why.
+    void closingEnded(const ClosingProcessState& state);
     void notify(const std::string& message);
     void tick();
 
@@ -86,6 +88,7 @@ private:
     QWidget* loading_;
     QTimer ticker_;
     std::optional<std::string> shownError_;
+    bool submitting_ = false;
     Subscription subscription_;
 };
 

@@ -10,9 +10,9 @@
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/dialog_header_widget.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/closed_store/closed_store_tables.h"
 #include "presentation/pages/closed_store/revenue_charts.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 
 namespace pos {
 namespace {
@@ -107,7 +107,7 @@ RevenueWidget::RevenueWidget(const QString& value, QWidget* parent) : QWidget(pa
     layout->addWidget(shown, 1);
 }
 
-EventList::EventList(const AppScope& scope, QWidget* parent) : QWidget(parent), tabs_(new QTabWidget) {
+EventList::EventList(const StoreDayScope& scope, QWidget* parent) : QWidget(parent), tabs_(new QTabWidget) {
     setObjectName(QStringLiteral("EventList"));
     const S& s = S::current();
     tabs_->addTab(withMargins(new EventTable(scope), 100, 50, 100, 50), text(s.closed_store_process_tomorrow_event()));
@@ -120,7 +120,7 @@ EventList::EventList(const AppScope& scope, QWidget* parent) : QWidget(parent), 
     layout->addWidget(tabs_);
 }
 
-UnpaidBillList::UnpaidBillList(const AppScope& scope, QWidget* parent) : QWidget(parent) {
+UnpaidBillList::UnpaidBillList(const StoreDayScope& scope, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("UnpaidBillList"));
     auto* revenue = new RevenueWidget(QString::number(kShownRevenue));
     revenue->setFixedSize(300, 50);
@@ -130,9 +130,9 @@ UnpaidBillList::UnpaidBillList(const AppScope& scope, QWidget* parent) : QWidget
     layout->addWidget(withMargins(new UnpaidBillTable(scope), 100, 50, 100, 50), 1);
 }
 
-ClosedStoreProcessPage::ClosedStoreProcessPage(const AppScope& scope, QWidget* parent)
+ClosedStoreProcessPage::ClosedStoreProcessPage(const StoreDayScope& scope, QWidget* parent)
     : QWidget(parent),
-      scope_(std::make_shared<const AppScope>(scope)),
+      scope_(std::make_shared<const StoreDayScope>(scope)),
       dailyCubit_(std::make_unique<DailyRevenueCubit>(scope.closedStoreProcess)),
       weekCubit_(std::make_unique<WeekRevenueCubit>()) {
     setObjectName(QStringLiteral("ClosedStoreProcessPage"));

@@ -12,7 +12,7 @@ class QTabWidget;
 
 namespace pos {
 
-struct AppScope;
+struct StoreDayScope;
 class CustomButton;
 class DailyRevenueChart;
 class WeekRevenueChart;
@@ -44,7 +44,7 @@ public:
 class EventList : public QWidget {
     Q_OBJECT
 public:
-    explicit EventList(const AppScope& scope, QWidget* parent = nullptr);
+    explicit EventList(const StoreDayScope& scope, QWidget* parent = nullptr);
     QTabWidget* tabs() const { return tabs_; }
 
 private:
@@ -56,7 +56,7 @@ class UnpaidBillList : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kShownRevenue = 1009900;
-    explicit UnpaidBillList(const AppScope& scope, QWidget* parent = nullptr);
+    explicit UnpaidBillList(const StoreDayScope& scope, QWidget* parent = nullptr);
 };
 
 // The closed-store dashboard on demonstration data: the option row, the week
@@ -64,7 +64,7 @@ public:
 class ClosedStoreProcessPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ClosedStoreProcessPage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit ClosedStoreProcessPage(const StoreDayScope& scope, QWidget* parent = nullptr);
     ~ClosedStoreProcessPage() override;
 
     // The option row, left to right: Overview, Unpaid, Changed Price Members
@@ -79,7 +79,7 @@ public:
 private:
     void openDialog(const QString& title, QWidget* content, QWidget* actions);
 
-    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<const StoreDayScope> scope_;
     std::unique_ptr<DailyRevenueCubit> dailyCubit_;
     std::unique_ptr<WeekRevenueCubit> weekCubit_;
     QList<CustomButton*> options_;

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -74,7 +74,7 @@ const ColumnEntries& ClosedStoreProcessTable::columns() {
     return entries;
 }
 
-ClosedStoreProcessTable::ClosedStoreProcessTable(const AppScope& scope, QWidget* parent)
+ClosedStoreProcessTable::ClosedStoreProcessTable(const StoreDayScope& scope, QWidget* parent)
     : DemoTable("ClosedStoreProcessTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<PosInfoDto, PosInfoQuery>>(scope.demo.registers), "",
                 parent) {}
@@ -91,7 +91,7 @@ const ColumnEntries& ChangedPriceSetByMembersTable::columns() {
     return entries;
 }
 
-ChangedPriceSetByMembersTable::ChangedPriceSetByMembersTable(const AppScope& scope, QWidget* parent)
+ChangedPriceSetByMembersTable::ChangedPriceSetByMembersTable(const StoreDayScope& scope, QWidget* parent)
     : DemoTable("ChangedPriceSetByMembersTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<ChangedPriceSetByMemberDto, ChangedPriceSetByMemberQuery>>(
                     scope.demo.changedPrices),
@@ -111,7 +111,7 @@ const ColumnEntries& ContractPriceSetByMembersTable::columns() {
     return entries;
 }
 
-ContractPriceSetByMembersTable::ContractPriceSetByMembersTable(const AppScope& scope, QWidget* parent)
+ContractPriceSetByMembersTable::ContractPriceSetByMembersTable(const StoreDayScope& scope, QWidget* parent)
     : DemoTable("ContractPriceSetByMembersTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<ContractPriceSetByMemberDto, ContractPriceSetByMemberQuery>>(
                     scope.demo.contractPrices),
@@ -125,7 +125,7 @@ const ColumnEntries& EventTable::columns() {
     return entries;
 }
 
-EventTable::EventTable(const AppScope& scope, QWidget* parent)
+EventTable::EventTable(const StoreDayScope& scope, QWidget* parent)
     : DemoTable("EventTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<EventDto, EventQuery>>(scope.demo.events), "No", parent) {}
 
@@ -140,7 +140,7 @@ const ColumnEntries& UnpaidBillTable::columns() {
     return entries;
 }
 
-UnpaidBillTable::UnpaidBillTable(const AppScope& scope, QWidget* parent)
+UnpaidBillTable::UnpaidBillTable(const StoreDayScope& scope, QWidget* parent)
     : DemoTable("UnpaidBillTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<UnpaidBillDto, UnpaidBillQuery>>(scope.demo.unpaidBills),
                 "No", parent) {}

@@ -20,7 +20,7 @@
 
 namespace pos {
 
-struct AppScope;
+struct StoreDayScope;
 class BaseDataTable;
 
 // Every row of a demonstration repository at once, without paging or counting.
@@ -102,7 +102,7 @@ private:
 class ClosedStoreProcessTable : public DemoTable {
     Q_OBJECT
 public:
-    explicit ClosedStoreProcessTable(const AppScope& scope, QWidget* parent = nullptr);
+    explicit ClosedStoreProcessTable(const StoreDayScope& scope, QWidget* parent = nullptr);
     static const ColumnEntries& columns();
 };
 
@@ -110,7 +110,7 @@ public:
 class ChangedPriceSetByMembersTable : public DemoTable {
     Q_OBJECT
 public:
-    explicit ChangedPriceSetByMembersTable(const AppScope& scope, QWidget* parent = nullptr);
+    explicit ChangedPriceSetByMembersTable(const StoreDayScope& scope, QWidget* parent = nullptr);
     static const ColumnEntries& columns();
 };
 
@@ -118,7 +118,7 @@ public:
 class ContractPriceSetByMembersTable : public DemoTable {
     Q_OBJECT
 public:
-    explicit ContractPriceSetByMembersTable(const AppScope& scope, QWidget* parent = nullptr);
+    explicit ContractPriceSetByMembersTable(const StoreDayScope& scope, QWidget* parent = nullptr);
     static const ColumnEntries& columns();
 };
 
@@ -126,7 +126,7 @@ public:
 class EventTable : public DemoTable {
     Q_OBJECT
 public:
-    explicit EventTable(const AppScope& scope, QWidget* parent = nullptr);
+    explicit EventTable(const StoreDayScope& scope, QWidget* parent = nullptr);
     static const ColumnEntries& columns();
 };
 
@@ -134,7 +134,7 @@ public:
 class UnpaidBillTable : public DemoTable {
     Q_OBJECT
 public:
-    explicit UnpaidBillTable(const AppScope& scope, QWidget* parent = nullptr);
+    explicit UnpaidBillTable(const StoreDayScope& scope, QWidget* parent = nullptr);
     static const ColumnEntries& columns();
 };
 

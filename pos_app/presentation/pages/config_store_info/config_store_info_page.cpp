@@ -16,8 +16,8 @@
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/config_store_info/list_devices.h"
+#include "presentation/pages/settings/settings_scope.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -27,7 +27,7 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
-StorePages storePagesOf(const AppScope& scope) {
+StorePages storePagesOf(const SettingsScope& scope) {
     return [stores = scope.stores](const std::string& term, int page) { return stores->getPage(term, page); };
 }
 
@@ -47,10 +47,10 @@ void GroupButton::render(const ConfigStoreInfoState& state) {
     showConfirm(enabled, enabled ? QColor(Qt::white) : QColor(Qt::black));
 }
 
-ConfigStoreInfoPage::ConfigStoreInfoPage(const AppScope& scope, QWidget* parent)
+ConfigStoreInfoPage::ConfigStoreInfoPage(const SettingsScope& scope, QWidget* parent)
     : ConfigStoreInfoPage(scope, storePagesOf(scope), parent) {}
 
-ConfigStoreInfoPage::ConfigStoreInfoPage(const AppScope& scope, StorePages pages, QWidget* parent)
+ConfigStoreInfoPage::ConfigStoreInfoPage(const SettingsScope& scope, StorePages pages, QWidget* parent)
     : QWidget(parent), navigation_(scope.navigation) {
     cubit_ = std::make_unique<ConfigStoreInfoCubit>(
         ConfigStoreInfoCubit::Services{scope.appBarServices.registers, scope.setup}, scope.callsFor(this));

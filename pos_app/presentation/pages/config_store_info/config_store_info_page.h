@@ -16,7 +16,7 @@ namespace pos {
 
 class CustomButton;
 class SetupListDevices;
-struct AppScope;
+struct SettingsScope;
 
 // The setup page's buttons: "Re-Scan" and "Confirmation", 64 pixels apart.
 class GroupButton : public ReScanConfirmButtons {
@@ -38,9 +38,9 @@ public:
     // Waited for after a save before the login menu shows.
     static constexpr int kAfterSaveMs = 200;
 
-    explicit ConfigStoreInfoPage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit ConfigStoreInfoPage(const SettingsScope& scope, QWidget* parent = nullptr);
     // For tests: the stores read through `pages` instead of the store list service.
-    ConfigStoreInfoPage(const AppScope& scope, StorePages pages, QWidget* parent = nullptr);
+    ConfigStoreInfoPage(const SettingsScope& scope, StorePages pages, QWidget* parent = nullptr);
     ~ConfigStoreInfoPage() override;
 
     ConfigStoreInfoCubit& cubit() { return *cubit_; }

@@ -22,8 +22,8 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "generated/s.h"
 #include "presentation/navigator/navigator.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/enter_money/list_of_debtors_page.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
@@ -104,7 +104,7 @@ private:
 
 }  // namespace
 
-SearchCustomerTable::SearchCustomerTable(std::shared_ptr<const AppScope> scope,
+SearchCustomerTable::SearchCustomerTable(std::shared_ptr<const StoreDayScope> scope,
                                          std::shared_ptr<SearchCustomerTableManager> manager,
                                          SearchCustomerCubit& cubit, QWidget* parent)
     : QWidget(parent), scope_(std::move(scope)), manager_(std::move(manager)), cubit_(cubit) {
@@ -144,9 +144,9 @@ void SearchCustomerTable::rebuild(const BasicQuery& query) {
     layout()->addWidget(table_);
 }
 
-EnterMoneyPage::EnterMoneyPage(const AppScope& scope, QWidget* parent)
+EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
     : QWidget(parent),
-      scope_(std::make_shared<const AppScope>(scope)),
+      scope_(std::make_shared<const StoreDayScope>(scope)),
       searchController_(new TextEditingController(QString(), this)),
       cubit_(std::make_unique<SearchCustomerCubit>()),
       debounce_(new QTimer(this)) {

@@ -12,7 +12,7 @@ class QTimer;
 
 namespace pos {
 
-struct AppScope;
+struct StoreDayScope;
 class AppTextFormField;
 class BaseDataTable;
 class CustomButton;
@@ -24,7 +24,7 @@ class TextEditingController;
 class SearchCustomerTable : public QWidget {
     Q_OBJECT
 public:
-    SearchCustomerTable(std::shared_ptr<const AppScope> scope, std::shared_ptr<SearchCustomerTableManager> manager,
+    SearchCustomerTable(std::shared_ptr<const StoreDayScope> scope, std::shared_ptr<SearchCustomerTableManager> manager,
                         SearchCustomerCubit& cubit, QWidget* parent = nullptr);
     ~SearchCustomerTable() override;
 
@@ -37,7 +37,7 @@ protected:
 private:
     void rebuild(const BasicQuery& query);
 
-    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<const StoreDayScope> scope_;
     std::shared_ptr<SearchCustomerTableManager> manager_;
     SearchCustomerCubit& cubit_;
     Subscription listening_;
@@ -52,7 +52,7 @@ public:
     // Typing must pause this long before the table searches again.
     static constexpr int kSearchDebounceMs = 50;
 
-    explicit EnterMoneyPage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit EnterMoneyPage(const StoreDayScope& scope, QWidget* parent = nullptr);
     ~EnterMoneyPage() override;
 
     SearchCustomerCubit& cubit() const { return *cubit_; }
@@ -65,7 +65,7 @@ public:
 private:
     void changeSearchTerm(const QString& text);
 
-    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<const StoreDayScope> scope_;
     TextEditingController* searchController_;
     std::unique_ptr<SearchCustomerCubit> cubit_;
     QTimer* debounce_ = nullptr;

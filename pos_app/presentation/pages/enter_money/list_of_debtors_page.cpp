@@ -15,7 +15,7 @@
 #include "design_system_widgets/styled_label.h"
 #include "generated/s.h"
 #include "presentation/navigator/navigator.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_data_grid.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
 #include "presentation/shared_feature/table2/simple_data_table.h"
@@ -73,9 +73,9 @@ private:
 
 }  // namespace
 
-ListOfDebtorsPage::ListOfDebtorsPage(const AppScope& scope, EnterMoneyCustomerDto customer, QWidget* parent)
+ListOfDebtorsPage::ListOfDebtorsPage(const StoreDayScope& scope, EnterMoneyCustomerDto customer, QWidget* parent)
     : QWidget(parent),
-      scope_(std::make_shared<const AppScope>(scope)),
+      scope_(std::make_shared<const StoreDayScope>(scope)),
       customer_(std::move(customer)),
       cubit_(std::make_unique<DetailDebtorsCubit>(scope.checkOutHistory, scope.callsFor(this))) {
     setObjectName(QStringLiteral("ListOfDebtorsPage"));

@@ -12,7 +12,7 @@ class QVBoxLayout;
 
 namespace pos {
 
-struct AppScope;
+struct StoreDayScope;
 
 // One debtor's orders of the last twelve months, newest first, ten at most:
 // the customer's name, member type, rank and phone above a table of the
@@ -20,7 +20,7 @@ struct AppScope;
 class ListOfDebtorsPage : public QWidget {
     Q_OBJECT
 public:
-    ListOfDebtorsPage(const AppScope& scope, EnterMoneyCustomerDto customer, QWidget* parent = nullptr);
+    ListOfDebtorsPage(const StoreDayScope& scope, EnterMoneyCustomerDto customer, QWidget* parent = nullptr);
     ~ListOfDebtorsPage() override;
 
     DetailDebtorsCubit& cubit() const { return *cubit_; }
@@ -35,7 +35,7 @@ private:
     QWidget* debtTable(const std::vector<DetailDebtDetailData>& items);
     void leave();
 
-    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<const StoreDayScope> scope_;
     EnterMoneyCustomerDto customer_;
     std::unique_ptr<DetailDebtorsCubit> cubit_;
     Subscription listening_;

@@ -21,7 +21,7 @@ QPushButton* drawerButton(const QString& label) {
 
 }  // namespace
 
-HomeDrawerWidget::HomeDrawerWidget(const AppScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+HomeDrawerWidget::HomeDrawerWidget(const SessionScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
     setFixedWidth(drawerWidth);
     greeting_ = new StyledLabel(QString(), TextStyles::textStyles(AppTheme::current()).titleLarge);
     auto* login = drawerButton(QStringLiteral("Login"));

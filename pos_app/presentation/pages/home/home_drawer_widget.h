@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "platform/subscription.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/app/session_scope.h"
 
 class QAbstractButton;
 class QLabel;
@@ -18,7 +18,7 @@ class HomeDrawerWidget : public QWidget {
 public:
     static constexpr int drawerWidth = 304;
 
-    explicit HomeDrawerWidget(const AppScope& scope, QWidget* parent = nullptr);
+    explicit HomeDrawerWidget(const SessionScope& scope, QWidget* parent = nullptr);
 
     // Null in the form that does not show it.
     QLabel* greeting() const { return greeting_; }
@@ -31,7 +31,7 @@ protected:
 private:
     void render(const AuthState& state);
 
-    AppScope scope_;
+    SessionScope scope_;
     QLabel* greeting_;
     QAbstractButton* login_;
     QAbstractButton* logout_;

@@ -53,7 +53,7 @@ protected:
 
 }  // namespace
 
-HomePage::HomePage(const AppScope& scope, QWidget* parent) : QWidget(parent) {
+HomePage::HomePage(const SessionScope& scope, QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     const ThemeData& theme = AppTheme::current();
 

@@ -4,7 +4,7 @@
 
 #include "application/home/home_cubit.h"
 #include "platform/subscription.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/app/session_scope.h"
 #include "presentation/pages/home/home_drawer_widget.h"
 
 class QAbstractButton;
@@ -17,7 +17,7 @@ namespace pos {
 class HomePage : public QWidget {
     Q_OBJECT
 public:
-    explicit HomePage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit HomePage(const SessionScope& scope, QWidget* parent = nullptr);
     ~HomePage() override;
 
     HomeCubit& home() { return home_; }

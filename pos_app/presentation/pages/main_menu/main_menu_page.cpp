@@ -60,10 +60,11 @@ QPushButton* finishingButton(const QString& label) {
 
 }  // namespace
 
-MainMenuScreen::MainMenuScreen(const AppScope& scope, Grid grid, ShellScreens::Withdrawal withdrawal, QWidget* parent)
+MainMenuScreen::MainMenuScreen(const SessionScope& scope, Grid grid, ShellScreens::Withdrawal withdrawal,
+                               QWidget* parent)
     : QWidget(parent), scope_(scope), grid_(grid), withdrawal_(std::move(withdrawal)) {
     setAutoFillBackground(true);
-    appBar_ = new OpeningProcessAppBar(scope_, &home_, false);
+    appBar_ = new OpeningProcessAppBar(scope_.appBarServices, scope_.worker, &home_, false);
 
     body_ = new QStackedWidget;
     body_->addWidget(new AppLoadingWidget);

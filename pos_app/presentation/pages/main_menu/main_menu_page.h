@@ -10,7 +10,7 @@
 #include "application/home/home_cubit.h"
 #include "platform/subscription.h"
 #include "presentation/navigator/shell_screens.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/app/session_scope.h"
 
 class QAbstractButton;
 class QStackedWidget;
@@ -29,7 +29,8 @@ class MainMenuScreen : public QWidget {
 public:
     enum class Grid { unAuthorized, authorized };
 
-    MainMenuScreen(const AppScope& scope, Grid grid, ShellScreens::Withdrawal withdrawal, QWidget* parent = nullptr);
+    MainMenuScreen(const SessionScope& scope, Grid grid, ShellScreens::Withdrawal withdrawal,
+                   QWidget* parent = nullptr);
     ~MainMenuScreen() override;
 
     Grid grid() const { return grid_; }
@@ -57,7 +58,7 @@ private:
     QWidget* buildMenu();
     void render(const HomeState& state);
 
-    AppScope scope_;
+    SessionScope scope_;
     Grid grid_;
     ShellScreens::Withdrawal withdrawal_;
     HomeCubit home_;
@@ -75,7 +76,7 @@ private:
 class MainMenuPage : public MainMenuScreen {
     Q_OBJECT
 public:
-    MainMenuPage(const AppScope& scope, ShellScreens::Withdrawal withdrawal, QWidget* parent = nullptr)
+    MainMenuPage(const SessionScope& scope, ShellScreens::Withdrawal withdrawal, QWidget* parent = nullptr)
         : MainMenuScreen(scope, Grid::authorized, std::move(withdrawal), parent) {}
 };
 
@@ -83,7 +84,7 @@ public:
 class MainMenuUnAuthPage : public MainMenuScreen {
     Q_OBJECT
 public:
-    MainMenuUnAuthPage(const AppScope& scope, ShellScreens::Withdrawal withdrawal, QWidget* parent = nullptr)
+    MainMenuUnAuthPage(const SessionScope& scope, ShellScreens::Withdrawal withdrawal, QWidget* parent = nullptr)
         : MainMenuScreen(scope, Grid::unAuthorized, std::move(withdrawal), parent) {}
 };
 

@@ -13,7 +13,7 @@
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
 #include "presentation/navigator/navigator.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/settings/settings_scope.h"
 #include "presentation/pages/store_operation/opening_process_app_bar.h"
 #include "utils/notification/overlay_support.h"
 #include "utils/theme/app_colors.h"
@@ -65,7 +65,7 @@ SettingGroupButton::SettingGroupButton(std::function<void()> onReturn, std::func
 
 void SettingGroupButton::render(const SettingState& state) { showConfirm(!state.selectedDevice.empty(), Qt::black); }
 
-CheckPeripheralsPage::CheckPeripheralsPage(const AppScope& scope, QWidget* parent) : QWidget(parent) {
+CheckPeripheralsPage::CheckPeripheralsPage(const SettingsScope& scope, QWidget* parent) : QWidget(parent) {
     cubit_ = std::make_unique<SettingCubit>(scope.setup, scope.callsFor(this));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -103,7 +103,7 @@ CheckPeripheralsPage::CheckPeripheralsPage(const AppScope& scope, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope, nullptr, true));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, true));
     layout->addLayout(rows, 1);
 
     // Escape reaches the page from wherever the focus is on it.
@@ -123,6 +123,7 @@ void CheckPeripheralsPage::render(const SettingState& previous, const SettingSta
     using Variant = SettingState::Variant;
     if (state.variant == Variant::reloadUsbDevice && previous.variant != Variant::reloadUsbDevice) devices_->rescan();
     buttons_->render(state);
+    if (previous.save == SettingState::Save::saving && state.save != SettingState::Save::saving) saveEnded(state);
 }
 
 void CheckPeripheralsPage::keyPressEvent(QKeyEvent* event) {
@@ -146,19 +147,21 @@ void CheckPeripheralsPage::leave() {
 
 void CheckPeripheralsPage::confirm() {
     if (cubit_->saving()) return;
-    const OverlaySupport loading = showOverlay([] { return new LoadingIndicator; }, this);
+    loading_ = showOverlay([] { return new LoadingIndicator; }, this);
+    cubit_->saveSelectedDevices();
+}
+
+void CheckPeripheralsPage::saveEnded(const SettingState& state) {
+    if (loading_) loading_->dismiss();
+    loading_.reset();
+    if (state.save != SettingState::Save::saved) {
+        (new BaseDialog(this, text(state.saveFailure), 100))->openWith();
+        return;
+    }
     QPointer<QWidget> window = this->window();
-    cubit_->saveSelectedDevices(
-        [this, loading, window] {
-            loading.dismiss();
-            // Back to the main menu below: no second menu is stacked on each visit.
-            if (Navigator* navigator = Navigator::of(this)) navigator->pop();
-            if (window) (new BaseDialog(window, text(S::current().msg_success_peripherals_device()), 100))->openWith();
-        },
-        [this, loading](const std::string& message) {
-            loading.dismiss();
-            (new BaseDialog(this, text(message), 100))->openWith();
-        });
+    // Back to the main menu below: no second menu is stacked on each visit.
+    if (Navigator* navigator = Navigator::of(this)) navigator->pop();
+    if (window) (new BaseDialog(window, text(S::current().msg_success_peripherals_device()), 100))->openWith();
 }
 
 }  // namespace pos

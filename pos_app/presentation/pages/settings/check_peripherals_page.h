@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QWidget>
 
@@ -9,11 +10,12 @@
 #include "platform/subscription.h"
 #include "presentation/pages/config_store_info/list_devices.h"
 #include "presentation/pages/config_store_info/re_scan_confirm_buttons.h"
+#include "utils/notification/overlay_support.h"
 
 namespace pos {
 
 class CustomButton;
-struct AppScope;
+struct SettingsScope;
 
 // The settings form of the device list: titles in the default text style.
 class SettingStoreListDevices : public ListDevices {
@@ -45,7 +47,7 @@ private:
 class CheckPeripheralsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CheckPeripheralsPage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit CheckPeripheralsPage(const SettingsScope& scope, QWidget* parent = nullptr);
     ~CheckPeripheralsPage() override;
 
     SettingCubit& cubit() { return *cubit_; }
@@ -59,12 +61,16 @@ protected:
 private:
     void render(const SettingState& previous, const SettingState& state);
     void confirm();
+    // A save ended: back to the menu when stored, else its message.
+    void saveEnded(const SettingState& state);
     void leave();
 
     std::unique_ptr<SettingCubit> cubit_;
     SettingStoreListDevices* devices_;
     SettingGroupButton* buttons_;
     SettingState shown_;
+    // The loading overlay of a save under way.
+    std::optional<OverlaySupport> loading_;
     Subscription subscription_;
 };
 

@@ -57,7 +57,7 @@ void SplashPage::start() {
 }
 
 void SplashPage::initialize(const StepDone& done) {
-    const AppScope& scope = params_.scope();
+    const SessionScope& scope = params_.scope();
     QPointer<SplashPage> self(this);
     // The failure's own text goes to the debug log; the cashier reads the catalog's message for its kind.
     const auto failed = [self, done](std::exception_ptr error) {

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "design_system_widgets/dialogs/error_dialog.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/app/app_startup.h"
+#include "presentation/pages/app/session_scope.h"
 
 namespace pos {
 
@@ -27,7 +27,7 @@ public:
 
     struct Params {
         std::shared_ptr<AppStartup> startup;                    // none: it has run already
-        std::function<const AppScope&()> scope;                 // the holders, made once start-up has run
+        std::function<const SessionScope&()> scope;             // the holders, made once start-up has run
         std::function<void(const std::string&)> startupFailed;  // what ended the start-up sequence
         std::function<void()> started;                          // the first real state has been emitted
     };

@@ -17,8 +17,8 @@
 #include "generated/s.h"
 #include "presentation/navigator/navigator.h"
 #include "presentation/navigator/route_names.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/store_operation/opening_process_app_bar.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "utils/notification/overlay_support.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
@@ -81,7 +81,7 @@ void CustomCheckInItemWidget::paintEvent(QPaintEvent*) {
     painter.drawLine(0, height() - 1, width(), height() - 1);
 }
 
-CheckInListPage::CheckInListPage(const AppScope& scope, QWidget* parent) : QWidget(parent) {
+CheckInListPage::CheckInListPage(const StoreDayScope& scope, QWidget* parent) : QWidget(parent) {
     // Detection test-prints and waits: it runs beside the store worker, never on it.
     cubit_ = std::make_unique<CheckInListCubit>(
         CheckInListCubit::Services{scope.appBarServices.registers, scope.peripherals}, scope.callsFor(this),
@@ -145,7 +145,7 @@ CheckInListPage::CheckInListPage(const AppScope& scope, QWidget* parent) : QWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope, nullptr, false));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, false));
     layout->addWidget(body_, 1);
 
     subscription_ = cubit_->listen([this](const CheckInListState& state) { render(state); });

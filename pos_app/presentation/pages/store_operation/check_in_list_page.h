@@ -14,7 +14,7 @@ class QVBoxLayout;
 namespace pos {
 
 class CustomButton;
-struct AppScope;
+struct StoreDayScope;
 
 enum class CircleState { success, fail };
 
@@ -46,7 +46,7 @@ private:
 class CheckInListPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CheckInListPage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit CheckInListPage(const StoreDayScope& scope, QWidget* parent = nullptr);
     ~CheckInListPage() override;
 
     CheckInListCubit& cubit() { return *cubit_; }

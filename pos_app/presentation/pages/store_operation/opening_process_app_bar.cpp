@@ -11,7 +11,7 @@
 #include "design_system_widgets/app_bar/default_trailing.h"
 #include "design_system_widgets/styled_label.h"
 #include "platform/debug_log.h"
-#include "presentation/pages/app/app_scope.h"
+#include "utils/qt_background_calls.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -81,9 +81,11 @@ void OpeningProcessAppContent::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-OpeningProcessAppBar::OpeningProcessAppBar(const AppScope& scope, HomeCubit* home, bool isShowUserName, QWidget* parent)
+OpeningProcessAppBar::OpeningProcessAppBar(const AppBarOpeningProcessCubit::Services& services,
+                                           std::shared_ptr<StoreWorker> worker, HomeCubit* home, bool isShowUserName,
+                                           QWidget* parent)
     : QWidget(parent),
-      cubit_(std::make_unique<AppBarOpeningProcessCubit>(scope.appBarServices, scope.callsFor(this))),
+      cubit_(std::make_unique<AppBarOpeningProcessCubit>(services, qtCallsOn(std::move(worker), this))),
       isShowUserName_(isShowUserName) {
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -8,6 +8,7 @@
 
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "platform/clock.h"
+#include "platform/store_worker.h"
 #include "platform/subscription.h"
 
 class QLabel;
@@ -15,7 +16,6 @@ class QLabel;
 namespace pos {
 
 class HomeCubit;
-struct AppScope;
 
 // The bar's content: the store's code and name on the left, the clock (and the
 // user's name when asked) on the right, white on the primary colour. Its clock
@@ -60,7 +60,9 @@ class OpeningProcessAppBar : public QWidget {
 public:
     static constexpr int barHeight = 56;
 
-    OpeningProcessAppBar(const AppScope& scope, HomeCubit* home, bool isShowUserName, QWidget* parent = nullptr);
+    // The register's store and user are read on `worker`.
+    OpeningProcessAppBar(const AppBarOpeningProcessCubit::Services& services, std::shared_ptr<StoreWorker> worker,
+                         HomeCubit* home, bool isShowUserName, QWidget* parent = nullptr);
     ~OpeningProcessAppBar() override;
 
     AppBarOpeningProcessCubit& cubit() { return *cubit_; }

@@ -24,8 +24,8 @@
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/store_operation/opening_process_app_bar.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/text_style.h"
@@ -103,7 +103,7 @@ QStringList ChooseDate::options() const {
 
 QString ChooseDate::selected() const { return box_->currentText(); }
 
-OpeningProcessStorePage::OpeningProcessStorePage(const AppScope& scope, QWidget* parent)
+OpeningProcessStorePage::OpeningProcessStorePage(const StoreDayScope& scope, QWidget* parent)
     : QWidget(parent),
       navigation_(scope.navigation),
       auth_(scope.auth),
@@ -199,7 +199,7 @@ OpeningProcessStorePage::OpeningProcessStorePage(const AppScope& scope, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope, nullptr, false));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, false));
     layout->addWidget(title);
     layout->addLayout(middle, 1);
     layout->addWidget(failure_);

@@ -20,7 +20,7 @@ class AppTextFormField;
 class CustomButton;
 class NumericKeyBoard;
 class TextEditingController;
-struct AppScope;
+struct StoreDayScope;
 class AuthCubit;
 class AuthNavigationCubit;
 
@@ -46,7 +46,7 @@ private:
 class OpeningProcessStorePage : public QWidget {
     Q_OBJECT
 public:
-    explicit OpeningProcessStorePage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit OpeningProcessStorePage(const StoreDayScope& scope, QWidget* parent = nullptr);
     ~OpeningProcessStorePage() override;
 
     OpeningProcessStoreCubit& cubit() { return *cubit_; }

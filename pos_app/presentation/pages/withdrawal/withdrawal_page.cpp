@@ -21,7 +21,7 @@
 #include "platform/debug_log.h"
 #include "presentation/navigator/navigator.h"
 #include "presentation/navigator/route_names.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -49,7 +49,7 @@ TextEditingValue capNote(const TextEditingValue& oldValue, const TextEditingValu
 
 }  // namespace
 
-WithdrawalPage::WithdrawalPage(const AppScope& scope, QWidget* parent)
+WithdrawalPage::WithdrawalPage(const StoreDayScope& scope, QWidget* parent)
     : QWidget(parent),
       numberController_(new TextEditingController(QString(), this)),
       noteController_(new TextEditingController(QString(), this)),

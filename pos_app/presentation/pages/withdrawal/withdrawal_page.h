@@ -11,7 +11,7 @@ class QLabel;
 
 namespace pos {
 
-struct AppScope;
+struct StoreDayScope;
 class AppTextFormField;
 class CustomButton;
 class NumericKeyBoard;
@@ -28,7 +28,7 @@ public:
     static constexpr int kMaxDigits = 8;
     static constexpr int kMaxNoteLength = 225;
 
-    explicit WithdrawalPage(const AppScope& scope, QWidget* parent = nullptr);
+    explicit WithdrawalPage(const StoreDayScope& scope, QWidget* parent = nullptr);
     ~WithdrawalPage() override;
 
     MoneyWithdrawalCubit& cubit() const { return *cubit_; }

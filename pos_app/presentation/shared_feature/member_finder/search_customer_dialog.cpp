@@ -19,7 +19,7 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/shared_feature/look_ups/look_up_scope.h"
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
@@ -88,7 +88,7 @@ std::shared_ptr<TableSource> SearchCustomerTable::sourceFor(const BasicQuery& qu
 
 QString SearchCustomerTable::promptText() const { return QString::fromStdString(S::current().inf_com_007()); }
 
-SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const AppScope& scope)
+SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const LookUpScope& scope)
     : FinderDialog(context),
       searchController_(new TextEditingController(QString(), this)),
       cubit_(std::make_unique<SearchCustomerCubit>(delay())),
@@ -120,7 +120,7 @@ SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const AppScope& sco
 
 SearchCustomerDialog::~SearchCustomerDialog() = default;
 
-SearchCustomerDialog* SearchCustomerDialog::open(QWidget* context, const AppScope& scope, Done done) {
+SearchCustomerDialog* SearchCustomerDialog::open(QWidget* context, const LookUpScope& scope, Done done) {
     auto* dialog = new SearchCustomerDialog(context, scope);
     QPointer<SearchCustomerDialog> ending(dialog);
     dialog->openWith([ending, done = std::move(done)](ModalDialog::Result result) {

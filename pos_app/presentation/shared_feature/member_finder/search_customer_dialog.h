@@ -16,7 +16,7 @@
 class QLabel;
 
 namespace pos {
-struct AppScope;
+struct LookUpScope;
 class AppTextFormField;
 class CustomButton;
 class StoreWorker;
@@ -50,11 +50,11 @@ class SearchCustomerDialog : public FinderDialog {
 public:
     using Done = std::function<void(std::optional<CustomerDto> member)>;
 
-    SearchCustomerDialog(QWidget* context, const AppScope& scope);
+    SearchCustomerDialog(QWidget* context, const LookUpScope& scope);
     ~SearchCustomerDialog() override;
 
     // Opens the finder over the window of `context`; `done` hears how it ended, once.
-    static SearchCustomerDialog* open(QWidget* context, const AppScope& scope, Done done);
+    static SearchCustomerDialog* open(QWidget* context, const LookUpScope& scope, Done done);
 
     SearchCustomerCubit& cubit() const { return *cubit_; }
     SearchCustomerTableManager& manager() const { return *manager_; }

@@ -1,5 +1,6 @@
 #include "presentation/shared_feature/table2/table_grid_model.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pos {
@@ -18,9 +19,36 @@ void TableGridModel::rowsChanged(GridChange change) {
         endInsertRows();
         return;
     }
+    if (change == GridChange::splicing || change == GridChange::spliced) {
+        splice(source_->lastSplice(), change == GridChange::spliced);
+        return;
+    }
     beginResetModel();
     rows_ = now;
     endResetModel();
+}
+
+void TableGridModel::splice(const GridSplice& splice, bool done) {
+    const int last = splice.first + std::max(splice.removed, splice.inserted) - 1;
+    if (splice.removed == splice.inserted) {
+        if (done && splice.inserted > 0 && columnCount() > 0) {
+            Q_EMIT dataChanged(index(splice.first, 0), index(last, columnCount() - 1));
+        }
+    } else if (splice.inserted > splice.removed) {
+        if (!done) {
+            beginInsertRows(QModelIndex(), splice.first, last);
+            return;
+        }
+        rows_ += splice.inserted - splice.removed;
+        endInsertRows();
+    } else {
+        if (!done) {
+            beginRemoveRows(QModelIndex(), splice.first, last);
+            return;
+        }
+        rows_ -= splice.removed - splice.inserted;
+        endRemoveRows();
+    }
 }
 
 int TableGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }

@@ -30,6 +30,9 @@ public:
 
 private:
     void rowsChanged(GridChange change);
+    // Tells the view of a splice of the source's rows: before it (`done`
+    // false) and after it.
+    void splice(const GridSplice& splice, bool done);
 
     std::shared_ptr<TableSource> source_;
     Subscription subscription_;

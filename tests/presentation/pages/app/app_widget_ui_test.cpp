@@ -52,7 +52,7 @@ protected:
             ++scopesMade;
             return scope;
         };
-        params.makeScreens = [](const AppScope& s) { return withShellPages(ShellScreens::placeholders(), s); };
+        params.makeScreens = [](const FeatureScopes& s) { return withShellPages(ShellScreens::placeholders(), s); };
         params.startupFailed = [this](const std::string& failure) { failures.push_back(failure); };
         app = new AppWidget(std::move(params), stage.window());
         app->setGeometry(stage.window()->rect());
@@ -100,7 +100,7 @@ TEST_F(AppWidgetTest, TheSplashPageRunsStartUpAndOpensTheFirstStateOfTheRegister
         SCOPED_TRACE(c.name);
         changeRegisterRow("DELETE FROM pos");
         local->saveAuth(std::nullopt);
-        scope.auth = std::make_shared<AuthCubit>(appNavigation, scope.authServices, qtCalls());
+        renewAuth();
         if (c.configured) configureRegister();
         if (c.savedLogin) saveLogin(test::kCashierCode);
         if (c.inSession) openSession();
@@ -118,9 +118,9 @@ TEST_F(AppWidgetTest, TheSplashPageRunsStartUpAndOpensTheFirstStateOfTheRegister
         const auto* placeholder = qobject_cast<PlaceholderPage*>(content());
         EXPECT_EQ(placeholder ? placeholder->routeName() : sectionRoute(), c.shown);
         EXPECT_EQ(count("pos"), 1) << "the register's row exists afterwards";
-        EXPECT_EQ(scope.auth->state().isAuthorized(), c.inSession);
+        EXPECT_EQ(scope.session.auth->state().isAuthorized(), c.inSession);
         if (c.inSession) {
-            EXPECT_EQ(scope.auth->state().user()->idRM, std::nullopt) << "a restored user is empty";
+            EXPECT_EQ(scope.session.auth->state().user()->idRM, std::nullopt) << "a restored user is empty";
         }
         EXPECT_EQ(local->isAuthorized(), c.inSession) << "a closed session's login is gone";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -35,8 +35,8 @@ protected:
     }
 
     LoginDialog* open(LoginPurpose purpose) {
-        dialog =
-            LoginDialog::open(stage.window(), scope, purpose, [this](bool loggedIn) { results.push_back(loggedIn); });
+        dialog = LoginDialog::open(stage.window(), scope.session, purpose,
+                                   [this](bool loggedIn) { results.push_back(loggedIn); });
         EXPECT_TRUE(waitFor([this] { return dialog->body()->scanArea()->holdsFocus(); }));
         return dialog;
     }
@@ -101,7 +101,7 @@ TEST_F(LoginDialogTest, AStaffCodeTypedOnTheKeypadLogsInWithSignIn) {
     EXPECT_EQ(userLinks(), 1);
     EXPECT_TRUE(local->isAuthorized());
     EXPECT_EQ(registerRow()["user_id"], 1);
-    EXPECT_FALSE(scope.auth->state().isAuthorized()) << "the dialog's login holder is its own";
+    EXPECT_FALSE(scope.session.auth->state().isAuthorized()) << "the dialog's login holder is its own";
 }
 
 TEST_F(LoginDialogTest, AScannedStaffCardLogsInWithoutAnyPress) {

@@ -20,7 +20,7 @@
 #include "infrastructure/impl_repositories/local_auth_repository_impl.h"
 #include "platform/preferences_store.h"
 #include "platform/store_worker.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "support/temp_folder.h"
 #include "utils/qt_dispatcher.h"
 
@@ -115,7 +115,7 @@ public:
     std::shared_ptr<AuthService> auth;
     std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
     std::unique_ptr<CheckOutCubit> checkOut;
-    AppScope scope;
+    CheckOutScope scope;
 };
 
 }  // namespace pos::test

@@ -71,7 +71,6 @@ class CheckOutPageTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        test::bindRepository<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
         test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
         test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
         test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
@@ -83,26 +82,9 @@ protected:
         registry.registerInstance<ConnectionCheck>(connection);
         server.registerClient(registry);
         CartServiceRegistration::initialize(registry);
-        SaleServiceRegistration::initialize(registry);
         LocalSchema(registry).prepareHeldCartTables();
-
-        scope.checkOutServices = test::checkOutServicesOf(registry, authService, clock);
-        scope.processCheckOutServices =
-            ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
-        scope.networkWorker = networkWorker;
-        scope.negotiation.prices =
-            ListPriceCubit::Services{std::make_shared<RankService>(registry.getShared<RankRepository>()),
-                                     registry.getShared<StoreService>(),
-                                     registry.getShared<StrategyProductService>(),
-                                     registry.getShared<UserService>(),
-                                     registry.getShared<PosService>(),
-                                     clock};
-        scope.negotiation.products = std::make_shared<FindNegotiableProductService>(
-            registry.getShared<LocalProductRepository>(), registry.getShared<LocalFilesRepository>());
-        scope.negotiation.contractPrices =
-            std::make_shared<ContractUnitPriceService>(registry.getShared<LocalStrategyProductRepository>());
-        scope.revenueStats = registry.getShared<RevenueStatService>();
-        scope.flyers = registry.getShared<GetFlyerService>();
+        registry.registerInstance(networkWorker, Program::kNetworkWorker);
+        scope.checkOut = checkOutScope(registry);
 
         exec(
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"
@@ -154,7 +136,7 @@ protected:
 
     // Opens the page and waits for its start-up.
     CheckOutPage* open() {
-        page = new CheckOutPage(scope, clock);
+        page = new CheckOutPage(scope.checkOut, clock);
         navigator->pushPage(page);
         EXPECT_TRUE(waitFor([this] { return !page->cubit().state().isLoading && page->cubit().state().cashier; }));
         settleUi();
@@ -381,11 +363,6 @@ TEST_F(CheckOutPageTest, ACodeScannedOverAnyDialogNeverReachesTheSale) {
          false},
     };
     // The cash dialog reads its payment method; nothing is paid here.
-    scope.cashServices.paymentMethods = registry.getShared<LocalPaymentMethodRepository>();
-    scope.cashServices.coupons = registry.getShared<CouponProcessCheckOutService>();
-    scope.cashServices.connection = registry.getShared<ConnectionCheck>();
-    scope.cashServices.checkOut = registry.getShared<CheckOutService>();
-    scope.cashServices.stores = registry.getShared<StoreService>();
     open();
     // A held cart waits and the sale has a row: the held-cart button asks first.
     scanAndSettle(kRice);
@@ -802,7 +779,7 @@ TEST_F(CheckOutPageTest, ADatabaseThatFailsEndsWithTheOverlayGoneAndTheServersMe
         SCOPED_TRACE(c.name);
         if (c.atStartUp) {
             exec(c.breakIt);
-            page = new CheckOutPage(scope, clock);
+            page = new CheckOutPage(scope.checkOut, clock);
             navigator->pushPage(page);
         } else {
             open();

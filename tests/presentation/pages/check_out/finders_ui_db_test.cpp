@@ -64,7 +64,6 @@ class FindersTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        test::bindRepository<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
         test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
         test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
         test::bindRepository<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
@@ -75,18 +74,10 @@ protected:
         registry.registerInstance<ConnectionCheck>(connection);
         server.registerClient(registry);
         CartServiceRegistration::initialize(registry);
-        SaleServiceRegistration::initialize(registry);
         LocalSchema(registry).prepareHeldCartTables();
-
-        scope.checkOutServices = test::checkOutServicesOf(registry, authService, clock);
-        scope.processCheckOutServices =
-            ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
-        scope.networkWorker = networkWorker;
-        scope.products = registry.getShared<ProductService>();
-        scope.members = registry.getShared<CustomerService>();
         test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
-        scope.revenueStats = registry.getShared<RevenueStatService>();
-        scope.flyers = registry.getShared<GetFlyerService>();
+        registry.registerInstance(networkWorker, Program::kNetworkWorker);
+        scope.checkOut = checkOutScope(registry);
 
         exec(
             "INSERT INTO resources (key, value) VALUES ('hon', '本'), ('fukuro', '袋');"
@@ -124,7 +115,7 @@ protected:
             QStringLiteral("MainMenuPage"), stage.window());
         navigator->setGeometry(stage.window()->rect());
         stage.show();
-        page = new CheckOutPage(scope, clock);
+        page = new CheckOutPage(scope.checkOut, clock);
         navigator->pushPage(page);
         EXPECT_TRUE(waitFor([this] { return !page->cubit().state().isLoading && page->cubit().state().cashier; }));
         settleUi();

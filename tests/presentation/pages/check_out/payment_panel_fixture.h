@@ -19,10 +19,10 @@
 #include "platform/cups_print_server.h"
 #include "platform/network_worker.h"
 #include "platform/store_worker.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "presentation/pages/print_invoice/invoice_receipt_printer.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
+#include "shell/feature_scopes.h"
 #include "support/print_invoice_fakes.h"
 #include "support/private_print_server.h"
 #include "support/recording_print_dialogs.h"
@@ -69,19 +69,12 @@ public:
         printServer.addQueue({"Receipt", printer.uri()});
         printServer.setDefault("Receipt");
 
-        scope.worker = worker;
-        scope.networkWorker = network;
-        scope.processCheckOutServices =
-            ProcessCheckOutCubit::Services{registry.getShared<CouponProcessCheckOutService>()};
-        auto printing = std::make_shared<PrintInvoiceManagement>(PrintInvoiceServices{
+        registry.registerInstance(worker);
+        registry.registerInstance(std::make_shared<PrintInvoiceManagement>(PrintInvoiceServices{
             registry.getShared<ReceiptDataSource>(), std::make_shared<CupsPrintServer>(printServer.options()),
-            std::make_shared<FakePictures>(), printWorker, printWorker, printDialogs, clock});
-        scope.cashServices = CashMethodCubit::Services{registry.getShared<LocalPaymentMethodRepository>(),
-                                                       registry.getShared<CouponProcessCheckOutService>(),
-                                                       registry.getShared<ConnectionCheck>(),
-                                                       registry.getShared<CheckOutService>(),
-                                                       registry.getShared<StoreService>(),
-                                                       std::make_shared<InvoiceReceiptPrinter>(printing)};
+            std::make_shared<FakePictures>(), printWorker, printWorker, printDialogs, clock}));
+        scope = checkOutScope(registry);
+        scope.networkWorker = network;  // a network worker of its own kind, which the registry does not hold
 
         checkOut =
             std::make_unique<CheckOutCubit>(test::checkOutServicesOf(registry, nullptr, clock),
@@ -185,7 +178,7 @@ public:
     PrivatePrintServer printServer;
     RawListener printer;
     std::shared_ptr<RecordingPrintDialogs> printDialogs = std::make_shared<RecordingPrintDialogs>();
-    AppScope scope;
+    CheckOutScope scope;
     std::unique_ptr<CheckOutCubit> checkOut;
     QLineEdit* scanArea = nullptr;
     QPointer<ProcessCheckoutView> view;

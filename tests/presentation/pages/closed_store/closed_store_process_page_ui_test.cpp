@@ -31,9 +31,9 @@
 #include "infrastructure/impl_repositories/mock_event_repository_impl.h"
 #include "infrastructure/impl_repositories/mock_pos_info_repository_impl.h"
 #include "infrastructure/impl_repositories/mock_unpaid_bill_repository_impl.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/closed_store/closed_store_tables.h"
 #include "presentation/pages/closed_store/revenue_charts.h"
+#include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
 #include "support/scripted_registers.h"
@@ -91,7 +91,7 @@ protected:
         return labels;
     }
 
-    AppScope scope;
+    StoreDayScope scope;
     test::Stage stage{QSize(1624, 900)};
     QPointer<ClosedStoreProcessPage> page;
 };

@@ -45,17 +45,17 @@ protected:
         registers().createIfNotExist();
         usb->answer({{device(0x0A12, 1, "Maker", "Scanner"), device(0x0B34, 2, "Drawer Maker", "")}});
         links = std::make_shared<test::BreakableLinks>(registry);
-        scope.setup = std::make_shared<RegisterSetupService>(
+        registry.registerInstance(std::make_shared<RegisterSetupService>(
             registry.getShared<PosService>(),
             std::make_shared<PeripheralService>(links, printServer, usb, std::make_shared<RecordingSleeper>()),
-            registry.getShared<TransactionRunner>());
-        scope.stores = registry.getShared<FindStoreService>();
+            registry.getShared<TransactionRunner>()));
+        buildScopes();
     }
 
     ConfigStoreInfoPage* open() {
-        auto stores = scope.stores;
+        auto stores = scope.settings.stores;
         page = new ConfigStoreInfoPage(
-            scope,
+            scope.settings,
             [stores, this](const std::string& term, int number) {
                 ++storeReads;
                 lastTerm = term;

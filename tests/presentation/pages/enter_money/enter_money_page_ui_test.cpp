@@ -64,7 +64,7 @@ protected:
     }
 
     EnterMoneyPage* open() {
-        page = new EnterMoneyPage(scope);
+        page = new EnterMoneyPage(scope.storeDay);
         navigator->pushPage(page);
         EXPECT_TRUE(waitFor([this] {
             return table() && table()->source().status() != TableLoadStatus::loading &&

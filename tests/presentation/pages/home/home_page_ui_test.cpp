@@ -21,7 +21,7 @@ protected:
     }
 
     HomePage* build() {
-        page = new HomePage(scope, stage.window());
+        page = new HomePage(scope.session, stage.window());
         page->setGeometry(stage.window()->rect());
         page->show();
         stage.show();
@@ -62,18 +62,18 @@ TEST_F(HomePageTest, WithAUserTheDrawerGreetsThemAndLogsOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scope.auth = std::make_shared<AuthCubit>(appNavigation, scope.authServices, qtCalls());
+        renewAuth();
         bool done = false;
         if (c.restored) {
             saveLogin(test::kCashierCode);
             openSession();
-            scope.auth->initializeApp([&] { done = true; }, [](std::exception_ptr) {});
+            scope.session.auth->initializeApp([&] { done = true; }, [](std::exception_ptr) {});
         } else {
-            scope.auth->login(test::kCashierCode, LoginPurpose::registerToSell,
-                              [&](const std::optional<UserDto>&) { done = true; });
+            scope.session.auth->login(test::kCashierCode, LoginPurpose::registerToSell,
+                                      [&](const std::optional<UserDto>&) { done = true; });
         }
         ASSERT_TRUE(waitFor([&] { return done; }));
-        ASSERT_TRUE(scope.auth->state().isAuthorized());
+        ASSERT_TRUE(scope.session.auth->state().isAuthorized());
 
         build();
         page->openDrawer();
@@ -83,7 +83,7 @@ TEST_F(HomePageTest, WithAUserTheDrawerGreetsThemAndLogsOut) {
         if (!c.restored) test::savePng(stage.window(), QStringLiteral("home_page_drawer_user"));
 
         page->drawer()->logoutButton()->click();
-        ASSERT_TRUE(waitFor([this] { return !scope.auth->state().isAuthorized(); }));
+        ASSERT_TRUE(waitFor([this] { return !scope.session.auth->state().isAuthorized(); }));
         EXPECT_TRUE(page->drawer()->loginButton()->isVisible()) << "the drawer follows the login";
         EXPECT_EQ(appNavigation->state(), Nav::unAuthorized);
         EXPECT_FALSE(local->isAuthorized());

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         DesignSystemTest::SetUp();
         section = new MainNavigator(
-            std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), AppScope{})),
+            std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), FeatureScopes{})),
             stage.window());
         section->setGeometry(stage.window()->rect());
         stage.show();

@@ -44,13 +44,14 @@ protected:
         AppBarSources::app().clock = clock;
         posId = configureRegister();
         openSession();
-        scope.peripherals->setPeripherals({linked(1, "Scanner"), linked(2, "Keyboard")}, posId);
+        scope.settings.peripherals->setPeripherals({linked(1, "Scanner"), linked(2, "Keyboard")}, posId);
         usb->answer({{device(1, "Scanner"), device(2, "Keyboard"), device(3, "Drawer")}});
         links = std::make_shared<test::BreakableLinks>(registry);
-        scope.setup = std::make_shared<RegisterSetupService>(
+        registry.registerInstance(std::make_shared<RegisterSetupService>(
             registry.getShared<PosService>(),
             std::make_shared<PeripheralService>(links, printServer, usb, std::make_shared<RecordingSleeper>()),
-            registry.getShared<TransactionRunner>());
+            registry.getShared<TransactionRunner>()));
+        buildScopes();
     }
     void TearDown() override {
         AppBarSources::app() = {};
@@ -146,7 +147,7 @@ TEST_F(CheckPeripheralsPageTest, TwoDevicesOfOneMakerAreBothLinkedAndCheckedTheN
     const std::vector<PeripheralDto> attached = {
         PeripheralDto{.nameRM = "Hand scanner", .productIdRM = 7, .vendorIdRM = 0x0B00},
         PeripheralDto{.nameRM = "Customer display", .productIdRM = 8, .vendorIdRM = 0x0B00}};
-    EXPECT_EQ(scope.peripherals->match(attached, posId).size(), 2u) << "the morning check finds both";
+    EXPECT_EQ(scope.settings.peripherals->match(attached, posId).size(), 2u) << "the morning check finds both";
 }
 
 TEST_F(CheckPeripheralsPageTest, AFailedSaveKeepsTheOldLinksAndThePage) {

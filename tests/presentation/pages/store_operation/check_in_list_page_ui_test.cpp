@@ -47,7 +47,7 @@ protected:
     }
 
     void configure(const std::vector<PeripheralDto>& peripherals) {
-        scope.peripherals->setPeripherals(peripherals, posId);
+        scope.storeDay.peripherals->setPeripherals(peripherals, posId);
     }
 
     CheckInListPage* open() {

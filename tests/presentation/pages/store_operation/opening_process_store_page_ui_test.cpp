@@ -25,6 +25,7 @@
 #include "presentation/pages/shell_ui_fixture.h"
 #include "presentation/pages/store_operation/check_in_list_page.h"
 #include "support/guarded_input.h"
+#include "support/window_taps.h"
 #include "utils/notification/overlay_support.h"
 
 namespace pos {
@@ -74,6 +75,40 @@ protected:
     }
 
     QString text(const std::string& value) { return QString::fromStdString(value); }
+
+    // The window as the program builds it, on the opening section, with a float of 5,000 typed.
+    NavigationSwitch* openingWindow() {
+        auto* window = new NavigationSwitch(
+            appNavigation, std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), scope)),
+            stage.window());
+        window->setGeometry(stage.window()->rect());
+        window->show();
+        stage.show();
+        appNavigation->show(Nav::opening);
+        EXPECT_TRUE(waitFor([&] { return window->shownState() == Nav::opening; }));
+        auto* opening = qobject_cast<OpeningStoreNavigator*>(window->content());
+        EXPECT_NE(opening, nullptr);
+        if (!opening) return window;
+        page = qobject_cast<OpeningProcessStorePage*>(opening->navigator()->currentPage());
+        EXPECT_NE(page, nullptr);
+        if (page) page->amount()->setText(QStringLiteral("5,000"));
+        settleUi();
+        return window;
+    }
+    QPoint checkPeripheralsAt(NavigationSwitch* window) const {
+        CustomButton* check = page->checkPeripheralsButton();
+        EXPECT_TRUE(window->isAncestorOf(check));
+        return check->mapTo(stage.window(), check->rect().center());
+    }
+    // The check-in list the stored opening leads to, while it is still the page shown.
+    CheckInListPage* checkInList(NavigationSwitch* window) {
+        if (!waitFor([&] { return window->shownState() == Nav::authorized; })) return nullptr;
+        auto* section = qobject_cast<MainNavigator*>(window->content());
+        if (!section) return nullptr;
+        EXPECT_EQ(section->navigator()->currentRouteName(), QString::fromLatin1(routes::checkInListPage))
+            << "Continue was pressed";
+        return qobject_cast<CheckInListPage*>(section->navigator()->currentPage());
+    }
 
     OverlaySupportWrapper* wrapper = nullptr;
     Navigator* navigator = nullptr;
@@ -244,34 +279,19 @@ TEST_F(OpeningProcessStorePageTest, ADoublePressStoresOneOpening) {
 TEST_F(OpeningProcessStorePageTest, ADoubleTapOnCheckPeripheralsNeverPressesTheCheckListsContinue) {
     configureRegister();
     test::GuardedInput guard;
-    auto* window = new NavigationSwitch(
-        appNavigation, std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), scope)),
-        stage.window());
-    window->setGeometry(stage.window()->rect());
-    stage.show();
-    appNavigation->show(Nav::opening);
-    ASSERT_TRUE(waitFor([&] { return window->shownState() == Nav::opening; }));
-    auto* opening = qobject_cast<OpeningStoreNavigator*>(window->content());
-    ASSERT_NE(opening, nullptr);
-    auto* openingPage = qobject_cast<OpeningProcessStorePage*>(opening->navigator()->currentPage());
-    ASSERT_NE(openingPage, nullptr);
-    openingPage->amount()->setText(QStringLiteral("5,000"));
+    NavigationSwitch* window = openingWindow();
     guard.settle();
 
-    CustomButton* check = openingPage->checkPeripheralsButton();
-    const QPoint at = check->mapTo(stage.window(), check->rect().center());
+    const QPoint at = checkPeripheralsAt(window);
     const auto tapAt = [&] {
         QWidget* under = stage.window()->childAt(at);
         ASSERT_NE(under, nullptr);
         QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(stage.window(), at));
     };
     tapAt();
-    ASSERT_TRUE(waitFor([&] { return window->shownState() == Nav::authorized; }));
-    auto* section = qobject_cast<MainNavigator*>(window->content());
-    ASSERT_NE(section, nullptr);
-    Navigator* main = section->navigator();
-    auto* list = qobject_cast<CheckInListPage*>(main->currentPage());
+    CheckInListPage* list = checkInList(window);
     ASSERT_NE(list, nullptr);
+    Navigator* main = Navigator::of(list);
     settleUi();
     QWidget* under = stage.window()->childAt(at);
     ASSERT_TRUE(under == list->continueButton() || list->continueButton()->isAncestorOf(under))
@@ -289,6 +309,41 @@ TEST_F(OpeningProcessStorePageTest, ADoubleTapOnCheckPeripheralsNeverPressesTheC
     guard.settle();
     tapAt();
     EXPECT_TRUE(waitFor([&] { return main->currentRouteName() == QString::fromLatin1(routes::mainMenuPage); }));
+}
+
+// The same double tap as the window system reports it, its taps sent 80 ms
+// apart: Qt hands the second to the widgets as a double click alone. Seen
+// while the opening is still being stored, it falls on the loading overlay;
+// seen only once the check-in list has come (it waited behind the switch),
+// it never presses "Continue".
+TEST_F(OpeningProcessStorePageTest, ADoubleTapFromTheWindowSystemNeverPressesTheCheckListsContinue) {
+    configureRegister();
+    for (const bool seenAfterTheSwitch : {false, true}) {
+        SCOPED_TRACE(seenAfterTheSwitch ? "seen after the switch" : "seen while storing");
+        changeRegisterRow("UPDATE pos SET exchange_money = NULL, store_opening_date = NULL");
+        test::GuardedInput guard;
+        NavigationSwitch* window = openingWindow();
+        guard.settle();
+
+        const QPoint at = checkPeripheralsAt(window);
+        test::WindowTaps taps(stage.window());
+        taps.tap(at, test::WindowTaps::kApart);
+        if (seenAfterTheSwitch) {
+            ASSERT_TRUE(waitFor([&] { return window->shownState() == Nav::authorized; }));
+            guard.advance(std::chrono::milliseconds(250));  // the check-in list took its time to build
+        }
+        taps.tap(at, 80);
+        CheckInListPage* list = checkInList(window);
+        ASSERT_NE(list, nullptr);
+        settleUi();
+        EXPECT_FALSE(list->cubit().state().isSyncData) << "the second tap pressed Continue";
+        EXPECT_EQ(Navigator::of(list)->currentPage(), list);
+        EXPECT_TRUE(waitFor([&] { return !list->cubit().state().isLoading; })) << "the device check runs";
+        EXPECT_EQ(registerRow()["exchange_money"], 5'000);
+        delete window;
+        appNavigation->show(Nav::opening);
+        settleUi();
+    }
 }
 
 TEST_F(OpeningProcessStorePageTest, ReturnLogsTheCashierOutAndStoresNoOpening) {

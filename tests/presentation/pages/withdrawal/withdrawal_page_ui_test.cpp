@@ -46,7 +46,7 @@ protected:
     }
 
     WithdrawalPage* open() {
-        page = new WithdrawalPage(scope);
+        page = new WithdrawalPage(scope.storeDay);
         navigator->pushPage(page);
         settleUi();
         EXPECT_EQ(navigator->currentPage(), page.data());

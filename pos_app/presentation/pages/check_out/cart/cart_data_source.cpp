@@ -1,5 +1,6 @@
 #include "presentation/pages/check_out/cart/cart_data_source.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -55,14 +56,101 @@ QColor CartDataSource::selectionColor() { return AppColors::withOpacity(AppColor
 
 CartDataSource::CartDataSource(std::shared_ptr<CartTableManager> manager)
     : BaseTableDataSource(BasicQuery(), manager, std::make_shared<NoRowSource>()), cartManager_(std::move(manager)) {
-    // Called at once with the rows there are: this class's own notify, also during construction.
+    shown_ = shownRowsOf(cartManager_->data());
+    cells_.assign(shown_.size(), {});
+    setRows(gridRows(0, shown_.size()), GridChange::replaced);
+    // Called at once with the rows there are, which changes nothing: this
+    // class's own notify, also during construction.
     rowsSubscription_ = cartManager_->dataStream([this](const Cart&) { CartDataSource::notify(); });
 }
 
+bool CartDataSource::sameValues(const CartItemEntity& a, const CartItemEntity& b) {
+    if (&a == &b) return true;
+    if (a.kind() != b.kind() || a.quantity() != b.quantity()) return false;
+    // The objects a row shows are shared by its copies and never change; a
+    // coupon row shows its coupon, not the product it stands in for.
+    const CouponCartItem* couponA = a.asCouponCartItem();
+    const CouponCartItem* couponB = b.asCouponCartItem();
+    if (couponA || couponB) return couponA && couponB && couponA->coupon() == couponB->coupon();
+    return a.product() == b.product() && a.staffDiscount() == b.staffDiscount() && a.orderUuid() == b.orderUuid() &&
+           a.strategyProduct() == b.strategyProduct();
+}
+
+std::vector<CartDataSource::ShownRow> CartDataSource::shownRowsOf(const Cart& rows) const {
+    // Only a member's negotiated row changes how the other rows of its product show their price.
+    const bool negotiated =
+        std::any_of(rows.begin(), rows.end(), [](const CartItem& row) { return row->strategyProduct() != nullptr; });
+    std::vector<ShownRow> shown;
+    shown.reserve(rows.size());
+    for (const CartItem& row : rows) {
+        ShownRow one{row};
+        if (row->isCoupon()) {
+            one.couponValue = CouponService::getDiscountValueWithCouponCartItem2(*row, rows);
+        } else if (negotiated) {
+            one.negotiatedPrice = !CartItemPrice::getAllStrategyCartItemByProductItemInCart(rows, *row).empty();
+        }
+        shown.push_back(std::move(one));
+    }
+    return shown;
+}
+
 void CartDataSource::notify() {
-    // The cells are worked out again for the new rows, when they are drawn.
-    cells_.assign(cartManager_->data().size(), {});
-    BaseTableDataSource::notify();
+    std::vector<ShownRow> previous = std::exchange(shown_, shownRowsOf(cartManager_->data()));
+    const int before = static_cast<int>(previous.size());
+    const int after = static_cast<int>(shown_.size());
+    const auto same = [&](int was, int is) {
+        return sameValues(*previous[static_cast<std::size_t>(was)].record,
+                          *shown_[static_cast<std::size_t>(is)].record);
+    };
+    int first = 0;
+    while (first < before && first < after && same(first, first)) ++first;
+    int last = 0;
+    while (last < before - first && last < after - first && same(before - 1 - last, after - 1 - last)) ++last;
+    if (first + last == 0 && before > 0) {
+        // Another cart (held, brought back, a new sale): the table starts again.
+        cells_.assign(shown_.size(), {});
+        setRows(gridRows(0, shown_.size()), GridChange::replaced);
+        manager().onNotify();
+        return;
+    }
+    // A row's number counts the rows under it: with more or fewer rows, the
+    // rows above the run show other numbers.
+    if (before != after) first = 0;
+    if (first < after - last || first < before - last) replaceRun(first, last, before, after);
+    // A row kept where it was or moved down with the rest may still take
+    // another price or discount from the rows around it.
+    const auto recheck = [&](int was, int is) {
+        const ShownRow& a = previous[static_cast<std::size_t>(was)];
+        const ShownRow& b = shown_[static_cast<std::size_t>(is)];
+        if (a.negotiatedPrice == b.negotiatedPrice && a.couponValue == b.couponValue) return;
+        cells_[static_cast<std::size_t>(is)].clear();
+        spliceRows(is, 1, {rows()[static_cast<std::size_t>(is)]});
+    };
+    for (int i = 0; i < first; ++i) recheck(i, i);
+    for (int k = 1; k <= last; ++k) recheck(before - k, after - k);
+    manager().onNotify();
+}
+
+std::vector<GridRow> CartDataSource::gridRows(std::size_t first, std::size_t end) const {
+    const Cart& records = cartManager_->data();
+    std::vector<GridRow> rows;
+    rows.reserve(end - first);
+    for (std::size_t i = first; i < end; ++i) {
+        rows.push_back(gridRowOf(tableCells(records[i])));
+        // The number the row shows, which stays while rows come on top, not its place.
+        for (GridCell& cell : rows.back().cells) {
+            if (cell.columnName == "index") cell.value = static_cast<int64_t>(records.size() - i);
+        }
+    }
+    return rows;
+}
+
+void CartDataSource::replaceRun(int first, int last, int before, int after) {
+    // The cells of the new run are worked out when they are drawn.
+    cells_.erase(cells_.begin() + first, cells_.begin() + (before - last));
+    cells_.insert(cells_.begin() + first, static_cast<std::size_t>(after - last - first), {});
+    spliceRows(first, before - last - first,
+               gridRows(static_cast<std::size_t>(first), static_cast<std::size_t>(after - last)));
 }
 
 void CartDataSource::setSizeUnit(double unit) {

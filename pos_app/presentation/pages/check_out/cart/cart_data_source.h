@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,11 +40,14 @@ struct CartCellView {
     QString text() const;
 };
 
-// The cart table's data source: the grid rows of the manager's rows, rebuilt
-// on each list the manager publishes, and what each of their cells shows.
-// The cells of a row are worked out when the row is first drawn and kept
-// until the rows change, so a repaint computes nothing and only the rows in
-// view are ever worked out.
+// The cart table's data source: the grid rows of the manager's rows and what
+// each of their cells shows. Each list the manager publishes is set beside
+// the one shown: the rows that show the same as before stay as they are (a
+// scan adds one row on top and changes nothing under it), only the run of
+// rows between them is built again; a list with no row in common with the
+// one shown replaces it whole. The cells of a row are worked out when the row
+// is first drawn and kept until the row changes, so a repaint computes
+// nothing and only the rows in view are ever worked out.
 class CartDataSource final : public BaseTableDataSource<CartItem, BasicQuery> {
 public:
     // Red 0xFFDC333C at half opacity.
@@ -78,7 +82,23 @@ private:
     CartCellView couponCell(const CellContentBuilderObject<CartItem>& content) const;
     CartCellView priceCell(const CartItemEntity& row) const;
 
+    // A row as shown: its record and what its cells take from the rest of
+    // the cart (its number is its place).
+    struct ShownRow {
+        CartItem record;
+        bool negotiatedPrice = false;
+        int64_t couponValue = 0;
+    };
+    // The same values, wherever the rows stand (a row's id is its place).
+    static bool sameValues(const CartItemEntity& a, const CartItemEntity& b);
+    std::vector<ShownRow> shownRowsOf(const Cart& rows) const;
+    // The grid rows of the records [first, end).
+    std::vector<GridRow> gridRows(std::size_t first, std::size_t end) const;
+    // The run of rows [first, before - last) of the list shown is now [first, after - last).
+    void replaceRun(int first, int last, int before, int after);
+
     std::shared_ptr<CartTableManager> cartManager_;
+    std::vector<ShownRow> shown_;
     Subscription rowsSubscription_;
     double sizeUnit_ = 10;
     // Per grid row, its cells in column order, once worked out.

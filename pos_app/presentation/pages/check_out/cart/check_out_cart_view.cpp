@@ -16,7 +16,7 @@
 
 namespace pos {
 
-CheckOutCartView::CheckOutCartView(CheckOutCubit& checkOut, const AppScope&, QWidget* parent)
+CheckOutCartView::CheckOutCartView(CheckOutCubit& checkOut, const CheckOutScope&, QWidget* parent)
     : CartView(checkOut, parent), checkOut_(checkOut) {
     setObjectName(QStringLiteral("CheckOutCartView"));
     const Cart& rows = checkOut_.state().cartItems;

@@ -11,7 +11,7 @@
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 struct CellTapDetails;
 class CartDataSource;
 class CartTable;
@@ -30,7 +30,7 @@ public:
     using ProductActions = std::function<void(const CartItem& row, const std::shared_ptr<const CustomerDto>& member,
                                               std::function<void()> closed)>;
 
-    CheckOutCartView(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent = nullptr);
+    CheckOutCartView(CheckOutCubit& checkOut, const CheckOutScope& scope, QWidget* parent = nullptr);
     ~CheckOutCartView() override;
 
     // None (the default): a tapped product row stays highlighted, as a coupon row does.

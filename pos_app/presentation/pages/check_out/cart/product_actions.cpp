@@ -16,14 +16,15 @@
 
 namespace pos {
 
-ProductActions::ProductActions(CheckOutCubit& checkOut, const AppScope& scope, QWidget* host, Negotiation negotiation)
+ProductActions::ProductActions(CheckOutCubit& checkOut, const CheckOutScope& scope, QWidget* host,
+                               Negotiation negotiation)
     : checkOut_(checkOut), scope_(scope), host_(host), negotiation_(std::move(negotiation)) {}
 
 void ProductActions::show(const CartItem& row, const std::shared_ptr<const CustomerDto>& member,
                           std::function<void()> closed) {
     QPointer<QWidget> host = host_;
     CheckOutCubit* checkOut = &checkOut_;
-    const AppScope* scope = &scope_;
+    const CheckOutScope* scope = &scope_;
     const Negotiation negotiation = negotiation_;
     const auto focusBack = [host] { focusScanAreaAround(host); };
     auto* options = new ProductActionOptions(host_, row);

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 class CheckOutCubit;
 
 // What a tap on a product row of the cart opens: the action options, then the
@@ -25,14 +25,14 @@ public:
     using Negotiation =
         std::function<void(const CartItem& row, const CustomerDto& member, std::function<void()> closed)>;
 
-    ProductActions(CheckOutCubit& checkOut, const AppScope& scope, QWidget* host, Negotiation negotiation = {});
+    ProductActions(CheckOutCubit& checkOut, const CheckOutScope& scope, QWidget* host, Negotiation negotiation = {});
 
     // `closed` runs once the options have closed (the row's highlight goes then).
     void show(const CartItem& row, const std::shared_ptr<const CustomerDto>& member, std::function<void()> closed);
 
 private:
     CheckOutCubit& checkOut_;
-    const AppScope& scope_;
+    const CheckOutScope& scope_;
     QWidget* host_;
     Negotiation negotiation_;
 };

@@ -12,8 +12,8 @@
 #include "design_system_widgets/title_widgets.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/cart/product_picture.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -63,7 +63,7 @@ std::string price(const std::optional<int64_t>& yen) { return FormatCurrency::fo
 }  // namespace
 
 ProductDetailDialog::ProductDetailDialog(QWidget* context, const CartItem& row, ProductDetailCubit::Services services,
-                                         const AppScope& scope)
+                                         const CheckOutScope& scope)
     : ModalDialog(context) {
     setObjectName(QStringLiteral("ProductDetailDialog"));
     const S& s = S::current();
@@ -165,7 +165,7 @@ ProductDetailDialog::ProductDetailDialog(QWidget* context, const CartItem& row, 
 
 ProductDetailDialog::~ProductDetailDialog() { listening_.cancel(); }
 
-ProductDetailDialog* ProductDetailDialog::open(QWidget* context, const CartItem& row, const AppScope& scope,
+ProductDetailDialog* ProductDetailDialog::open(QWidget* context, const CartItem& row, const CheckOutScope& scope,
                                                std::function<void()> closed) {
     auto* dialog = new ProductDetailDialog(context, row, scope.productDetailServices, scope);
     dialog->openWith([closed = std::move(closed)](Result) {

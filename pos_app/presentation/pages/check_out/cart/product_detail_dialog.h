@@ -13,7 +13,7 @@ class QLabel;
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 class CustomButton;
 
 // The catalogue information of a cart row's product: code, category, maker,
@@ -23,11 +23,11 @@ class ProductDetailDialog : public ModalDialog {
     Q_OBJECT
 public:
     ProductDetailDialog(QWidget* context, const CartItem& row, ProductDetailCubit::Services services,
-                        const AppScope& scope);
+                        const CheckOutScope& scope);
     ~ProductDetailDialog() override;
 
     // Opens the dialog over `context` and starts its reads; `closed` runs when it ends.
-    static ProductDetailDialog* open(QWidget* context, const CartItem& row, const AppScope& scope,
+    static ProductDetailDialog* open(QWidget* context, const CartItem& row, const CheckOutScope& scope,
                                      std::function<void()> closed);
 
     ProductDetailCubit& cubit() { return *cubit_; }

@@ -17,7 +17,7 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "presentation/pages/check_out/flyer/flyer_button.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
@@ -32,7 +32,7 @@ constexpr int kHeaderHeight = 56;
 
 }  // namespace
 
-FlyerDialog::FlyerDialog(QWidget* context, const AppScope& scope) : ModalDialog(context) {
+FlyerDialog::FlyerDialog(QWidget* context, const CheckOutScope& scope) : ModalDialog(context) {
     setObjectName(QStringLiteral("FlyerDialog"));
     const S& s = S::current();
     const double screenHeight = hostSize().height();
@@ -112,7 +112,7 @@ FlyerDialog::FlyerDialog(QWidget* context, const AppScope& scope) : ModalDialog(
 
 FlyerDialog::~FlyerDialog() { listening_.cancel(); }
 
-FlyerDialog* FlyerDialog::open(QWidget* context, const AppScope& scope, Done done) {
+FlyerDialog* FlyerDialog::open(QWidget* context, const CheckOutScope& scope, Done done) {
     auto* dialog = new FlyerDialog(context, scope);
     debugLog()->info("flyer dialog: open");
     QPointer<FlyerDialog> self(dialog);

@@ -14,7 +14,7 @@ class QStackedWidget;
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 class CustomButton;
 
 namespace flyer_dialog {
@@ -31,11 +31,11 @@ class FlyerDialog : public ModalDialog {
 public:
     using Done = std::function<void(std::optional<std::vector<Flyer>>)>;
 
-    FlyerDialog(QWidget* context, const AppScope& scope);
+    FlyerDialog(QWidget* context, const CheckOutScope& scope);
     ~FlyerDialog() override;
 
     // Opens the dialog over the window of `context`; `done` hears the result once.
-    static FlyerDialog* open(QWidget* context, const AppScope& scope, Done done);
+    static FlyerDialog* open(QWidget* context, const CheckOutScope& scope, Done done);
 
     FlyerCubit& cubit() const { return *cubit_; }
     // Templates a to f, in this order.

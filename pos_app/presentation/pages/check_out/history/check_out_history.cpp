@@ -12,9 +12,9 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/history/check_out_history_item.h"
 #include "presentation/pages/check_out/history/history_detail_dialog.h"
+#include "presentation/shared_feature/look_ups/look_up_scope.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -34,8 +34,8 @@ QFrame* divider() {
 
 }  // namespace
 
-CheckOutHistory::CheckOutHistory(std::shared_ptr<const CustomerDto> member, const AppScope& scope, QWidget* parent)
-    : QWidget(parent), scope_(std::make_shared<const AppScope>(scope)), member_(std::move(member)) {
+CheckOutHistory::CheckOutHistory(std::shared_ptr<const CustomerDto> member, const LookUpScope& scope, QWidget* parent)
+    : QWidget(parent), scope_(std::make_shared<const LookUpScope>(scope)), member_(std::move(member)) {
     setObjectName(QStringLiteral("CheckOutHistory"));
     if (!member_) return;
     cubit_ = std::make_unique<CheckOutHistoryCubit>(scope.checkOutHistory, member_, scope.callsFor(this));

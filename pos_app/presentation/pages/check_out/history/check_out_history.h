@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace pos {
 
-struct AppScope;
+struct LookUpScope;
 class CheckOutHistoryItem;
 class CustomButton;
 class HistoryDetailDialog;
@@ -30,7 +30,7 @@ class HistoryDetailDialog;
 class CheckOutHistory : public QWidget {
     Q_OBJECT
 public:
-    CheckOutHistory(std::shared_ptr<const CustomerDto> member, const AppScope& scope, QWidget* parent = nullptr);
+    CheckOutHistory(std::shared_ptr<const CustomerDto> member, const LookUpScope& scope, QWidget* parent = nullptr);
     ~CheckOutHistory() override;
 
     // Null without a member.
@@ -55,7 +55,7 @@ private:
     void scrolled(int value);
     int rowHeight() const;
 
-    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<const LookUpScope> scope_;
     std::shared_ptr<const CustomerDto> member_;
     std::unique_ptr<CheckOutHistoryCubit> cubit_;
     Subscription listening_;

@@ -3,13 +3,13 @@
 #include <QVBoxLayout>
 
 #include "application/sale/check_out_cubit.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/history/check_out_history.h"
+#include "presentation/shared_feature/look_ups/look_up_scope.h"
 
 namespace pos {
 
-CheckOutHistoryTab::CheckOutHistoryTab(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent)
-    : QWidget(parent), checkOut_(checkOut), scope_(std::make_shared<const AppScope>(scope)) {
+CheckOutHistoryTab::CheckOutHistoryTab(CheckOutCubit& checkOut, const LookUpScope& scope, QWidget* parent)
+    : QWidget(parent), checkOut_(checkOut), scope_(std::make_shared<const LookUpScope>(scope)) {
     setObjectName(QStringLiteral("CheckOutHistoryTab"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

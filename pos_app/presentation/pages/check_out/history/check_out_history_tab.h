@@ -10,7 +10,7 @@
 
 namespace pos {
 
-struct AppScope;
+struct LookUpScope;
 class CheckOutCubit;
 class CheckOutHistory;
 
@@ -21,7 +21,7 @@ class CheckOutHistory;
 class CheckOutHistoryTab : public QWidget {
     Q_OBJECT
 public:
-    CheckOutHistoryTab(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent = nullptr);
+    CheckOutHistoryTab(CheckOutCubit& checkOut, const LookUpScope& scope, QWidget* parent = nullptr);
     ~CheckOutHistoryTab() override;
 
     // The history on display; null until the page is first shown.
@@ -34,7 +34,7 @@ private:
     void rebuild();
 
     CheckOutCubit& checkOut_;
-    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<const LookUpScope> scope_;
     std::shared_ptr<const CustomerDto> shownFor_;
     QPointer<CheckOutHistory> history_;
     Subscription listening_;

@@ -20,8 +20,8 @@
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
+#include "presentation/shared_feature/look_ups/look_up_scope.h"
 #include "presentation/shared_feature/table2/base_data_grid.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
 #include "presentation/shared_feature/table2/simple_data_table.h"
@@ -189,9 +189,9 @@ public:
 }  // namespace
 
 HistoryDetailDialog::HistoryDetailDialog(QWidget* context, std::shared_ptr<const CustomerDto> member, OrderDto order,
-                                         const AppScope& scope)
+                                         const LookUpScope& scope)
     : ModalDialog(context),
-      scope_(std::make_shared<const AppScope>(scope)),
+      scope_(std::make_shared<const LookUpScope>(scope)),
       member_(std::move(member)),
       order_(std::move(order)) {
     setObjectName(QStringLiteral("HistoryDetailDialog"));
@@ -236,7 +236,7 @@ HistoryDetailDialog::HistoryDetailDialog(QWidget* context, std::shared_ptr<const
 HistoryDetailDialog::~HistoryDetailDialog() { listening_.cancel(); }
 
 HistoryDetailDialog* HistoryDetailDialog::open(QWidget* context, std::shared_ptr<const CustomerDto> member,
-                                               OrderDto order, const AppScope& scope) {
+                                               OrderDto order, const LookUpScope& scope) {
     auto* dialog = new HistoryDetailDialog(context, std::move(member), std::move(order), scope);
     dialog->openWith();
     return dialog;

@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace pos {
 
-struct AppScope;
+struct LookUpScope;
 class CustomButton;
 class PrintInvoiceManagement;
 
@@ -32,12 +32,12 @@ public:
     enum Total { numberOfItems, totalBill, sale, tax, pay, paymentMethod, point, pointUsed, pointRemaining, kTotals };
 
     HistoryDetailDialog(QWidget* context, std::shared_ptr<const CustomerDto> member, OrderDto order,
-                        const AppScope& scope);
+                        const LookUpScope& scope);
     ~HistoryDetailDialog() override;
 
     // Opens the dialog over the window of `context`.
     static HistoryDetailDialog* open(QWidget* context, std::shared_ptr<const CustomerDto> member, OrderDto order,
-                                     const AppScope& scope);
+                                     const LookUpScope& scope);
 
     HistoryDetailCubit& cubit() const { return *cubit_; }
     // The parts of the view on display; null when the state shows none.
@@ -61,7 +61,7 @@ private:
     void reprint();
     void setPrintEnabled(bool enabled);
 
-    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<const LookUpScope> scope_;
     std::shared_ptr<const CustomerDto> member_;
     OrderDto order_;
     std::unique_ptr<HistoryDetailCubit> cubit_;

@@ -23,7 +23,7 @@
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "presentation/pages/check_out/negotiation/member_info_card.h"
 #include "presentation/pages/check_out/negotiation/price_table.h"
 #include "presentation/pages/check_out/negotiation/search_product_negotiation.h"
@@ -59,7 +59,7 @@ QWidget* centredText(const QString& value) {
 }  // namespace
 
 NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
-                                         std::shared_ptr<const ProductDto> product, const AppScope& scope)
+                                         std::shared_ptr<const ProductDto> product, const CheckOutScope& scope)
     : ModalDialog(context),
       member_(std::move(member)),
       context_(context),
@@ -185,7 +185,7 @@ NegotiatingInfoForm::~NegotiatingInfoForm() {
 }
 
 NegotiatingInfoForm* NegotiatingInfoForm::open(QWidget* context, CustomerDto member,
-                                               std::shared_ptr<const ProductDto> product, const AppScope& scope,
+                                               std::shared_ptr<const ProductDto> product, const CheckOutScope& scope,
                                                Done done) {
     debugLog()->info("showDialog: {}", member.codeRM.value_or(""));
     auto* form = new NegotiatingInfoForm(context, std::move(member), std::move(product), scope);

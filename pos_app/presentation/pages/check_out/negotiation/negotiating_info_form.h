@@ -21,7 +21,7 @@ class QVBoxLayout;
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 class CustomButton;
 class NumericKeyBoard;
 class PriceTable;
@@ -46,12 +46,12 @@ public:
     using Done = std::function<void(std::optional<Negotiated>)>;
 
     NegotiatingInfoForm(QWidget* context, CustomerDto member, std::shared_ptr<const ProductDto> product,
-                        const AppScope& scope);
+                        const CheckOutScope& scope);
     ~NegotiatingInfoForm() override;
 
     // Opens the form over the window of `context`; `done` hears how it closed, once.
     static NegotiatingInfoForm* open(QWidget* context, CustomerDto member, std::shared_ptr<const ProductDto> product,
-                                     const AppScope& scope, Done done);
+                                     const CheckOutScope& scope, Done done);
 
     ListPriceCubit& cubit() const { return *cubit_; }
     bool keypadShown() const { return keypadShown_; }

@@ -11,7 +11,7 @@
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/navigator/navigator.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "presentation/pages/check_out/page/alert_dialog_widget.h"
 #include "presentation/pages/check_out/page/check_out_app_bar.h"
 #include "presentation/pages/check_out/page/purchase_tab_view.h"
@@ -21,7 +21,7 @@
 
 namespace pos {
 
-CheckOutPage::CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
+CheckOutPage::CheckOutPage(const CheckOutScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("CheckOutPage"));
     setAutoFillBackground(true);

@@ -13,7 +13,7 @@
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 class AlertDialogWidget;
 class CheckOutAppBar2;
 class ConfirmDialog;
@@ -29,7 +29,7 @@ class CheckOutPage : public QWidget {
     Q_OBJECT
 public:
     // `clock` drives the bar's clock.
-    CheckOutPage(const AppScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent = nullptr);
+    CheckOutPage(const CheckOutScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent = nullptr);
     ~CheckOutPage() override;
 
     CheckOutCubit& cubit() const { return *cubit_; }

@@ -7,17 +7,17 @@
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "platform/debug_log.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/page/alert_dialog_widget.h"
 #include "presentation/pages/check_out/search_product/search_product_dialog.h"
+#include "presentation/shared_feature/look_ups/look_up_scope.h"
 #include "presentation/shared_feature/member_finder/search_customer_dialog.h"
 
 namespace pos {
 
-FinderActions::FinderActions(CheckOutCubit& checkOut, const AppScope& scope, QWidget* page)
+FinderActions::FinderActions(CheckOutCubit& checkOut, const LookUpScope& scope, QWidget* page)
     : QObject(page),
       checkOut_(checkOut),
-      scope_(std::make_shared<const AppScope>(scope)),
+      scope_(std::make_shared<const LookUpScope>(scope)),
       page_(page),
       calls_(scope.callsFor(this)) {}
 

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace pos {
 
-struct AppScope;
+struct LookUpScope;
 class CheckOutCubit;
 
 // What the checkout page's find-product and find-member buttons do. Each
@@ -25,7 +25,7 @@ class CheckOutCubit;
 class FinderActions : public QObject {
     Q_OBJECT
 public:
-    FinderActions(CheckOutCubit& checkOut, const AppScope& scope, QWidget* page);
+    FinderActions(CheckOutCubit& checkOut, const LookUpScope& scope, QWidget* page);
 
     void findProducts();
     void findMember();
@@ -35,7 +35,7 @@ private:
     void focusScanArea() const;
 
     CheckOutCubit& checkOut_;
-    std::shared_ptr<const AppScope> scope_;
+    std::shared_ptr<const LookUpScope> scope_;
     QPointer<QWidget> page_;
     BackgroundCalls calls_;
 };

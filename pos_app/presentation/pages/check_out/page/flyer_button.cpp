@@ -7,7 +7,8 @@
 
 namespace pos::action_group {
 
-FlyerButton::FlyerButton(const AppScope& scope, QWidget* anchor) : QObject(anchor), scope_(scope), anchor_(anchor) {}
+FlyerButton::FlyerButton(const CheckOutScope& scope, QWidget* anchor)
+    : QObject(anchor), scope_(scope), anchor_(anchor) {}
 
 FlyerButton::~FlyerButton() {
     anchor_ = nullptr;  // the page is going: nothing to give the focus back to

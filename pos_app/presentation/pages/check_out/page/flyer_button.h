@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "application/sale/flyer_button_cubit.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 
 class QWidget;
 
@@ -22,7 +22,7 @@ class FlyerButton : public QObject {
     Q_OBJECT
 public:
     // `anchor`: a control of the checkout page, over whose window the dialogs open.
-    FlyerButton(const AppScope& scope, QWidget* anchor);
+    FlyerButton(const CheckOutScope& scope, QWidget* anchor);
     ~FlyerButton() override;
 
     // The press: opens the flyer dialog (a tap beside it closes it with nothing).
@@ -34,7 +34,7 @@ public:
 private:
     void focusScanArea() const;
 
-    AppScope scope_;
+    CheckOutScope scope_;
     QPointer<QWidget> anchor_;
     FlyerButtonCubit cubit_;
     QPointer<FlyerDialog> dialog_;

@@ -11,7 +11,7 @@
 #include "design_system_widgets/elided_text.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -41,7 +41,7 @@ QLabel* label(const QString& value, const TextStyle& style, Qt::Alignment alignm
 
 }  // namespace
 
-PaymentRevenueStat::PaymentRevenueStat(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent)
+PaymentRevenueStat::PaymentRevenueStat(CheckOutCubit& checkOut, const CheckOutScope& scope, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("memberFigures"));
     setAttribute(Qt::WA_StyledBackground);

@@ -12,7 +12,7 @@ class QLabel;
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 class CheckOutCubit;
 class CustomButton;
 class ElidedText;
@@ -31,7 +31,7 @@ public:
     enum Block { monthly, accumulated };
     enum Row { revenue, profit, toStore, refund };
 
-    PaymentRevenueStat(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent = nullptr);
+    PaymentRevenueStat(CheckOutCubit& checkOut, const CheckOutScope& scope, QWidget* parent = nullptr);
     ~PaymentRevenueStat() override;
 
     RevenueStatCubit& cubit() const { return *cubit_; }

@@ -10,9 +10,9 @@
 
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 #include "presentation/pages/check_out/cart/product_actions.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "presentation/pages/check_out/history/check_out_history_tab.h"
 #include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
 #include "presentation/pages/check_out/negotiation/negotiating_info_form.h"
@@ -38,7 +38,7 @@ QFrame* verticalDivider() {
 
 }  // namespace
 
-PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope, std::function<void()> onMainMenu,
+PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const CheckOutScope& scope, std::function<void()> onMainMenu,
                                  QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("PurchaseTabView"));
@@ -60,7 +60,7 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
                          std::function<void()> closed) { productActions->show(row, member, std::move(closed)); });
     ActionGroupButton::Actions actions;
     actions.mainMenu = std::move(onMainMenu);
-    auto* finders = new FinderActions(checkOut, scope, this);
+    auto* finders = new FinderActions(checkOut, scope.lookUps, this);
     actions.findProduct = [finders] { finders->findProducts(); };
     actions.findCustomer = [finders] { finders->findMember(); };
     heldCart_ = new ReservedButtonAction(checkOut, this);
@@ -75,7 +75,7 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     actions_ = new ActionGroupButton(checkOut, std::move(actions));
     heldCart_->setButton(qobject_cast<ReservedButtonWidget*>(actions_->button(ActionGroupButton::reserved)));
     processCheckout_ = new ProcessCheckoutView(checkOut, scope);
-    history_ = new CheckOutHistoryTab(checkOut, scope);
+    history_ = new CheckOutHistoryTab(checkOut, scope.lookUps);
 
     auto* block = new QVBoxLayout;
     block->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +100,7 @@ PurchaseTabView::PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope,
     layout->addLayout(right, 1);
 }
 
-QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut, const AppScope& scope) {
+QWidget* PurchaseTabView::statView(CheckOutCubit& checkOut, const CheckOutScope& scope) {
     // The member's revenue figures stand above the current profit.
     revenueStat_ = new PaymentRevenueStat(checkOut, scope);
     currentProfit_ = new CurrentProfit(checkOut);
@@ -156,7 +156,7 @@ PurchaseTabView::~PurchaseTabView() {
     delete contractView_;
 }
 
-void PurchaseTabView::openNegotiation(CheckOutCubit& checkOut, const AppScope& scope, const CustomerDto& member,
+void PurchaseTabView::openNegotiation(CheckOutCubit& checkOut, const CheckOutScope& scope, const CustomerDto& member,
                                       std::shared_ptr<const ProductDto> product, std::function<void()> closed) {
     QPointer<PurchaseTabView> self(this);
     NegotiatingInfoForm::open(

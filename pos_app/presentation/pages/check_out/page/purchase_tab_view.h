@@ -9,7 +9,7 @@ class QTabBar;
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 struct CustomerDto;
 class ProductDto;
 class ActionGroupButton;
@@ -36,7 +36,7 @@ class PurchaseTabView : public QWidget {
 public:
     static constexpr int kInset = 12;
 
-    PurchaseTabView(CheckOutCubit& checkOut, const AppScope& scope, std::function<void()> onMainMenu,
+    PurchaseTabView(CheckOutCubit& checkOut, const CheckOutScope& scope, std::function<void()> onMainMenu,
                     QWidget* parent = nullptr);
     ~PurchaseTabView() override;
 
@@ -58,10 +58,10 @@ protected:
 
 private:
     // The form for `member`, on `product` when one is given; `closed` hears of its end.
-    void openNegotiation(CheckOutCubit& checkOut, const AppScope& scope, const CustomerDto& member,
+    void openNegotiation(CheckOutCubit& checkOut, const CheckOutScope& scope, const CustomerDto& member,
                          std::shared_ptr<const ProductDto> product, std::function<void()> closed);
     void refocus();
-    QWidget* statView(CheckOutCubit& checkOut, const AppScope& scope);
+    QWidget* statView(CheckOutCubit& checkOut, const CheckOutScope& scope);
 
     CheckOutCartView* cartView_;
     ActionGroupButton* actions_;

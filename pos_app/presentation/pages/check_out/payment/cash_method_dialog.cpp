@@ -19,7 +19,7 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "presentation/pages/check_out/payment/payment_error_dialog.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
@@ -86,14 +86,14 @@ AppTextFormField* amountField(TextEditingController* controller, bool entered,
 
 }  // namespace
 
-CashMethodDialog::CashMethodDialog(QWidget* context, Sale sale, const AppScope& scope)
+CashMethodDialog::CashMethodDialog(QWidget* context, Sale sale, const CheckOutScope& scope)
     : ModalDialog(context),
       sale_(std::move(sale)),
       finalBill_(new TextEditingController(QString(), this)),
       receivedCash_(new TextEditingController(QString(), this)),
       returnedCash_(new TextEditingController(QString(), this)),
       cubit_(std::make_unique<CashMethodCubit>(
-          sale_.cartItems, scope.cashServices, scope.callsFor(this),
+          sale_.cartItems, scope.cashServices, scope.callsFor(this), scope.networkCallsFor(this),
           CashMethodCubit::CheckOutLink{sale_.stored, sale_.member, sale_.unsettled})) {
     setObjectName(QStringLiteral("CashMethodDialog"));
     setBarrierDismissible(false);
@@ -148,7 +148,7 @@ CashMethodDialog::~CashMethodDialog() {
     if (loadingShown_) AppDialogLoading::hide(this);
 }
 
-CashMethodDialog* CashMethodDialog::open(QWidget* context, Sale sale, const AppScope& scope, Done done) {
+CashMethodDialog* CashMethodDialog::open(QWidget* context, Sale sale, const CheckOutScope& scope, Done done) {
     auto* dialog = new CashMethodDialog(context, std::move(sale), scope);
     // Ended without a result (Escape): a stored sale is paid all the same.
     QPointer<CashMethodDialog> ending(dialog);

@@ -14,7 +14,7 @@
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 class AppTextFormField;
 class CustomButton;
 class NumericKeyBoard;
@@ -42,11 +42,11 @@ public:
     };
     using Done = std::function<void(std::optional<PaymentMethodAction>)>;
 
-    CashMethodDialog(QWidget* context, Sale sale, const AppScope& scope);
+    CashMethodDialog(QWidget* context, Sale sale, const CheckOutScope& scope);
     ~CashMethodDialog() override;
 
     // Opens the dialog over the window of `context`; `done` hears how it closed, once.
-    static CashMethodDialog* open(QWidget* context, Sale sale, const AppScope& scope, Done done);
+    static CashMethodDialog* open(QWidget* context, Sale sale, const CheckOutScope& scope, Done done);
 
     CashMethodCubit& cubit() const { return *cubit_; }
     TextEditingController* finalBill() const { return finalBill_; }

@@ -30,7 +30,7 @@ CustomButtonParams looks(bool enabled) {
 
 }  // namespace
 
-ProcessCheckOutButton::ProcessCheckOutButton(ProcessCheckOutCubit& cubit, const AppScope& scope, QWidget* parent)
+ProcessCheckOutButton::ProcessCheckOutButton(ProcessCheckOutCubit& cubit, const CheckOutScope& scope, QWidget* parent)
     : CustomButton(looks(cubit.enabled()), parent), cubit_(cubit), scope_(scope) {
     setObjectName(QStringLiteral("ProcessCheckOutButton"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -68,10 +68,12 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
             AppDialogLoading::show(this);
             break;
         case ProcessCheckOutKind::couponsAreValid:
+        case ProcessCheckOutKind::selectPaymentMethod:
             openSelection();
             break;
         case ProcessCheckOutKind::storedSale:
             // Found stored: its cash dialog prints its receipt, nothing is paid.
+        case ProcessCheckOutKind::payByCash:
             openCashDialog();
             break;
         case ProcessCheckOutKind::invalidCoupons: {
@@ -100,6 +102,8 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
             break;
         }
         case ProcessCheckOutKind::idle:
+            // The payment's last dialog closed: the scan area takes the focus again.
+            if (previous != ProcessCheckOutKind::loading && paymentRuns(previous)) giveBackFocus();
             break;
     }
 }
@@ -107,7 +111,7 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
 void ProcessCheckOutButton::openSelection() {
     QPointer<ProcessCheckOutButton> self(this);
     SelectPaymentMethodDialog::open(this, [self](std::optional<PaymentMethodAction> result) {
-        if (self) self->dialogClosed(result);
+        if (self) self->cubit_.paymentDialogClosed(result);
     });
 }
 
@@ -116,7 +120,7 @@ void ProcessCheckOutButton::openCashDialog() {
     if (!sale || !sale->cashier) {
         // The payment was refused without a cashier before it got here.
         debugLog()->error("cash dialog: no sale or no cashier to pay with");
-        dialogClosed(std::nullopt);
+        cubit_.paymentDialogClosed(std::nullopt);
         return;
     }
     QPointer<ProcessCheckOutButton> self(this);
@@ -126,22 +130,8 @@ void ProcessCheckOutButton::openCashDialog() {
                                       if (self) self->cubit_.paymentUnsettled(std::move(order));
                                   }};
     CashMethodDialog::open(this, std::move(paying), scope_, [self](std::optional<PaymentMethodAction> result) {
-        if (self) self->dialogClosed(result);
+        if (self) self->cubit_.paymentDialogClosed(result);
     });
-}
-
-void ProcessCheckOutButton::dialogClosed(std::optional<PaymentMethodAction> result) {
-    switch (cubit_.paymentDialogClosed(result)) {
-        case ProcessCheckOutCubit::Next::selectPaymentMethod:
-            openSelection();
-            break;
-        case ProcessCheckOutCubit::Next::payByCash:
-            openCashDialog();
-            break;
-        case ProcessCheckOutCubit::Next::none:
-            giveBackFocus();
-            break;
-    }
 }
 
 void ProcessCheckOutButton::giveBackFocus() const {

@@ -7,7 +7,7 @@
 #include "application/sale/process_check_out_cubit.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "platform/subscription.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 
 namespace pos {
 
@@ -19,7 +19,7 @@ namespace pos {
 class ProcessCheckOutButton : public CustomButton {
     Q_OBJECT
 public:
-    ProcessCheckOutButton(ProcessCheckOutCubit& cubit, const AppScope& scope, QWidget* parent = nullptr);
+    ProcessCheckOutButton(ProcessCheckOutCubit& cubit, const CheckOutScope& scope, QWidget* parent = nullptr);
     ~ProcessCheckOutButton() override;
 
     // Runs whenever a dialog of the payment has closed and none follows: the
@@ -30,11 +30,10 @@ private:
     void render(const ProcessCheckOutState& state);
     void openSelection();
     void openCashDialog();
-    void dialogClosed(std::optional<PaymentMethodAction> result);
     void giveBackFocus() const;
 
     ProcessCheckOutCubit& cubit_;
-    AppScope scope_;
+    CheckOutScope scope_;
     std::function<void()> focusBack_;
     Subscription listening_;
     ProcessCheckOutKind shownKind_ = ProcessCheckOutKind::idle;

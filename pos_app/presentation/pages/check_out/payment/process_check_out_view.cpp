@@ -4,14 +4,14 @@
 #include <QVBoxLayout>
 
 #include "application/sale/process_check_out_cubit.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/pages/check_out/check_out_scope.h"
 #include "presentation/pages/check_out/payment/clear_button.h"
 #include "presentation/pages/check_out/payment/process_check_out_button.h"
 #include "presentation/pages/check_out/totals/cash_view.h"
 
 namespace pos {
 
-ProcessCheckoutView::ProcessCheckoutView(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent)
+ProcessCheckoutView::ProcessCheckoutView(CheckOutCubit& checkOut, const CheckOutScope& scope, QWidget* parent)
     : QWidget(parent),
       cubit_(std::make_unique<ProcessCheckOutCubit>(checkOut, scope.processCheckOutServices,
                                                     scope.networkCallsFor(this))) {

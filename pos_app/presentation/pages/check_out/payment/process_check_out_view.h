@@ -7,7 +7,7 @@
 
 namespace pos {
 
-struct AppScope;
+struct CheckOutScope;
 class CashView;
 class CheckOutCubit;
 class ClearButton;
@@ -20,7 +20,7 @@ class ProcessCheckOutCubit;
 class ProcessCheckoutView : public QWidget {
     Q_OBJECT
 public:
-    ProcessCheckoutView(CheckOutCubit& checkOut, const AppScope& scope, QWidget* parent = nullptr);
+    ProcessCheckoutView(CheckOutCubit& checkOut, const CheckOutScope& scope, QWidget* parent = nullptr);
     ~ProcessCheckoutView() override;
 
     // The page owns the scan area: this runs after every dialog of the panel

@@ -21,7 +21,7 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
-#include "presentation/pages/app/app_scope.h"
+#include "presentation/shared_feature/look_ups/look_up_scope.h"
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
@@ -101,7 +101,7 @@ std::shared_ptr<TableSource> SearchProductTable::sourceFor(const BasicQuery& que
     return std::make_shared<SearchProductDataSource>(query, manager_, std::move(worker), rowHeight);
 }
 
-SearchProductDialog::SearchProductDialog(QWidget* context, const AppScope& scope)
+SearchProductDialog::SearchProductDialog(QWidget* context, const LookUpScope& scope)
     : FinderDialog(context),
       searchController_(new TextEditingController(QString(), this)),
       cubit_(std::make_unique<SearchProductCubit>(delay())),
@@ -131,7 +131,7 @@ SearchProductDialog::SearchProductDialog(QWidget* context, const AppScope& scope
 
 SearchProductDialog::~SearchProductDialog() = default;
 
-SearchProductDialog* SearchProductDialog::open(QWidget* context, const AppScope& scope, Done done) {
+SearchProductDialog* SearchProductDialog::open(QWidget* context, const LookUpScope& scope, Done done) {
     auto* dialog = new SearchProductDialog(context, scope);
     QPointer<SearchProductDialog> ending(dialog);
     dialog->openWith([ending, done = std::move(done)](ModalDialog::Result result) {

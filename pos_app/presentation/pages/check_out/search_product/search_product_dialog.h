@@ -18,7 +18,7 @@ class QLabel;
 
 namespace pos {
 
-struct AppScope;
+struct LookUpScope;
 class AppTextFormField;
 class CustomButton;
 class StoreWorker;
@@ -48,11 +48,11 @@ public:
     // The ticked products; none when cancelled.
     using Done = std::function<void(std::optional<std::vector<ProductDto>> picked)>;
 
-    SearchProductDialog(QWidget* context, const AppScope& scope);
+    SearchProductDialog(QWidget* context, const LookUpScope& scope);
     ~SearchProductDialog() override;
 
     // Opens the finder over the window of `context`; `done` hears how it ended, once.
-    static SearchProductDialog* open(QWidget* context, const AppScope& scope, Done done);
+    static SearchProductDialog* open(QWidget* context, const LookUpScope& scope, Done done);
 
     SearchProductCubit& cubit() const { return *cubit_; }
     SearchProductTableManager& manager() const { return *manager_; }

@@ -1,5 +1,6 @@
 #include "presentation/pages/check_out/totals/cash_view_row.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 #include "design_system_widgets/styled_label.h"
@@ -26,6 +27,34 @@ void fill(QLabel* label, const QColor& color) {
     label->setPalette(palette);
 }
 
+// The value's light box. The row's layout alone sizes it and the label fills
+// it at a fixed size, so a new value only redraws the box: a label whose size
+// is fixed does not ask the page to be laid out again when its text changes.
+class FigureBox final : public QWidget {
+public:
+    explicit FigureBox(QLabel* value) : value_(value) {
+        value_->setParent(this);
+        // As the label would ask for with a one-digit value, whatever it shows later.
+        const QFontMetrics metrics(value_->font());
+        const QMargins margins = value_->contentsMargins();
+        hint_ = QSize(metrics.horizontalAdvance(QLatin1Char('0')) + margins.left() + margins.right(),
+                      metrics.height() + margins.top() + margins.bottom());
+    }
+
+    QSize sizeHint() const override { return hint_; }
+    QSize minimumSizeHint() const override { return hint_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        value_->setFixedSize(size());
+    }
+
+private:
+    QLabel* value_;
+    QSize hint_;
+};
+
 }  // namespace
 
 CashViewRow::CashViewRow(const QString& label, const QColor& labelColor, double labelSize, const QString& unit,
@@ -48,7 +77,7 @@ CashViewRow::CashViewRow(const QString& label, const QColor& labelColor, double 
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(8);
     row->addWidget(label_, 9);
-    row->addWidget(value_, 9);
+    row->addWidget(new FigureBox(value_), 9);
     row->addWidget(unitLabel, 2);
     setValue(0);
 }

@@ -2,13 +2,18 @@
 // what each row kind shows in each column, as the cashier reads it.
 #include "presentation/pages/check_out/cart/cart_table.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QVBoxLayout>
 
 #include "application/sale/coupon_cart_fixtures.h"
@@ -316,6 +321,179 @@ TEST_F(CartTableTest, TwentyRowsFitUnderTheHeaderAndColumnsTakeTheirShares) {
     manager->update(renumbered({plain(product("4900000000200", "品", 100))}));
     EXPECT_EQ(view->columnWidth(kName), 440);
     EXPECT_EQ(view->rowHeight(0), 40);
+}
+
+// What the table's model told its view about one new list of rows: row
+// ranges as (first, last).
+struct ModelNews {
+    int resets = 0;
+    std::vector<std::pair<int, int>> inserted;
+    std::vector<std::pair<int, int>> removed;
+    std::vector<std::pair<int, int>> changed;
+
+    bool operator==(const ModelNews&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ModelNews& news) {
+    const auto ranges = [&out](const char* what, const std::vector<std::pair<int, int>>& all) {
+        out << " " << what << ":";
+        for (const auto& [first, last] : all) out << " " << first << "-" << last;
+    };
+    out << "resets " << news.resets;
+    ranges("inserted", news.inserted);
+    ranges("removed", news.removed);
+    ranges("changed", news.changed);
+    return out;
+}
+
+class CartModelTest : public CartTableTest {
+protected:
+    // Shows `cart` with every cell worked out and drawn, then listens to the model.
+    void showWatched(const Cart& cart) {
+        show(cart);
+        touchEveryCell();
+        QAbstractItemModel* model = table->tableView()->model();
+        tester =
+            std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        news = ModelNews();
+        const auto range = [](std::vector<std::pair<int, int>>& into) {
+            return [&into](const QModelIndex&, int first, int last) { into.emplace_back(first, last); };
+        };
+        QObject::connect(model, &QAbstractItemModel::modelReset, model, [this] { ++news.resets; });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, range(news.inserted));
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, model, range(news.removed));
+        QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                         [this](const QModelIndex& from, const QModelIndex& to) {
+                             news.changed.emplace_back(from.row(), to.row());
+                         });
+    }
+    void touchEveryCell() {
+        for (int row = 0; row < static_cast<int>(manager->data().size()); ++row) {
+            for (int column = kIndex; column <= kDelete; ++column) (void)source->cellView(row, column);
+        }
+        (void)table->tableView()->viewport()->grab();
+    }
+    // The table shows what a table made afresh over the same rows shows.
+    void expectAsIfShownAfresh(const std::string& name) {
+        auto freshManager = std::make_shared<CartTableManager>(CartTable::columns(800), manager->data());
+        CartDataSource fresh(freshManager);
+        fresh.setSizeUnit(source->sizeUnit());
+        EXPECT_EQ(source->rows(), fresh.rows()) << name;
+        const int rows = static_cast<int>(manager->data().size());
+        EXPECT_EQ(table->tableView()->model()->rowCount(), rows) << name;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = kIndex; column <= kDelete; ++column) {
+                const CartCellView& shown = source->cellView(row, column);
+                const CartCellView& wanted = fresh.cellView(row, column);
+                EXPECT_TRUE(shown.lines == wanted.lines && shown.alignment == wanted.alignment &&
+                            shown.selfMedicationBadge == wanted.selfMedicationBadge && shown.bin == wanted.bin)
+                    << name << ": row " << row << " column " << column << " shows \"" << shown.text().toStdString()
+                    << "\", afresh \"" << wanted.text().toStdString() << "\"";
+            }
+        }
+        freshManager->dispose();
+    }
+
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    ModelNews news;
+};
+
+TEST_F(CartModelTest, EachChangeOfTheCartTellsTheViewOnlyTheRowsItChanged) {
+    const auto a = product("4900000000011", "A", 100);
+    const auto b = product("4900000000012", "B", 200);
+    const auto c = product("4900000000013", "C", 300);
+    const auto d = product("4900000000014", "D", 400);
+    const auto tenPercent = percentCoupon("30000000000000041", 10);
+    const auto fifty = amountCoupon("30000000000000042", 50);
+    const struct {
+        const char* name;
+        Cart before;
+        Cart after;
+        ModelNews news;
+    } cases[] = {
+        {"a scan into an empty cart", {}, renumbered({plain(a)}), {.inserted = {{0, 0}}}},
+        {"a scan on top",
+         renumbered({plain(b), plain(a)}),
+         renumbered({plain(c), plain(b), plain(a)}),
+         {.inserted = {{0, 0}}}},
+        {"the top row deleted",
+         renumbered({plain(c), plain(b), plain(a)}),
+         renumbered({plain(b), plain(a)}),
+         {.removed = {{0, 0}}}},
+        // The row above takes the number of the row that went.
+        {"a row in the middle deleted",
+         renumbered({plain(c), plain(b), plain(a)}),
+         renumbered({plain(c), plain(a)}),
+         {.removed = {{1, 1}}, .changed = {{0, 0}}}},
+        {"a quantity changed",
+         renumbered({plain(c), plain(b), plain(a)}),
+         renumbered({plain(c), plain(b, 2), plain(a)}),
+         {.changed = {{1, 1}}}},
+        {"a price changed by hand",
+         renumbered({plain(c), plain(b), plain(a)}),
+         renumbered({plain(c), changed(b, 50), plain(a)}),
+         {.changed = {{1, 1}}}},
+        // B's own row now shows its list price struck through.
+        {"a negotiated row of a product in the cart",
+         renumbered({plain(c), plain(b), plain(a)}),
+         renumbered({strategy(150, b), plain(c), plain(b), plain(a)}),
+         {.inserted = {{0, 0}}, .changed = {{2, 2}}}},
+        {"a coupon over the newest row",
+         renumbered({plain(c), plain(b)}),
+         renumbered({couponFor(-1, fifty), plain(c), plain(b)}),
+         {.inserted = {{0, 0}}}},
+        // The coupon row is the one it was; the 10 % it takes off is of another price.
+        {"another product under a percentage coupon",
+         renumbered({couponFor(-1, tenPercent), plain(c), plain(b)}),
+         renumbered({couponFor(-1, tenPercent), plain(d), plain(b)}),
+         {.changed = {{0, 0}, {1, 1}}}},
+        {"a quantity under a percentage coupon, which takes its part off one unit",
+         renumbered({couponFor(-1, tenPercent), plain(c), plain(b)}),
+         renumbered({couponFor(-1, tenPercent), plain(c, 3), plain(b)}),
+         {.changed = {{1, 1}}}},
+        {"the same rows again", renumbered({plain(c), plain(b)}), renumbered({plain(c), plain(b)}), {}},
+        {"a held cart brought back", renumbered({plain(c), plain(b)}), renumbered({plain(d), plain(a)}), {.resets = 1}},
+        {"a new sale", renumbered({plain(c), plain(b)}), {}, {.resets = 1}},
+    };
+    for (const auto& test : cases) {
+        showWatched(test.before);
+        manager->update(test.after);
+        std::sort(news.changed.begin(), news.changed.end());
+        EXPECT_EQ(news, test.news) << test.name;
+        expectAsIfShownAfresh(test.name);
+    }
+}
+
+TEST_F(CartModelTest, AScannedRowGoesOnTopAndTheRowsUnderItStayWhatTheyWere) {
+    Cart rows;
+    for (int i = 0; i < 25; ++i) {
+        rows.push_back(plain(product("49000000001" + std::to_string(10 + i), "商品" + std::to_string(i), 100 + i)));
+    }
+    showWatched(ReMatchId::rematchIndexWithId(rows));
+    // The cashier tapped the fourth row; the view holds on to it too.
+    manager->setSelectedItem(manager->data()[3]);
+    const QPersistentModelIndex held(table->tableView()->model()->index(3, kName));
+    const GridRow underIt = source->rows()[3];
+
+    for (int scan = 0; scan < 3; ++scan) {
+        rows.insert(rows.begin(), plain(product("49000000003" + std::to_string(10 + scan), "新", 500 + scan)));
+        manager->update(ReMatchId::rematchIndexWithId(rows));
+    }
+    EXPECT_EQ(news, (ModelNews{.inserted = {{0, 0}, {0, 0}, {0, 0}}}));
+    EXPECT_EQ(held.row(), 6);
+    EXPECT_EQ(source->rowColor(6), CartDataSource::selectionColor());
+    EXPECT_EQ(source->rowColor(3).alpha(), 0);
+    EXPECT_EQ(text(6, kIndex), QStringLiteral("22")) << "a row keeps its number when rows come on top";
+    EXPECT_EQ(text(0, kIndex), QStringLiteral("28"));
+    EXPECT_EQ(source->rows()[6].cell("name")->value, underIt.cell("name")->value);
+    expectAsIfShownAfresh("three scans");
+
+    // Drawn, the new top row is there and the tapped row still stands out.
+    GridTableView* view = table->tableView();
+    const QImage picture = view->viewport()->grab().toImage();
+    const QRect tapped = view->visualRect(view->model()->index(6, kName));
+    EXPECT_GT(picture.pixelColor(tapped.topLeft() + QPoint(2, 2)).red(), 200);
+    EXPECT_LT(picture.pixelColor(tapped.topLeft() + QPoint(2, 2)).green(), 190);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/print_invoice_fakes.h"
 #include "support/private_print_server.h"
 #include "support/recording_print_dialogs.h"
+#include "support/window_taps.h"
 
 namespace pos {
 namespace {
@@ -108,6 +109,18 @@ TEST_F(HistoryReprintTest, ADoubleTapPrintsOneReceipt) {
 
     click(dialog->printButton());
     EXPECT_TRUE(waitFor([&] { return printer.jobsSoFar() == 2u; })) << "a later press prints again";
+    ASSERT_TRUE(waitFor([&] { return dialog->printButton()->isEnabled(); }));
+
+    // As the window system reports a double tap: the second press comes as a double click alone.
+    QWidget* window = dialog->window();
+    test::WindowTaps taps(window);
+    const QPoint at = dialog->printButton()->mapTo(window, dialog->printButton()->rect().center());
+    taps.tap(at, test::WindowTaps::kApart);
+    taps.tap(at, 80);
+    ASSERT_TRUE(waitFor([&] { return printer.jobsSoFar() > 2u; })) << "no receipt reached the printer";
+    ASSERT_TRUE(waitFor([&] { return dialog->printButton()->isEnabled(); }));
+    settle();
+    EXPECT_EQ(printer.jobsSoFar(), 3u) << "the second tap printed a second receipt";
 }
 
 TEST_F(HistoryReprintTest, AnEveningSaleShowsTheDayAndTimeTheRegisterWroteOnEveryScreen) {
@@ -143,7 +156,7 @@ TEST_F(HistoryReprintTest, AnEveningSaleShowsTheDayAndTimeTheRegisterWroteOnEver
 
     EnterMoneyCustomerDto debtor;
     debtor.codeRM = kMember;
-    auto* debts = new ListOfDebtorsPage(scope, debtor, stage.window());
+    auto* debts = new ListOfDebtorsPage(storeDayScope(registry), debtor, stage.window());
     debts->setGeometry(stage.window()->rect());
     debts->show();
     ASSERT_TRUE(waitFor([&] { return std::holds_alternative<DetailLoaded>(debts->cubit().state()); }));

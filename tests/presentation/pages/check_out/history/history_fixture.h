@@ -20,11 +20,12 @@
 #include "design_system_widgets/design_system_fixture.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "platform/store_worker.h"
-#include "presentation/pages/app/app_scope.h"
 #include "presentation/pages/check_out/history/check_out_history.h"
 #include "presentation/pages/check_out/history/check_out_history_item.h"
 #include "presentation/pages/check_out/history/check_out_history_tab.h"
 #include "presentation/pages/check_out/history/history_detail_dialog.h"
+#include "presentation/pages/print_invoice/print_invoice_management.h"
+#include "shell/feature_scopes.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos::test {
@@ -60,10 +61,9 @@ public:
             " member_type = 'himawari' WHERE id = 7");
         service<PosService>().addUserInfo({.userId = 5});
 
-        scope.worker = worker;
-        scope.checkOutHistory = registry.getShared<CheckOutHistoryService>();
-        scope.orderDetails = registry.getShared<OrderDetailService>();
-        scope.printing = printing();
+        registry.registerInstance(worker);
+        if (const auto management = printing()) registry.registerInstance(management);
+        scope = lookUpScope(registry);
 
         checkOut =
             std::make_unique<CheckOutCubit>(test::checkOutServicesOf(registry, nullptr, clock),
@@ -167,7 +167,7 @@ public:
     std::shared_ptr<RecordingImeSwitch> ime = std::make_shared<RecordingImeSwitch>();
     Stage stage{QSize(1624, 824)};
     std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
-    AppScope scope;
+    LookUpScope scope;
     std::unique_ptr<CheckOutCubit> checkOut;
     QLineEdit* scanArea = nullptr;
     QPointer<CheckOutHistoryTab> tab;

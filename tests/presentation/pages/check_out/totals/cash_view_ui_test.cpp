@@ -9,11 +9,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 #include "presentation/pages/check_out/cart_ui_fixture.h"
 #include "presentation/pages/check_out/totals/cash_view_content.h"
 #include "presentation/pages/check_out/totals/cash_view_row.h"
+#include "support/layout_requests.h"
 #include "utils/theme/app_colors.h"
 
 namespace pos {
@@ -182,6 +184,27 @@ TEST_F(CashViewTest, RowsAreLabelledAndRedrawnOnlyWhenTheirFigureChanges) {
 
     scan(kFiveHundredOnTea);
     test::savePng(stage.window(), QStringLiteral("cash_view"));
+}
+
+TEST_F(CashViewTest, ANewFigureRedrawsItsBoxWithoutLayingThePanelOutAgain) {
+    scan(kTea);
+    CashView* panel = showPanel();
+    QCoreApplication::processEvents();
+    std::vector<QRect> places;
+    for (QWidget* widget : panel->findChildren<QWidget*>()) places.push_back(widget->geometry());
+    test::LayoutRequests requests;
+    requests.watchAll(stage.window());
+
+    // From four digits to seven.
+    scan(kLarge);
+    scan(kRice);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->content()->row(Figure::finalBill)->valueText(), QStringLiteral("1,369,924"));
+    EXPECT_EQ(requests.count, 0);
+    std::vector<QRect> now;
+    for (QWidget* widget : panel->findChildren<QWidget*>()) now.push_back(widget->geometry());
+    EXPECT_EQ(now, places);
+    test::savePng(stage.window(), QStringLiteral("cash_view_large"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "presentation/startup/program_startup.h"
+#include "shell/program_startup.h"
 
-#include "presentation/startup/screen_registrations.h"
+#include "shell/screen_registrations.h"
 
 namespace pos {
 

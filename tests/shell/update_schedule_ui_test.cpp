@@ -1,4 +1,4 @@
-#include "presentation/startup/update_schedule.h"
+#include "shell/update_schedule.h"
 
 #include <atomic>
 #include <future>

@@ -1,4 +1,4 @@
-#include "presentation/startup/startup_failure_dialog.h"
+#include "shell/startup_failure_dialog.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "presentation/startup/screen_registrations.h"
+#include "shell/screen_registrations.h"
 
 #include <gtest/gtest.h>
 
