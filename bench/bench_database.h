@@ -17,6 +17,7 @@
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
+#include "startup/startup_registrations.h"
 
 namespace pos::bench {
 
@@ -59,6 +60,21 @@ inline void runOverRange(PGconn* conn, const char* statement, int64_t first, int
     const char* values[] = {from.c_str(), to.c_str()};
     PgResult r(PQexecParams(conn, statement, 2, nullptr, values, nullptr, nullptr, 0));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(conn));
+}
+
+// The store S001 and its cashier 5, as the benches that sell or close a day take them.
+inline constexpr const char* kStoreWithCashier =
+    "INSERT INTO stores (id, store_code, name) VALUES (1, 'S001', '本店');"
+    "INSERT INTO up_users (id, username, name, name_kana, user_code)"
+    " VALUES (5, 'tanaka', '田中', 'タナカ', '100000000000001');";
+
+// What start-up registers, as it registers it; the bench registers the machine
+// (and any clock) before, so that the services read them.
+template <class Registry>
+void registerAsStartUp(Registry& registry) {
+    StartupRegistrations::repositories(registry);
+    StartupRegistrations::platform(registry);
+    StartupRegistrations::services(registry);
 }
 
 class BenchDatabase {

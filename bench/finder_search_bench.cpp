@@ -122,41 +122,26 @@ void compare(benchmark::State& state, const Term& term, Search&& search, Bare&& 
     }
 }
 
-void BM_ProductFinderByCode(benchmark::State& state) {
+// The product finder's search against the statement it sends for a search
+// like `probe`, run bare.
+void compareProductSearch(benchmark::State& state, const Term& term, const char* probe) {
     auto& db = database();
-    static const std::string statement =
-        FinderDatabase::firstStatement([&db](const std::string& t) { db.products->search(t, 0, kPage); }, "49");
-    const Term& term = kProductTerms[state.range(0)];
+    const std::string statement =
+        FinderDatabase::firstStatement([&db](const std::string& t) { db.products->search(t, 0, kPage); }, probe);
     compare(
         state, term, [&](const std::string& t) { return db.products->search(t, 0, kPage).size(); },
         [&](const std::string& t) {
             db.bare->executeUnprepared(statement, {pattern(t), std::to_string(kPage), "0"});
         });
 }
-BENCHMARK(BM_ProductFinderByCode)
-    ->DenseRange(0, 2)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.5)
-    ->Repetitions(3)
-    ->DisplayAggregatesOnly(true);
+
+void BM_ProductFinderByCode(benchmark::State& state) {
+    compareProductSearch(state, kProductTerms[state.range(0)], "49");
+}
 
 void BM_ProductFinderByName(benchmark::State& state) {
-    auto& db = database();
-    static const std::string statement =
-        FinderDatabase::firstStatement([&db](const std::string& t) { db.products->search(t, 0, kPage); }, "限定品");
-    const Term& term = kProductNameTerms[state.range(0)];
-    compare(
-        state, term, [&](const std::string& t) { return db.products->search(t, 0, kPage).size(); },
-        [&](const std::string& t) {
-            db.bare->executeUnprepared(statement, {pattern(t), std::to_string(kPage), "0"});
-        });
+    compareProductSearch(state, kProductNameTerms[state.range(0)], "限定品");
 }
-BENCHMARK(BM_ProductFinderByName)
-    ->DenseRange(0, 1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.5)
-    ->Repetitions(3)
-    ->DisplayAggregatesOnly(true);
 
 void BM_MemberFinder(benchmark::State& state) {
     auto& db = database();
@@ -171,11 +156,17 @@ void BM_MemberFinder(benchmark::State& state) {
             db.bare->executeUnprepared(statement, {bound, bound, bound, bound});
         });
 }
-BENCHMARK(BM_MemberFinder)
-    ->DenseRange(0, 2)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.5)
-    ->Repetitions(3)
-    ->DisplayAggregatesOnly(true);
+
+// Each search over its terms 0..last, three runs of half a second each.
+void terms(benchmark::internal::Benchmark* bench, int last) {
+    bench->DenseRange(0, last)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true);
+}
+BENCHMARK(BM_ProductFinderByCode)->Apply([](auto* bench) { terms(bench, 2); });
+BENCHMARK(BM_ProductFinderByName)->Apply([](auto* bench) { terms(bench, 1); });
+BENCHMARK(BM_MemberFinder)->Apply([](auto* bench) { terms(bench, 2); });
 
 }  // namespace

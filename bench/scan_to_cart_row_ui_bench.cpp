@@ -92,17 +92,12 @@ class ScanDatabase {
 public:
     ScanDatabase() : db_("scan_to_cart_row_bench") {
         db_.growProducts(kProducts);
-        pos::bench::run(db_.conn(),
-                        "INSERT INTO stores (id, store_code, name) VALUES (1, 'S001', '本店');"
-                        "INSERT INTO up_users (id, username, name, name_kana, user_code)"
-                        " VALUES (5, 'tanaka', '田中', 'タナカ', '100000000000001')");
+        pos::bench::run(db_.conn(), pos::bench::kStoreWithCashier);
         // What start-up registers, as it registers it: the bench adds only
         // the machine, before the services read it.
         auto& registry = db_.registry;
         registry.registerInstance<pos::DeviceInfo>(std::make_shared<BenchDevice>());
-        pos::StartupRegistrations::repositories(registry);
-        pos::StartupRegistrations::platform(registry);
-        pos::StartupRegistrations::services(registry);
+        pos::bench::registerAsStartUp(registry);
         registry.get<pos::PosService>().configPos("レジ1", 1);
         registry.get<pos::PosService>().addUserInfo({.userId = 5});
 

@@ -73,16 +73,11 @@ public:
         // register, which indexes what needs them (the debtors' order status).
         pos::bench::run(db_.conn(), pos::bench::sqlFile("store_server_columns.sql"));
         pos::DataSourceRegistration::schemaFor(db_.registry).initializeLocalDataSource();
-        pos::bench::run(db_.conn(),
-                        "INSERT INTO stores (id, store_code, name) VALUES (1, 'S001', '本店');"
-                        "INSERT INTO up_users (id, username, name, name_kana, user_code)"
-                        " VALUES (5, 'tanaka', '田中', 'タナカ', '100000000000001')");
+        pos::bench::run(db_.conn(), pos::bench::kStoreWithCashier);
         auto& registry = db_.registry;
         registry.registerInstance<pos::DeviceInfo>(std::make_shared<BenchDevice>());
         registry.registerInstance<pos::Clock>(clock);
-        pos::StartupRegistrations::repositories(registry);
-        pos::StartupRegistrations::platform(registry);
-        pos::StartupRegistrations::services(registry);
+        pos::bench::registerAsStartUp(registry);
         posId = registry.get<pos::PosService>().configPos("レジ1", 1).idRM;
         bare = std::make_unique<pos::bench::Connection>("dbname=" + db_.name());
         bare->prepare("link",
