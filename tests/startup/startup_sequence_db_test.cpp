@@ -474,13 +474,19 @@ TEST_F(StartupSequenceDbTest, TheStartUpLogHoldsNoSecret) {
 AuthNavigationState firstScreen(ServiceRegistry& registry) {
     auto reached = std::make_shared<std::promise<AuthNavigationState>>();
     const auto failed = [reached](std::exception_ptr error) { reached->set_exception(error); };
-    registry.get<AuthCubit>().initializeApp(
-        [reached, failed, navigation = registry.getShared<AuthNavigationCubit>()] {
-            navigation->resolveStartState([reached](AuthNavigationState state) { reached->set_value(state); }, failed);
-        },
-        failed);
+    auto navigation = registry.getShared<AuthNavigationCubit>();
+    const Subscription ended =
+        navigation->listen([reached, failed, before = navigation->state().startsEnded](const AuthNavigation& state) {
+            if (state.startsEnded <= before) return;
+            state.startFailure ? failed(state.startFailure) : reached->set_value(state.shown);
+        });
+    registry.get<AuthCubit>().initializeApp([navigation] { navigation->resolveStartState(); }, failed);
     auto answer = reached->get_future();
     EXPECT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    // The answer is published on the store worker: its listeners are done once a later job runs.
+    auto quiet = std::make_shared<std::promise<void>>();
+    registry.get<StoreWorker>().post([quiet] { quiet->set_value(); });
+    quiet->get_future().wait();
     return answer.get();
 }
 

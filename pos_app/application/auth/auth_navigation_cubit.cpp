@@ -1,21 +1,31 @@
 #include "application/auth/auth_navigation_cubit.h"
 
 #include "application/auth/saved_login.h"
+#include "platform/debug_log.h"
 
 namespace pos {
 
-void AuthNavigationCubit::initialize(OnState onState, OnError onError) {
-    calls_.run([registers = registers_] { return stateWithoutLogin(*registers); }, std::move(onState),
-               std::move(onError));
-}
-
-void AuthNavigationCubit::resolveStartState(OnState onState, OnError onError) {
-    calls_.run(
-        [registers = registers_, local = local_] {
-            if (readSavedLogin(*local) && registers->inSession()) return AuthNavigationState::authorized;
-            return stateWithoutLogin(*registers);
+void AuthNavigationCubit::resolveStartState() {
+    operations_.enqueue(
+        "resolveStartState",
+        [this](const OperationQueue::Handle& op) {
+            calls_.run(
+                [registers = registers_, local = local_] {
+                    if (readSavedLogin(*local) && registers->inSession()) return AuthNavigationState::authorized;
+                    return stateWithoutLogin(*registers);
+                },
+                op.finish([this](AuthNavigationState first) {
+                    emit(AuthNavigation{first, state().startsEnded + 1, nullptr});
+                }),
+                op.failure());
         },
-        std::move(onState), std::move(onError));
+        [this](std::exception_ptr error) {
+            debugLog()->error("the first state could not be chosen: {}", describeFailure(error));
+            AuthNavigation next = state();
+            ++next.startsEnded;
+            next.startFailure = std::move(error);
+            emit(std::move(next));
+        });
 }
 
 }  // namespace pos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <ostream>
 #include <string>
 
@@ -14,5 +15,18 @@ enum class AuthNavigationState { loadConfig, setupMode, unAuthorized, opening, a
 std::string describe(AuthNavigationState state);
 
 inline std::ostream& operator<<(std::ostream& out, AuthNavigationState state) { return out << describe(state); }
+
+// What the app-wide navigation holder publishes: the window's state and how
+// the start-up's choice of the first real state went.
+struct AuthNavigation {
+    AuthNavigationState shown = AuthNavigationState::loadConfig;
+    // How many choices of the first real state have ended: each end is a new
+    // value, published once, even when the window stays where it was.
+    int startsEnded = 0;
+    // Why the last of them failed; null when it chose.
+    std::exception_ptr startFailure;
+
+    bool operator==(const AuthNavigation&) const = default;
+};
 
 }  // namespace pos

@@ -51,7 +51,7 @@ bool ConfigStoreInfoState::operator==(const ConfigStoreInfoState& other) const {
         return a.has_value() == b.has_value() && (!a || toJson(*a) == toJson(*b));
     };
     return variant == other.variant && selectedDevices == other.selectedDevices && sameStore(store, other.store) &&
-           posNo == other.posNo;
+           posNo == other.posNo && saved == other.saved && saveFailure == other.saveFailure;
 }
 
 ConfigStoreInfoCubit::ConfigStoreInfoCubit(Services services, BackgroundCalls calls)
@@ -95,49 +95,52 @@ void ConfigStoreInfoCubit::reloadUsbDevices() {
     emit(emptied.as(ConfigStoreInfoState::Variant::initial));
 }
 
-void ConfigStoreInfoCubit::saveSelectedDevicesAndStore(Saved saved, SaveFailed failed) {
+void ConfigStoreInfoCubit::saveSelectedDevicesAndStore() {
     if (saving_) {
         debugLog()->info("saveSelectedDevicesAndStore: a save runs, the press is ignored");
         return;
     }
     // Taken at the press, before anything is read: a second press finds it.
     saving_ = true;
-    emit(state().as(ConfigStoreInfoState::Variant::loading));
+    ConfigStoreInfoState loading = state().as(ConfigStoreInfoState::Variant::loading);
+    loading.saveFailure.clear();
+    emit(std::move(loading));
     operations_.enqueue(
         "saveSelectedDevicesAndStore",
-        [this, saved = std::move(saved)](const OperationQueue::Handle& op) {
+        [this](const OperationQueue::Handle& op) {
             const ConfigStoreInfoState current = state();
             if (!current.store) throw StateError("no store chosen");
             calls_.run(
                 [setup = services_.setup, storeId = current.store->id(), posNo = current.posNo,
                  devices = current.selectedDevices.devices()] { return setup->saveSetup(storeId, posNo, devices); },
-                op.finish([this, saved](const PosDto& row) {
+                op.finish([this](const PosDto& row) {
                     saving_ = false;
                     debugLog()->info("register set up as {} in store {}", row.nameRM.value_or(""),
                                      row.storeIdRM.value_or(-1));
-                    emit(state()
-                             .copyWith(std::nullopt, std::nullopt, row.nameRM.value_or(""))
-                             .as(ConfigStoreInfoState::Variant::initial));
-                    if (saved) saved();
+                    ConfigStoreInfoState done = state()
+                                                    .copyWith(std::nullopt, std::nullopt, row.nameRM.value_or(""))
+                                                    .as(ConfigStoreInfoState::Variant::initial);
+                    done.saved = true;
+                    emit(std::move(done));
                 }),
                 op.failure());
         },
-        [this, failed = std::move(failed)](std::exception_ptr error) { saveFailed(error, failed); });
+        [this](std::exception_ptr error) { saveFailed(error); });
 }
 
-void ConfigStoreInfoCubit::saveFailed(const std::exception_ptr& error, const SaveFailed& failed) {
+void ConfigStoreInfoCubit::saveFailed(const std::exception_ptr& error) {
     debugLog()->error("saveSelectedDevicesAndStore: {}", describeFailure(error));
     saving_ = false;
-    emit(state().as(ConfigStoreInfoState::Variant::initial));
-    std::string message = S::current().err_com_007();
+    ConfigStoreInfoState failed = state().as(ConfigStoreInfoState::Variant::initial);
+    failed.saveFailure = S::current().err_com_007();
     if (isFailureOf<PosNumberTakenError>(error)) {
-        message = S::current().err_pos_no_taken();
-        getNextPosNo();
+        failed.saveFailure = S::current().err_pos_no_taken();
     } else if (isFailureOf<WriteOutcomeUnknownException>(error)) {
         // Saving again is safe: the same setup stores nothing twice.
-        message = S::current().err_com_outcome_unknown();
+        failed.saveFailure = S::current().err_com_outcome_unknown();
     }
-    if (failed) failed(message);
+    emit(std::move(failed));
+    if (isFailureOf<PosNumberTakenError>(error)) getNextPosNo();
 }
 
 }  // namespace pos

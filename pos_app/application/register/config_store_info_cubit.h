@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +22,10 @@ struct ConfigStoreInfoState {
     DeviceSelection selectedDevices;
     std::optional<StoreDto> store;
     std::optional<std::string> posNo;
+    // The setup is stored; it stays so.
+    bool saved = false;
+    // The catalog message of the last save that stored nothing, until the next save.
+    std::string saveFailure;
 
     // Keeps the variant. A store or number given as an empty optional inside
     // the outer one clears it; an outer none leaves it.
@@ -48,9 +51,6 @@ public:
         std::shared_ptr<PosService> registers;
         std::shared_ptr<RegisterSetupService> setup;
     };
-    using Saved = std::function<void()>;
-    // The catalog message of a save that stored nothing.
-    using SaveFailed = std::function<void(const std::string& message)>;
 
     ConfigStoreInfoCubit(Services services, BackgroundCalls calls);
 
@@ -60,15 +60,16 @@ public:
     void selectDevice(const PeripheralDto& device);
     void unSelectDevice(const PeripheralDto& device);
     void reloadUsbDevices();
-    // Ignored while a save runs, so two presses store once. A failure ends in
-    // `initial` with the inputs as they were; a number taken meanwhile by
-    // another register is replaced by a free one.
-    void saveSelectedDevicesAndStore(Saved saved, SaveFailed failed);
+    // Ignored while a save runs, so two presses store once. The state that
+    // leaves `loading` tells how it ended: `saved`, or `saveFailure` with the
+    // inputs as they were; a number taken meanwhile by another register is
+    // then replaced by a free one.
+    void saveSelectedDevicesAndStore();
 
     bool saving() const { return saving_; }
 
 private:
-    void saveFailed(const std::exception_ptr& error, const SaveFailed& failed);
+    void saveFailed(const std::exception_ptr& error);
 
     Services services_;
     BackgroundCalls calls_;

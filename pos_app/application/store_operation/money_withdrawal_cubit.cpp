@@ -78,7 +78,7 @@ void MoneyWithdrawalCubit::init() {
         });
 }
 
-void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const std::string& note, Stored stored) {
+void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const std::string& note) {
     if (saving_) {
         debugLog()->info("saveWithdrawal: a withdrawal is being stored, the press is ignored");
         return;
@@ -87,6 +87,7 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
     MoneyWithdrawalState next = state();
     next.failure.clear();
     next.amountError.clear();
+    next.stored.reset();
     if (!amount.amount) {
         next.amountError = amount.error;
         emitAlways(std::move(next));
@@ -106,7 +107,7 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
     };
     operations_.enqueue(
         "saveWithdrawal",
-        [this, yen = *amount.amount, note, stored = std::move(stored)](const OperationQueue::Handle& op) {
+        [this, yen = *amount.amount, note](const OperationQueue::Handle& op) {
             if (!state().user) throw StateError("no user on duty at the register");
             calls_.run(
                 [s = services_, user = *state().user, link = state().activityLogUserLinks, yen, note,
@@ -116,14 +117,14 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
                     WithdrawalDto row = s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key);
                     return Saved{std::move(row), std::move(pos)};
                 },
-                op.finish([this, stored](Saved saved) {
+                op.finish([this](Saved saved) {
                     saving_ = false;
                     pendingKey_.clear();
                     debugLog()->info("withdrawal: stored");
                     MoneyWithdrawalState done = withLoading(false);
                     done.pos = std::move(saved.pos);
+                    done.stored = std::move(saved.row);
                     emitAlways(std::move(done));
-                    if (stored) stored(saved.row);
                 }),
                 op.failure());
         },

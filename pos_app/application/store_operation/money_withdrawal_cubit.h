@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +27,9 @@ struct MoneyWithdrawalState {
     std::string amountError;
     // The catalog message of a withdrawal that was not stored; empty when none.
     std::string failure;
+    // The row the last confirmation stored, from the state that ends its
+    // loading until the next confirmation.
+    std::optional<WithdrawalDto> stored;
 };
 
 // A typed withdrawal amount: the yen to store, or the field's message.
@@ -51,7 +53,6 @@ public:
         std::shared_ptr<UserService> users;
         std::shared_ptr<ActivityLogsService> activityLogs;
     };
-    using Stored = std::function<void(const WithdrawalDto& row)>;
 
     MoneyWithdrawalCubit(Services services, BackgroundCalls calls);
 
@@ -59,13 +60,14 @@ public:
     // user link. A failure leaves all four absent.
     void init();
 
-    // Stores one row for the typed amount and note; `stored` hears of it.
-    // A press while a save runs is ignored, so a double press stores once.
+    // Stores one row for the typed amount and note; the state that ends its
+    // loading holds the row in `stored`. A press while a save runs is
+    // ignored, so a double press stores once.
     // An unreadable amount or a failed insert stores nothing and leaves its
     // message in the state. A withdrawal whose answer was lost is settled
     // by its key; when that cannot be told, the next press sends the same
     // key again, so a second row is never stored.
-    void saveWithdrawal(const std::string& amountText, const std::string& note, Stored stored);
+    void saveWithdrawal(const std::string& amountText, const std::string& note);
 
     bool saving() const { return saving_; }
 

@@ -14,14 +14,17 @@ namespace pos {
 
 NavigationSwitch::NavigationSwitch(std::shared_ptr<AuthNavigationCubit> navigation,
                                    std::shared_ptr<const ShellScreens> screens, QWidget* parent)
-    : QWidget(parent), navigation_(std::move(navigation)), screens_(std::move(screens)), shown_(navigation_->state()) {
+    : QWidget(parent),
+      navigation_(std::move(navigation)),
+      screens_(std::move(screens)),
+      shown_(navigation_->state().shown) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     debugLog()->debug("AuthNavigationCubit: {}", describe(shown_));
     content_ = build(shown_);
     layout->addWidget(content_);
-    subscription_ = navigation_->listen([this](AuthNavigationState) { scheduleApply(); });
+    subscription_ = navigation_->listen([this](const AuthNavigation&) { scheduleApply(); });
 }
 
 void NavigationSwitch::scheduleApply() {
@@ -33,7 +36,7 @@ void NavigationSwitch::scheduleApply() {
 
 void NavigationSwitch::apply() {
     applyScheduled_ = false;
-    const AuthNavigationState state = navigation_->state();
+    const AuthNavigationState state = navigation_->state().shown;
     if (state == shown_) return;
     debugLog()->debug("AuthNavigationCubit: {}", describe(state));
     QWidget* old = content_;

@@ -252,7 +252,7 @@ TEST_F(AuthCubitTest, AResetAskedForWhileALoginIsOnItsWayComesAfterIt) {
 TEST_F(AuthCubitTest, ALoginWhoseResultCannotBeShownFailsWithTheGeneralErrorAndTheNextOneRuns) {
     configureRegister();
     bool breakTheWindow = true;
-    const Subscription window = navigation->listen([&breakTheWindow](Nav) {
+    const Subscription window = navigation->listen([&breakTheWindow](const AuthNavigation&) {
         if (std::exchange(breakTheWindow, false)) throw std::runtime_error("the window could not move");
     });
     test::LogCapture log;
@@ -266,7 +266,7 @@ TEST_F(AuthCubitTest, ALoginWhoseResultCannotBeShownFailsWithTheGeneralErrorAndT
     const auto user = login(test::kCashierCode);
     ASSERT_TRUE(user.has_value());
     EXPECT_TRUE(auth->state().isAuthorized());
-    EXPECT_EQ(navigation->state(), Nav::authorized);
+    EXPECT_EQ(navigation->state().shown, Nav::authorized);
 }
 
 TEST_F(AuthCubitTest, StaffCodesReachNeitherTheLogNorTheStatesText) {
@@ -348,7 +348,7 @@ TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndSaysSo)
     EXPECT_FALSE(local->isAuthorized());
     EXPECT_EQ(loginTokens->current(), std::nullopt);
     EXPECT_EQ(auth->state(), AuthState::unAuthorized());
-    EXPECT_EQ(navigation->state(), Nav::unAuthorized);
+    EXPECT_EQ(navigation->state().shown, Nav::unAuthorized);
     EXPECT_EQ(notices, std::vector<std::string>{S::current().general_error_message()});
     EXPECT_NE(log.text().find("No reserved item to clear or error occurred: "), std::string::npos);
     EXPECT_NE(log.text().find("logout: ending the session failed"), std::string::npos);
@@ -371,7 +371,7 @@ TEST_F(AuthCubitTest, AHeldCartThatCannotBeThrownAwayDoesNotStopTheLogout) {
     EXPECT_NE(log.text().find("No reserved item to clear or error occurred: held carts unreadable"), std::string::npos);
     EXPECT_FALSE(local->isAuthorized());
     EXPECT_FALSE(registers().inSession());
-    EXPECT_EQ(navigation->state(), Nav::unAuthorized);
+    EXPECT_EQ(navigation->state().shown, Nav::unAuthorized);
     EXPECT_TRUE(notices.empty()) << "the held cart is not the cashier's concern here";
 }
 
@@ -422,11 +422,11 @@ protected:
         EXPECT_EQ(failure != nullptr, expectFailure);
     }
     Nav resolve() {
-        std::optional<Nav> answer;
-        navigation->resolveStartState([&](Nav n) { answer = n; },
-                                      [](std::exception_ptr e) { std::rethrow_exception(e); });
-        EXPECT_TRUE(loop->runUntil([&] { return answer.has_value(); }));
-        return answer.value_or(Nav::loadConfig);
+        const int before = navigation->state().startsEnded;
+        navigation->resolveStartState();
+        EXPECT_TRUE(loop->runUntil([&] { return navigation->state().startsEnded > before; }));
+        if (navigation->state().startFailure) std::rethrow_exception(navigation->state().startFailure);
+        return navigation->state().shown;
     }
 };
 
@@ -497,9 +497,8 @@ TEST_F(StartUpTest, AStartUpThatCannotReachTheRegistersRowFailsUntilItCan) {
     configureRegister();
     committed("ALTER TABLE pos RENAME TO pos_away");
     initializeApp(true);
-    bool failed = false;
-    navigation->resolveStartState([](Nav) {}, [&](std::exception_ptr) { failed = true; });
-    ASSERT_TRUE(loop->runUntil([&] { return failed; }));
+    navigation->resolveStartState();
+    ASSERT_TRUE(loop->runUntil([&] { return navigation->state().startFailure != nullptr; }));
 
     committed("ALTER TABLE pos_away RENAME TO pos");
     initializeApp();

@@ -100,11 +100,14 @@ protected:
     void cacheConfiguration() { local->writeSecretFile(Json{{"env", "development"}}); }
     void saveLogin(const std::string& code) { local->saveAuth(AuthenticationDto{code, code}); }
 
-    // Every navigation state published, in order.
+    // Every window state published, in order.
     std::vector<AuthNavigationState> navigationSeen;
     std::vector<AuthState> authSeen;
     void recordStates() {
-        navigationListener = navigation->listen([this](AuthNavigationState s) { navigationSeen.push_back(s); });
+        navigationListener =
+            navigation->listen([this, last = navigation->state().shown](const AuthNavigation& s) mutable {
+                if (std::exchange(last, s.shown) != s.shown) navigationSeen.push_back(s.shown);
+            });
         authListener = auth->listen([this](const AuthState& s) { authSeen.push_back(s); });
     }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "auth_db_fixture.h"
@@ -15,15 +14,24 @@ using Nav = AuthNavigationState;
 
 class AuthNavigationCubitTest : public test::AuthDbTest {
 protected:
-    Nav initialize() {
-        std::optional<Nav> answer;
-        navigation->initialize([&](Nav n) { answer = n; }, [](std::exception_ptr e) { std::rethrow_exception(e); });
-        EXPECT_TRUE(loop->runUntil([&] { return answer.has_value(); }));
-        return answer.value_or(Nav::loadConfig);
+    // Every end of a choice of the first state, as published.
+    std::vector<AuthNavigation> ends;
+    Subscription endsListener;
+
+    void SetUp() override {
+        AuthDbTest::SetUp();
+        endsListener = navigation->listen([this](const AuthNavigation& s) {
+            if (s.startsEnded != (ends.empty() ? 0 : ends.back().startsEnded)) ends.push_back(s);
+        });
+    }
+
+    void resolve() {
+        navigation->resolveStartState();
+        settle();
     }
 };
 
-TEST_F(AuthNavigationCubitTest, InitializeAnswersByTheRegistersSetupAndEmitsNothing) {
+TEST_F(AuthNavigationCubitTest, TheStateWithoutLoginFollowsTheRegistersSetupAndEmitsNothing) {
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -38,17 +46,45 @@ TEST_F(AuthNavigationCubitTest, InitializeAnswersByTheRegistersSetupAndEmitsNoth
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
-        EXPECT_EQ(initialize(), c.answer);
+        EXPECT_EQ(AuthNavigationCubit::stateWithoutLogin(registers()), c.answer);
     }
-    EXPECT_EQ(navigation->state(), Nav::loadConfig);
+    EXPECT_EQ(navigation->state().shown, Nav::loadConfig);
     EXPECT_TRUE(navigationSeen.empty());
 }
 
-TEST_F(AuthNavigationCubitTest, AFailedQueryReachesTheCaller) {
+TEST_F(AuthNavigationCubitTest, AFailedQueryReachesTheState) {
     committed("ALTER TABLE pos RENAME TO pos_away");
-    bool failed = false;
-    navigation->initialize([](Nav) { ADD_FAILURE() << "answered"; }, [&](std::exception_ptr) { failed = true; });
-    EXPECT_TRUE(loop->runUntil([&] { return failed; }));
+    resolve();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(ends.back().startFailure, nullptr);
+    EXPECT_EQ(ends.back().shown, Nav::loadConfig) << "the splash page stays for its retry";
+    EXPECT_EQ(navigation->state(), ends.back());
+}
+
+// A splash page acts on each end it hears: every end must be published, and
+// only once, whether it fails like the one before or leaves the window where
+// it was.
+TEST_F(AuthNavigationCubitTest, EachEndOfTheChoiceIsPublishedOnce) {
+    configureRegister();
+    committed("ALTER TABLE pos RENAME TO pos_away");
+    resolve();
+    resolve();
+    ASSERT_EQ(ends.size(), 2u) << "a retry that fails alike is heard again";
+    EXPECT_NE(ends[1].startFailure, nullptr);
+    EXPECT_NE(ends[1].startFailure, ends[0].startFailure);
+
+    committed("ALTER TABLE pos_away RENAME TO pos");
+    navigation->show(Nav::unAuthorized);  // as the start-up's logout leaves it
+    resolve();
+    ASSERT_EQ(ends.size(), 3u) << "the window stays, the end is heard all the same";
+    EXPECT_EQ(ends[2].shown, Nav::unAuthorized);
+    EXPECT_EQ(ends[2].startFailure, nullptr);
+
+    int published = 0;
+    const Subscription counted = navigation->listen([&published](const AuthNavigation&) { ++published; });
+    resolve();
+    EXPECT_EQ(ends.size(), 4u);
+    EXPECT_EQ(published, 1) << "one end, one publication";
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ TEST(AuthNavigationTransitions, EachTransitionPublishesOnlyAChangeOfState) {
     auto worker = std::make_shared<StoreWorker>();
     AuthNavigationCubit navigation(nullptr, nullptr, BackgroundCalls(worker, std::make_shared<InlineDispatcher>()));
     std::vector<Nav> seen;
-    auto listener = navigation.listen([&](Nav n) { seen.push_back(n); });
-    EXPECT_EQ(navigation.state(), Nav::loadConfig);
+    auto listener = navigation.listen([&](const AuthNavigation& n) { seen.push_back(n.shown); });
+    EXPECT_EQ(navigation.state().shown, Nav::loadConfig);
 
     navigation.finishSetup();
     navigation.finishSetup();

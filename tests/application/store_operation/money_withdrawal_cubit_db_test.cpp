@@ -1,7 +1,9 @@
 #include "application/store_operation/money_withdrawal_cubit.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -36,12 +38,16 @@ protected:
         cubit->init();
         settle();
         ASSERT_TRUE(cubit->state().user.has_value());
+        // What the page acts on: a published state that holds a stored row.
+        listening = cubit->listen([this](const MoneyWithdrawalState& s) {
+            if (s.stored) ++storedAnswers;
+        });
     }
 
     void settle() { ASSERT_TRUE(loop->settle(*worker)); }
     // One press of "Confirmation"; the count of stored answers the page heard.
     void confirm(const std::string& amount) {
-        cubit->saveWithdrawal(amount, "両替", [this](const WithdrawalDto&) { ++storedAnswers; });
+        cubit->saveWithdrawal(amount, "両替");
         settle();
         EXPECT_FALSE(cubit->state().isLoading);
     }
@@ -52,7 +58,39 @@ protected:
     std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
     std::unique_ptr<MoneyWithdrawalCubit> cubit;
     int storedAnswers = 0;
+    Subscription listening;
 };
+
+TEST_F(MoneyWithdrawalCubitTest, TheStoredRowIsPublishedOnceAndTheNextPressClearsIt) {
+    confirm("3,000");
+    EXPECT_EQ(storedAnswers, 1) << "one save, one state that holds its row";
+    ASSERT_TRUE(cubit->state().stored.has_value());
+    EXPECT_EQ(cubit->state().stored->withdrawMoneyRM, 3000);
+    EXPECT_EQ(cubit->state().stored->idRM, committed("SELECT max(id) AS id FROM withdrawal")[0]["id"].get<int64_t>());
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string amount;
+        std::string amountError;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"an amount refused", [] {}, "", S::current().err_com_001(), ""},
+        {"an insert that failed", [this] { relay->cutNextCommit(test::CommitCuttingRelay::Cut::commitLost); }, "500",
+         "", S::current().err_com_007()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        confirm(c.amount);
+        EXPECT_FALSE(cubit->state().stored.has_value()) << "the row belongs to the press before";
+        EXPECT_EQ(cubit->state().amountError, c.amountError);
+        EXPECT_EQ(cubit->state().failure, c.failure);
+    }
+    EXPECT_EQ(storedAnswers, 1);
+    EXPECT_EQ(count("withdrawal"), 1);
+}
 
 TEST_F(MoneyWithdrawalCubitTest, AWithdrawalOfUnknownOutcomeIsStoredOnceByTheNextPress) {
     relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);

@@ -83,7 +83,7 @@ TEST_F(AuthFailureNoticeTest, ALogoutThatCouldNotReachTheDatabaseIsShownOverTheW
     bool shown = false;
     for (auto* label : dialog->findChildren<QLabel*>()) shown |= label->text() == "エラーが発生しました";
     EXPECT_TRUE(shown);
-    EXPECT_EQ(navigation->state(), AuthNavigationState::unAuthorized) << "the window left the login all the same";
+    EXPECT_EQ(navigation->state().shown, AuthNavigationState::unAuthorized) << "the window left the login all the same";
     EXPECT_FALSE(local->isAuthorized());
     test::saveOverPng(stage.window(), dialog, "auth_logout_failure_notice");
     dialog->finish(std::nullopt);

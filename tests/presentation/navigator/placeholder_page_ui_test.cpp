@@ -111,7 +111,7 @@ TEST_F(PlaceholderPageTest, LeadsBackToTheMainMenuOrLogsOut) {
         QTest::mouseClick(c.logout ? page->logoutButton() : page->mainMenuButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return window->shownState() == c.after; }));
         settleUi();
-        EXPECT_EQ(appNavigation->state(), c.after);
+        EXPECT_EQ(appNavigation->state().shown, c.after);
         EXPECT_EQ(navigator().currentRouteName(), QString::fromLatin1(c.route));
         EXPECT_EQ(navigator().depth(), 1) << "the menu alone: nothing to go back to";
         EXPECT_NE(qobject_cast<MainMenuScreen*>(navigator().currentPage()), nullptr) << "a menu is shown";

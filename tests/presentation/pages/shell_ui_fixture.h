@@ -83,7 +83,10 @@ protected:
             std::make_shared<RecordingSleeper>()));
         registry.registerInstance(deviceWorker, Program::kPrintWorker);
         buildScopes();
-        appNavigationListener = appNavigation->listen([this](AuthNavigationState s) { navigationSeen.push_back(s); });
+        appNavigationListener =
+            appNavigation->listen([this, last = appNavigation->state().shown](const AuthNavigation& s) mutable {
+                if (std::exchange(last, s.shown) != s.shown) navigationSeen.push_back(s.shown);
+            });
     }
 
     void TearDown() override {

@@ -143,34 +143,40 @@ void ConfigStoreInfoPage::render(const ConfigStoreInfoState& previous, const Con
         devices_->rescan();
     }
     buttons_->render(state);
+    // A save's end is the one turn out of loading: each is acted on once.
+    if (previous.variant != Variant::loading || state.variant == Variant::loading) return;
+    if (state.saved) {
+        leave();
+    } else if (!state.saveFailure.empty()) {
+        (new BaseDialog(this, text(state.saveFailure), 100))->openWith();
+    }
 }
 
 void ConfigStoreInfoPage::confirm() {
-    if (saved_) {
+    if (cubit_->state().saved) {
         debugLog()->info("register setup: already stored, the press is ignored");
         return;
     }
+    cubit_->saveSelectedDevicesAndStore();
+}
+
+void ConfigStoreInfoPage::leave() {
     QPointer<QWidget> window = this->window();
-    cubit_->saveSelectedDevicesAndStore(
-        [this, window] {
-            saved_ = true;
-            // The page goes with setup mode; the notice stays on the window.
-            QTimer::singleShot(kAfterSaveMs, this, [this, window] {
-                if (navigation_) navigation_->finishSetup();
-                if (!window) return;
-                // Both of its buttons only close it.
-                auto self = std::make_shared<QPointer<ConfirmDialog>>();
-                ConfirmDialog::Params params;
-                params.message = text(S::current().inf_pos_001());
-                params.onConfirm = [self] {
-                    if (*self) (*self)->finish(std::nullopt);
-                };
-                auto* notice = new ConfirmDialog(window, std::move(params));
-                *self = notice;
-                notice->openWith();
-            });
-        },
-        [this](const std::string& message) { (new BaseDialog(this, text(message), 100))->openWith(); });
+    // The page goes with setup mode; the notice stays on the window.
+    QTimer::singleShot(kAfterSaveMs, this, [this, window] {
+        if (navigation_) navigation_->finishSetup();
+        if (!window) return;
+        // Both of its buttons only close it.
+        auto self = std::make_shared<QPointer<ConfirmDialog>>();
+        ConfirmDialog::Params params;
+        params.message = text(S::current().inf_pos_001());
+        params.onConfirm = [self] {
+            if (*self) (*self)->finish(std::nullopt);
+        };
+        auto* notice = new ConfirmDialog(window, std::move(params));
+        *self = notice;
+        notice->openWith();
+    });
 }
 
 }  // namespace pos

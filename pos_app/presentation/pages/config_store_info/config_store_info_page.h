@@ -52,6 +52,8 @@ public:
 private:
     void render(const ConfigStoreInfoState& previous, const ConfigStoreInfoState& state);
     void confirm();
+    // The setup is stored: setup mode ends and the notice shows.
+    void leave();
 
     std::shared_ptr<AuthNavigationCubit> navigation_;
     std::unique_ptr<ConfigStoreInfoCubit> cubit_;
@@ -60,7 +62,6 @@ private:
     SetupListDevices* devices_;
     GroupButton* buttons_;
     ConfigStoreInfoState shown_;
-    bool saved_ = false;  // the setup is stored: the page only waits to go
     Subscription subscription_;
 };
 

@@ -1,6 +1,7 @@
 #include "presentation/pages/splash/splash_page.h"
 
 #include <exception>
+#include <utility>
 
 #include <QPainter>
 #include <QTimer>
@@ -58,24 +59,37 @@ void SplashPage::start() {
 
 void SplashPage::initialize(const StepDone& done) {
     const SessionScope& scope = params_.scope();
+    navigationListener_ = scope.navigation->listen([this](const AuthNavigation& state) { heard(state); });
     QPointer<SplashPage> self(this);
-    // The failure's own text goes to the debug log; the cashier reads the catalog's message for its kind.
-    const auto failed = [self, done](std::exception_ptr error) {
-        debugLog()->error("start-up of the register failed: {}", describeFailure(error));
-        if (self) done(QString::fromStdString(failureMessage(error)));
-    };
     scope.auth->initializeApp(
-        [self, done, failed, navigation = scope.navigation] {
-            navigation->resolveStartState(
-                [self, done, navigation](AuthNavigationState state) {
-                    navigation->show(state);
-                    if (!self) return;
-                    done(std::nullopt);
-                    if (self->params_.started) self->params_.started();
-                },
-                failed);
+        [self, done, navigation = scope.navigation] {
+            if (self) {
+                self->stepDone_ = done;
+                self->startsEndedBefore_ = navigation->state().startsEnded;
+            }
+            navigation->resolveStartState();
         },
-        failed);
+        [self, done](std::exception_ptr error) {
+            if (self) self->failed(done, error);
+        });
+}
+
+void SplashPage::heard(const AuthNavigation& state) {
+    // Only the choice this page waits for ends its step, and only once.
+    if (!stepDone_ || state.startsEnded <= startsEndedBefore_) return;
+    const StepDone done = std::exchange(stepDone_, nullptr);
+    if (state.startFailure) {
+        failed(done, state.startFailure);
+        return;
+    }
+    done(std::nullopt);
+    if (params_.started) params_.started();
+}
+
+void SplashPage::failed(const StepDone& done, const std::exception_ptr& error) {
+    // The failure's own text goes to the debug log; the cashier reads the catalog's message for its kind.
+    debugLog()->error("start-up of the register failed: {}", describeFailure(error));
+    done(QString::fromStdString(failureMessage(error)));
 }
 
 void SplashPage::showFailure(const QString& text) {

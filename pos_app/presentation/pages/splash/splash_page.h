@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,11 +48,18 @@ private:
     void start();
     // The login's start-up step, then the resolver; `done` hears how it went.
     void initialize(const StepDone& done);
+    // The navigation holder published: the end of the step that waits, if any.
+    void heard(const AuthNavigation& state);
+    void failed(const StepDone& done, const std::exception_ptr& error);
     void showFailure(const QString& text);
 
     Params params_;
     bool started_ = false;
     QPointer<ErrorDialog> errorDialog_;
+    // The step that waits for the first real state to be chosen.
+    StepDone stepDone_;
+    int startsEndedBefore_ = 0;
+    Subscription navigationListener_;
 };
 
 }  // namespace pos

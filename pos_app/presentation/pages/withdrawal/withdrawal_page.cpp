@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/app_assets.h"
@@ -213,15 +212,14 @@ void WithdrawalPage::render(const MoneyWithdrawalState& state) {
         notice->setObjectName(QStringLiteral("withdrawalFailure"));
         notice->openWith();
     }
+    // Once, on the state that ends the save.
+    if (state.stored && loadEnded) stored(confirmedText_);
 }
 
 void WithdrawalPage::confirm() {
-    const QString shown = numberController_->text();
-    QPointer<WithdrawalPage> self(this);
-    cubit_->saveWithdrawal(shown.toStdString(), noteController_->text().toStdString(),
-                           [self, shown](const WithdrawalDto&) {
-                               if (self) self->stored(shown);
-                           });
+    if (cubit_->saving()) return;  // the amount of the save that runs is kept for its notice
+    confirmedText_ = numberController_->text();
+    cubit_->saveWithdrawal(confirmedText_.toStdString(), noteController_->text().toStdString());
 }
 
 void WithdrawalPage::stored(const QString& shownAmount) {

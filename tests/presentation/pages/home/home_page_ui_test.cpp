@@ -41,7 +41,7 @@ TEST_F(HomePageTest, WithoutAUserTheDrawerOffersTheLoginMenu) {
     test::savePng(stage.window(), QStringLiteral("home_page_drawer"));
 
     page->drawer()->loginButton()->click();
-    EXPECT_EQ(appNavigation->state(), Nav::unAuthorized);
+    EXPECT_EQ(appNavigation->state().shown, Nav::unAuthorized);
 
     QWidget* beside = page->childAt(QPoint(1000, 400));
     ASSERT_NE(beside, nullptr);
@@ -85,7 +85,7 @@ TEST_F(HomePageTest, WithAUserTheDrawerGreetsThemAndLogsOut) {
         page->drawer()->logoutButton()->click();
         ASSERT_TRUE(waitFor([this] { return !scope.session.auth->state().isAuthorized(); }));
         EXPECT_TRUE(page->drawer()->loginButton()->isVisible()) << "the drawer follows the login";
-        EXPECT_EQ(appNavigation->state(), Nav::unAuthorized);
+        EXPECT_EQ(appNavigation->state().shown, Nav::unAuthorized);
         EXPECT_FALSE(local->isAuthorized());
         delete page;
     }

@@ -213,7 +213,7 @@ TEST_F(MainMenuTest, ResetNeedsTheSettingsRoleAndThenOpensTheSetupWithNoLoginKep
         scan(test::kManagerCode);
         ASSERT_TRUE(waitFor([this] { return window->shownState() == Nav::setupMode; }));
         settleUi();
-        EXPECT_EQ(appNavigation->state(), Nav::setupMode);
+        EXPECT_EQ(appNavigation->state().shown, Nav::setupMode);
         EXPECT_FALSE(local->isAuthorized()) << "no login stays saved";
         EXPECT_TRUE(registerRow()["user_id"].is_null()) << "the session has ended";
         EXPECT_EQ(loginDialog(), nullptr);

@@ -108,7 +108,7 @@ TEST_F(WithdrawalPageTest, ConfirmationStoresOneRowForADoublePressAndBringsUpThe
     EXPECT_TRUE(AppDialogLoading::isShown()) << "the overlay covers the page while the row is stored";
     EXPECT_FALSE(page->confirmButton()->isEnabled());
     page->confirmButton()->click();
-    page->cubit().saveWithdrawal("12,500", "", {});  // a press that reached the holder anyway
+    page->cubit().saveWithdrawal("12,500", "");  // a press that reached the holder anyway
 
     ASSERT_TRUE(backOnMenu());
     settleUi();
