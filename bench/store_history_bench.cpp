@@ -158,7 +158,7 @@ public:
         logs().update(posId, 1, 5);
         const auto log = logs().getCurrent();
         if (!log || !log->uuidRM) throw std::runtime_error("no log was opened");
-        const std::string id = *log->uuidRM;
+        std::string id = *log->uuidRM;
         pos::bench::runOverRange(
             conn(),
             ("WITH day AS (INSERT INTO orders (order_time, user_code, customer_code, pos_id, code, payment_method_id,"
