@@ -13,6 +13,7 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "design_system_widgets/widget_support.h"
 #include "platform/debug_log.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
@@ -128,11 +129,8 @@ PagedSearchListBase::PagedSearchListBase(Settings settings, QWidget* parent)
     rowsLayout_->addWidget(moreError_);
     rowsLayout_->addStretch();
 
-    scroll_ = new QScrollArea;
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_ = scrollingContent(rowsHost_);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll_->setWidget(rowsHost_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreAtEnd(); });
     connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { loadMoreAtEnd(); });
 

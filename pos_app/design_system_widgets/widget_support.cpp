@@ -1,5 +1,6 @@
 #include "design_system_widgets/widget_support.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 #include "design_system_widgets/dialogs/modal_dialog.h"
@@ -18,6 +19,14 @@ bool popNearestRoute(QWidget* from) {
 
 void requestAutofocus(QWidget* widget) {
     if (!widget->window()->focusWidget()) widget->setFocus(Qt::OtherFocusReason);
+}
+
+QScrollArea* scrollingContent(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 }  // namespace pos

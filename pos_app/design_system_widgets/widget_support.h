@@ -2,6 +2,7 @@
 
 #include "utils/poppable_navigator.h"
 
+class QScrollArea;
 class QWidget;
 
 namespace pos {
@@ -14,5 +15,9 @@ bool popNearestRoute(QWidget* from);
 // Autofocus: `widget` takes the keyboard focus unless another control of its
 // window already holds it.
 void requestAutofocus(QWidget* widget);
+
+// `content` in a frameless area that scrolls it when the window is too small
+// for it, at its own width otherwise.
+QScrollArea* scrollingContent(QWidget* content);
 
 }  // namespace pos

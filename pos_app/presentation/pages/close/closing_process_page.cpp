@@ -18,6 +18,7 @@
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
+#include "design_system_widgets/widget_support.h"
 #include "generated/s.h"
 #include "presentation/pages/close/closing_summary_tables.h"
 #include "presentation/pages/close/money_table.h"
@@ -122,10 +123,7 @@ ClosingProcessPage::ClosingProcessPage(const StoreDayScope& scope, std::shared_p
     contentLayout->setSpacing(16);
     contentLayout->addWidget(left, 2);
     contentLayout->addWidget(right, 1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
+    auto* scroll = scrollingContent(content);
     viewport_ = scroll->viewport();
     viewport_->installEventFilter(this);
 

@@ -12,6 +12,7 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/require_widget.h"
 #include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/widget_support.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/pages/config_store_info/list_store_text_field.h"
@@ -119,15 +120,11 @@ void ListDevices::bodyWidget() {
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(0);
     rowsLayout_->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(rowsHost_);
 
     area_ = new QStackedWidget;
     area_->addWidget(detecting);
     area_->addWidget(new AppLoadingWidget);
-    area_->addWidget(scroll);
+    area_->addWidget(scrollingContent(rowsHost_));
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);

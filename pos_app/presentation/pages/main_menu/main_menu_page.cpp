@@ -14,6 +14,7 @@
 #include "design_system_widgets/dialogs/placeholders.h"
 #include "design_system_widgets/text_fields/common_text_field.h"
 #include "design_system_widgets/title_widgets.h"
+#include "design_system_widgets/widget_support.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/navigator/navigator.h"
@@ -139,11 +140,7 @@ QWidget* MainMenuScreen::buildMenu() {
     finishing->addWidget(logout);
     column->addLayout(finishing);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(menu);
-    return scroll;
+    return scrollingContent(menu);
 }
 
 OptionButton* MainMenuScreen::tile(int number) const {

@@ -14,6 +14,7 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/title_widgets.h"
+#include "design_system_widgets/widget_support.h"
 #include "generated/s.h"
 #include "presentation/navigator/navigator.h"
 #include "presentation/navigator/route_names.h"
@@ -100,11 +101,7 @@ CheckInListPage::CheckInListPage(const StoreDayScope& scope, QWidget* parent) : 
     rowsLayout_->setContentsMargins(1, 1, 1, 1);
     rowsLayout_->setSpacing(0);
     rowsLayout_->addStretch();
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(rowsHost_);
-    box_->addWidget(scroll);
+    box_->addWidget(scrollingContent(rowsHost_));
 
     CustomButtonParams reDo;
     reDo.label = text(s.openingProcess_checklist_error_reDo());

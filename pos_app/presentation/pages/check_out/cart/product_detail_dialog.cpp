@@ -10,6 +10,7 @@
 
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/title_widgets.h"
+#include "design_system_widgets/widget_support.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "presentation/pages/check_out/cart/product_picture.h"
@@ -131,11 +132,8 @@ ProductDetailDialog::ProductDetailDialog(QWidget* context, const CartItem& row, 
     recommended_->setContentsMargins(10, 10, 10, 10);
     recommended_->setSpacing(10);
     recommended_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = scrollingContent(recommendedGrid_);
     scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    scroll->setWidget(recommendedGrid_);
     thirdColumn->addWidget(scroll, 1);
 
     auto* body = new QWidget;

@@ -11,6 +11,7 @@
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/widget_support.h"
 #include "generated/s.h"
 #include "presentation/pages/check_out/history/check_out_history_item.h"
 #include "presentation/pages/check_out/history/history_detail_dialog.h"
@@ -49,13 +50,10 @@ CheckOutHistory::CheckOutHistory(std::shared_ptr<const CustomerDto> member, cons
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
     rowsLayout_->setSpacing(0);
     rowsLayout_->addStretch(1);
-    list_ = new QScrollArea;
+    list_ = scrollingContent(rowsBox);
     list_->setObjectName(QStringLiteral("_CheckOutHistoryView"));
-    list_->setWidgetResizable(true);
-    list_->setFrameShape(QFrame::NoFrame);
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setWidget(rowsBox);
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &CheckOutHistory::scrolled);
 
     spinner_ = new ProgressSpinner(nullptr, 4, 50);

@@ -14,6 +14,7 @@
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
+#include "design_system_widgets/widget_support.h"
 #include "domain/core/basic_query.h"
 #include "domain/dtos/coupon_dto.h"
 #include "domain/entities/coupon_cart_item.h"
@@ -308,12 +309,9 @@ QWidget* HistoryDetailDialog::loadedView(const HistoryDetailLoaded& loaded) {
     column->addSpacing(margin);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = scrollingContent(content);
     scroll->setObjectName(QStringLiteral("historyDetailContent"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
 
     // The rows scroll; "Close" and "Print invoice" stay in reach below them.
     auto* view = new QWidget;

@@ -13,6 +13,7 @@
 #include "application/sale/check_out_cubit.h"
 #include "design_system_widgets/elided_text.h"
 #include "design_system_widgets/progress_spinner.h"
+#include "design_system_widgets/widget_support.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "utils/theme/app_theme.h"
@@ -58,10 +59,7 @@ ContractUnitPriceView::ContractUnitPriceView(ContractUnitPriceCubit& prices, Che
     moreSpinner_->hide();
     linesLayout_->addWidget(moreSpinner_);
     linesLayout_->addStretch();
-    scroll_ = new QScrollArea;
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidget(lines_);
+    scroll_ = scrollingContent(lines_);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { scrolled(value); });
 
     stack_ = new QStackedWidget;

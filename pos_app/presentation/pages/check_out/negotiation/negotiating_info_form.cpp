@@ -20,6 +20,7 @@
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "design_system_widgets/title_widgets.h"
+#include "design_system_widgets/widget_support.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
@@ -109,11 +110,7 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
     left->addSpacing(8);
     left->addWidget(areaHost);
     left->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(column);
-    column_ = scroll;
+    column_ = scrollingContent(column);
 
     NumericKeyBoard::Params keys;
     keys.controller = price_;
@@ -126,7 +123,7 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
     auto* halves = new QHBoxLayout(body);
     halves->setContentsMargins(0, 20, 0, 20);
     halves->setSpacing(22);
-    halves->addWidget(scroll, 1);
+    halves->addWidget(column_, 1);
     halves->addWidget(keypad_, 1);
 
     CustomButtonParams close;
