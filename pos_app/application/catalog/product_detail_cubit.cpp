@@ -28,7 +28,7 @@ void readOrLog(const char* what, Work work) {
 
 ProductDetailCubit::ProductDetailCubit(std::shared_ptr<const ProductDto> product, Services services,
                                        BackgroundCalls calls)
-    : StateHolder(ProductDetailState{std::move(product), std::nullopt, std::nullopt, {}}),
+    : StateHolder(ProductDetailState{std::move(product), std::nullopt, std::nullopt, {}, {}}),
       services_(std::move(services)),
       calls_(std::move(calls)) {
     debugLog()->info("Product detail: {}", state().product ? state().product->toString() : "null");
@@ -76,20 +76,34 @@ void ProductDetailCubit::init() {
         });
 }
 
-void ProductDetailCubit::pictureOf(int64_t productId, const std::function<void(std::optional<std::string>)>& answer) {
+void ProductDetailCubit::pictureOf(int64_t productId) {
+    if (!asked_.insert(productId).second) return;
     if (productId < 0) {
-        answer(std::nullopt);
+        answerPicture(productId, std::nullopt);
         return;
     }
-    calls_.run([products = services_.products, productId] { return products->getProductBackImage(productId); },
-               [answer](std::string url) { answer(url.empty() ? std::nullopt : std::optional(std::move(url))); },
-               [answer, productId](std::exception_ptr error) {
-                   if (isFailureOf<NotFoundProductBackImageException>(error))
-                       debugLog()->debug("product detail: product {} has no picture", productId);
-                   else
-                       debugLog()->error("product detail: picture of {}: {}", productId, describeFailure(error));
-                   answer(std::nullopt);
-               });
+    operations_.enqueue(
+        "pictureOf",
+        [this, productId](const OperationQueue::Handle& op) {
+            calls_.run([products = services_.products, productId] { return products->getProductBackImage(productId); },
+                       op.finish([this, productId](std::string url) {
+                           answerPicture(productId, url.empty() ? std::nullopt : std::optional(std::move(url)));
+                       }),
+                       op.failure());
+        },
+        [this, productId](std::exception_ptr error) {
+            if (isFailureOf<NotFoundProductBackImageException>(error))
+                debugLog()->debug("product detail: product {} has no picture", productId);
+            else
+                debugLog()->error("product detail: picture of {}: {}", productId, describeFailure(error));
+            answerPicture(productId, std::nullopt);
+        });
+}
+
+void ProductDetailCubit::answerPicture(int64_t productId, std::optional<std::string> url) {
+    ProductDetailState next = state();
+    next.pictures[productId] = std::move(url);
+    emit(std::move(next));
 }
 
 std::string ProductDetailCubit::shelfLife(const ProductDto& product) {

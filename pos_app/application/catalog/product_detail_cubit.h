@@ -1,8 +1,9 @@
 #pragma once
 
-#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,15 @@
 namespace pos {
 
 // What the product detail dialog shows: the row's product and what is read
-// for it (none, resp. empty, until read; empty when it could not be read).
+// for it (none, resp. empty, until read; empty when it could not be read),
+// and the front pictures' addresses by product id as their answers came back
+// (none for a product without a picture, or whose picture could not be read).
 struct ProductDetailState {
     std::shared_ptr<const ProductDto> product;
     std::optional<std::string> categoryName;
     std::optional<std::string> manufacture;
     std::vector<std::shared_ptr<const ProductDto>> recommendedProducts;
+    std::map<int64_t, std::optional<std::string>> pictures;
 
     bool operator==(const ProductDetailState&) const = default;
 };
@@ -43,10 +47,9 @@ public:
 
     void init();
 
-    // The address of a product's front picture, asked for apart from the
-    // reads above; `answer` hears none when the product has no picture or it
-    // cannot be read. Nothing is heard once the dialog has gone.
-    void pictureOf(int64_t productId, const std::function<void(std::optional<std::string>)>& answer);
+    // Asks for the address of a product's front picture, for the state's
+    // pictures; once known or asked for, it is not asked again.
+    void pictureOf(int64_t productId);
 
     // The shelf life as shown: the value rounded (halves away from zero) and
     // its unit (年, 月, 日, 時間; nothing for another code); empty without one.
@@ -55,8 +58,12 @@ public:
     static int64_t sizeOf(const std::optional<double>& millimetres);
 
 private:
+    void answerPicture(int64_t productId, std::optional<std::string> url);
+
     Services services_;
     BackgroundCalls calls_;
+    // The products whose picture was asked for, answered or not.
+    std::set<int64_t> asked_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "application/failure_message.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 
@@ -39,13 +40,13 @@ void ListPriceCubit::fetchAllRanks() {
         });
 }
 
-void ListPriceCubit::loadSeller(std::function<void()> read) {
+void ListPriceCubit::loadSeller() {
     operations_.enqueue(
         "loadSeller",
-        [this, read = std::move(read)](const Handle& op) {
+        [this](const Handle& op) {
             calls_.run(
                 [s = services_] {
-                    Seller seller;
+                    NegotiationSeller seller;
                     // Each read on its own: what fails stays absent, the form still opens.
                     try {
                         seller.user = s.users->getCurrent();
@@ -62,14 +63,28 @@ void ListPriceCubit::loadSeller(std::function<void()> read) {
                     }
                     return seller;
                 },
-                op.finish([this, read](Seller seller) {
-                    seller_ = std::move(seller);
-                    sellerRead_ = true;
-                    if (read) read();
+                op.finish([this](NegotiationSeller seller) {
+                    PriceNegotiationState next = state();
+                    next.sellerRead = SellerRead::loaded;
+                    next.seller = std::make_shared<const NegotiationSeller>(std::move(seller));
+                    next.sellerError = std::nullopt;
+                    emit(std::move(next));
                 }),
                 op.failure());
         },
-        [](std::exception_ptr error) { debugLog()->error("loadSeller: {}", describeFailure(error)); });
+        [this](std::exception_ptr error) {
+            debugLog()->error("loadSeller: {}", describeFailure(error));
+            // The form still opens; without a seller nothing is stored.
+            PriceNegotiationState next = state();
+            next.sellerRead = SellerRead::failed;
+            next.sellerError = failureMessage(error);
+            emit(std::move(next));
+        });
+}
+
+const NegotiationSeller& ListPriceCubit::seller() const {
+    static const NegotiationSeller none;
+    return state().seller ? *state().seller : none;
 }
 
 void ListPriceCubit::checkDataAfterChangeProduct(const CustomerDto& member) {
@@ -98,12 +113,12 @@ void ListPriceCubit::setFocusNodeSearchProduct(bool focus, std::optional<std::st
 }
 
 PriceNegotiationRules::Check ListPriceCubit::handlePriceCheck(const std::string& text) const {
-    return PriceNegotiationRules::handlePriceCheck(text, state().maxPrice, state().priceForCustomer, seller_.user);
+    return PriceNegotiationRules::handlePriceCheck(text, state().maxPrice, state().priceForCustomer, seller().user);
 }
 
 std::string ListPriceCubit::validationMessage(const std::string& text) const {
     return PriceNegotiationRules::validationMessage(
-        text, ReferencePrices{state().priceForStrategic, state().priceForCustomer, state().maxPrice}, seller_.user);
+        text, ReferencePrices{state().priceForStrategic, state().priceForCustomer, state().maxPrice}, seller().user);
 }
 
 void ListPriceCubit::save(const std::string& text, const CustomerDto& member) {
@@ -112,16 +127,16 @@ void ListPriceCubit::save(const std::string& text, const CustomerDto& member) {
         return;
     }
     const std::optional<int64_t> price = PriceNegotiationRules::enteredPrice(text);
-    if (!seller_.user || !state().selectedProduct || !price) {
+    if (!seller().user || !state().selectedProduct || !price) {
         debugLog()->info("updatePrice: no seller, product or price; nothing is stored");
         return;
     }
     StrategyProductDto::Values values;
     values.productCodeRM = state().selectedProduct->code();
-    values.createdStrategyUserCodeRM = seller_.user->userCodeRM.value_or("");
+    values.createdStrategyUserCodeRM = seller().user->userCodeRM.value_or("");
     values.newPriceRM = *price;
     values.customerCodeRM = member.codeRM.value_or("");
-    values.createdStrategyStoreCodeRM = seller_.store ? seller_.store->storeCodeRM.value_or("") : std::string();
+    values.createdStrategyStoreCodeRM = seller().store ? seller().store->storeCodeRM.value_or("") : std::string();
     values.countRM = 0;
     // A new negotiation is stamped now; nothing read back is rewritten here.
     updatePrice(StrategyProductDto::create(std::move(values), DateTime::fromTimePoint(services_.clock->now())));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +23,8 @@
 namespace pos {
 
 // The price negotiation form's state holder: the ranks, the product chosen
-// and its reference prices, the seller, and the one save of a negotiated
+// and its reference prices, the seller (its read ends in the state, loaded or
+// failed), and the one save of a negotiated
 // price. Reads and the save run one at a time on its own queue.
 class ListPriceCubit : public StateHolder<PriceNegotiationState> {
 public:
@@ -36,20 +36,15 @@ public:
         std::shared_ptr<PosService> registers;
         std::shared_ptr<const Clock> clock;
     };
-    // Who negotiates, read when the form opens; what could not be read stays absent.
-    struct Seller {
-        std::optional<UserDto> user;
-        std::optional<StoreDto> store;
-    };
-
     // Starts reading the ranks at once.
     ListPriceCubit(Services services, BackgroundCalls calls);
 
     void fetchAllRanks();
-    // The current user, the register and the register's store; `read` hears when done.
-    void loadSeller(std::function<void()> read = {});
-    const Seller& seller() const { return seller_; }
-    bool sellerRead() const { return sellerRead_; }
+    // The current user, the register and the register's store, into the
+    // state's seller; the state tells when the read has ended and how.
+    void loadSeller();
+    // The state's seller; empty until one was read.
+    const NegotiationSeller& seller() const;
 
     // The reference prices of the state's product for `member`.
     void checkDataAfterChangeProduct(const CustomerDto& member);
@@ -76,8 +71,6 @@ private:
 
     Services services_;
     BackgroundCalls calls_;
-    Seller seller_;
-    bool sellerRead_ = false;
     std::optional<StrategyProductDto> stored_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;

@@ -18,6 +18,18 @@ bool sameRanks(const std::vector<RankDto>& a, const std::vector<RankDto>& b) {
 
 std::string optionalText(const std::optional<std::string>& value) { return value ? *value : "null"; }
 
+const char* sellerReadText(SellerRead read) {
+    switch (read) {
+        case SellerRead::loaded:
+            return "loaded";
+        case SellerRead::failed:
+            return "failed";
+        case SellerRead::notRead:
+            break;
+    }
+    return "notRead";
+}
+
 }  // namespace
 
 bool PriceNegotiationState::operator==(const PriceNegotiationState& other) const {
@@ -25,7 +37,8 @@ bool PriceNegotiationState::operator==(const PriceNegotiationState& other) const
            maxPrice == other.maxPrice && sameRanks(allRanks, other.allRanks) && isLoading == other.isLoading &&
            isLoadingUpdatePrice == other.isLoadingUpdatePrice && error == other.error &&
            errorUpdatePrice == other.errorUpdatePrice && success == other.success && isSetFocus == other.isSetFocus &&
-           barCode == other.barCode && selectedProduct == other.selectedProduct;
+           barCode == other.barCode && selectedProduct == other.selectedProduct && sellerRead == other.sellerRead &&
+           seller == other.seller && sellerError == other.sellerError;
 }
 
 std::string PriceNegotiationState::toString() const {
@@ -36,7 +49,12 @@ std::string PriceNegotiationState::toString() const {
     out << "], isLoading: " << isLoading << ", isLoadingUpdatePrice: " << isLoadingUpdatePrice
         << ", error: " << optionalText(error) << ", errorUpdatePrice: " << optionalText(errorUpdatePrice)
         << ", success: " << success << ", isSetFocus: " << isSetFocus << ", barCode: " << optionalText(barCode)
-        << ", selectedProduct: " << (selectedProduct ? selectedProduct->code() : std::string("null")) << ")";
+        << ", selectedProduct: " << (selectedProduct ? selectedProduct->code() : std::string("null"))
+        << ", sellerRead: "
+        << sellerReadText(sellerRead)
+        // Whether a seller was read, never the staff code.
+        << ", seller: " << (seller ? (seller->user ? "user" : "none") : "null")
+        << ", sellerError: " << optionalText(sellerError) << ")";
     return out.str();
 }
 

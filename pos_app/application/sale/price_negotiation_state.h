@@ -8,10 +8,21 @@
 
 #include "domain/dtos/product_dto.h"
 #include "domain/dtos/rank_dto.h"
+#include "domain/dtos/store_dto.h"
+#include "domain/dtos/user_dto.h"
 
 namespace pos {
 
-// The price negotiation form: the ranks, the product negotiated and its
+// Who negotiates, read when the form opens; what could not be read stays absent.
+struct NegotiationSeller {
+    std::optional<UserDto> user;
+    std::optional<StoreDto> store;
+};
+
+// How the read of the seller ended, if it has.
+enum class SellerRead { notRead, loaded, failed };
+
+// The price negotiation form: the seller, the ranks, the product negotiated and its
 // reference prices, and how the save went. A value; the product compared by
 // identity, the ranks by content.
 struct PriceNegotiationState {
@@ -27,6 +38,10 @@ struct PriceNegotiationState {
     bool isSetFocus = false;             // a scanned code waits for the product search
     std::optional<std::string> barCode;  // that code
     std::shared_ptr<const ProductDto> selectedProduct;
+    SellerRead sellerRead = SellerRead::notRead;
+    // Once loaded; compared by identity, as the product. Without one nothing is stored.
+    std::shared_ptr<const NegotiationSeller> seller;
+    std::optional<std::string> sellerError;  // the read failed as a whole: the catalog message
 
     bool operator==(const PriceNegotiationState& other) const;
     // "PriceNegotiationState(priceForStrategic: ..., ...)" for the debug log and test failures.

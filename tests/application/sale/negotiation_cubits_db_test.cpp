@@ -35,12 +35,19 @@ public:
         service<PosService>().addUserInfo({.userId = 5});
     }
 
-    std::unique_ptr<ListPriceCubit> listPrice() {
+    // The holder with its ranks read and nothing more.
+    std::unique_ptr<ListPriceCubit> unreadSeller() {
         auto cubit = std::make_unique<ListPriceCubit>(
             ListPriceCubit::Services{std::make_shared<RankService>(registry.getShared<RankRepository>()),
                                      registry.getShared<StoreService>(), registry.getShared<StrategyProductService>(),
                                      registry.getShared<UserService>(), registry.getShared<PosService>(), clock},
             BackgroundCalls(worker, loop));
+        settle();
+        return cubit;
+    }
+
+    std::unique_ptr<ListPriceCubit> listPrice() {
+        auto cubit = unreadSeller();
         cubit->loadSeller();
         settle();
         return cubit;
@@ -82,6 +89,69 @@ TEST_F(NegotiationCubitsTest, RanksAndReferencePricesOfTheChosenProduct) {
     cubit->checkDataAfterChangeProduct(member());
     EXPECT_EQ(cubit->state().maxPrice, 0);
     EXPECT_EQ(cubit->state().priceForCustomer, 0);
+}
+
+// What of the seller could be read is published with the read's end; a part
+// that cannot be read stays absent and the read still ends as loaded.
+TEST_F(NegotiationCubitsTest, TheSellerReadIsPublishedWithWhatCouldBeRead) {
+    const struct {
+        const char* name;
+        const char* before;
+        const char* after;
+        bool user;
+        bool store;
+    } cases[] = {
+        {"everything", "", "", true, true},
+        {"the register's user gone", "UPDATE up_users SET id = 6 WHERE id = 5",
+         "UPDATE up_users SET id = 5 WHERE id = 6", false, true},
+        {"users unreadable", "ALTER TABLE up_users RENAME TO up_users_gone",
+         "ALTER TABLE up_users_gone RENAME TO up_users", false, true},
+        {"stores unreadable", "ALTER TABLE stores RENAME TO stores_gone", "ALTER TABLE stores_gone RENAME TO stores",
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.before) exec(c.before);
+        auto cubit = unreadSeller();
+        EXPECT_EQ(cubit->state().sellerRead, SellerRead::notRead);
+        EXPECT_FALSE(cubit->state().seller);
+        std::vector<PriceNegotiationState> heard;
+        Subscription listening = cubit->listen([&](const PriceNegotiationState& state) { heard.push_back(state); });
+        cubit->loadSeller();
+        settle();
+
+        ASSERT_EQ(heard.size(), 1u);
+        const PriceNegotiationState& read = heard.back();
+        EXPECT_EQ(read.sellerRead, SellerRead::loaded);
+        EXPECT_FALSE(read.sellerError);
+        ASSERT_TRUE(read.seller);
+        EXPECT_EQ(read.seller->user.has_value(), c.user);
+        if (c.user) EXPECT_EQ(read.seller->user->userCodeRM, kCashierCode);
+        EXPECT_EQ(read.seller->store.has_value(), c.store);
+        if (c.store) EXPECT_EQ(read.seller->store->storeCodeRM, "S001");
+        EXPECT_EQ(cubit->state(), read);
+        if (*c.after) exec(c.after);
+    }
+}
+
+// A read that fails as a whole ends in the state with a catalog message;
+// with no seller, a save stores nothing.
+TEST_F(NegotiationCubitsTest, ASellerReadThatFailsIsPublishedWithItsMessage) {
+    auto cubit = unreadSeller();
+    cubit->setSelectedProrduct(stocked(kRice));
+    std::vector<PriceNegotiationState> heard;
+    Subscription listening = cubit->listen([&](const PriceNegotiationState& state) { heard.push_back(state); });
+    worker->shutdown();
+    cubit->loadSeller();
+
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.back().sellerRead, SellerRead::failed);
+    EXPECT_EQ(heard.back().sellerError, S::current().general_error_message());
+    EXPECT_FALSE(heard.back().seller);
+    EXPECT_FALSE(cubit->seller().user);
+    cubit->save("980", member());
+    EXPECT_FALSE(cubit->state().isLoadingUpdatePrice);
+    EXPECT_TRUE(storedPrices().empty());
 }
 
 TEST_F(NegotiationCubitsTest, UnreadableRanksShowTheServerError) {

@@ -183,6 +183,10 @@ int ProductDetailDialog::recommendedCount() const { return recommended_->count()
 void ProductDetailDialog::render(const ProductDetailState& state) {
     category_->setText(text(state.categoryName.value_or("")));
     maker_->setText(text(state.manufacture.value_or("")));
+    // The pictures' answers change the state too: the cards are built again
+    // only for other products, so a picture shown is not loaded again.
+    if (state.recommendedProducts == shownRecommended_) return;
+    shownRecommended_ = state.recommendedProducts;
     while (QLayoutItem* item = recommended_->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "application/catalog/product_detail_cubit.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
@@ -44,6 +45,7 @@ private:
     QLabel* maker_ = nullptr;
     QGridLayout* recommended_ = nullptr;
     QWidget* recommendedGrid_ = nullptr;
+    std::vector<std::shared_ptr<const ProductDto>> shownRecommended_;
     CustomButton* close_ = nullptr;
     Subscription listening_;
 };

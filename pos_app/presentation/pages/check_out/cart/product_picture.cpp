@@ -16,17 +16,25 @@ constexpr qreal kCornerRadius = 4;
 }  // namespace
 
 ProductPicture::ProductPicture(ProductDetailCubit& detail, int64_t productId, QSize size, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), productId_(productId) {
     setObjectName(QStringLiteral("productPicture"));
     setFixedSize(size);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     spinner_ = new ProgressSpinner;
     layout->addWidget(spinner_, 0, Qt::AlignCenter);
-    QPointer<ProductPicture> self(this);
-    detail.pictureOf(productId, [self](const std::optional<std::string>& url) {
-        if (self) self->show(QString::fromStdString(url.value_or(std::string())));
-    });
+    // Heard before asking: an answer known at once is not missed.
+    listening_ = detail.listen([this](const ProductDetailState& state) { render(state); });
+    detail.pictureOf(productId_);
+    render(detail.state());
+}
+
+void ProductPicture::render(const ProductDetailState& state) {
+    if (image_) return;
+    const auto known = state.pictures.find(productId_);
+    if (known == state.pictures.end()) return;
+    listening_.cancel();
+    show(QString::fromStdString(known->second.value_or(std::string())));
 }
 
 ImageSearchView::Status ProductPicture::status() const {

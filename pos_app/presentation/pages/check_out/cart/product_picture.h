@@ -6,14 +6,17 @@
 #include <QWidget>
 
 #include "design_system_widgets/image_search_view.h"
+#include "platform/subscription.h"
 
 namespace pos {
 
 class ProductDetailCubit;
+struct ProductDetailState;
 
-// A product's front picture in the product detail: a spinner while its address
-// is asked for, then the picture loaded from there (its corners rounded), or
-// the missing-picture image when there is none or it cannot be loaded.
+// A product's front picture in the product detail: a spinner until the
+// detail's state knows its address, then the picture loaded from there (its
+// corners rounded), or the missing-picture image when there is none or it
+// cannot be loaded. It hears the state only while it lives.
 class ProductPicture : public QWidget {
     Q_OBJECT
 public:
@@ -23,8 +26,11 @@ public:
     ImageSearchView::Status status() const;
 
 private:
+    void render(const ProductDetailState& state);
     void show(const QString& url);
 
+    int64_t productId_;
+    Subscription listening_;
     QPointer<ImageSearchView> image_;
     QWidget* spinner_ = nullptr;
 };

@@ -169,11 +169,7 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
     listening_ = cubit_->listen([this](const PriceNegotiationState& state) { render(state); });
     render(cubit_->state());
     // Who negotiates: read once the form is up.
-    QTimer::singleShot(0, this, [this] {
-        cubit_->loadSeller([this] {
-            if (touched_) showMessage(text(cubit_->validationMessage(price_->text().toStdString())));
-        });
-    });
+    QTimer::singleShot(0, this, [this] { cubit_->loadSeller(); });
 }
 
 NegotiatingInfoForm::~NegotiatingInfoForm() {
@@ -203,6 +199,10 @@ QString NegotiatingInfoForm::priceAreaText() const {
 }
 
 void NegotiatingInfoForm::render(const PriceNegotiationState& state) {
+    if (state.sellerRead != SellerRead::notRead && !sellerHeard_) {
+        sellerHeard_ = true;
+        renderSeller(state);
+    }
     // The reference prices follow the product; an equal state is not published again.
     if (!state.isLoading && !state.error && !state.allRanks.empty()) cubit_->checkDataAfterChangeProduct(member_);
     renderPriceArea(cubit_->state());
@@ -236,6 +236,18 @@ void NegotiatingInfoForm::render(const PriceNegotiationState& state) {
         scanArea_->readKeysOverDialogs(false);
         afterSave(state);
     }
+}
+
+void NegotiatingInfoForm::renderSeller(const PriceNegotiationState& state) {
+    if (state.sellerRead == SellerRead::failed) {
+        // The form stays usable; without a seller nothing is stored.
+        auto* failed = new BaseDialog(this, text(state.sellerError.value_or(S::current().general_error_message())), 40);
+        failed->setObjectName(QStringLiteral("negotiationSellerFailed"));
+        failed->openWith();
+        return;
+    }
+    // The range message depends on who negotiates: what was typed before is checked again.
+    if (touched_) showMessage(text(cubit_->validationMessage(price_->text().toStdString())));
 }
 
 void NegotiatingInfoForm::renderPriceArea(const PriceNegotiationState& state) {
@@ -422,7 +434,7 @@ void NegotiatingInfoForm::showPriceDialog(const QString& message) {
 }
 
 void NegotiatingInfoForm::updateData() {
-    if (!cubit_->seller().user) {
+    if (!cubit_->state().seller || !cubit_->state().seller->user) {
         debugLog()->info("updatePrice: no current user, nothing is stored");
         return;
     }

@@ -69,6 +69,8 @@ public:
 
 private:
     void render(const PriceNegotiationState& state);
+    // Once, when the seller's read has ended.
+    void renderSeller(const PriceNegotiationState& state);
     void renderPriceArea(const PriceNegotiationState& state);
     QWidget* overview(const PriceNegotiationState& state);
     QWidget* entry(const PriceNegotiationState& state);
@@ -104,6 +106,7 @@ private:
     QString message_;
     bool keypadShown_ = false;
     bool touched_ = false;
+    bool sellerHeard_ = false;
     bool saving_ = false;
     std::optional<Negotiated> result_;
     QStringList heldScans_;

@@ -271,5 +271,25 @@ TEST_F(ProductActionsTest, TheDetailShowsTheProductAndWhatIsReadForIt) {
     click(dialog->closeButton());
 }
 
+// A picture hears its product's address from the detail's state, and only
+// while it lives: one gone before its answer misses nothing, one made once the
+// address is known shows it at once.
+TEST_F(ProductActionsTest, APictureReadsItsAddressFromTheDetailWhileItLives) {
+    QWidget host;
+    ProductDetailCubit detail(nullptr, scope.productDetailServices, scope.callsFor(&host));
+    delete new ProductPicture(detail, 103, QSize(120, 100), &host);
+    auto* tea = new ProductPicture(detail, 101, QSize(170, 160), &host);
+    EXPECT_EQ(tea->findChild<ImageSearchView*>(), nullptr) << "the address is not known yet";
+    settle();
+    EXPECT_EQ(detail.state().pictures.count(103), 1u) << "the gone picture's answer still lands in the state";
+    ASSERT_TRUE(QTest::qWaitFor([tea] { return tea->status() != ImageSearchView::Status::loading; }, 10000));
+    EXPECT_EQ(tea->status(), ImageSearchView::Status::loaded);
+
+    auto* again = new ProductPicture(detail, 101, QSize(120, 100), &host);
+    EXPECT_NE(again->findChild<ImageSearchView*>(), nullptr) << "known: shown without asking";
+    ASSERT_TRUE(QTest::qWaitFor([again] { return again->status() != ImageSearchView::Status::loading; }, 10000));
+    EXPECT_EQ(again->status(), ImageSearchView::Status::loaded);
+}
+
 }  // namespace
 }  // namespace pos

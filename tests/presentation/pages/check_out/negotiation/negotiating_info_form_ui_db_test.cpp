@@ -298,6 +298,20 @@ TEST_F(NegotiatingInfoFormTest, LicensedSellerConfirmsAPriceAboveTheList) {
     EXPECT_EQ(outcome->price.newPrice(), 1200);
 }
 
+// A price typed before the seller's read has ended is checked again once it
+// has: the range message depends on who negotiates.
+TEST_F(NegotiatingInfoFormTest, APriceTypedBeforeTheSellerIsReadIsCheckedWhenItIs) {
+    auto* form = NegotiatingInfoForm::open(stage.window(), otherMember(), stocked("49120012"), scope, {});
+    form->actionButton()->click();
+    press(form, QStringLiteral("142"));
+    EXPECT_EQ(form->cubit().state().sellerRead, SellerRead::notRead);
+    EXPECT_TRUE(form->priceMessage().isEmpty()) << "no seller yet, no range";
+    settleAll();
+    EXPECT_EQ(form->cubit().state().sellerRead, SellerRead::loaded);
+    EXPECT_EQ(form->priceMessage().toStdString(), S::current().error_pos_023());
+    EXPECT_EQ(openDialog<BaseDialog>(), nullptr);
+}
+
 TEST_F(NegotiatingInfoFormTest, ProductThatCannotBeNegotiatedShowsItsPriceAndTheNote) {
     NegotiatingInfoForm* form = openForm(member(), stocked("49120013"));
     EXPECT_EQ(form->priceTable(), nullptr);
