@@ -21,6 +21,7 @@
 #include "platform/preferences_store.h"
 #include "platform/store_worker.h"
 #include "presentation/pages/check_out/check_out_scope.h"
+#include "shell/feature_scopes.h"
 #include "support/temp_folder.h"
 #include "utils/qt_dispatcher.h"
 
@@ -82,6 +83,12 @@ public:
         settle();
     }
     const Cart& cart() const { return checkOut->state().cartItems; }
+
+    // The checkout's scope as the shell builds it from the registry, on this fixture's store worker.
+    void scopeFromRegistry() {
+        registry.registerInstance(worker);
+        scope = checkOutScope(registry);
+    }
 
     // The cashier sets the price of every row of the product, `yen` off (below zero: a higher price).
     void changePrice(const std::string& code, int64_t yen) {

@@ -36,6 +36,7 @@
 #include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
+#include "shell/feature_scopes.h"
 #include "support/scripted_registers.h"
 
 namespace pos {
@@ -48,19 +49,28 @@ protected:
     void SetUp() override {
         DesignSystemTest::SetUp();
         useRegisters(std::make_shared<MockPosInfoRepositoryImpl>());
-        scope.demo.changedPrices = std::make_shared<MockChangedPriceSetByMemberRepositoryImpl>();
-        scope.demo.contractPrices = std::make_shared<MockContractPriceSetByMemberRepositoryImpl>();
-        scope.demo.events = std::make_shared<MockEventRepositoryImpl>();
-        scope.demo.unpaidBills = std::make_shared<MockUnpaidBillRepositoryImpl>();
     }
     void TearDown() override {
         for (ModalDialog* dialog : stage.window()->findChildren<ModalDialog*>()) dialog->finish(std::nullopt);
         DesignSystemTest::TearDown();
     }
 
+    // The store day's scope as the shell builds it: the demonstration
+    // repositories, `registers` for the registers' summaries, and the
+    // closing service over them.
     void useRegisters(const std::shared_ptr<MockPosInfoRepository>& registers) {
-        scope.demo.registers = registers;
-        scope.closedStoreProcess = std::make_shared<ClosedStoreProcessService>(registers);
+        registry.reset();
+        registry.registerInstance(registers);
+        registry.registerInstance<MockChangedPriceSetByMemberRepository>(
+            std::make_shared<MockChangedPriceSetByMemberRepositoryImpl>());
+        registry.registerInstance<MockContractPriceSetByMemberRepository>(
+            std::make_shared<MockContractPriceSetByMemberRepositoryImpl>());
+        registry.registerInstance<MockEventRepository>(std::make_shared<MockEventRepositoryImpl>());
+        registry.registerInstance<MockUnpaidBillRepository>(std::make_shared<MockUnpaidBillRepositoryImpl>());
+        registry.registerLazySingleton<ClosedStoreProcessService>([](ServiceRegistry& r) {
+            return std::make_shared<ClosedStoreProcessService>(r.getShared<MockPosInfoRepository>());
+        });
+        scope = storeDayScope(registry);
     }
 
     ClosedStoreProcessPage* open() {
@@ -91,6 +101,7 @@ protected:
         return labels;
     }
 
+    ServiceRegistry registry;
     StoreDayScope scope;
     test::Stage stage{QSize(1624, 900)};
     QPointer<ClosedStoreProcessPage> page;

@@ -55,8 +55,7 @@ protected:
         flyer(1, "a", "2024-02-25", "2024-03-05", {kRice, kTea, kNotSold});
         flyer(2, "c", "2024-02-29", "2024-03-02", {kSoap, kTea});
         flyer(3, "b", "2024-03-02", "2024-03-10", {kMilk});
-        scope.worker = worker;
-        scope.flyers = registry.getShared<GetFlyerService>();
+        scopeFromRegistry();
         start();
 
         auto* page = new QWidget;

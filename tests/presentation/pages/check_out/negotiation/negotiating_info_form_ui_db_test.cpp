@@ -14,9 +14,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "application/catalog/contract_unit_price_service.h"
-#include "application/catalog/find_negotiable_product_service.h"
-#include "application/catalog/rank_service.h"
 #include "application/sale/contract_unit_price_cubit.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/app_dialog_loading.h"
@@ -28,8 +25,6 @@
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
-#include "domain/repositories/local_files_repository.h"
-#include "domain/repositories/rank_repository.h"
 #include "presentation/pages/check_out/cart_ui_fixture.h"
 #include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
 #include "presentation/pages/check_out/negotiation/price_table.h"
@@ -61,18 +56,7 @@ public:
             "INSERT INTO customers (id, code, name, point, rank) VALUES (8, '20000000000000000002', '佐藤一郎', 0, 2)");
         exec("INSERT INTO customers_rank_links (customer_id, rank_id) VALUES (8, 2)");
 
-        scope.worker = worker;
-        scope.negotiation.prices =
-            ListPriceCubit::Services{std::make_shared<RankService>(registry.getShared<RankRepository>()),
-                                     registry.getShared<StoreService>(),
-                                     registry.getShared<StrategyProductService>(),
-                                     registry.getShared<UserService>(),
-                                     registry.getShared<PosService>(),
-                                     clock};
-        scope.negotiation.products = std::make_shared<FindNegotiableProductService>(
-            registry.getShared<LocalProductRepository>(), registry.getShared<LocalFilesRepository>());
-        scope.negotiation.contractPrices =
-            std::make_shared<ContractUnitPriceService>(registry.getShared<LocalStrategyProductRepository>());
+        scopeFromRegistry();
         stage.show();
         start();
     }

@@ -44,9 +44,7 @@ protected:
         exec(
             "INSERT INTO revenue_stat (user_id, revenue, profit, profit_percent, to_store, refund, type) VALUES"
             " (7, 120000, 14400, 12, 5, NULL, 'monthly'), (8, 999, 999, 99, 9, 9, 'all')");
-        scope.worker = worker;
-        scope.revenueStats = registry.getShared<RevenueStatService>();
-        scope.checkOutServices.clock = clock;
+        scopeFromRegistry();
         start();
 
         auto* layout = new QVBoxLayout(stage.window());
