@@ -14,10 +14,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -59,25 +62,37 @@ private:
     pos::PostgresAccess& access_;
 };
 
-// Set once from the worker, awaited by the bench.
-class Signal {
+// The bench thread's stand-in for the UI loop: the worker hands answers here
+// and the bench runs them, so the source is only ever touched on one thread.
+class BenchLoop final : public pos::Dispatcher {
 public:
-    void set() {
+    void dispatch(std::function<void()> callback) override {
         {
             std::lock_guard lock(mutex_);
-            set_ = true;
+            callbacks_.push_back(std::move(callback));
         }
         changed_.notify_all();
     }
-    void wait() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return set_; });
+
+    // Runs the answers as they come until `reached` holds.
+    template <typename Reached>
+    void runUntil(Reached reached) {
+        while (!reached()) {
+            std::function<void()> next;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return !callbacks_.empty(); });
+                next = std::move(callbacks_.front());
+                callbacks_.pop_front();
+            }
+            next();
+        }
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool set_ = false;
+    std::deque<std::function<void()>> callbacks_;
 };
 
 pos::bench::BenchDatabase& database() {
@@ -109,8 +124,8 @@ void BM_OpenTableAndGoToPage100(benchmark::State& state) {
     auto& db = database();
     db.growProducts(state.range(0));
     auto storeWorker = std::make_shared<pos::StoreWorker>();
-    // Answers come back on the worker itself; the bench thread waits for them.
-    auto worker = std::make_shared<pos::StoreTableWorker>(storeWorker, std::make_shared<pos::InlineDispatcher>());
+    auto loop = std::make_shared<BenchLoop>();
+    auto worker = std::make_shared<pos::StoreTableWorker>(storeWorker, loop);
     auto provider = std::make_shared<CountedProducts>(db.registry);
     const pos::ColumnEntries columns = {{"code", pos::ColumnConfig{"商品コード", {}, {}}},
                                         {"name", pos::ColumnConfig{"商品名", {}, {}}},
@@ -121,16 +136,12 @@ void BM_OpenTableAndGoToPage100(benchmark::State& state) {
         auto manager = std::make_shared<pos::TableManager<pos::ProductDto, pos::BasicQuery>>(
             columns, provider, pos::TableManagerOptions{true, kPageSize});
         pos::BaseTableDataSource<pos::ProductDto, pos::BasicQuery> source(pos::BasicQuery(), manager, worker);
-        Signal opened, paged;
-        auto subscription = source.listenStatus([&](const pos::TableLoadStatus& status) {
-            if (status != pos::TableLoadStatus::idle && status != pos::TableLoadStatus::loading) opened.set();
-        });
         const auto start = Clock::now();
         source.load();
-        opened.wait();
+        loop->runUntil([&] { return !source.state().busy; });
         const auto open = Clock::now();
-        if (!source.handlePageChange(0, kFarPage, [&](bool) { paged.set(); })) throw std::runtime_error("no page");
-        paged.wait();
+        if (!source.handlePageChange(0, kFarPage)) throw std::runtime_error("no page");
+        loop->runUntil([&] { return !source.state().busy; });
         opening += open - start;
         paging += Clock::now() - open;
         if (source.rows().size() != kPageSize || manager->data().front().id() != kFarPage * kPageSize + 1) {

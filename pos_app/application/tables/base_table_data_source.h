@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -9,19 +10,22 @@
 #include <utility>
 #include <vector>
 
+#include "application/failure_message.h"
 #include "application/tables/base_table_manager.h"
 #include "application/tables/cell_content_builder_object.h"
 #include "application/tables/table_record.h"
 #include "application/tables/table_source.h"
 #include "application/tables/table_worker.h"
 #include "platform/debug_log.h"
+#include "platform/operation_queue.h"
 
 namespace pos {
 
 // A table's data source: the query, the manager and the grid rows built from
-// the manager's records. It runs the row source's jobs on its worker; an
-// answer that comes after a new search, or after the source is gone, is
-// dropped, and only one load runs at a time.
+// the manager's records. Its loads, page changes and loads at the end run one
+// at a time on its operation queue, each job of the row source on its worker;
+// how each ended is in its state. A new search drops what the old one still
+// had on its way, and an answer that comes after the source is gone is dropped.
 template <typename RowT, typename QueryT>
 class BaseTableDataSource : public TableSource {
 public:
@@ -31,7 +35,10 @@ public:
 
     // Builds the grid rows of the manager's records at once.
     BaseTableDataSource(Query query, std::shared_ptr<Manager> manager, std::shared_ptr<TableWorker> worker)
-        : query_(std::move(query)), manager_(std::move(manager)), worker_(std::move(worker)) {
+        : query_(std::move(query)),
+          manager_(std::move(manager)),
+          worker_(std::move(worker)),
+          operations_(std::make_unique<OperationQueue>()) {
         if (!manager_ || !worker_) throw std::invalid_argument("a table data source needs a manager and a worker");
         setRows(buildRows(0), GridChange::replaced);
     }
@@ -43,15 +50,17 @@ public:
 
     const Query& query() const { return query_; }
 
-    // A new search: answers still on their way are dropped, the table goes
-    // back to page 0 and loads again.
+    // A new search: what the old one has on its way or waiting is dropped,
+    // the table goes back to page 0 and loads again.
     void setQuery(Query query) {
         query_ = std::move(query);
-        ++generation_;
-        busy_ = false;
+        operations_ = std::make_unique<OperationQueue>();
         manager_->setLoading(false);
-        setLoadingMore(false);
-        setCurrentPage(0);
+        TableState next = state();
+        next.page = 0;
+        next.busy = false;
+        next.loadingMore = false;
+        publish(std::move(next));
         load();
     }
 
@@ -67,74 +76,63 @@ public:
         manager_->onNotify();
     }
 
+    // Waits for the operation on its way, if any: a refresh always ends on
+    // the first page of the query.
     void load() override {
-        busy_ = true;
-        setStatus(TableLoadStatus::loading);
-        const Query query = query_;
-        if (!manager_->isPaging()) {
-            runJob<std::vector<Row>>([&] { return manager_->getFirstPage(query); },
-                                     [this](std::vector<Row> rows) { finishLoad(std::move(rows), 0); },
-                                     [this](std::exception_ptr failure) { failLoad(failure); });
-            return;
-        }
-        runJob<int64_t>([&] { return manager_->countRecords(query); },
-                        [this, query](int64_t count) {
-                            debugLog()->debug("lastPageIndex {}", count / manager_->pageSize());
-                            manager_->onPagingReady();
-                            runJob<std::vector<Row>>(
-                                [&] { return manager_->getFirstPage(query); },
-                                [this, count](std::vector<Row> rows) { finishLoad(std::move(rows), count); },
-                                [this](std::exception_ptr failure) { failLoad(failure); });
-                        },
-                        [this](std::exception_ptr failure) { failLoad(failure); });
+        enqueue(
+            "load table", [this](const OperationQueue::Handle& op) { startLoad(op); },
+            [this](std::exception_ptr failure) { failLoad(failure); });
     }
 
-    bool handlePageChange(int oldPage, int newPage, std::function<void(bool shown)> done) override {
-        if (oldPage == newPage || newPage < 0 || busy_) return false;
-        busy_ = true;
-        manager_->setLoading(true);
-        runJob<std::vector<Row>>([&] { return manager_->getPage(newPage, query_); },
-                                 [this, newPage, done](std::vector<Row> rows) {
-                                     manager_->showNewPage(newPage, std::move(rows));
-                                     setCurrentPage(newPage);
-                                     notify();
-                                     endLaterLoad(true, done);
-                                     manager_->setLoading(false);
-                                 },
-                                 [this, done](std::exception_ptr failure) {
-                                     debugLog()->error("page change failed, the page on display stays: {}",
-                                                       describeFailure(failure));
-                                     endLaterLoad(false, done);
-                                     manager_->setLoading(false);
-                                 });
+    bool handlePageChange(int oldPage, int newPage) override {
+        if (oldPage == newPage || newPage < 0 || !idle()) return false;
+        enqueue(
+            "change page",
+            [this, newPage](const OperationQueue::Handle& op) {
+                manager_->setLoading(true);
+                markBusy();
+                runJob<std::vector<Row>>([&] { return manager_->getPage(newPage, query_); },
+                                         op.finish([this, newPage](std::vector<Row> rows) {
+                                             manager_->showNewPage(newPage, std::move(rows));
+                                             notify();
+                                             endLaterLoad(nullptr, newPage);
+                                             manager_->setLoading(false);
+                                         }),
+                                         op.failure());
+            },
+            [this](std::exception_ptr failure) {
+                debugLog()->error("page change failed, the page on display stays: {}", describeFailure(failure));
+                endLaterLoad(failure, currentPage());
+                manager_->setLoading(false);
+            });
         return true;
     }
 
 protected:
+    // Nothing runs or waits on the queue.
+    bool idle() const { return operations_->idle(); }
+
+    void enqueue(std::string name, OperationQueue::Start start, OperationQueue::Failed failed) {
+        operations_->enqueue(
+            std::move(name),
+            [this, start = std::move(start)](const OperationQueue::Handle& op) {
+                running_ = op;
+                start(op);
+            },
+            std::move(failed));
+    }
+
     // Runs the job that `makeJob` answers on the worker and hands its value to
-    // `onValue`, unless the answer is stale. A manager that cannot make the job
-    // fails at once.
-    template <typename T, typename MakeJob, typename OnValue, typename OnError>
-    void runJob(MakeJob&& makeJob, OnValue onValue, OnError onError) {
-        TableJob<T> job;
-        try {
-            job = makeJob();
-        } catch (...) {
-            onError(std::current_exception());
-            return;
-        }
+    // `onValue` or its failure to `onError`: the callbacks of a step of an
+    // operation, which drop the answer once the operation is no longer live.
+    // A manager that cannot make the job throws, which fails the operation.
+    template <typename T, typename MakeJob, typename OnValue>
+    void runJob(MakeJob&& makeJob, OnValue onValue, std::function<void(std::exception_ptr)> onError) {
+        TableJob<T> job = makeJob();
         auto answer = std::make_shared<std::optional<T>>();
-        std::weak_ptr<const int> alive = alive_;
-        const uint64_t generation = generation_;
         worker_->run([job = std::move(job), answer] { answer->emplace(job()); },
-                     [this, alive, generation, answer, onValue = std::move(onValue)]() mutable {
-                         if (alive.expired() || generation != generation_) return;
-                         onValue(std::move(**answer));
-                     },
-                     [this, alive, generation, onError = std::move(onError)](std::exception_ptr failure) mutable {
-                         if (alive.expired() || generation != generation_) return;
-                         onError(failure);
-                     });
+                     [answer, onValue = std::move(onValue)]() mutable { onValue(std::move(**answer)); },
+                     std::move(onError));
     }
 
     // The grid rows of the records from `first` on.
@@ -146,42 +144,85 @@ protected:
         return rows;
     }
 
-    bool busy() const { return busy_; }
-    void setBusy(bool value) { busy_ = value; }
+    // An operation has started.
+    void markBusy(bool loadingMore = false) {
+        TableState next = state();
+        next.busy = true;
+        next.loadingMore = loadingMore;
+        publish(std::move(next));
+    }
 
-    // The end of a page change or a load at the end.
-    void endLaterLoad(bool shown, const std::function<void(bool)>& done) {
-        busy_ = false;
-        setLaterLoadFailed(!shown);
-        if (done) done(shown);
+    // The end of a page change or a load at the end: shown, or failed with
+    // `failure`; `page` is on display.
+    void endLaterLoad(const std::exception_ptr& failure, int page) {
+        TableState next = state();
+        next.page = page;
+        next.busy = false;
+        next.loadingMore = false;
+        next.laterLoadFailed = failure != nullptr;
+        next.failure = failure ? failureMessage(failure) : std::string();
+        ++next.laterLoadsEnded;
+        publish(std::move(next));
     }
 
 private:
+    // Counts (when paging), then fetches the first page of the query as it
+    // stands when the load starts.
+    void startLoad(const OperationQueue::Handle& op) {
+        TableState next = state();
+        next.busy = true;
+        next.status = TableLoadStatus::loading;
+        publish(std::move(next));
+        const Query query = query_;
+        if (!manager_->isPaging()) {
+            runJob<std::vector<Row>>([&] { return manager_->getFirstPage(query); },
+                                     op.finish([this](std::vector<Row> rows) { finishLoad(std::move(rows), 0); }),
+                                     op.failure());
+            return;
+        }
+        runJob<int64_t>([&] { return manager_->countRecords(query); }, op.step([this, op, query](int64_t count) {
+            debugLog()->debug("lastPageIndex {}", count / manager_->pageSize());
+            manager_->onPagingReady();
+            runJob<std::vector<Row>>(
+                [&] { return manager_->getFirstPage(query); },
+                op.finish([this, count](std::vector<Row> rows) { finishLoad(std::move(rows), count); }), op.failure());
+        }),
+                        op.failure());
+    }
+
     void finishLoad(std::vector<Row> rows, int64_t count) {
         const bool empty = rows.empty();
         manager_->update(std::move(rows));
         manager_->setNumberOfRecord(count);
-        setCurrentPage(0);
         notify();
-        busy_ = false;
-        setLaterLoadFailed(false);
-        setStatus(empty ? TableLoadStatus::empty : TableLoadStatus::ready);
+        TableState next = state();
+        next.page = 0;
+        next.total = count;
+        next.busy = false;
+        next.laterLoadFailed = false;
+        next.failure.clear();
+        next.status = empty ? TableLoadStatus::empty : TableLoadStatus::ready;
+        publish(std::move(next));
     }
 
-    void failLoad(std::exception_ptr failure) {
+    void failLoad(const std::exception_ptr& failure) {
         debugLog()->error("Error {}", describeFailure(failure));
-        busy_ = false;
-        setLastFailure(failure);
-        setStatus(TableLoadStatus::failed);
+        TableState next = state();
+        next.busy = false;
+        next.failure = failureMessage(failure);
+        next.status = TableLoadStatus::failed;
+        publish(std::move(next));
     }
 
     Query query_;
     std::shared_ptr<Manager> manager_;
     std::shared_ptr<TableWorker> worker_;
-    // Answers check this is still here; they hold it weakly.
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
-    uint64_t generation_ = 0;
-    bool busy_ = false;
+    // The operation on its way. A worker bound to a closed screen drops its
+    // answers unrun: held here, the operation then stays on its way and
+    // reaches nothing, rather than failing for want of an ending.
+    std::optional<OperationQueue::Handle> running_;
+    // Last: closed first, so no answer comes back into a source being taken apart.
+    std::unique_ptr<OperationQueue> operations_;
 };
 
 }  // namespace pos

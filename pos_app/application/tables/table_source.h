@@ -1,9 +1,10 @@
 #pragma once
 
 #include <algorithm>
-#include <exception>
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,28 @@ enum class TableLoadStatus {
     ready,    // loaded, records on display
 };
 
+// What a table's loads have come to, published whole after each change.
+struct TableState {
+    TableLoadStatus status = TableLoadStatus::idle;
+    // The page on display (from 0); a new search shows page 0 again.
+    int page = 0;
+    // The records the last first load counted; 0 for a table that does not page.
+    int64_t total = 0;
+    // A load, a page change or a load at the end is on its way.
+    bool busy = false;
+    // The paged grid loads more rows at its end.
+    bool loadingMore = false;
+    // The last page change or load at the end failed; the rows and page on
+    // display stay until the next one ends well.
+    bool laterLoadFailed = false;
+    // Page changes and loads at the end that have ended, shown or not.
+    int laterLoadsEnded = 0;
+    // The catalog message of the last failure; empty once an operation ends well.
+    std::string failure;
+
+    bool operator==(const TableState&) const = default;
+};
+
 // How the grid rows last changed: all of them, rows added at the end, or a
 // run of rows (the source's lastSplice) about to be replaced and replaced.
 enum class GridChange { replaced, appended, splicing, spliced };
@@ -39,8 +62,8 @@ struct GridSplice {
 };
 
 // A table's data source as its views see it, whatever its records: the grid
-// rows, the load status, the page on display and the handlers the pager and
-// the paged grid call. UI thread only.
+// rows, the state of its loads and the handlers the pager and the paged grid
+// call. UI thread only.
 class TableSource {
 public:
     virtual ~TableSource() = default;
@@ -65,37 +88,34 @@ public:
     virtual void load() = 0;
 
     // The pager's handler: false, fetching nothing, when the pages are equal or
-    // another load runs; otherwise starts loading `newPage`, answers true and
-    // calls `done` with whether it was shown. The loading flag is up meanwhile.
-    virtual bool handlePageChange(int oldPage, int newPage, std::function<void(bool shown)> done) = 0;
+    // another load is on its way; otherwise starts loading `newPage` and
+    // answers true. The loading flag is up meanwhile; the state tells how it
+    // ended.
+    virtual bool handlePageChange(int oldPage, int newPage) = 0;
 
     // The paged grid's handler at its end: false when the table cannot load
-    // more or another load runs; otherwise as handlePageChange.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): the overrides keep the callback
-    virtual bool handleLoadMoreRows([[maybe_unused]] std::function<void(bool shown)> done) { return false; }
+    // more or another load is on its way; otherwise as handlePageChange.
+    virtual bool handleLoadMoreRows() { return false; }
 
-    TableLoadStatus status() const { return status_.value().value_or(TableLoadStatus::idle); }
-    // What made the last first load fail; none before a failure.
-    std::exception_ptr lastFailure() const { return lastFailure_; }
+    const TableState& state() const { return state_.value().value(); }
+    Subscription listenState(std::function<void(const TableState&)> listener) {
+        return state_.listen(std::move(listener));
+    }
+
+    // The fields of the state alone, for views that watch one of them.
+    TableLoadStatus status() const { return state().status; }
     Subscription listenStatus(std::function<void(const TableLoadStatus&)> listener) {
         return status_.listen(std::move(listener));
     }
-
-    // The page on display (from 0); a new search shows page 0 again.
-    int currentPage() const { return currentPage_.value().value_or(0); }
+    int currentPage() const { return state().page; }
     Subscription listenCurrentPage(std::function<void(const int&)> listener) {
         return currentPage_.listen(std::move(listener));
     }
-
-    // True while the paged grid loads more rows at its end.
-    bool loadingMore() const { return loadingMore_.value().value_or(false); }
+    bool loadingMore() const { return state().loadingMore; }
     Subscription listenLoadingMore(std::function<void(const bool&)> listener) {
         return loadingMore_.listen(std::move(listener));
     }
-
-    // True after a page change or a load at the end failed, until the next
-    // one succeeds; the rows and page on display stay.
-    bool laterLoadFailed() const { return laterLoadFailed_.value().value_or(false); }
+    bool laterLoadFailed() const { return state().laterLoadFailed; }
     Subscription listenLaterLoadFailed(std::function<void(const bool&)> listener) {
         return laterLoadFailed_.listen(std::move(listener));
     }
@@ -128,11 +148,17 @@ protected:
         listeners_.notify(GridChange::appended);
     }
 
-    void setStatus(TableLoadStatus value) { publishChange(status_, value); }
-    void setLastFailure(std::exception_ptr failure) { lastFailure_ = std::move(failure); }
-    void setCurrentPage(int page) { publishChange(currentPage_, page); }
-    void setLoadingMore(bool value) { publishChange(loadingMore_, value); }
-    void setLaterLoadFailed(bool value) { publishChange(laterLoadFailed_, value); }
+    // Publishes `next` unless it is the state already held, then each field
+    // that changed to its own listeners, the status last. A listener may
+    // publish again: each field goes out as it stands when its turn comes.
+    void publish(TableState next) {
+        if (next == state()) return;
+        state_.add(std::move(next));
+        publishChange(currentPage_, state().page);
+        publishChange(loadingMore_, state().loadingMore);
+        publishChange(laterLoadFailed_, state().laterLoadFailed);
+        publishChange(status_, state().status);
+    }
 
 private:
     template <typename Edit>
@@ -151,11 +177,11 @@ private:
     std::vector<GridRow> rows_;
     GridSplice lastSplice_;
     Listeners<GridChange> listeners_;
+    Latest<TableState> state_{TableState{}};
     Latest<TableLoadStatus> status_{TableLoadStatus::idle};
     Latest<int> currentPage_{0};
     Latest<bool> loadingMore_{false};
     Latest<bool> laterLoadFailed_{false};
-    std::exception_ptr lastFailure_;
 };
 
 }  // namespace pos

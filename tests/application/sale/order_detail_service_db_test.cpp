@@ -202,17 +202,17 @@ TEST_F(OrderDetailServiceDbTest, PagedTableOfASaleTurnsItsPagesAndLoadsMoreAtIts
     EXPECT_EQ(manager->currentPageCount(), 3);
     EXPECT_EQ(testing::describe(manager->data()), kTea + " 30000000000000003>4");
 
-    ASSERT_TRUE(source.handlePageChange(0, 2, nullptr));
+    ASSERT_TRUE(source.handlePageChange(0, 2));
     worker->runAll();
     EXPECT_EQ(testing::describe(manager->data()), kSoap);
-    ASSERT_TRUE(source.handlePageChange(2, 0, nullptr));
+    ASSERT_TRUE(source.handlePageChange(2, 0));
     worker->runAll();
 
     // Scrolled to the end: pages 1 and 2 are added, then nothing more comes.
     const std::vector<std::string> grown = {kTea + " 30000000000000003>4 " + kRice + " 30000000000000002>2",
                                             kFiveRowTable, kFiveRowTable};
     for (const auto& rows : grown) {
-        ASSERT_TRUE(source.handleLoadMoreRows(nullptr));
+        ASSERT_TRUE(source.handleLoadMoreRows());
         worker->runAll();
         EXPECT_EQ(testing::describe(manager->data()), rows);
         EXPECT_FALSE(source.laterLoadFailed());

@@ -9,6 +9,7 @@
 
 #include "application/tables/page_pagination_table_manager.h"
 #include "application/tables/table_fakes.h"
+#include "generated/s.h"
 
 namespace pos {
 namespace {
@@ -28,6 +29,7 @@ protected:
     Subscription subscription = source.listen([this](const GridChange& change) { changes.push_back(change); });
 
     void SetUp() override {
+        S::load(Locale{"en", {}, {}});
         source.load();
         worker->runAll();
         items->calls.clear();
@@ -36,7 +38,7 @@ protected:
 
     // Reaches the end of the grid and lets the answer come back.
     bool loadMore() {
-        const bool started = source.handleLoadMoreRows(nullptr);
+        const bool started = source.handleLoadMoreRows();
         worker->runAll();
         return started;
     }
@@ -58,10 +60,11 @@ TEST_F(LoadMoreTest, TheGridGrowsByTheNextPageUntilAPageComesBackShort) {
 }
 
 TEST_F(LoadMoreTest, ReachingTheEndTwiceInARowFetchesOnePage) {
-    std::vector<bool> ends;
-    ASSERT_TRUE(source.handleLoadMoreRows([&](bool shown) { ends.push_back(shown); }));
+    test::LaterLoadEnds ended(source);
+    const auto& ends = ended.ends;
+    ASSERT_TRUE(source.handleLoadMoreRows());
     EXPECT_TRUE(source.loadingMore());
-    EXPECT_FALSE(source.handleLoadMoreRows([&](bool shown) { ends.push_back(shown); }));
+    EXPECT_FALSE(source.handleLoadMoreRows());
     worker->runAll();
     EXPECT_EQ(items->calls, (std::vector<std::string>{"page 1 of 20"}));
     EXPECT_EQ(ends, (std::vector<bool>{true}));
@@ -85,7 +88,7 @@ TEST_F(LoadMoreTest, AFailureKeepsTheRowsAndTheGridCanTryAgain) {
 
 TEST_F(LoadMoreTest, MoreRowsFollowThePageOnDisplay) {
     // After the pager moved to page 1, the next rows are those of page 2.
-    ASSERT_TRUE(source.handlePageChange(0, 1, nullptr));
+    ASSERT_TRUE(source.handlePageChange(0, 1));
     worker->runAll();
     EXPECT_TRUE(loadMore());
     EXPECT_EQ(items->calls, (std::vector<std::string>{"page 1 of 20", "page 2 of 20"}));
@@ -95,7 +98,7 @@ TEST_F(LoadMoreTest, MoreRowsFollowThePageOnDisplay) {
 
 TEST_F(LoadMoreTest, NoMoreRowsWhileTheFirstPageLoadsOrAfterANewSearch) {
     source.setQuery(BasicQuery(std::string("item 1")));
-    EXPECT_FALSE(source.handleLoadMoreRows(nullptr)) << "the first page of the new search is on its way";
+    EXPECT_FALSE(source.handleLoadMoreRows()) << "the first page of the new search is on its way";
     worker->runAll();
     EXPECT_EQ(source.rows().size(), 11u);
     EXPECT_TRUE(loadMore());

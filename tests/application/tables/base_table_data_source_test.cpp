@@ -1,7 +1,9 @@
-// A table's data source: the first load, page changes, new searches and
-// answers that come too late, against a row source the test steps through.
+// A table's data source: the first load, page changes, refreshes, new
+// searches and answers that come too late, against a row source the test
+// steps through.
 #include "application/tables/base_table_data_source.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "application/tables/simple_table_manager.h"
 #include "application/tables/table_fakes.h"
 #include "application/tables/table_manager.h"
+#include "generated/s.h"
 #include "support/log_capture.h"
 
 namespace pos {
@@ -36,6 +39,8 @@ public:
 
 class DataSourceTest : public ::testing::Test {
 protected:
+    void SetUp() override { S::load(Locale{"en", {}, {}}); }
+
     std::shared_ptr<FakeItems> items = std::make_shared<FakeItems>(test::numberedItems(45));
     std::shared_ptr<test::StepWorker> worker = std::make_shared<test::StepWorker>();
     std::shared_ptr<HookedManager> manager = makeManager(true);
@@ -142,13 +147,13 @@ TEST_F(DataSourceTest, APageChangeShowsThePageUnderTheLoadingFlag) {
     worker->runAll();
     std::vector<bool> loading;
     auto subscription = manager->isLoading([&](const bool& value) { loading.push_back(value); });
-    std::vector<bool> ends;
-    auto done = [&](bool shown) { ends.push_back(shown); };
+    test::LaterLoadEnds ended(source);
+    const auto& ends = ended.ends;
 
-    EXPECT_FALSE(source.handlePageChange(0, 0, done)) << "the same page";
+    EXPECT_FALSE(source.handlePageChange(0, 0)) << "the same page";
     EXPECT_EQ(worker->pending(), 0u);
-    ASSERT_TRUE(source.handlePageChange(0, 2, done));
-    EXPECT_FALSE(source.handlePageChange(2, 1, done)) << "one page at a time";
+    ASSERT_TRUE(source.handlePageChange(0, 2));
+    EXPECT_FALSE(source.handlePageChange(2, 1)) << "one page at a time";
     EXPECT_EQ(loading, (std::vector<bool>{false, true}));
     worker->runAll();
 
@@ -164,8 +169,9 @@ TEST_F(DataSourceTest, AFailedPageChangeKeepsThePageAndRowsOnDisplay) {
     source.load();
     worker->runAll();
     items->failing = {"page 1"};
-    std::vector<bool> ends;
-    ASSERT_TRUE(source.handlePageChange(0, 1, [&](bool shown) { ends.push_back(shown); }));
+    test::LaterLoadEnds ended(source);
+    const auto& ends = ended.ends;
+    ASSERT_TRUE(source.handlePageChange(0, 1));
     worker->runAll();
     EXPECT_EQ(ends, (std::vector<bool>{false}));
     EXPECT_EQ(source.currentPage(), 0);
@@ -174,7 +180,7 @@ TEST_F(DataSourceTest, AFailedPageChangeKeepsThePageAndRowsOnDisplay) {
     EXPECT_TRUE(source.laterLoadFailed());
 
     items->failing.clear();
-    ASSERT_TRUE(source.handlePageChange(0, 1, nullptr)) << "the pager can try again";
+    ASSERT_TRUE(source.handlePageChange(0, 1)) << "the pager can try again";
     worker->runAll();
     EXPECT_EQ(source.currentPage(), 1);
     EXPECT_FALSE(source.laterLoadFailed());
@@ -184,12 +190,12 @@ TEST_F(DataSourceTest, ANewSearchDropsTheAnswersOfTheOldOneAndStartsAtPageZero) 
     BaseTableDataSource<Item, BasicQuery> source(BasicQuery(), manager, worker);
     source.load();
     worker->runAll();
-    ASSERT_TRUE(source.handlePageChange(0, 2, nullptr));
+    ASSERT_TRUE(source.handlePageChange(0, 2));
     worker->runAll();
     ASSERT_EQ(source.currentPage(), 2);
 
     // A page is on its way when the cashier types a new term.
-    ASSERT_TRUE(source.handlePageChange(2, 1, nullptr));
+    ASSERT_TRUE(source.handlePageChange(2, 1));
     source.setQuery(BasicQuery(std::string("item 3")));
     EXPECT_EQ(source.currentPage(), 0);
     EXPECT_FALSE(manager->loading());
@@ -221,6 +227,144 @@ TEST_F(DataSourceTest, AnAnswerForAClosedTableIsDropped) {
     worker->runAll();
     EXPECT_EQ(items->calls, (std::vector<std::string>{"count", "page 0 of 20"}));
     EXPECT_TRUE(manager->data().empty()) << "the closed table's page reaches no manager";
+}
+
+// Steps the worker one job at a time, as long as there are jobs: the source
+// never has two of them on their way at once.
+void runOneAtATime(test::StepWorker& worker) {
+    while (worker.pending() > 0) {
+        ASSERT_EQ(worker.pending(), 1u) << "two jobs of the source on their way at once";
+        worker.runNext();
+    }
+}
+
+TEST_F(DataSourceTest, APageAskedWhileALoadIsOnItsWayIsRefusedAndTheFirstOneShows) {
+    struct Case {
+        const char* name;
+        int before;          // the page change on its way, or -1 for the first load
+        int jobsDone;        // the jobs of it already back when the cashier asks
+        int askedWhile;      // the page the cashier asks for meanwhile
+        int shown;           // the page on display at the end
+        int64_t firstShown;  // its first row
+    };
+    const Case cases[] = {
+        {"while the first load counts", -1, 0, 1, 0, 1},
+        {"while the first page comes", -1, 1, 2, 0, 1},
+        {"while another page comes", 2, 0, 1, 2, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        items->calls.clear();
+        auto held = makeManager(true);
+        BaseTableDataSource<Item, BasicQuery> source(BasicQuery(), held, worker);
+        if (c.before >= 0) {
+            source.load();
+            worker->runAll();
+            ASSERT_TRUE(source.handlePageChange(0, c.before));
+        } else {
+            source.load();
+        }
+        for (int i = 0; i < c.jobsDone; ++i) worker->runNext();
+        EXPECT_TRUE(source.state().busy);
+
+        EXPECT_FALSE(source.handlePageChange(source.currentPage(), c.askedWhile));
+        runOneAtATime(*worker);
+
+        EXPECT_EQ(source.currentPage(), c.shown);
+        EXPECT_EQ(shownIds(source).front(), c.firstShown);
+        EXPECT_FALSE(source.state().busy);
+        EXPECT_FALSE(held->loading());
+        for (const auto& call : items->calls) {
+            EXPECT_EQ(call.find("page " + std::to_string(c.askedWhile) + " "), std::string::npos)
+                << "the page refused was fetched: " << call;
+        }
+    }
+}
+
+TEST_F(DataSourceTest, AFailureEndsWithTheSourceIdleAndItsMessageInTheState) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> failing;
+        bool fixedList;   // a manager that cannot make the job at all
+        bool pageChange;  // the page change fails, not the first load
+        TableLoadStatus status;
+        std::string message;
+    };
+    const std::string database = S::current().err_com_007();
+    const std::string general = S::current().general_error_message();
+    const Case cases[] = {
+        {"count fails", {"count"}, false, false, TableLoadStatus::failed, database},
+        {"first page fails", {"page 0"}, false, false, TableLoadStatus::failed, database},
+        {"no row source", {}, true, false, TableLoadStatus::failed, general},
+        {"page change fails", {"page 1"}, false, true, TableLoadStatus::ready, database},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        items->failing.clear();
+        std::shared_ptr<BaseTableManager<Item, BasicQuery>> held = makeManager(true);
+        if (c.fixedList)
+            held = std::make_shared<SimpleTableManager<Item, BasicQuery>>(kColumns, test::numberedItems(2));
+        BaseTableDataSource<Item, BasicQuery> source(BasicQuery(), held, worker);
+        std::vector<TableState> states;
+        auto subscription = source.listenState([&](const TableState& state) { states.push_back(state); });
+        source.load();
+        if (c.pageChange) {
+            worker->runAll();
+            ASSERT_TRUE(source.handlePageChange(0, 1));
+        }
+        items->failing = c.failing;
+        worker->runAll();
+
+        const TableState& state = source.state();
+        EXPECT_FALSE(state.busy);
+        EXPECT_EQ(state.status, c.status);
+        EXPECT_EQ(state.failure, c.message) << "a catalog message, never the failure's own text";
+        EXPECT_EQ(state.laterLoadFailed, c.pageChange);
+        EXPECT_FALSE(held->loading());
+        EXPECT_TRUE(states.front().failure.empty());
+        EXPECT_TRUE(std::any_of(states.begin(), states.end(), [](const TableState& s) { return s.busy; }))
+            << "busy while it ran";
+
+        // The next operation that ends well clears the message.
+        items->failing.clear();
+        if (c.fixedList) continue;
+        if (c.pageChange) {
+            ASSERT_TRUE(source.handlePageChange(0, 1));
+        } else {
+            source.load();
+        }
+        worker->runAll();
+        EXPECT_TRUE(source.state().failure.empty());
+        EXPECT_EQ(source.state().status, TableLoadStatus::ready);
+    }
+}
+
+TEST_F(DataSourceTest, ARefreshAskedWhileAPageComesRunsAfterItAndEndsOnTheFirstPage) {
+    BaseTableDataSource<Item, BasicQuery> source(BasicQuery(), manager, worker);
+    source.load();
+    worker->runAll();
+    items->calls.clear();
+    test::LaterLoadEnds ended(source);
+    std::vector<int> pages;
+    auto subscription = source.listenCurrentPage([&](const int& page) { pages.push_back(page); });
+
+    ASSERT_TRUE(source.handlePageChange(0, 2));
+    items->items = test::numberedItems(65);  // the records changed meanwhile
+    source.load();
+    EXPECT_EQ(worker->pending(), 1u) << "the refresh waits for the page on its way";
+    EXPECT_FALSE(source.handlePageChange(0, 1)) << "nor does a third one start";
+    runOneAtATime(*worker);
+
+    EXPECT_EQ(items->calls, (std::vector<std::string>{"page 2 of 20", "count", "page 0 of 20"}));
+    EXPECT_EQ(ended.ends, (std::vector<bool>{true}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 2, 0})) << "the page came, then the refresh's first page";
+    EXPECT_EQ(source.currentPage(), 0);
+    EXPECT_EQ(shownIds(source), idRange(1, 20));
+    EXPECT_EQ(source.state().total, 65);
+    EXPECT_EQ(manager->currentPageCount(), 4);
+    EXPECT_EQ(source.status(), TableLoadStatus::ready);
+    EXPECT_FALSE(source.state().busy);
+    EXPECT_FALSE(manager->loading());
 }
 
 }  // namespace

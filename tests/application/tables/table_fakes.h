@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "application/tables/table_source.h"
 #include "application/tables/table_worker.h"
 #include "domain/core/basic_query.h"
 #include "domain/core/database_error.h"
 #include "domain/core/json.h"
 #include "domain/repositories/table_handler_mixin.h"
+#include "platform/subscription.h"
 
 namespace pos::test {
 
@@ -129,6 +131,24 @@ private:
         std::function<void(std::exception_ptr)> failed;
     };
     std::deque<Job> jobs_;
+};
+
+// How each page change or load at the end of a source ended from now on, in
+// order, as its state tells: true when shown.
+class LaterLoadEnds {
+public:
+    explicit LaterLoadEnds(TableSource& source)
+        : seen_(source.state().laterLoadsEnded), subscription_(source.listenState([this](const TableState& state) {
+              if (state.laterLoadsEnded == seen_) return;
+              seen_ = state.laterLoadsEnded;
+              ends.push_back(!state.laterLoadFailed);
+          })) {}
+
+    std::vector<bool> ends;
+
+private:
+    int seen_;
+    Subscription subscription_;
 };
 
 }  // namespace pos::test

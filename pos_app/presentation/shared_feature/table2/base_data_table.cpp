@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QStackedLayout>
 
-#include "application/failure_message.h"
 #include "design_system_widgets/styled_label.h"
 #include "generated/s.h"
 #include "presentation/shared_feature/table2/base_data_grid.h"
@@ -75,7 +74,7 @@ void BaseDataTable::showStatus(TableLoadStatus status) {
             showMessage(QString::fromStdString(S::current().inf_com_007()));
             return;
         case TableLoadStatus::failed:
-            showMessage(QString::fromStdString(failureMessage(source_->lastFailure())));
+            showMessage(QString::fromStdString(source_->state().failure));
             return;
     }
 }

@@ -27,7 +27,7 @@ LoadMoreBar* BasePaginationDataGrid::loadMoreBar() {
 GridTableView* BasePaginationDataGrid::buildDataGrid() {
     GridTableView* view = BaseDataGrid::buildDataGrid();
     view->setGridLines(GridLines::horizontal);
-    connect(view, &GridTableView::endReached, this, [this] { source().handleLoadMoreRows(nullptr); });
+    connect(view, &GridTableView::endReached, this, [this] { source().handleLoadMoreRows(); });
     return view;
 }
 

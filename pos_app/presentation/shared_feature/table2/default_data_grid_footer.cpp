@@ -56,7 +56,7 @@ void DefaultDataGridFooter::updateArrows() {
 
 void DefaultDataGridFooter::goTo(int page) {
     if (page < 0 || page >= pager_->pageCount()) return;
-    source_->handlePageChange(source_->currentPage(), page, nullptr);
+    source_->handlePageChange(source_->currentPage(), page);
 }
 
 }  // namespace pos

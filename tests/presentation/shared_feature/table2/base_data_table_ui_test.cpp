@@ -69,7 +69,7 @@ TEST_F(DataTableTest, ANewSearchKeepsTheOldRowsInViewUntilItsOwnCome) {
     auto source = sourceOver(pagingManager());
     BaseDataTable* table = showTable(stage, source);
     worker->runAll();
-    ASSERT_TRUE(source->handlePageChange(0, 3, nullptr));
+    ASSERT_TRUE(source->handlePageChange(0, 3));
     worker->runAll();
     DataPager* pager = table->grid()->footer()->findChild<DataPager*>();
     ASSERT_TRUE(pager);
