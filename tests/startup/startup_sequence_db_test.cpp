@@ -289,6 +289,33 @@ std::vector<Registration> madeWhenLookedUp() {
     };
 }
 
+// Waits for an answer that a holder publishes on the store worker; its
+// listeners are done once a later job runs.
+template <typename T>
+T publishedOnWorker(ServiceRegistry& registry, std::future<T> answer) {
+    EXPECT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    auto quiet = std::make_shared<std::promise<void>>();
+    registry.get<StoreWorker>().post([quiet] { quiet->set_value(); });
+    quiet->get_future().wait();
+    return answer.get();
+}
+
+// Runs `act` on the login holder and waits for the end it publishes in
+// `counter`; answers the outcomes of that end.
+AuthOutcomes awaitAuthEnd(ServiceRegistry& registry, int AuthOutcomes::*counter, const std::function<void()>& act) {
+    auto& auth = registry.get<AuthCubit>();
+    auto reached = std::make_shared<std::promise<AuthOutcomes>>();
+    const Subscription listener =
+        auth.listen([reached, counter, before = auth.state().outcomes().*counter](const AuthState& state) mutable {
+            // Once: the states after it keep the same count.
+            if (state.outcomes().*counter != before + 1) return;
+            ++before;
+            reached->set_value(state.outcomes());
+        });
+    act();
+    return publishedOnWorker(registry, reached->get_future());
+}
+
 std::string setting(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -413,14 +440,11 @@ TEST_F(StartupSequenceDbTest, AfterALogoutAVaultOutageStartsFromTheCacheAndAfter
         code + "', false)");
     first.get<PosService>().configPos("レジ1", 1);
     auto& auth = first.get<AuthCubit>();
-    std::promise<bool> loggedIn;
-    auth.login(code, LoginPurpose::registerToSell,
-               [&](const std::optional<UserDto>& user) { loggedIn.set_value(user.has_value()); });
-    ASSERT_TRUE(loggedIn.get_future().get());
+    ASSERT_NE(awaitAuthEnd(first, &AuthOutcomes::loginsEnded, [&] { auth.login(code, LoginPurpose::registerToSell); })
+                  .loggedIn,
+              nullptr);
     ASSERT_TRUE(first.get<LocalService>().isAuthorized());
-    std::promise<void> loggedOut;
-    auth.logout([&] { loggedOut.set_value(); });
-    loggedOut.get_future().get();
+    awaitAuthEnd(first, &AuthOutcomes::logoutsEnded, [&] { auth.logout(); });
     EXPECT_FALSE(first.get<LocalService>().isAuthorized());
 
     deployment.stopVault();
@@ -480,14 +504,15 @@ AuthNavigationState firstScreen(ServiceRegistry& registry) {
             if (state.startsEnded <= before) return;
             state.startFailure ? failed(state.startFailure) : reached->set_value(state.shown);
         });
-    registry.get<AuthCubit>().initializeApp([navigation] { navigation->resolveStartState(); }, failed);
-    auto answer = reached->get_future();
-    EXPECT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    // The answer is published on the store worker: its listeners are done once a later job runs.
-    auto quiet = std::make_shared<std::promise<void>>();
-    registry.get<StoreWorker>().post([quiet] { quiet->set_value(); });
-    quiet->get_future().wait();
-    return answer.get();
+    auto& auth = registry.get<AuthCubit>();
+    const Subscription started =
+        auth.listen([navigation, failed, before = auth.state().outcomes().startsEnded](const AuthState& state) mutable {
+            if (state.outcomes().startsEnded <= before) return;
+            before = state.outcomes().startsEnded;
+            state.outcomes().startFailure ? failed(state.outcomes().startFailure) : navigation->resolveStartState();
+        });
+    auth.initializeApp();
+    return publishedOnWorker(registry, reached->get_future());
 }
 
 // A start reads this machine's register row once: whether there is one,

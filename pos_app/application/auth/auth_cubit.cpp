@@ -1,5 +1,7 @@
 #include "application/auth/auth_cubit.h"
 
+#include <utility>
+
 #include "application/auth/saved_login.h"
 #include "domain/core/failure_kind.h"
 #include "domain/core/user_exceptions.h"
@@ -29,10 +31,11 @@ struct AuthCubit::StartResult {
     LogoutResult logout{};
 };
 
-void AuthCubit::initializeApp(const Done& onDone, const Failed& onFailure) {
+void AuthCubit::initializeApp() {
+    const int number = ++startsAsked_;
     operations_.enqueue(
         "start-up",
-        [this, onDone, onFailure](const OperationQueue::Handle& op) {
+        [this, number](const OperationQueue::Handle& op) {
             calls_.run(
                 [s = work_] {
                     s.registers->createIfNotExist();
@@ -49,39 +52,37 @@ void AuthCubit::initializeApp(const Done& onDone, const Failed& onFailure) {
                     }
                     return start;
                 },
-                op.finish([this, onDone, onFailure](const StartResult& start) {
+                op.finish([this, number](const StartResult& start) {
                     switch (start.kind) {
                         case StartResult::Kind::nothingSaved:
+                            emit(state().withOutcomes(startEnds(number, nullptr)));
                             break;
                         case StartResult::Kind::resumed:
-                            emit(AuthState::authorized(std::make_shared<const UserDto>(start.user), false));
+                            emit(AuthState::authorized(std::make_shared<const UserDto>(start.user), false)
+                                     .withOutcomes(startEnds(number, nullptr)));
                             break;
                         case StartResult::Kind::loggedOut:
                             if (start.logout.failure) {
                                 // The login is gone; where the window goes is the retry's to decide.
-                                emit(AuthState::unAuthorized());
-                                if (onFailure) onFailure(start.logout.failure);
-                                return;
+                                emit(AuthState::unAuthorized().withOutcomes(startEnds(number, start.logout.failure)));
+                            } else {
+                                leaveLogin(start.logout, startEnds(number, nullptr));
                             }
-                            leaveLogin(start.logout);
                             break;
                     }
-                    if (onDone) onDone();
                 }),
                 op.failure());
         },
-        onFailure);
+        [this, number](std::exception_ptr error) { emit(state().withOutcomes(startEnds(number, std::move(error)))); });
 }
 
-void AuthCubit::login(const std::string& code, LoginPurpose purpose, const LoggedIn& onDone) {
-    if (loginOnItsWay_) {
-        if (onDone) onDone(std::nullopt);
-        return;
-    }
+void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
+    if (loginOnItsWay_) return;
     loginOnItsWay_ = true;
+    const int number = ++loginsAsked_;
     operations_.enqueue(
         "login",
-        [this, code, purpose, onDone](const OperationQueue::Handle& op) {
+        [this, code, purpose, number](const OperationQueue::Handle& op) {
             emit(state().copyWith({.barCode = code, .isLoading = true}));
             calls_.run(
                 [s = work_, code, verifyRole = needsSettingsRole(purpose)] {
@@ -93,21 +94,22 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose, const Logge
                     debugLog()->info("login: user {} logged in", user.id());
                     return user;
                 },
-                op.finish([this, purpose, onDone](UserDto user) {
+                op.finish([this, purpose, number](UserDto user) {
                     loginOnItsWay_ = false;
                     navigation_->show(opensTheStore(purpose) ? AuthNavigationState::opening
                                                              : AuthNavigationState::authorized);
                     auto shared = std::make_shared<const UserDto>(std::move(user));
-                    emit(AuthState::authorized(shared, true));
-                    if (onDone) onDone(*shared);
+                    emit(AuthState::authorized(shared, true).withOutcomes(loginEnds(number, shared)));
                 }),
                 op.failure());
         },
-        [this, code, onDone](std::exception_ptr error) {
+        [this, code, number](std::exception_ptr error) {
             loginOnItsWay_ = false;
-            emit(state().copyWith(
-                {.barCode = code, .errorValue = loginFailureText(error), .isFailure = true, .isLoading = false}));
-            if (onDone) onDone(std::nullopt);
+            emit(
+                state()
+                    .copyWith(
+                        {.barCode = code, .errorValue = loginFailureText(error), .isFailure = true, .isLoading = false})
+                    .withOutcomes(loginEnds(number, nullptr)));
         });
 }
 
@@ -147,30 +149,51 @@ AuthCubit::LogoutResult AuthCubit::logoutSteps(const Services& s) {
     return result;
 }
 
-void AuthCubit::logout(const Done& onDone) {
+void AuthCubit::logout() {
+    const int number = ++logoutsAsked_;
     operations_.enqueue(
         "logout",
-        [this, onDone](const OperationQueue::Handle& op) {
-            auto loggedOut = op.finish([this, onDone](const LogoutResult& result) {
-                leaveLogin(result);
-                if (result.failure) announceFailure();
-                if (onDone) onDone();
-            });
+        [this, number](const OperationQueue::Handle& op) {
+            auto loggedOut = op.finish(
+                [this, number](const LogoutResult& result) { leaveLogin(result, logoutEnds(number, result.failure)); });
             calls_.run([s = work_] { return logoutSteps(s); }, std::move(loggedOut), op.failure());
         },
-        [this, onDone](std::exception_ptr error) {
-            leaveLogin(LogoutResult{AuthNavigationState::unAuthorized, error});
-            announceFailure();
-            if (onDone) onDone();
+        [this, number](std::exception_ptr error) {
+            leaveLogin(LogoutResult{AuthNavigationState::unAuthorized, error}, logoutEnds(number, error));
         });
 }
 
-void AuthCubit::leaveLogin(const LogoutResult& result) {
+void AuthCubit::leaveLogin(const LogoutResult& result, const AuthOutcomes& ended) {
     navigation_->show(result.next);
-    emit(AuthState::unAuthorized());
+    emit(AuthState::unAuthorized().withOutcomes(ended));
 }
 
-void AuthCubit::announceFailure() { notices_.notify(S::current().general_error_message()); }
+// The end of operation `number` is set, not added: a failure that follows an
+// end already published (a listener of it threw) counts as that same end.
+AuthOutcomes AuthCubit::startEnds(int number, std::exception_ptr failure) const {
+    AuthOutcomes ended = state().outcomes();
+    ended.startsEnded = number;
+    ended.startFailure = std::move(failure);
+    return ended;
+}
+
+AuthOutcomes AuthCubit::loginEnds(int number, std::shared_ptr<const UserDto> user) const {
+    AuthOutcomes ended = state().outcomes();
+    ended.loginsEnded = number;
+    ended.loggedIn = std::move(user);
+    return ended;
+}
+
+AuthOutcomes AuthCubit::logoutEnds(int number, const std::exception_ptr& failure) {
+    AuthOutcomes ended = state().outcomes();
+    ended.logoutsEnded = number;
+    // One notice per logout, however many of its steps failed.
+    if (failure && std::exchange(noticedLogout_, number) != number) {
+        ++ended.noticesPosted;
+        ended.notice = S::current().general_error_message();
+    }
+    return ended;
+}
 
 void AuthCubit::reset() {
     operations_.enqueue("reset", [this](const OperationQueue::Handle& op) {
@@ -195,7 +218,7 @@ void AuthCubit::reset() {
                 }
             },
             op.finish([] {}), op.failure());
-        emit(AuthState::unAuthorized());
+        emit(AuthState::unAuthorized().withOutcomes(state().outcomes()));
         navigation_->show(AuthNavigationState::setupMode);
     });
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <exception>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "application/auth/auth_navigation_cubit.h"
@@ -16,7 +14,6 @@
 #include "application/register/local_service.h"
 #include "application/register/pos_service.h"
 #include "domain/dtos/user_dto.h"
-#include "platform/listeners.h"
 #include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
@@ -42,10 +39,6 @@ public:
         std::shared_ptr<HeldCartDiscarder> heldCarts;
     };
 
-    using Done = std::function<void()>;
-    using Failed = std::function<void(std::exception_ptr)>;
-    using LoggedIn = std::function<void(std::optional<UserDto>)>;
-
     AuthCubit(std::shared_ptr<AuthNavigationCubit> navigation, Services services, BackgroundCalls calls)
         : StateHolder(AuthState::unAuthorized()),
           navigation_(std::move(navigation)),
@@ -54,27 +47,28 @@ public:
 
     // Start-up: makes sure the register has its row, then resumes a saved
     // login whose session is still open (authorized, with an empty user) or
-    // logs out one whose session has ended. Any failure, the logout's
-    // included, reaches `onFailure`, so the caller can offer a retry; the
-    // navigation is then left to the caller.
-    void initializeApp(const Done& onDone, const Failed& onFailure);
+    // logs out one whose session has ended. Its end counts in
+    // `startsEnded`; any failure, the logout's included, is `startFailure`,
+    // so the caller can offer a retry; the navigation is then left to the
+    // caller.
+    void initializeApp();
 
     // A staff login for `purpose`: the store opening moves the window to the
-    // opening, the settings ask for the settings role. Success moves the
-    // window (opening or authorized) and answers the user. A failure answers
-    // none and leaves the state failing with the text to show: the staff
-    // check's own message, or the general error text for anything unexpected.
-    // The saved login is written last, so a failed login never leaves one
-    // behind. A login asked for while one is on its way answers none at once
-    // and does nothing: one press, one login.
-    void login(const std::string& code, LoginPurpose purpose, const LoggedIn& onDone = {});
+    // opening, the settings ask for the settings role. Its end counts in
+    // `loginsEnded`. Success moves the window (opening or authorized) and
+    // answers the user in `loggedIn`. A failure answers none and leaves the
+    // state failing with the text to show: the staff check's own message, or
+    // the general error text for anything unexpected. The saved login is
+    // written last, so a failed login never leaves one behind. A login asked
+    // for while one is on its way does nothing: one press, one login.
+    void login(const std::string& code, LoginPurpose purpose);
 
     // Never fails towards the caller: the newest held cart is thrown away when
     // possible, the login is cleared (the cached configuration stays), the
     // session ended, and the state and the window leave the login whatever
-    // the database does. A failed step is logged and announced to the
-    // failure listeners.
-    void logout(const Done& onDone = {});
+    // the database does. Its end counts in `logoutsEnded`; a failed step is
+    // logged and posted as a notice in the same state.
+    void logout();
 
     // Ends the session (not waited for), clears the login and the cached
     // configuration (the whole preferences store) and opens the register
@@ -85,11 +79,6 @@ public:
     // Clears a failure once the staff code changes.
     void resetFailure();
 
-    // Texts to show for failures that no form displays (a logout's).
-    Subscription listenFailureNotices(std::function<void(const std::string&)> listener) {
-        return notices_.add(std::move(listener));
-    }
-
 private:
     struct LogoutResult {
         AuthNavigationState next = AuthNavigationState::unAuthorized;
@@ -98,14 +87,22 @@ private:
     struct StartResult;
 
     static LogoutResult logoutSteps(const Services& s);
-    void leaveLogin(const LogoutResult& result);
-    void announceFailure();
+    // The window leaves the login; `ended` is what the emitted state counts.
+    void leaveLogin(const LogoutResult& result, const AuthOutcomes& ended);
+    // The outcomes with the end of the start, login or logout numbered `number`.
+    AuthOutcomes startEnds(int number, std::exception_ptr failure) const;
+    AuthOutcomes loginEnds(int number, std::shared_ptr<const UserDto> user) const;
+    AuthOutcomes logoutEnds(int number, const std::exception_ptr& failure);
 
     std::shared_ptr<AuthNavigationCubit> navigation_;
     Services work_;
     BackgroundCalls calls_;
-    Listeners<std::string> notices_;
     bool loginOnItsWay_ = false;
+    // How many of each were asked for: an operation's end carries its number.
+    int startsAsked_ = 0;
+    int loginsAsked_ = 0;
+    int logoutsAsked_ = 0;
+    int noticedLogout_ = 0;  // the last logout that posted a notice
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,7 +11,28 @@
 
 namespace pos {
 
-// The login state of one login form or of the whole window.
+// How the login holder's operations ended. Each end counts, so an end equal
+// to the one before is still a new state, heard once: a listener acts on the
+// counts it has not seen yet.
+struct AuthOutcomes {
+    // Start-up restores that ended, and why the last one failed; null when it ended.
+    int startsEnded = 0;
+    std::exception_ptr startFailure{};
+    // Logins that ran to their end, and the user the last one answered; null
+    // when it was refused or failed.
+    int loginsEnded = 0;
+    std::shared_ptr<const UserDto> loggedIn{};  // compared by identity
+    // Logouts that ended; each one leaves the login, a failing step or not.
+    int logoutsEnded = 0;
+    // Failures that no form shows (a logout's), and the text of the last one.
+    int noticesPosted = 0;
+    std::string notice{};
+
+    bool operator==(const AuthOutcomes&) const = default;
+};
+
+// The login state of one login form or of the whole window, with how its
+// operations ended.
 class AuthState {
 public:
     // What both variants carry.
@@ -57,11 +79,20 @@ public:
     // The user of an authorized state; null otherwise (or when it has none).
     std::shared_ptr<const UserDto> user() const;
 
-    // Keeps the variant, the user and `next`.
+    // Keeps the variant, the user, `next` and the outcomes.
     AuthState copyWith(const Changes& changes) const;
 
+    const AuthOutcomes& outcomes() const { return outcomes_; }
+    // The same login state with `outcomes` in place of its own.
+    AuthState withOutcomes(AuthOutcomes outcomes) const {
+        AuthState copy = *this;
+        copy.outcomes_ = std::move(outcomes);
+        return copy;
+    }
+
     // "AuthState.unAuthorized(isFailure: false, barCode: null, ...)", the
-    // fields in their variant's order. The staff code is masked.
+    // fields in their variant's order. The staff code is masked; the outcomes
+    // are not listed.
     std::string describe() const;
 
     bool operator==(const AuthState&) const = default;
@@ -70,6 +101,7 @@ private:
     explicit AuthState(std::variant<UnAuthorized, Authorized> value) : value_(std::move(value)) {}
 
     std::variant<UnAuthorized, Authorized> value_;
+    AuthOutcomes outcomes_{};
 };
 
 inline std::ostream& operator<<(std::ostream& out, const AuthState& state) { return out << state.describe(); }

@@ -9,10 +9,15 @@ constexpr qreal kHorizontalPadding = 100;
 
 }  // namespace
 
-AuthFailureNotice::AuthFailureNotice(AuthCubit& auth, QWidget* host) : QObject(host), host_(host) {
-    subscription_ = auth.listenFailureNotices([this](const std::string& text) {
+AuthFailureNotice::AuthFailureNotice(AuthCubit& auth, QWidget* host)
+    : QObject(host), host_(host), noticesSeen_(auth.state().outcomes().noticesPosted) {
+    subscription_ = auth.listen([this](const AuthState& state) {
+        // Each notice once: only a count not seen yet opens a dialog.
+        const AuthOutcomes& outcomes = state.outcomes();
+        if (outcomes.noticesPosted <= noticesSeen_) return;
+        noticesSeen_ = outcomes.noticesPosted;
         if (!host_) return;
-        auto* dialog = new BaseDialog(host_, QString::fromStdString(text), kHorizontalPadding);
+        auto* dialog = new BaseDialog(host_, QString::fromStdString(outcomes.notice), kHorizontalPadding);
         dialog->openWith();
     });
 }

@@ -9,8 +9,9 @@
 
 namespace pos {
 
-// Shows what the login holder announces and no form displays (a logout that
-// could not reach the database) as a notification over the window of `host`.
+// Shows the notices the login holder posts in its state for failures no form
+// displays (a logout that could not reach the database) as a notification
+// over the window of `host`; the ones posted before it was made stay unshown.
 class AuthFailureNotice : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
 
 private:
     QPointer<QWidget> host_;
+    int noticesSeen_ = 0;
     Subscription subscription_;
 };
 

@@ -22,21 +22,31 @@ using Nav = AuthNavigationState;
 
 class AuthCubitTest : public test::AuthDbTest {
 protected:
+    // The user the login answers in the state once it has ended.
     std::optional<UserDto> login(const std::string& code, LoginPurpose purpose = LoginPurpose::registerToSell) {
-        bool done = false;
-        std::optional<UserDto> answer;
-        auth->login(code, purpose, [&](std::optional<UserDto> user) {
-            answer = std::move(user);
-            done = true;
-        });
-        EXPECT_TRUE(loop->runUntil([&] { return done; }));
-        return answer;
+        const int before = auth->state().outcomes().loginsEnded;
+        auth->login(code, purpose);
+        EXPECT_TRUE(loop->runUntil([&] { return auth->state().outcomes().loginsEnded > before; }));
+        EXPECT_EQ(auth->state().outcomes().loginsEnded, before + 1);
+        return answered(auth->state());
+    }
+    static std::optional<UserDto> answered(const AuthState& state) {
+        const auto& user = state.outcomes().loggedIn;
+        return user ? std::optional<UserDto>(*user) : std::nullopt;
     }
 
     void logout() {
-        bool done = false;
-        auth->logout([&] { done = true; });
-        EXPECT_TRUE(loop->runUntil([&] { return done; }));
+        const int before = auth->state().outcomes().logoutsEnded;
+        auth->logout();
+        EXPECT_TRUE(loop->runUntil([&] { return auth->state().outcomes().logoutsEnded > before; }));
+        EXPECT_EQ(auth->state().outcomes().logoutsEnded, before + 1);
+    }
+
+    // The outcomes of now with one more logout ended.
+    AuthOutcomes withLogoutEnded() const {
+        AuthOutcomes outcomes = auth->state().outcomes();
+        ++outcomes.logoutsEnded;
+        return outcomes;
     }
 
     // A held cart of a register; answers its id.
@@ -55,8 +65,15 @@ protected:
         AuthDbTest::SetUp();
         listenForNotices();
     }
+    // Every notice posted in a published state, each taken when its count is new.
     void listenForNotices() {
-        noticeListener = auth->listenFailureNotices([this](const std::string& text) { notices.push_back(text); });
+        noticeListener =
+            auth->listen([this, seen = auth->state().outcomes().noticesPosted](const AuthState& s) mutable {
+                if (s.outcomes().noticesPosted == seen) return;
+                EXPECT_EQ(s.outcomes().noticesPosted, seen + 1) << "one notice at a time";
+                seen = s.outcomes().noticesPosted;
+                notices.push_back(s.outcomes().notice);
+            });
     }
 
     std::vector<std::string> notices;
@@ -219,31 +236,38 @@ TEST_F(AuthCubitTest, AFailureIsClearedOnceAndTheRestOfTheStateKept) {
 
 TEST_F(AuthCubitTest, ASecondLoginWhileOneRunsStartsNothing) {
     configureRegister();
-    std::vector<std::optional<UserDto>> answers;
-    auth->login(test::kCashierCode, LoginPurpose::registerToSell,
-                [&](const std::optional<UserDto>& u) { answers.push_back(u); });
-    auth->login(test::kManagerCode, LoginPurpose::registerToSell,
-                [&](const std::optional<UserDto>& u) { answers.push_back(u); });
+    recordStates();
+    auth->login(test::kCashierCode, LoginPurpose::registerToSell);
+    ASSERT_EQ(authSeen.size(), 1u) << "the first one is loading";
+    const AuthState loading = auth->state();
+    auth->login(test::kManagerCode, LoginPurpose::registerToSell);
+    EXPECT_EQ(authSeen.size(), 1u) << "the second one publishes nothing";
+    EXPECT_EQ(auth->state(), loading);
     settle();
 
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0], std::nullopt) << "the second one answers at once";
-    ASSERT_TRUE(answers[1].has_value());
-    EXPECT_EQ(answers[1]->id(), 1);
+    std::vector<std::optional<UserDto>> answers;
+    for (const AuthState& state : authSeen) {
+        if (state.outcomes().loginsEnded > 0) answers.push_back(answered(state));
+    }
+    ASSERT_EQ(answers.size(), 1u) << "one login ended, once";
+    EXPECT_EQ(auth->state().outcomes().loginsEnded, 1);
+    ASSERT_TRUE(answers[0].has_value());
+    EXPECT_EQ(answers[0]->id(), 1);
     EXPECT_EQ(count("activity_log_user_links"), 1);
 }
 
 TEST_F(AuthCubitTest, AResetAskedForWhileALoginIsOnItsWayComesAfterIt) {
     configureRegister();
     recordStates();
-    std::optional<UserDto> answer;
-    auth->login(test::kCashierCode, LoginPurpose::registerToSell, [&](const std::optional<UserDto>& u) { answer = u; });
+    auth->login(test::kCashierCode, LoginPurpose::registerToSell);
     auth->reset();
     settle();
 
-    ASSERT_TRUE(answer.has_value()) << "the login ran to its end";
+    const AuthOutcomes& outcomes = auth->state().outcomes();
+    EXPECT_EQ(outcomes.loginsEnded, 1);
+    ASSERT_NE(outcomes.loggedIn, nullptr) << "the login ran to its end";
     EXPECT_EQ(navigationSeen, (std::vector<Nav>{Nav::authorized, Nav::setupMode})) << "the reset has the last word";
-    EXPECT_EQ(auth->state(), AuthState::unAuthorized());
+    EXPECT_EQ(auth->state(), AuthState::unAuthorized().withOutcomes(outcomes)) << "the reset keeps the outcomes";
     EXPECT_FALSE(local->isAuthorized());
     EXPECT_EQ(loginTokens->current(), std::nullopt);
     EXPECT_FALSE(registers().inSession());
@@ -296,6 +320,7 @@ TEST_F(AuthCubitTest, LogoutThrowsAwayTheNewestHeldCartEndsTheSessionAndKeepsThe
     openSession();
     cacheConfiguration();
     recordStates();
+    const AuthOutcomes ended = withLogoutEnded();
 
     logout();
 
@@ -309,7 +334,7 @@ TEST_F(AuthCubitTest, LogoutThrowsAwayTheNewestHeldCartEndsTheSessionAndKeepsThe
     EXPECT_TRUE(row["opening"].is_null());
     EXPECT_FALSE(registers().inSession());
     EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::unAuthorized});
-    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized()});
+    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized().withOutcomes(ended)});
     EXPECT_TRUE(notices.empty());
 }
 
@@ -342,12 +367,16 @@ TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndSaysSo)
     recordStates();
     committed("ALTER TABLE pos RENAME TO pos_away");
     test::LogCapture log;
+    AuthOutcomes ended = withLogoutEnded();
+    ended.noticesPosted = 1;
+    ended.notice = S::current().general_error_message();
 
     logout();
 
     EXPECT_FALSE(local->isAuthorized());
     EXPECT_EQ(loginTokens->current(), std::nullopt);
-    EXPECT_EQ(auth->state(), AuthState::unAuthorized());
+    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized().withOutcomes(ended)})
+        << "the end and its notice in one state";
     EXPECT_EQ(navigation->state().shown, Nav::unAuthorized);
     EXPECT_EQ(notices, std::vector<std::string>{S::current().general_error_message()});
     EXPECT_NE(log.text().find("No reserved item to clear or error occurred: "), std::string::npos);
@@ -381,10 +410,11 @@ TEST_F(AuthCubitTest, ResetLeavesAtOnceThenClearsTheLoginAndTheCachedConfigurati
     openSession();
     cacheConfiguration();
     recordStates();
+    const AuthOutcomes outcomes = auth->state().outcomes();
 
     auth->reset();
     // Before the worker has done anything: the window has left.
-    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized()});
+    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized().withOutcomes(outcomes)});
     EXPECT_EQ(navigationSeen, std::vector<Nav>{Nav::setupMode});
 
     settle();
@@ -392,6 +422,93 @@ TEST_F(AuthCubitTest, ResetLeavesAtOnceThenClearsTheLoginAndTheCachedConfigurati
     EXPECT_FALSE(preferences->containsKey(LocalService::kEnvKey));
     EXPECT_EQ(loginTokens->current(), std::nullopt);
     EXPECT_FALSE(registers().inSession());
+}
+
+// How many published states moved `counter`: each is an end a listener acts on.
+int authEndsHeard(const std::vector<AuthState>& seen, int AuthOutcomes::*counter, int before) {
+    int heard = 0;
+    for (const AuthState& state : seen) {
+        if (state.outcomes().*counter != before) ++heard;
+        before = state.outcomes().*counter;
+    }
+    return heard;
+}
+
+TEST_F(AuthCubitTest, EachEndOfALoginOrALogoutIsPublishedOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        int AuthOutcomes::*counter;
+        std::function<void(const AuthOutcomes&)> check;
+    };
+    const Case cases[] = {
+        {"a refused login", [this] { auth->login(test::kBlockedCode, LoginPurpose::registerToSell); },
+         &AuthOutcomes::loginsEnded,
+         [this](const AuthOutcomes& o) {
+             EXPECT_EQ(o.loginsEnded, 1);
+             EXPECT_EQ(o.loggedIn, nullptr) << "no user answered";
+             EXPECT_TRUE(auth->state().flags().isFailure);
+         }},
+        {"a login", [this] { auth->login(test::kCashierCode, LoginPurpose::registerToSell); },
+         &AuthOutcomes::loginsEnded,
+         [this](const AuthOutcomes& o) {
+             EXPECT_EQ(o.loginsEnded, 2);
+             ASSERT_NE(o.loggedIn, nullptr);
+             EXPECT_EQ(o.loggedIn->id(), 1);
+             EXPECT_EQ(o.loggedIn, auth->state().user()) << "the user the state holds";
+         }},
+        {"a logout with a failing step",
+         [this] {
+             committed("ALTER TABLE pos RENAME TO pos_away");
+             auth->logout();
+         },
+         &AuthOutcomes::logoutsEnded,
+         [this](const AuthOutcomes& o) {
+             EXPECT_EQ(o.logoutsEnded, 1);
+             EXPECT_EQ(o.noticesPosted, 1);
+             EXPECT_EQ(o.notice, S::current().general_error_message());
+             EXPECT_EQ(o.loginsEnded, 2) << "the login's end stays as it was";
+             EXPECT_FALSE(auth->state().isAuthorized());
+         }},
+    };
+    configureRegister();
+    recordStates();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        authSeen.clear();
+        const int before = auth->state().outcomes().*c.counter;
+        const int noticesBefore = auth->state().outcomes().noticesPosted;
+
+        c.run();
+        settle();
+        settle();
+
+        EXPECT_EQ(authEndsHeard(authSeen, c.counter, before), 1);
+        EXPECT_LE(authEndsHeard(authSeen, &AuthOutcomes::noticesPosted, noticesBefore), 1);
+        c.check(auth->state().outcomes());
+    }
+    EXPECT_EQ(notices, std::vector<std::string>{S::current().general_error_message()});
+}
+
+TEST_F(AuthCubitTest, ALoginWhoseAnswerAListenerCannotTakeEndsOnceWithoutAUser) {
+    configureRegister();
+    recordStates();
+    bool breakTheListener = true;
+    const Subscription throwing = auth->listen([&breakTheListener](const AuthState& s) {
+        if (s.outcomes().loggedIn && std::exchange(breakTheListener, false))
+            throw std::runtime_error("the answer could not be taken");
+    });
+    test::LogCapture log;
+
+    auth->login(test::kCashierCode, LoginPurpose::registerToSell);
+    settle();
+
+    EXPECT_EQ(authEndsHeard(authSeen, &AuthOutcomes::loginsEnded, 0), 1) << "the failure is that same end";
+    EXPECT_EQ(auth->state().outcomes().loginsEnded, 1);
+    EXPECT_EQ(auth->state().outcomes().loggedIn, nullptr) << "answered as a failed login";
+    EXPECT_TRUE(auth->state().flags().isFailure);
+    EXPECT_EQ(auth->state().flags().errorValue, S::current().general_error_message());
+    EXPECT_NE(log.text().find("the answer could not be taken"), std::string::npos);
 }
 
 // Start-up: what initializeApp leaves and where the resolver sends the window.
@@ -411,15 +528,11 @@ void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 class StartUpTest : public test::AuthDbTest, public ::testing::WithParamInterface<StartCase> {
 protected:
     void initializeApp(bool expectFailure = false) {
-        bool finished = false;
-        std::exception_ptr failure;
-        auth->initializeApp([&] { finished = true; },
-                            [&](std::exception_ptr e) {
-                                failure = e;
-                                finished = true;
-                            });
-        ASSERT_TRUE(loop->runUntil([&] { return finished; }));
-        EXPECT_EQ(failure != nullptr, expectFailure);
+        const int before = auth->state().outcomes().startsEnded;
+        auth->initializeApp();
+        ASSERT_TRUE(loop->runUntil([&] { return auth->state().outcomes().startsEnded > before; }));
+        EXPECT_EQ(auth->state().outcomes().startsEnded, before + 1);
+        EXPECT_EQ(auth->state().outcomes().startFailure != nullptr, expectFailure);
     }
     Nav resolve() {
         const int before = navigation->state().startsEnded;
@@ -491,6 +604,43 @@ TEST_F(StartUpTest, AStartUpWhoseLogoutFailsFailsTheStepAndTheRetryGoesOn) {
     committed("DROP TRIGGER refuse_update ON pos");
     initializeApp();
     EXPECT_EQ(resolve(), Nav::unAuthorized);
+}
+
+TEST_F(StartUpTest, EachStartsEndIsPublishedOnceAndAStartAfterAFailurePublishesAgain) {
+    struct Step {
+        const char* name;
+        const char* arrange;  // a statement before the start, or null
+        bool fails;
+    };
+    const Step steps[] = {
+        {"ended", nullptr, false},
+        {"failed", "ALTER TABLE pos RENAME TO pos_away", true},
+        {"failed again, the same way", nullptr, true},
+        {"ended after the failures", "ALTER TABLE pos_away RENAME TO pos", false},
+    };
+    configureRegister();
+    openSession();
+    saveLogin(test::kCashierCode);
+    recordStates();
+    int ends = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.arrange) committed(step.arrange);
+        authSeen.clear();
+
+        auth->initializeApp();
+        settle();
+        settle();
+
+        EXPECT_EQ(authEndsHeard(authSeen, &AuthOutcomes::startsEnded, ends), 1);
+        const AuthOutcomes& outcomes = auth->state().outcomes();
+        EXPECT_EQ(outcomes.startsEnded, ++ends);
+        EXPECT_EQ(outcomes.startFailure != nullptr, step.fails);
+        if (!step.fails) EXPECT_TRUE(auth->state().isAuthorized()) << "the open session is resumed";
+        EXPECT_EQ(outcomes.loginsEnded + outcomes.logoutsEnded + outcomes.noticesPosted, 0)
+            << "a start is neither a login nor a logout";
+    }
+    EXPECT_TRUE(navigationSeen.empty()) << "the resolver's to choose";
 }
 
 TEST_F(StartUpTest, AStartUpThatCannotReachTheRegistersRowFailsUntilItCan) {

@@ -42,6 +42,15 @@ TEST(AuthState, EqualityComparesTheVariantEveryFieldAndTheUserByIdentity) {
     EXPECT_NE(AuthState().copyWith({.isFailure = true}), AuthState());
 }
 
+TEST(AuthState, AnEndCountedMakesANewStateAndACopyKeepsTheCounts) {
+    const AuthOutcomes ended{.startsEnded = 1};
+    // Equal login states with a new end are still news to the listeners.
+    EXPECT_NE(AuthState().withOutcomes(ended), AuthState());
+    EXPECT_NE(AuthState().withOutcomes(ended), AuthState().withOutcomes(AuthOutcomes{.startsEnded = 2}));
+    EXPECT_EQ(AuthState().withOutcomes(ended).copyWith({.isLoading = true}).outcomes(), ended);
+    EXPECT_EQ(AuthState().withOutcomes(ended).describe(), AuthState().describe()) << "the text form lists no counts";
+}
+
 TEST(AuthState, TheTextFormListsTheFieldsInOrderWithTheStaffCodeMasked) {
     const AuthState failing = AuthState::unAuthorized().copyWith(
         {.barCode = kCode, .errorValue = "Barcode does not exist", .isFailure = true});

@@ -20,10 +20,11 @@ protected:
     }
 
     void logIn() {
-        std::optional<UserDto> user;
-        auth->login(test::kCashierCode, LoginPurpose::openingProcess, [&](std::optional<UserDto> u) { user = u; });
+        const int before = auth->state().outcomes().loginsEnded;
+        auth->login(test::kCashierCode, LoginPurpose::openingProcess);
         settle();
-        ASSERT_TRUE(user.has_value()) << "the cashier logs in to open";
+        ASSERT_EQ(auth->state().outcomes().loginsEnded, before + 1);
+        ASSERT_NE(auth->state().outcomes().loggedIn, nullptr) << "the cashier logs in to open";
     }
     void open(int64_t amount) {
         OpeningProcessStoreCubit cubit(registry.getShared<PosService>(), registry.getShared<ActivityLogsService>(),

@@ -73,12 +73,12 @@ TEST_F(AuthFailureNoticeTest, ALogoutThatCouldNotReachTheDatabaseIsShownOverTheW
     navigation->show(AuthNavigationState::authorized);
     local->saveAuth(tokens->current());
 
-    bool done = false;
-    auth.logout([&] { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+    auth.logout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auth.state().outcomes().logoutsEnded == 1; }));
 
     auto* dialog = stage.window()->findChild<BaseDialog*>();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(stage.window()->findChildren<BaseDialog*>().size(), 1) << "one notice, one dialog";
     EXPECT_TRUE(dialog->isVisible());
     bool shown = false;
     for (auto* label : dialog->findChildren<QLabel*>()) shown |= label->text() == "エラーが発生しました";

@@ -59,24 +59,30 @@ void SplashPage::start() {
 
 void SplashPage::initialize(const StepDone& done) {
     const SessionScope& scope = params_.scope();
+    stepDone_ = done;
+    resolving_ = false;
+    startsBefore_ = scope.auth->state().outcomes().startsEnded;
+    authListener_ = scope.auth->listen([this](const AuthState& state) { heardAuth(state); });
     navigationListener_ = scope.navigation->listen([this](const AuthNavigation& state) { heard(state); });
-    QPointer<SplashPage> self(this);
-    scope.auth->initializeApp(
-        [self, done, navigation = scope.navigation] {
-            if (self) {
-                self->stepDone_ = done;
-                self->startsEndedBefore_ = navigation->state().startsEnded;
-            }
-            navigation->resolveStartState();
-        },
-        [self, done](std::exception_ptr error) {
-            if (self) self->failed(done, error);
-        });
+    scope.auth->initializeApp();
+}
+
+void SplashPage::heardAuth(const AuthState& state) {
+    // Only the end of the start this page asked for, and only once.
+    if (!stepDone_ || resolving_ || state.outcomes().startsEnded <= startsBefore_) return;
+    if (state.outcomes().startFailure) {
+        failed(std::exchange(stepDone_, nullptr), state.outcomes().startFailure);
+        return;
+    }
+    const std::shared_ptr<AuthNavigationCubit>& navigation = params_.scope().navigation;
+    resolving_ = true;
+    startsEndedBefore_ = navigation->state().startsEnded;
+    navigation->resolveStartState();
 }
 
 void SplashPage::heard(const AuthNavigation& state) {
     // Only the choice this page waits for ends its step, and only once.
-    if (!stepDone_ || state.startsEnded <= startsEndedBefore_) return;
+    if (!stepDone_ || !resolving_ || state.startsEnded <= startsEndedBefore_) return;
     const StepDone done = std::exchange(stepDone_, nullptr);
     if (state.startFailure) {
         failed(done, state.startFailure);

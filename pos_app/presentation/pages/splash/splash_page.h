@@ -48,6 +48,8 @@ private:
     void start();
     // The login's start-up step, then the resolver; `done` hears how it went.
     void initialize(const StepDone& done);
+    // The login holder published: the end of the start this page asked for, if any.
+    void heardAuth(const AuthState& state);
     // The navigation holder published: the end of the step that waits, if any.
     void heard(const AuthNavigation& state);
     void failed(const StepDone& done, const std::exception_ptr& error);
@@ -56,9 +58,12 @@ private:
     Params params_;
     bool started_ = false;
     QPointer<ErrorDialog> errorDialog_;
-    // The step that waits for the first real state to be chosen.
+    // The step that waits for the login's start, then for the first real state to be chosen.
     StepDone stepDone_;
+    bool resolving_ = false;  // the login's start ended; the choice is on its way
+    int startsBefore_ = 0;    // the login holder's starts ended before this step
     int startsEndedBefore_ = 0;
+    Subscription authListener_;
     Subscription navigationListener_;
 };
 

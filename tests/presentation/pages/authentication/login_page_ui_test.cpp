@@ -59,9 +59,13 @@ TEST_F(LoginPageTest, AfterItsLoginThePageMovesOnByItsOption) {
         test::LogCapture log;
         auto* page = qobject_cast<LoginPage*>(navigator().push(routes::loginPage, c.option));
         ASSERT_NE(page, nullptr);
+        // The page may be gone once its login has ended: the end is heard, not read afterwards.
         bool done = false;
-        page->auth().login(test::kCashierCode, LoginPurpose::registerToSell,
-                           [&](const std::optional<UserDto>&) { done = true; });
+        const Subscription ended =
+            page->auth().listen([&done, before = page->auth().state().outcomes().loginsEnded](const AuthState& s) {
+                done |= s.outcomes().loginsEnded > before;
+            });
+        page->auth().login(test::kCashierCode, LoginPurpose::registerToSell);
         ASSERT_TRUE(waitFor([&] { return done; }));
         EXPECT_EQ(navigator().currentRouteName(), c.route);
         EXPECT_EQ(navigator().depth(), c.depth);

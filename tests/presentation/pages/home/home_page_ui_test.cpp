@@ -63,16 +63,17 @@ TEST_F(HomePageTest, WithAUserTheDrawerGreetsThemAndLogsOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         renewAuth();
-        bool done = false;
+        AuthCubit& auth = *scope.session.auth;
         if (c.restored) {
             saveLogin(test::kCashierCode);
             openSession();
-            scope.session.auth->initializeApp([&] { done = true; }, [](std::exception_ptr) {});
+            auth.initializeApp();
+            ASSERT_TRUE(waitFor([&] { return auth.state().outcomes().startsEnded == 1; }));
+            EXPECT_EQ(auth.state().outcomes().startFailure, nullptr);
         } else {
-            scope.session.auth->login(test::kCashierCode, LoginPurpose::registerToSell,
-                                      [&](const std::optional<UserDto>&) { done = true; });
+            auth.login(test::kCashierCode, LoginPurpose::registerToSell);
+            ASSERT_TRUE(waitFor([&] { return auth.state().outcomes().loginsEnded == 1; }));
         }
-        ASSERT_TRUE(waitFor([&] { return done; }));
         ASSERT_TRUE(scope.session.auth->state().isAuthorized());
 
         build();
