@@ -112,14 +112,14 @@ protected:
     // Nothing runs or waits on the queue.
     bool idle() const { return operations_->idle(); }
 
-    void enqueue(std::string name, OperationQueue::Start start, OperationQueue::Failed failed) {
+    void enqueue(const std::string& name, OperationQueue::Start start, const OperationQueue::Failed& failed) {
         operations_->enqueue(
-            std::move(name),
+            name,
             [this, start = std::move(start)](const OperationQueue::Handle& op) {
                 running_ = op;
                 start(op);
             },
-            std::move(failed));
+            failed);
     }
 
     // Runs the job that `makeJob` answers on the worker and hands its value to
@@ -127,12 +127,12 @@ protected:
     // operation, which drop the answer once the operation is no longer live.
     // A manager that cannot make the job throws, which fails the operation.
     template <typename T, typename MakeJob, typename OnValue>
-    void runJob(MakeJob&& makeJob, OnValue onValue, std::function<void(std::exception_ptr)> onError) {
+    void runJob(MakeJob&& makeJob, OnValue onValue, const std::function<void(std::exception_ptr)>& onError) {
         TableJob<T> job = makeJob();
         auto answer = std::make_shared<std::optional<T>>();
         worker_->run([job = std::move(job), answer] { answer->emplace(job()); },
                      [answer, onValue = std::move(onValue)]() mutable { onValue(std::move(**answer)); },
-                     std::move(onError));
+                     onError);
     }
 
     // The grid rows of the records from `first` on.
