@@ -131,8 +131,7 @@ protected:
         TableJob<T> job = makeJob();
         auto answer = std::make_shared<std::optional<T>>();
         worker_->run([job = std::move(job), answer] { answer->emplace(job()); },
-                     [answer, onValue = std::move(onValue)]() mutable { onValue(std::move(**answer)); },
-                     onError);
+                     [answer, onValue = std::move(onValue)]() mutable { onValue(std::move(**answer)); }, onError);
     }
 
     // The grid rows of the records from `first` on.
