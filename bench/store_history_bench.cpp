@@ -60,7 +60,8 @@ public:
 
 // A uuid of its own for each call, from a counter.
 std::string freshUuid(int64_t n) {
-    char text[40];
+    // Room for any long long, so no count can cut the text short.
+    char text[48];
     std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012lld", static_cast<long long>(n));
     return text;
 }

@@ -3,7 +3,14 @@
 # the folders of our code are added and after code that is not ours (GoogleTest
 # built from its sources): add_compile_options applies to the folders added
 # after it.
-option(POS_WARNINGS_AS_ERRORS "A compiler warning fails the build" ON)
+# A user's build never fails on a warning; CI's does (its runner sets CI=true),
+# and so does a developer's who asks (`make WERROR=ON`).
+if("$ENV{CI}" STREQUAL "true")
+  set(POS_WERROR_DEFAULT ON)
+else()
+  set(POS_WERROR_DEFAULT OFF)
+endif()
+option(POS_WARNINGS_AS_ERRORS "A compiler warning fails the build" ${POS_WERROR_DEFAULT})
 
 add_compile_options(
   -Wall -Wextra -Wshadow

@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWrite, SettledWriteCutTest, ::testing::ValuesIn([]
                              }
                              return cases;
                          }()),
-                         [](const auto& info) {
-                             return std::string(info.param.write.name) + "_" + info.param.cut.name;
+                         [](const auto& test) {
+                             return std::string(test.param.write.name) + "_" + test.param.cut.name;
                          });
 
 class SettledWriteUnknownTest : public SettledWriteTest, public ::testing::WithParamInterface<Write> {};

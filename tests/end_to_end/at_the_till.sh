@@ -18,6 +18,15 @@
 #   fail, shot, tap, double_tap, lines, wait_more, wait_rows, query, expect_rows, login
 
 till_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+
+# A command that fails outside a test of its own ends the script (set -e): it
+# says where and what, once, from the script's own shell.
+set -E
+till_error() {
+  [ "$BASH_SUBSHELL" -eq 0 ] || return 0
+  echo "FAIL: $(basename "$3") line $2: \"$4\" ended with status $1" >&2
+}
+trap 'till_error $? $LINENO "${BASH_SOURCE[0]}" "$BASH_COMMAND"' ERR
 source "$till_checkout/scripts/virtual-register"
 
 till_printer_pid=
@@ -81,7 +90,8 @@ PY
   local _
   for _ in $(seq 1 100); do [ -s "$vr_work/printer.port" ] && break; sleep 0.05; done
   lpadmin -h "$POS_CUPS_SERVER" -p Receipt -E -v "socket://127.0.0.1:$(cat "$vr_work/printer.port")"
-  model=$(lpoptions -h "$POS_CUPS_SERVER" -p Receipt | grep -o "printer-make-and-model='[^']*'" | cut -d"'" -f2)
+  model=$(lpoptions -h "$POS_CUPS_SERVER" -p Receipt | grep -o "printer-make-and-model='[^']*'" | cut -d"'" -f2) \
+    || fail "the print server names no make and model for the queue Receipt (lpoptions -p Receipt)"
   export CUPS_SERVER=$POS_CUPS_SERVER
 }
 

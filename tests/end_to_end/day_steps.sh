@@ -126,7 +126,8 @@ day_open() {
   till_press check-peripherals
   wait_rows "$float" "SELECT exchange_money FROM pos WHERE device_id = '$device'"
   wait_more "check-in list: check [0-9]* done" "$checks" 30
-  checked=$(grep -o "check-in list: check [0-9]* done, [0-9]* of [0-9]* connected" "$log" | tail -n 1)
+  checked=$(grep -o "check-in list: check [0-9]* done, [0-9]* of [0-9]* connected" "$log" | tail -n 1) \
+    || fail "the log has no \"check-in list: check N done, N of N connected\" line"
   [[ $checked =~ ([0-9]+)\ of\ ([0-9]+)\ connected ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] \
     || fail "a device is not connected: \"$checked\""
   sleep 0.3
@@ -252,7 +253,8 @@ day_pay_stored() {
   stored=$(lines "order [0-9]* stored")
   till_press pay
   wait_more "order [0-9]* stored" "$stored" "${1:-20}"
-  day_order=$(grep -o "order [0-9]* stored" "$log" | tail -n 1 | cut -d " " -f 2)
+  day_order=$(grep -o "order [0-9]* stored" "$log" | tail -n 1 | cut -d " " -f 2) \
+    || fail "the log has no \"order N stored\" line"
 }
 
 day_leave_checkout() {

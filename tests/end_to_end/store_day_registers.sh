@@ -204,8 +204,8 @@ declare -a codes
 for n in $(seq 1 $registers); do
   log=${logs[n]}
   pos_id=$(query "SELECT id FROM pos WHERE device_id = '${devices[n]}'")
-  logged=$(grep -o "order [0-9]* stored" "$log" | cut -d' ' -f2 | sort)
-  [ -n "$logged" ] || fail "register $n stored no sale"
+  logged=$(grep -o "order [0-9]* stored" "$log" | cut -d' ' -f2 | sort) \
+    || fail "register $n logged no \"order N stored\" line: it stored no sale"
   stored=$(query "SELECT code FROM orders WHERE pos_id::text = '$pos_id' ORDER BY code")
   [ "$logged" = "$stored" ] || fail "register $n logged the orders $(echo $logged), the database holds $(echo $stored)"
   # Each sale has the rows that were scanned for it, in the order paid.

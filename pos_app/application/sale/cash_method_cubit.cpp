@@ -241,9 +241,9 @@ void CashMethodCubit::lookForLostCoupons(const Handle& op) {
 
 void CashMethodCubit::couponsMissing(const Handle& op, const std::exception_ptr& error) {
     std::string why;
-    const bool notStored = onFailureOf<IssuedCouponsNotStoredException>(error, [&why](const auto& notStored) {
+    const bool notStored = onFailureOf<IssuedCouponsNotStoredException>(error, [&why](const auto& failure) {
         why = "issued but not stored:";
-        for (const auto& coupon : notStored.issued) why += " " + coupon.barcode;
+        for (const auto& coupon : failure.issued) why += " " + coupon.barcode;
     });
     if (!notStored) why = describeFailure(error);
     // Whatever came of it, the receipt follows: the sale is stored and linked.

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -356,8 +357,32 @@ void LocalSchema::createLookupIndexes() {
         trigram = false;
         noteSearchesWithoutTrigrams(e.what());
     }
+    // An index on a column the store server has not added yet cannot be
+    // made; the schema check looks for it again once the column is there.
+    std::vector<std::string> tables, columns;
+    for (const auto& index : kLookupIndexes) {
+        tables.push_back(index.table);
+        columns.push_back(firstColumn(index));
+    }
+    std::set<std::pair<std::string, std::string>> present;
+    try {
+        for (const auto& row : access().query(
+                 "SELECT i.tab, i.col FROM unnest($1::text[], $2::text[]) AS i(tab, col) "
+                 "JOIN pg_attribute a ON a.attrelid = to_regclass(i.tab) AND a.attname = i.col AND NOT a.attisdropped",
+                 {}, {textArray(tables), textArray(columns)})) {
+            present.emplace(row.value("tab", ""), row.value("col", ""));
+        }
+    } catch (const std::exception& e) {
+        debugLog()->warn("the indexed columns cannot be listed, every index is tried: {}", e.what());
+        for (size_t i = 0; i < tables.size(); ++i) present.emplace(tables[i], columns[i]);
+    }
     for (const auto& index : kLookupIndexes) {
         if (index.trigram && !trigram) continue;
+        if (!present.contains({index.table, firstColumn(index)})) {
+            debugLog()->debug("lookup index {} waits for {}.{}, which the database does not have", index.name,
+                              index.table, firstColumn(index));
+            continue;
+        }
         try {
             access().execute(std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.table +
                              (index.trigram ? " USING gin (" : " (") + index.columns + ")");

@@ -636,7 +636,9 @@ TEST_F(StartUpTest, EachStartsEndIsPublishedOnceAndAStartAfterAFailurePublishesA
         const AuthOutcomes& outcomes = auth->state().outcomes();
         EXPECT_EQ(outcomes.startsEnded, ++ends);
         EXPECT_EQ(outcomes.startFailure != nullptr, step.fails);
-        if (!step.fails) EXPECT_TRUE(auth->state().isAuthorized()) << "the open session is resumed";
+        if (!step.fails) {
+            EXPECT_TRUE(auth->state().isAuthorized()) << "the open session is resumed";
+        }
         EXPECT_EQ(outcomes.loginsEnded + outcomes.logoutsEnded + outcomes.noticesPosted, 0)
             << "a start is neither a login nor a logout";
     }

@@ -126,9 +126,13 @@ TEST_F(NegotiationCubitsTest, TheSellerReadIsPublishedWithWhatCouldBeRead) {
         EXPECT_FALSE(read.sellerError);
         ASSERT_TRUE(read.seller);
         EXPECT_EQ(read.seller->user.has_value(), c.user);
-        if (c.user) EXPECT_EQ(read.seller->user->userCodeRM, kCashierCode);
+        if (c.user) {
+            EXPECT_EQ(read.seller->user->userCodeRM, kCashierCode);
+        }
         EXPECT_EQ(read.seller->store.has_value(), c.store);
-        if (c.store) EXPECT_EQ(read.seller->store->storeCodeRM, "S001");
+        if (c.store) {
+            EXPECT_EQ(read.seller->store->storeCodeRM, "S001");
+        }
         EXPECT_EQ(cubit->state(), read);
         if (*c.after) exec(c.after);
     }

@@ -550,6 +550,27 @@ TEST_F(LocalSchemaTest, AnUpToDateDatabaseSkipsTheStatementsAndWhatWentMissingIs
     }
 }
 
+// The store server adds some indexed columns to the register's own tables
+// after the register has made them: a start before the column is there sends
+// no statement bound to fail and says nothing above debug, and the start
+// after it makes the index.
+TEST_F(LocalSchemaTest, AnIndexOnAColumnNotYetAddedWaitsQuietlyForIt) {
+    access().execute("ALTER TABLE orders DROP COLUMN status");
+    const auto indexExists = [&] {
+        return !access().query("SELECT 1 FROM pg_indexes WHERE indexname = 'idx_orders_status_customer'").empty();
+    };
+    {
+        test::LogCapture log;
+        LocalSchema(registry).initializeLocalDataSource();
+        EXPECT_EQ(log.text().find("was not created"), std::string::npos) << log.text();
+        EXPECT_EQ(log.linesWith({"CREATE INDEX", "idx_orders_status_customer"}), 0);
+        EXPECT_FALSE(indexExists());
+    }
+    access().execute("ALTER TABLE orders ADD COLUMN status varchar");
+    LocalSchema(registry).initializeLocalDataSource();
+    EXPECT_TRUE(indexExists());
+}
+
 // A store's database from before the register's writes carried keys: start-up
 // adds the keys, the rows already stored stay as they were, and the
 // repositories read them as before.

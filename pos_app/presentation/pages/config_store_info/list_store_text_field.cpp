@@ -56,7 +56,7 @@ QString ListStoreItem::keyOf(const StoreDto& store) {
 
 ListSearchResult::ListSearchResult(const QString& term, StorePages pages, BackgroundCalls& calls, QWidget* parent)
     : PagedSearchPopup(
-          {.term = term, .height = kHeight}, std::move(pages), calls,
+          {.term = term, .emptyText = {}, .height = kHeight}, std::move(pages), calls,
           [](const StoreDto& store) { return new ListStoreItem(store); }, parent) {}
 
 void ListSearchResult::openOver(QWidget* field, Done done) {

@@ -53,8 +53,8 @@ QString ListProductItem::keyOf(const ProductDto& product) {
 ListSearchProductResult::ListSearchProductResult(const QString& term, NegotiableProductPages pages,
                                                  BackgroundCalls& calls, QWidget* parent)
     : PagedSearchPopup(
-          {.term = term, .pageSize = kPageSize, .debounceMs = kDebounceMs, .height = kHeight}, std::move(pages), calls,
-          [](const ProductDto& product) { return new ListProductItem(product); }, parent) {
+          {.term = term, .emptyText = {}, .pageSize = kPageSize, .debounceMs = kDebounceMs, .height = kHeight},
+          std::move(pages), calls, [](const ProductDto& product) { return new ListProductItem(product); }, parent) {
     setObjectName(QStringLiteral("ListSearchProductResult"));
     list()->searchField()->setObjectName(QStringLiteral("negotiableProductSearch"));
 }
