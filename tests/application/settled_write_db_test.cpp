@@ -174,7 +174,7 @@ TEST_P(SettledWriteUnknownTest, AWriteThatCannotBeLookedUpKeepsItsKeyForTheNextP
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWrite, SettledWriteUnknownTest, ::testing::ValuesIn(kWrites),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A restore reads the held cart and deletes it in one unit: whatever is cut,
 // the cart is either in the sale or still held, never neither nor both.
@@ -225,7 +225,7 @@ TEST_F(SettledWriteTest, ARestoreOfUnknownOutcomeKeepsTheCartReadUntilItIsSettle
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherSideOfTheServer, RestoreCutTest, ::testing::ValuesIn(kCuts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace pos

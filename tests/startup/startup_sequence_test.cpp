@@ -25,7 +25,7 @@ using test::RegisterDeployment;
 
 std::string dbPort() { return std::to_string(test::closedPort()); }
 
-struct Case {
+struct StartUpCase {
     const char* name;
     std::function<void(RegisterDeployment&)> arrange;
     Kind kind;
@@ -35,7 +35,7 @@ struct Case {
 // Each failure rule ends start-up with one message that names what is
 // missing and the setting that provides it.
 TEST(StartupSequence, EachMissingPieceEndsStartUpWithItsMessage) {
-    const std::vector<Case> cases = {
+    const std::vector<StartUpCase> cases = {
         {"no device id file",
          [](RegisterDeployment& d) { std::filesystem::remove(d.folder / "machine-id"); },
          Kind::deviceId,

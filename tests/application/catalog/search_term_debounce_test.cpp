@@ -37,13 +37,13 @@ public:
 // Typing as the finders' fields send it: terms, and pauses (nullopt) after which the timers fire.
 using Typing = std::vector<std::optional<std::string>>;
 
-struct Case {
+struct DebounceCase {
     const char* name;
     Typing typing;
     std::vector<std::string> searched;
 };
 
-const Case kCases[] = {
+const DebounceCase kCases[] = {
     {"a burst gives one search, for its last term", {"ｳ", "ｳｰ", "ｳｰﾛﾝ", std::nullopt}, {"ｳｰﾛﾝ"}},
     {"each pause searches what was typed before it", {"お", std::nullopt, "お茶", std::nullopt}, {"お", "お茶"}},
     {"a term typed again after a pause searches nothing new", {"お茶", std::nullopt, "お茶", std::nullopt}, {"お茶"}},
@@ -73,7 +73,7 @@ std::vector<std::string> searched(const Typing& typing) {
 }
 
 TEST(SearchTermDebounceTest, BothFindersSearchOnceTypingPauses) {
-    for (const Case& c : kCases) {
+    for (const DebounceCase& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(searched<SearchProductCubit>(c.typing), c.searched) << "product finder";
         EXPECT_EQ(searched<member_finder::SearchCustomerCubit>(c.typing), c.searched) << "member finder";

@@ -38,14 +38,14 @@ std::ostream& operator<<(std::ostream& os, const Expected& e) {
     return os << "]";
 }
 
-struct Case {
+struct GroupingCase {
     const char* name;
     StoredCart cart;  // top to bottom, as stored: newest product first
     std::vector<Expected> lines;
 };
 
 TEST(ReceiptLinesTest, GroupsAStoredCartIntoPrintedLines) {
-    const Case cases[] = {
+    const GroupingCase cases[] = {
         {"the oldest product prints first",
          StoredCart().product({"B", "newer"}).product({"A", "older"}),
          {{"A", 1, 100}, {"B", 1, 100}}},
@@ -86,7 +86,7 @@ TEST(ReceiptLinesTest, GroupsAStoredCartIntoPrintedLines) {
          {{"A", 1, 100}}},
         {"no rows, no lines", StoredCart(), {}},
     };
-    for (const Case& c : cases) {
+    for (const GroupingCase& c : cases) {
         EXPECT_EQ(printed(ReceiptLines::group(c.cart.build())), c.lines) << c.name;
     }
 }
