@@ -63,16 +63,16 @@ TEST_F(HomePageTest, WithAUserTheDrawerGreetsThemAndLogsOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         renewAuth();
-        AuthCubit& auth = *scope.session.auth;
+        AuthCubit& cubit = *scope.session.auth;
         if (c.restored) {
             saveLogin(test::kCashierCode);
             openSession();
-            auth.initializeApp();
-            ASSERT_TRUE(waitFor([&] { return auth.state().outcomes().startsEnded == 1; }));
-            EXPECT_EQ(auth.state().outcomes().startFailure, nullptr);
+            cubit.initializeApp();
+            ASSERT_TRUE(waitFor([&] { return cubit.state().outcomes().startsEnded == 1; }));
+            EXPECT_EQ(cubit.state().outcomes().startFailure, nullptr);
         } else {
-            auth.login(test::kCashierCode, LoginPurpose::registerToSell);
-            ASSERT_TRUE(waitFor([&] { return auth.state().outcomes().loginsEnded == 1; }));
+            cubit.login(test::kCashierCode, LoginPurpose::registerToSell);
+            ASSERT_TRUE(waitFor([&] { return cubit.state().outcomes().loginsEnded == 1; }));
         }
         ASSERT_TRUE(scope.session.auth->state().isAuthorized());
 

@@ -327,9 +327,9 @@ TEST_F(CartTableTest, TwentyRowsFitUnderTheHeaderAndColumnsTakeTheirShares) {
 // ranges as (first, last).
 struct ModelNews {
     int resets = 0;
-    std::vector<std::pair<int, int>> inserted;
-    std::vector<std::pair<int, int>> removed;
-    std::vector<std::pair<int, int>> changed;
+    std::vector<std::pair<int, int>> inserted = {};
+    std::vector<std::pair<int, int>> removed = {};
+    std::vector<std::pair<int, int>> changed = {};
 
     bool operator==(const ModelNews&) const = default;
 };
