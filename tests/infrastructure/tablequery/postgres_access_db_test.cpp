@@ -401,6 +401,18 @@ TEST_F(CutCommitTest, OnlyACommitLeftUnansweredHasAnUnknownOutcome) {
     }
 }
 
+// The largest keepalives the start-up takes (the kernel's limits) open a TCP
+// connection: the time they add up to is more milliseconds than the client's int.
+TEST_F(PostgresAccessTest, TheLargestKeepalivesTheSettingsTakeOpenAConnection) {
+    PostgresLimits limits;
+    limits.keepaliveIdle = std::chrono::seconds(32767);
+    limits.keepaliveInterval = std::chrono::seconds(32767);
+    limits.keepaliveCount = 127;
+    PostgresAccess largest("host=127.0.0.1 port=" + std::string(std::getenv("PGPORT")) + " dbname=" + db.name(),
+                           limits);
+    EXPECT_EQ(largest.query("SELECT 1 AS one").at(0)["one"], 1);
+}
+
 TEST_F(PostgresAccessTest, TheServerEndsAStatementThatOutlivesItsLimit) {
     PostgresLimits limits;
     limits.statementTimeout = std::chrono::milliseconds(200);
