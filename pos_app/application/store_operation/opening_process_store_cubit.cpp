@@ -99,16 +99,16 @@ bool OpeningProcessStoreCubit::editUserInfo(int64_t amount) {
         "editUserInfo",
         [this, typed = amount](const OperationQueue::Handle& op) {
             // A day that keeps its float stores that one, never a figure it would drop.
-            const int64_t amount = state().keptFloat.value_or(typed);
+            const int64_t kept = state().keptFloat.value_or(typed);
             OpeningProcessStoreState withAmount = state();
-            withAmount.exchangeMoney = amount;
+            withAmount.exchangeMoney = kept;
             emit(std::move(withAmount));
             calls_.run(
-                [registers = registers_, logs = activityLogs_, amount, day = state().storeOpeningDate] {
+                [registers = registers_, logs = activityLogs_, kept, day = state().storeOpeningDate] {
                     const bool stored =
-                        registers->addUserInfo(PosService::UserInfo{.exchangeMoney = amount, .storeOpeningDate = day});
+                        registers->addUserInfo(PosService::UserInfo{.exchangeMoney = kept, .storeOpeningDate = day});
                     if (!stored) throw StateError("the register has no row: the opening was not stored");
-                    logs->keepOpeningFloat(registers->requireCurrent().idRM, amount);
+                    logs->keepOpeningFloat(registers->requireCurrent().idRM, kept);
                 },
                 op.finish([this] { emit(OpeningProcessStoreState::next()); }), op.failure());
         },

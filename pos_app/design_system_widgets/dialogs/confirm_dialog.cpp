@@ -40,7 +40,7 @@ ConfirmDialog::ConfirmDialog(QWidget* context, Params params) : ModalDialog(cont
         widest = std::max(widest, message->fontMetrics().horizontalAdvance(line));
     }
     const int room = hostSize().width() - 80;
-    message->setMinimumWidth(std::min(widest + 64 + 2, room - 48));
+    message->setMinimumWidth(std::max(0, std::min(widest + 64 + 2, room - 48)));
     panel()->setMinimumWidth(std::min(room, 720));
 }
 
