@@ -287,9 +287,9 @@ TEST(CouponOrderLinkDto, RoundTripAndItsOwnReadingRules) {
     textType["coupon_type"] = "2";
     EXPECT_THROW(fromJson<CouponOrderLinkDto>(textType), RecordTypeError);
     // Another program may store a link without a sub name: it is read as none.
-    for (const bool absent : {false, true}) {
+    for (const bool erased : {false, true}) {
         Json noSubName = row;
-        if (absent) {
+        if (erased) {
             noSubName.erase("sub_name");
         } else {
             noSubName["sub_name"] = nullptr;
