@@ -360,7 +360,9 @@ TEST(PostgresAccessConnect, TheServersCertificateNamesTheHostInAnAlternativeName
             message = e.what();
         }
         EXPECT_EQ(message.find(TlsFrontDoor::kReached) != std::string::npos, c.accepted) << message;
-        if (!c.accepted) EXPECT_NE(message.find("does not match host name"), std::string::npos) << message;
+        if (!c.accepted) {
+            EXPECT_NE(message.find("does not match host name"), std::string::npos) << message;
+        }
     }
 }
 
