@@ -79,6 +79,8 @@ public:
         return settle.count() > 0 && shown && stamp() - *shown < settle.count();
     }
 
+    bool strayKey(const QWidget* widget) const { return aimedBefore(widget, anyKeys_, anyKeyGoesOn_); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -186,6 +188,13 @@ private:
     }
 
     bool key(QObject* watched, const QKeyEvent& event) {
+        // Every press, whichever key, at the focused control: counted before
+        // the readers are asked, who may ask whether it strays.
+        if (event.type() == QEvent::KeyPress && !event.isAutoRepeat() && watched == QApplication::focusWidget() &&
+            !anySeen_.carries(watched, event)) {
+            anyKeyGoesOn_ = anyKeys_.add(stamp(), event.timestamp(), settle.count(), true);
+            anySeen_.note(watched, event, false);
+        }
         // A copy: a reader may add or drop readers.
         const std::vector<Reader> asked(readers.rbegin(), readers.rend());
         for (const Reader& reader : asked) {
@@ -240,6 +249,9 @@ private:
     std::vector<int> swallowedKeys_;
     Seen mouseSeen_;
     Seen keySeen_;
+    Burst anyKeys_;  // presses of any key close together
+    bool anyKeyGoesOn_ = false;
+    Seen anySeen_;
 };
 
 }  // namespace
@@ -251,6 +263,8 @@ void InputGuard::shown(QWidget* screen) {
 }
 
 bool InputGuard::settling(const QWidget* widget) { return GuardFilter::instance().settling(widget); }
+
+bool InputGuard::strayKey(const QWidget* widget) { return GuardFilter::instance().strayKey(widget); }
 
 void InputGuard::addKeyReader(QObject* owner, KeyReader reader) {
     auto& readers = GuardFilter::instance().readers;

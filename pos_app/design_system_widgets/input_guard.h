@@ -35,11 +35,15 @@ public:
     };
     using KeyReader = std::function<KeyUse(QObject* receiver, const QKeyEvent& event)>;
 
-    // `screen` (a page or a dialog) is now on screen: the second press of a
-    // press that came before it does not act on it.
+    // `screen` (a page or a dialog) is now on screen, or uncovered by a dialog
+    // that ended: the second press of a press that came before it does not act on it.
     static void shown(QWidget* screen);
     // True while the screen of `widget` (or one around it) has been shown for less than the settling time.
     static bool settling(const QWidget* widget);
+    // True when the key press now arriving at `widget` goes on a burst of
+    // keys (any keys) that began before the screen around it was shown or
+    // uncovered: a second Escape, Tab or Enter of the hand that closed a dialog.
+    static bool strayKey(const QWidget* widget);
 
     // Offers every key to `reader` while `owner` lives; the latest reader is asked first.
     static void addKeyReader(QObject* owner, KeyReader reader);

@@ -82,6 +82,12 @@ void ActivityLogsService::keepOpeningFloat(const std::string& posId, int64_t exc
     }
 }
 
+std::optional<int64_t> ActivityLogsService::keptOpeningFloat(const std::string& posId) {
+    const auto log = repositories_.logs->getByPosId(posId);
+    if (!log || log->closingTimeRM) return std::nullopt;
+    return log->startingCashRM;
+}
+
 std::optional<ActivityLogsDto> ActivityLogsService::getCurrent() {
     return repositories_.logs->getByPosId(registers_->requireCurrent().idRM);
 }

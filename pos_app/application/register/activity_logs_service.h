@@ -57,6 +57,9 @@ public:
     // The opening's float becomes the current log's starting cash, unless the
     // log has one: the opening that began the day keeps its float.
     void keepOpeningFloat(const std::string& posId, int64_t exchangeMoney);
+    // The float the register's open log keeps from the opening that began the
+    // day; none when no log is open or none kept one.
+    std::optional<int64_t> keptOpeningFloat(const std::string& posId);
 
     // The current log of this machine's register, or none; StateError("No
     // element") without a register row.

@@ -51,13 +51,30 @@ bool ConfigStoreInfoState::operator==(const ConfigStoreInfoState& other) const {
         return a.has_value() == b.has_value() && (!a || toJson(*a) == toJson(*b));
     };
     return variant == other.variant && selectedDevices == other.selectedDevices && sameStore(store, other.store) &&
-           posNo == other.posNo && saved == other.saved && saveFailure == other.saveFailure;
+           posNo == other.posNo && saved == other.saved && saveFailure == other.saveFailure &&
+           configuredBefore == other.configuredBefore;
 }
 
 ConfigStoreInfoCubit::ConfigStoreInfoCubit(Services services, BackgroundCalls calls)
     : StateHolder(ConfigStoreInfoState{}), services_(std::move(services)), calls_(std::move(calls)) {}
 
 void ConfigStoreInfoCubit::selectStore(const StoreDto& store) { emit(state().copyWith(std::nullopt, store)); }
+
+void ConfigStoreInfoCubit::readConfiguredBefore() {
+    operations_.enqueue(
+        "readConfiguredBefore",
+        [this](const OperationQueue::Handle& op) {
+            calls_.run([registers = services_.registers] { return registers->isConfigured(); },
+                       op.finish([this](bool configured) {
+                           ConfigStoreInfoState read = state();
+                           read.configuredBefore = configured;
+                           emit(std::move(read));
+                       }),
+                       op.failure());
+        },
+        // Without it the page offers no way back: a register without a setup has no page to go back to.
+        [](std::exception_ptr error) { debugLog()->error("readConfiguredBefore: {}", describeFailure(error)); });
+}
 
 void ConfigStoreInfoCubit::getNextPosNo() {
     operations_.enqueue(

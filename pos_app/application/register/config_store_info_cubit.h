@@ -26,6 +26,9 @@ struct ConfigStoreInfoState {
     bool saved = false;
     // The catalog message of the last save that stored nothing, until the next save.
     std::string saveFailure;
+    // The register had a setup before this page came (a Reset): leaving
+    // without saving keeps that one.
+    bool configuredBefore = false;
 
     // Keeps the variant. A store or number given as an empty optional inside
     // the outer one clears it; an outer none leaves it.
@@ -54,6 +57,8 @@ public:
 
     ConfigStoreInfoCubit(Services services, BackgroundCalls calls);
 
+    // Reads whether the register already has a setup into `configuredBefore`.
+    void readConfiguredBefore();
     void selectStore(const StoreDto& store);
     // The register's number in the chosen store; a failure leaves the number as it was.
     void getNextPosNo();

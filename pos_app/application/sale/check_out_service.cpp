@@ -20,6 +20,26 @@
 #include "platform/debug_log.h"
 
 namespace pos {
+namespace {
+
+// Whether the database connection went (lost, not opened, timed out) under
+// `failure` or under a failure nested inside it.
+bool connectionWent(const std::exception& failure) {
+    if (dynamic_cast<const DatabaseConnectionLostError*>(&failure) ||
+        dynamic_cast<const DatabaseConnectError*>(&failure) || dynamic_cast<const DatabaseTimeoutError*>(&failure)) {
+        return true;
+    }
+    try {
+        std::rethrow_if_nested(failure);
+    } catch (const std::exception& cause) {
+        return connectionWent(cause);
+    } catch (...) {
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
                                                         const std::optional<CustomerDto>& member, const Cart& cart,
@@ -38,6 +58,10 @@ std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
         debugLog()->error("processPayment: {}; nothing was stored", e.what());
         // The register or the store may have changed under the kept rows.
         forgetRows();
+        // The database's own failures keep their kind, so the cashier is
+        // told the database failed; the payment's named failures answer none.
+        if (dynamic_cast<const DatabaseError*>(&e)) throw;
+        if (connectionWent(e)) throw DatabaseConnectionLostError(e.what());
         return std::nullopt;
     }
 }
@@ -173,8 +197,13 @@ void CheckOutService::recordCoupons(const OrderDto& order, const Cart& cart) {
         throw;  // the lines, sent with the links, failed first
     } catch (const std::exception& e) {
         debugLog()->error("the sale's coupons were not recorded: {}", e.what());
-        throw UpdateStatusAndAddOrderCouponLinksException();
+        std::throw_with_nested(UpdateStatusAndAddOrderCouponLinksException());
     }
+    // A coupon that another sale links is used, as the scan finds it,
+    // whatever status that sale left it with.
+    const auto elsewhere =
+        repositories_.couponLinks->linkedElsewhere({codes.begin(), codes.end()}, order.uuidRM.value_or(""));
+    if (!elsewhere.empty()) throw CouponIsUsedException();
     for (const auto& code : changed) codes.erase(code);
     // A coupon that was already used (or switched off) changed nothing: this
     // sale must not use it too.

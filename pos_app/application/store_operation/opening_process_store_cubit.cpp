@@ -61,6 +61,25 @@ OpeningProcessStoreCubit::OpeningProcessStoreCubit(std::shared_ptr<PosService> r
       activityLogs_(std::move(activityLogs)),
       calls_(std::move(calls)) {}
 
+void OpeningProcessStoreCubit::readKeptFloat() {
+    operations_.enqueue(
+        "readKeptFloat",
+        [this](const OperationQueue::Handle& op) {
+            calls_.run([registers = registers_,
+                        logs = activityLogs_] { return logs->keptOpeningFloat(registers->requireCurrent().idRM); },
+                       op.finish([this](std::optional<int64_t> kept) {
+                           OpeningProcessStoreState read = state();
+                           read.keptFloat = kept;
+                           emit(std::move(read));
+                       }),
+                       op.failure());
+        },
+        [](std::exception_ptr error) {
+            // The page then takes a float as on a day's first opening.
+            debugLog()->error("readKeptFloat: {}", describeFailure(error));
+        });
+}
+
 void OpeningProcessStoreCubit::changeDate(const std::string& day) {
     OpeningProcessStoreState changed = state();
     changed.storeOpeningDate = day;
@@ -78,16 +97,18 @@ bool OpeningProcessStoreCubit::editUserInfo(int64_t amount) {
 
     operations_.enqueue(
         "editUserInfo",
-        [this, amount](const OperationQueue::Handle& op) {
+        [this, typed = amount](const OperationQueue::Handle& op) {
+            // A day that keeps its float stores that one, never a figure it would drop.
+            const int64_t kept = state().keptFloat.value_or(typed);
             OpeningProcessStoreState withAmount = state();
-            withAmount.exchangeMoney = amount;
+            withAmount.exchangeMoney = kept;
             emit(std::move(withAmount));
             calls_.run(
-                [registers = registers_, logs = activityLogs_, amount, day = state().storeOpeningDate] {
+                [registers = registers_, logs = activityLogs_, kept, day = state().storeOpeningDate] {
                     const bool stored =
-                        registers->addUserInfo(PosService::UserInfo{.exchangeMoney = amount, .storeOpeningDate = day});
+                        registers->addUserInfo(PosService::UserInfo{.exchangeMoney = kept, .storeOpeningDate = day});
                     if (!stored) throw StateError("the register has no row: the opening was not stored");
-                    logs->keepOpeningFloat(registers->requireCurrent().idRM, amount);
+                    logs->keepOpeningFloat(registers->requireCurrent().idRM, kept);
                 },
                 op.finish([this] { emit(OpeningProcessStoreState::next()); }), op.failure());
         },

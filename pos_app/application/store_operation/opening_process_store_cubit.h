@@ -41,6 +41,9 @@ struct OpeningProcessStoreState {
     bool isStoring = false;
     // The catalog's message of the last opening that was not stored; empty when none.
     std::string failure;
+    // The float the day keeps from its first opening (an opening after a
+    // logout): the one this opening stores; none when the day has none yet.
+    std::optional<int64_t> keptFloat;
 
     static OpeningProcessStoreState next();
     bool isNext() const { return variant == Variant::next; }
@@ -65,8 +68,10 @@ public:
     OpeningProcessStoreCubit(std::shared_ptr<PosService> registers, std::shared_ptr<ActivityLogsService> activityLogs,
                              BackgroundCalls calls);
 
+    // Reads the float the day already keeps, if any, into `keptFloat`.
+    void readKeptFloat();
     void changeDate(const std::string& day);
-    // Stores `amount` and the state's day. False when an opening is already
+    // Stores `amount` (the kept float, when the day keeps one) and the state's day. False when an opening is already
     // being stored: this press is ignored.
     bool editUserInfo(int64_t amount);
 

@@ -1,5 +1,7 @@
 #include "design_system_widgets/dialogs/confirm_dialog.h"
 
+#include <algorithm>
+
 #include <QVBoxLayout>
 
 #include "design_system_widgets/dialogs/dialog_button_row.h"
@@ -31,7 +33,15 @@ ConfirmDialog::ConfirmDialog(QWidget* context, Params params) : ModalDialog(cont
     layout->addWidget(TitleWidgets::titleBand(QString::fromStdString(s.dialog_title())));
     layout->addWidget(message);
     layout->addWidget(buttons_);
-    panel()->setMinimumWidth(std::min(hostSize().width() - 80, 720));
+    // The message's own lines stay whole where the window has room: a
+    // question never ends on a line of its last syllable.
+    int widest = 0;
+    for (const QString& line : params.message.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, message->fontMetrics().horizontalAdvance(line));
+    }
+    const int room = hostSize().width() - 80;
+    message->setMinimumWidth(std::max(0, std::min(widest + 64 + 2, room - 48)));
+    panel()->setMinimumWidth(std::min(room, 720));
 }
 
 }  // namespace pos

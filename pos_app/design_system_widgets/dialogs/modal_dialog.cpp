@@ -156,6 +156,8 @@ void ModalDialog::finish(Result result) {
     result_ = result;
     giveBackFocus();
     hide();
+    // What lay under it is on screen again: the rest of the press that ended it is not its.
+    if (host_) InputGuard::shown(host_);
     OnResult onResult = std::move(onResult_);
     Q_EMIT ended();
     if (onResult) onResult(result);

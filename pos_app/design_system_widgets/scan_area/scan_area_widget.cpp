@@ -208,7 +208,18 @@ InputGuard::KeyUse ScanAreaWidget::readOverDialog(QObject* watched, const QKeyEv
     QWidget* focused = QApplication::focusWidget();
     // Read once, at the focused control, and only while the area is on screen.
     if (!focused || watched != focused || !isVisible()) return Use::none;
-    if (focused == this || isAncestorOf(focused)) return Use::scanned;  // read by the area's own filter
+    if (focused == this || isAncestorOf(focused)) {
+        // Escape, Tab, Enter or an arrow of the hand that just closed a dialog
+        // over the area is no part of a code: it never reaches the page.
+        const ScanKey key = scanKeyOf(event);
+        const bool named = ScanCodeReader::endsCode(key) ? reader_.pending().empty() : !scanKeyLabel(key).empty();
+        const bool typing = key.kind == ScanKey::Kind::character || key.kind == ScanKey::Kind::numpadDigit;
+        if (event.type() == QEvent::KeyPress && named && !typing && InputGuard::strayKey(focused)) {
+            debugLog()->info("scan area: a key of a burst begun over a dialog is dropped");
+            return Use::taken;
+        }
+        return Use::scanned;  // read by the area's own filter
+    }
     if (!overDialogs_ && !refused_) return Use::none;
     for (const QWidget* up = focused; up; up = up->parentWidget()) {
         if (qobject_cast<const ScanAreaWidget*>(up)) return Use::none;  // a dialog's own scan area reads it

@@ -26,7 +26,7 @@ struct CouponOrderLinkDto {
     CouponType couponTypeRM = CouponType::percentage;
     double discountAmountRM = 0;
     std::string nameRM;
-    std::string subNameRM;
+    std::optional<std::string> subNameRM;  // NULL where another program wrote the link
     std::optional<DateTime> useFromDateRM;
     std::optional<DateTime> useToDateRM;
     std::optional<int64_t> couponValueRM;

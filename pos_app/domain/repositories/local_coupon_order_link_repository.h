@@ -20,6 +20,10 @@ public:
     // A link of a stored sale with that code: the coupon was used. A failing
     // check fails, it is never taken for "not used".
     virtual std::optional<CouponOrderLinkDto> getByCouponCode(const std::string& code) = 0;
+    // Those of `codes` that a sale other than `orderId` links: used elsewhere,
+    // whatever their status says.
+    virtual std::vector<std::string> linkedElsewhere(const std::vector<std::string>& codes,
+                                                     const std::string& orderId) = 0;
     virtual std::vector<CouponOrderLinkDto> findByOrderId(const std::string& orderId) = 0;
     virtual void deleteByOrderId(const std::string& orderId) = 0;
     virtual void createDB() = 0;

@@ -33,6 +33,18 @@ SettingFileUnusableError::SettingFileUnusableError(const std::string& setting, c
                                 : std::string("読める通常のファイルを指定してください。")) +
               "\n\nThe file " + path + " of the setting " + setting + " " + why + ".") {}
 
+SettingFileWithoutCertificateError::SettingFileWithoutCertificateError(const std::string& setting,
+                                                                       const std::string& path)
+    : SettingError(setting, "設定 " + setting + " のファイル " + path +
+                                " に証明書がありません。PEM 形式の認証局の証明書を含むファイルを指定してください。" +
+                                "\n\nThe file " + path + " of the setting " + setting +
+                                " holds no certificate: name a PEM file of certificate authorities.") {}
+
+SettingMissingError::SettingMissingError(const std::string& setting, const std::string& whatJapanese,
+                                         const std::string& whatEnglish)
+    : SettingError(setting, "設定 " + setting + " が空です。" + whatJapanese + "を設定してください。\n\nThe setting " +
+                                setting + " is empty: set it to " + whatEnglish + ".") {}
+
 long wholeNumberSetting(const char* setting, const std::string& value, long most) {
     long number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);

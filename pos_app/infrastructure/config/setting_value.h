@@ -36,6 +36,19 @@ public:
                              unsigned exposedMode = 0);
 };
 
+// A file of certificate authorities that holds no PEM certificate: the TLS
+// library would refuse it at every call instead.
+class SettingFileWithoutCertificateError : public SettingError {
+public:
+    SettingFileWithoutCertificateError(const std::string& setting, const std::string& path);
+};
+
+// A setting that must be given and is unset or empty.
+class SettingMissingError : public SettingError {
+public:
+    SettingMissingError(const std::string& setting, const std::string& whatJapanese, const std::string& whatEnglish);
+};
+
 // The readers of one setting's value, as the environment gives it. An unset
 // or empty setting is none of their business: the caller keeps its default.
 

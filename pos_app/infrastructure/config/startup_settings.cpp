@@ -1,8 +1,14 @@
 #include "infrastructure/config/startup_settings.h"
 
 #include <cstdlib>
+#include <memory>
 #include <type_traits>
 #include <utility>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include "infrastructure/config/setting_value.h"
 #include "platform/debug_log.h"
@@ -15,6 +21,23 @@ namespace {
 // The largest limit any of them takes: the database's client reads its
 // settings as an int.
 constexpr long kMaxLimit = 2'147'483'647;
+// The kernel's own limits for TCP keepalives (TCP_KEEPIDLE and TCP_KEEPINTVL
+// in seconds, TCP_KEEPCNT in probes): a larger value fails at connect.
+constexpr long kMaxKeepaliveSeconds = 32'767;
+constexpr long kMaxKeepaliveCount = 127;
+
+// How many PEM certificates `pem` holds; what follows the first unreadable one is not counted.
+int certificatesIn(const std::string& pem) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
+    if (!bio) return 0;
+    int count = 0;
+    while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+        X509_free(certificate);
+        ++count;
+    }
+    ERR_clear_error();  // the end of the text reads as an error
+    return count;
+}
 
 }  // namespace
 
@@ -39,9 +62,9 @@ StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
             throw SettingFileUnusableError(name, path, e.what());
         }
     };
-    auto limit = [&](const char* name, auto& value) {
+    auto limit = [&](const char* name, auto& value, long most = kMaxLimit) {
         if (const std::string set = text(name); !set.empty()) {
-            value = std::remove_reference_t<decltype(value)>(wholeNumberSetting(name, set, kMaxLimit));
+            value = std::remove_reference_t<decltype(value)>(wholeNumberSetting(name, set, most));
         }
     };
 
@@ -55,11 +78,16 @@ StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
     if (settings.envFile.empty()) settings.envFile = (PreferencesStore::defaultFolder() / ".env").string();
     if (auto url = text("POS_VAULT_URL"); !url.empty()) settings.vaultUrl = addressSetting("POS_VAULT_URL", url, true);
     settings.vaultUsername = text("POS_VAULT_USERNAME");
+    if (settings.vaultUsername.empty()) {
+        throw SettingMissingError("POS_VAULT_USERNAME", "構成ボールトのアカウント名", "the vault account's name");
+    }
     for (auto [name, file] :
          {std::pair{"POS_CA_FILE", &settings.caFile}, {"POS_DB_CA_FILE", &settings.databaseCaFile}}) {
         *file = text(name);
         // Opened by the TLS library at each connection; looked at here once.
-        if (!file->empty()) checkedFile(name, kMaxCaFileBytes, SettingFileReaders::anyone);
+        if (!file->empty() && certificatesIn(checkedFile(name, kMaxCaFileBytes, SettingFileReaders::anyone)) == 0) {
+            throw SettingFileWithoutCertificateError(name, *file);
+        }
     }
 
     if (!text("POS_VAULT_PASSWORD_FILE").empty()) {
@@ -78,9 +106,9 @@ StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
     auto& limits = settings.databaseLimits;
     limit("POS_DB_CONNECT_TIMEOUT_S", limits.connectTimeout);
     limit("POS_DB_STATEMENT_TIMEOUT_MS", limits.statementTimeout);
-    limit("POS_DB_KEEPALIVE_IDLE_S", limits.keepaliveIdle);
-    limit("POS_DB_KEEPALIVE_INTERVAL_S", limits.keepaliveInterval);
-    limit("POS_DB_KEEPALIVE_COUNT", limits.keepaliveCount);
+    limit("POS_DB_KEEPALIVE_IDLE_S", limits.keepaliveIdle, kMaxKeepaliveSeconds);
+    limit("POS_DB_KEEPALIVE_INTERVAL_S", limits.keepaliveInterval, kMaxKeepaliveSeconds);
+    limit("POS_DB_KEEPALIVE_COUNT", limits.keepaliveCount, kMaxKeepaliveCount);
     return settings;
 }
 

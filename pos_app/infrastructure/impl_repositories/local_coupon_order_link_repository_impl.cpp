@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "infrastructure/impl_repositories/bound_list.h"
 #include "infrastructure/impl_repositories/first_row.h"
 #include "platform/debug_log.h"
 
@@ -34,6 +35,21 @@ std::optional<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::getByCoupo
         debugLog()->debug("getByCouponCode: {}", e.what());
         throw;
     }
+}
+
+std::vector<std::string> LocalCouponOrderLinkRepositoryImpl::linkedElsewhere(const std::vector<std::string>& codes,
+                                                                             const std::string& orderId) {
+    if (codes.empty()) return {};
+    Statement statement;
+    const auto order = statement.bind(orderId);
+    statement.text = "SELECT DISTINCT coupon_code FROM order_coupon_links WHERE coupon_code = ANY(" +
+                     boundList(statement, Json(codes), "text") + ") AND order_id IS DISTINCT FROM " + order +
+                     "::uuid ORDER BY coupon_code";
+    std::vector<std::string> linked;
+    for (const auto& row : dataSource_.access().query(statement)) {
+        linked.push_back(row.at("coupon_code").get<std::string>());
+    }
+    return linked;
 }
 
 std::vector<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::findByOrderId(const std::string& orderId) {

@@ -11,6 +11,8 @@ public:
 
     std::vector<CouponOrderLinkDto> rawAddAll(const std::vector<CouponOrderLinkDto>& links) override;
     std::optional<CouponOrderLinkDto> getByCouponCode(const std::string& code) override;
+    std::vector<std::string> linkedElsewhere(const std::vector<std::string>& codes,
+                                             const std::string& orderId) override;
     std::vector<CouponOrderLinkDto> findByOrderId(const std::string& orderId) override;
     void deleteByOrderId(const std::string& orderId) override;
     void createDB() override;

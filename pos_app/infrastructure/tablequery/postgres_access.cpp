@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "platform/debug_log.h"
@@ -92,8 +93,13 @@ std::string systemAuthorities() {
 // Settings every connection gets unless its connection string says otherwise.
 void addLimits(const PostgresLimits& limits, std::vector<std::string>& keys, std::vector<std::string>& values) {
     const auto seconds = [](std::chrono::seconds s) { return std::to_string(s.count()); };
-    const auto unanswered = std::chrono::duration_cast<std::chrono::milliseconds>(
-        limits.keepaliveIdle + limits.keepaliveInterval * limits.keepaliveCount);
+    // The client reads it as an int of milliseconds: the keepalives' largest
+    // settings add up to more than that.
+    const auto unanswered = std::min<std::chrono::milliseconds::rep>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(limits.keepaliveIdle +
+                                                              limits.keepaliveInterval * limits.keepaliveCount)
+            .count(),
+        std::numeric_limits<int>::max());
     const std::pair<const char*, std::string> settings[] = {
         {"connect_timeout", seconds(limits.connectTimeout)},
         {"keepalives", "1"},
@@ -101,7 +107,7 @@ void addLimits(const PostgresLimits& limits, std::vector<std::string>& keys, std
         {"keepalives_interval", seconds(limits.keepaliveInterval)},
         {"keepalives_count", std::to_string(limits.keepaliveCount)},
         // Data the server never acknowledges ends the connection as well.
-        {"tcp_user_timeout", std::to_string(unanswered.count())},
+        {"tcp_user_timeout", std::to_string(unanswered)},
         {"client_encoding", "UTF8"},
         // No Kerberos is ever set up for the register: offering GSS encryption
         // only starts the Kerberos library and costs a round trip per connect.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -222,7 +223,12 @@ TEST_F(CashMethodCubitTest, ACouponUsedMeanwhileAtAnotherRegisterIsNamedAndNothi
 // them: nothing of the sale is stored, the dialog says so and keeps its
 // amounts, and the next press pays once.
 TEST_F(CashMethodCubitTest, APaymentThatStoredNothingSaysSoKeepsItsAmountsAndPaysOnceLater) {
-    for (const std::string table : {"order_product_links", "activity_log_order_links"}) {
+    // The lines are the payment's own named failure; the link to the day is
+    // the database's, told as such.
+    const std::pair<std::string, std::string> cases[] = {
+        {"order_product_links", "There is problem while processing payment"},
+        {"activity_log_order_links", S::current().err_com_007()}};
+    for (const auto& [table, told] : cases) {
         SCOPED_TRACE(table);
         exec("TRUNCATE orders, order_product_links, activity_log_order_links");
         printer->printed.clear();
@@ -231,7 +237,7 @@ TEST_F(CashMethodCubitTest, APaymentThatStoredNothingSaysSoKeepsItsAmountsAndPay
         exec("ALTER TABLE " + table + " RENAME TO gone");
         pay();
         EXPECT_TRUE(state().isFailure);
-        EXPECT_EQ(message(), "There is problem while processing payment");
+        EXPECT_EQ(message(), told);
         EXPECT_FALSE(state().isLoading);
         EXPECT_FALSE(state().stored());
         EXPECT_EQ(state().receivedCash, 12000);

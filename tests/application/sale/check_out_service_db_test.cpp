@@ -12,13 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include "application/sale/apply_coupon_service.h"
+#include "application/sale/check_out_failure_message.h"
 #include "application/sale/rollback_order_service.h"
 #include "application/sale/sale_db_fixture.h"
 #include "domain/core/coupon_exceptions.h"
+#include "domain/core/database_error.h"
+#include "domain/core/failure_kind.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
+#include "generated/s.h"
 #include "infrastructure/impl_repositories/local_coupon_order_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_coupon_repository_impl.h"
+#include "platform/debug_log.h"
 #include "platform/service_registry.h"
 #include "support/commit_cutting_relay.h"
 
@@ -333,6 +339,29 @@ TEST_F(CheckOutServiceDbTest, CouponUsedSinceItWasCheckedUndoesTheWholeSale) {
     EXPECT_TRUE(pay(cart, member()).has_value()) << "once the coupon is free again the same cart pays";
 }
 
+// A coupon that a sale of another register links is used, whatever status
+// that register left it with and whether its link has a sub name: the scan
+// and the payment refuse it alike, and the payment stores nothing.
+TEST_F(CheckOutServiceDbTest, ACouponLinkedByAnotherSaleIsRefusedAsUsedAtTheScanAndAtThePayment) {
+    const struct {
+        const char* name;
+        Json subName;
+    } cases[] = {{"a link with a sub name", "春"}, {"a link without a sub name", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql("INSERT INTO order_coupon_links (id, coupon_code, order_id, cart_index, name, sub_name, coupon_type,"
+            " discount_amount, applicable_products, applicable_stores)"
+            " VALUES (gen_random_uuid(), $1, gen_random_uuid(), 0, 'クーポン', $2, 1, 10, '[]', '[]')",
+            {kTenPercentOnTea, c.subName});
+        EXPECT_THROW(service<ApplyCouponService>().applyCoupon(kTenPercentOnTea, {}, cartOf({row(kTea)})),
+                     CouponIsUsedException);
+        EXPECT_THROW(pay(cartOf({couponRow(kTenPercentOnTea), row(kTea)}), member()), CouponIsUsedException);
+        EXPECT_EQ(count("orders"), 0);
+        EXPECT_EQ(couponStatus(41), 1);
+        sql("DELETE FROM order_coupon_links");
+    }
+}
+
 TEST_F(CheckOutServiceDbTest, TwoRegistersPayingWithOneCouponAtOnceStoreOneSale) {
     const auto other = anotherRegister("machine-b", "レジ2");
 
@@ -402,7 +431,8 @@ TEST_F(CheckOutServiceDbTest, FourRegistersAtOnceDrawConsecutiveCodesAndEveryPoi
 }
 
 // The register's connection ends, from another connection, just before one
-// step of a payment: nothing of the sale may remain.
+// step of a payment: nothing of the sale may remain, and the cashier is told
+// the database failed.
 struct CutCase {
     const char* step;
 };
@@ -477,8 +507,16 @@ TEST_P(CheckOutConnectionLossTest, LostConnectionLeavesNoTraceOfTheSale) {
     const auto user = cashier();
     const auto method = cash();
 
-    EXPECT_FALSE(checkOut.processPayment(user, buyer, cart, method, 20000, 1).has_value());
+    // Told as the database's failure, never as the payment's own.
+    std::exception_ptr failure;
+    try {
+        (void)checkOut.processPayment(user, buyer, cart, method, 20000, 1);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     EXPECT_TRUE(cutDone) << "the payment reached the step";
+    EXPECT_TRUE(isFailureOf<DatabaseError>(failure)) << describeFailure(failure);
+    EXPECT_EQ(paymentFailureMessage(failure), S::current().err_com_007());
     expectNothingStored();
 }
 

@@ -48,6 +48,9 @@ public:
     std::vector<CouponOrderLinkDto> rawAddAll(const std::vector<CouponOrderLinkDto>&) override {
         throw FakeCouponRepository::unused();
     }
+    std::vector<std::string> linkedElsewhere(const std::vector<std::string>&, const std::string&) override {
+        throw FakeCouponRepository::unused();
+    }
     std::vector<CouponOrderLinkDto> findByOrderId(const std::string&) override { throw FakeCouponRepository::unused(); }
     void deleteByOrderId(const std::string&) override { throw FakeCouponRepository::unused(); }
     void createDB() override { throw FakeCouponRepository::unused(); }

@@ -68,5 +68,41 @@ TEST_F(OpeningFloatTest, TheDaysFloatIsThatOfTheOpeningThatBeganIt) {
     EXPECT_EQ(startingCash(), 7000);
 }
 
+// The opening after a mid-day logout shows the day's float as kept and
+// stores that one: a figure typed then is never taken and dropped.
+TEST_F(OpeningFloatTest, ASecondOpeningOfTheDayShowsTheKeptFloatAndStoresIt) {
+    const auto keptOnOpening = [this] {
+        OpeningProcessStoreCubit cubit(registry.getShared<PosService>(), registry.getShared<ActivityLogsService>(),
+                                       calls());
+        cubit.readKeptFloat();
+        settle();
+        return cubit.state().keptFloat;
+    };
+    logIn();
+    EXPECT_EQ(keptOnOpening(), std::nullopt) << "the day's first opening takes a float";
+    open(10000);
+
+    logOut();
+    logIn();
+    EXPECT_EQ(keptOnOpening(), std::optional<int64_t>(10000));
+    OpeningProcessStoreCubit cubit(registry.getShared<PosService>(), registry.getShared<ActivityLogsService>(),
+                                   calls());
+    cubit.readKeptFloat();
+    cubit.changeDate("2024/03/01");
+    ASSERT_TRUE(cubit.editUserInfo(5000));
+    settle();
+    ASSERT_TRUE(cubit.state().isNext()) << cubit.state().failure;
+    EXPECT_EQ(committed("SELECT exchange_money FROM pos")[0]["exchange_money"], 10000)
+        << "the register row keeps the day's float, not a dropped figure";
+    EXPECT_EQ(startingCash(), 10000);
+
+    // After the closing the next day's first opening takes a float again.
+    service<ActivityLogsService>().closingProcess(10000, posId);
+    logOut();
+    clock->advance(std::chrono::hours(24));
+    logIn();
+    EXPECT_EQ(keptOnOpening(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pos

@@ -9,8 +9,10 @@
 
 #include "design_system_widgets/buttons/focus_button.h"
 #include "design_system_widgets/design_system_fixture.h"
+#include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "support/guarded_input.h"
 #include "support/key_bursts.h"
 #include "support/log_capture.h"
 
@@ -292,6 +294,54 @@ TEST_F(ScanAreaWidgetTest, OverADialogARefusingAreaRefusesTheScanAndDropsWhatWas
     EXPECT_EQ(area->pendingText(), "") << "what was typed over the dialog is dropped";
     test::send(test::burst(QStringLiteral("4903")) + test::returnKey());
     EXPECT_EQ(codes, QStringList{"4903"});
+}
+
+// A hurried second key after the Escape that closed a dialog over the area
+// never joins the next scan; the same key on a page at rest is the cashier's
+// and joins it as the area reads every key.
+TEST_F(ScanAreaWidgetTest, AKeyOfABurstBegunOverADialogNeverJoinsTheNextScan) {
+    ScanAreaWidget* area = buildArea();
+    test::GuardedInput guard;
+    const auto key = [](int code) {
+        return test::Keys{{QEvent::KeyPress, code, Qt::NoModifier, QString(), false},
+                          {QEvent::KeyRelease, code, Qt::NoModifier, QString(), false}};
+    };
+    const struct {
+        const char* name;
+        int key;
+        bool asTheDialogCloses;
+        QStringList handedOn;
+    } cases[] = {
+        {"Escape as the dialog closes", Qt::Key_Escape, true, {"49120011"}},
+        {"Tab as the dialog closes", Qt::Key_Tab, true, {"49120011"}},
+        {"Enter as the dialog closes", Qt::Key_Return, true, {"49120011"}},
+        {"an arrow as the dialog closes", Qt::Key_Down, true, {"49120011"}},
+        {"Escape on a page at rest", Qt::Key_Escape, false, {"Escape49120011"}},
+        {"Tab on a page at rest", Qt::Key_Tab, false, {"Tab49120011"}},
+        {"Enter on a page at rest", Qt::Key_Return, false, {"", "49120011"}},
+        {"an arrow on a page at rest", Qt::Key_Down, false, {"Arrow Down49120011"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        codes.clear();
+        area->requestFocus();
+        auto* dialog = new BaseDialog(stage.window(), QStringLiteral("商品の操作"), 100);
+        dialog->openWith();
+        ASSERT_FALSE(area->holdsFocus());
+        guard.settle();
+        test::send(key(Qt::Key_Escape));
+        ASSERT_TRUE(dialog->hasEnded());
+        ASSERT_TRUE(area->holdsFocus());
+        if (c.asTheDialogCloses) {
+            guard.advance(std::chrono::milliseconds(80));
+        } else {
+            guard.settle();
+        }
+        test::send(key(c.key));
+        test::send(test::burst(QStringLiteral("49120011")) + test::returnKey());
+        EXPECT_EQ(codes, c.handedOn);
+        guard.settle();
+    }
 }
 
 }  // namespace

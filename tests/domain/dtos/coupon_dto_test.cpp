@@ -286,9 +286,18 @@ TEST(CouponOrderLinkDto, RoundTripAndItsOwnReadingRules) {
     Json textType = row;
     textType["coupon_type"] = "2";
     EXPECT_THROW(fromJson<CouponOrderLinkDto>(textType), RecordTypeError);
-    Json noSubName = row;
-    noSubName.erase("sub_name");
-    EXPECT_THROW(fromJson<CouponOrderLinkDto>(noSubName), RecordTypeError);
+    // Another program may store a link without a sub name: it is read as none.
+    for (const bool erased : {false, true}) {
+        Json noSubName = row;
+        if (erased) {
+            noSubName.erase("sub_name");
+        } else {
+            noSubName["sub_name"] = nullptr;
+        }
+        const auto read = fromJson<CouponOrderLinkDto>(noSubName);
+        EXPECT_EQ(read.subNameRM, std::nullopt);
+        EXPECT_TRUE(toJson(read)["sub_name"].is_null());
+    }
 }
 
 // What a sale stores of its coupon is what its history shows again.

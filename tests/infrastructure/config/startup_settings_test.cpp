@@ -14,11 +14,15 @@
 #include "platform/time_limit.h"
 #include "support/named_pipe.h"
 #include "support/temp_folder.h"
+#include "support/test_pki.h"
 
 namespace pos {
 namespace {
 
-StartupSettings settingsFrom(const std::map<std::string, std::string>& env) {
+// The settings of `given`, with the vault account that every start needs unless given.
+StartupSettings settingsFrom(const std::map<std::string, std::string>& given) {
+    std::map<std::string, std::string> env = given;
+    env.emplace("POS_VAULT_USERNAME", "pos-register");
     return StartupSettings::fromEnvironment([&](const char* name) -> const char* {
         const auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();
@@ -99,6 +103,8 @@ TEST(StartupSettings, AValueTheRegisterDoesNotUnderstandIsRefusedNamingTheSettin
         std::vector<std::string> takes;
     };
     const std::vector<std::string> number = {"a whole number from 1 to 2147483647", "1 から 2147483647 までの整数"};
+    const std::vector<std::string> keepaliveSeconds = {"a whole number from 1 to 32767", "1 から 32767 までの整数"};
+    const std::vector<std::string> keepaliveCount = {"a whole number from 1 to 127", "1 から 127 までの整数"};
     const std::vector<std::string> levels = {"one of trace, debug, info, warn, error, critical, off",
                                              "trace、debug、info、warn、error、critical、off のいずれか"};
     const Case cases[] = {
@@ -110,10 +116,15 @@ TEST(StartupSettings, AValueTheRegisterDoesNotUnderstandIsRefusedNamingTheSettin
         {"POS_HTTP_MAX_REPLY_BYTES", "-5", number},
         {"POS_DB_CONNECT_TIMEOUT_S", "2.5", number},
         {"POS_DB_STATEMENT_TIMEOUT_MS", "10s", number},
-        {"POS_DB_KEEPALIVE_IDLE_S", "+10", number},
-        {"POS_DB_KEEPALIVE_INTERVAL_S", " 5", number},
-        {"POS_DB_KEEPALIVE_COUNT", "2147483648", number},
-        {"POS_DB_KEEPALIVE_COUNT", "99999999999999999999", number},
+        {"POS_DB_KEEPALIVE_IDLE_S", "+10", keepaliveSeconds},
+        {"POS_DB_KEEPALIVE_INTERVAL_S", " 5", keepaliveSeconds},
+        {"POS_DB_KEEPALIVE_COUNT", "2147483648", keepaliveCount},
+        {"POS_DB_KEEPALIVE_COUNT", "99999999999999999999", keepaliveCount},
+        // Past the kernel's limits: refused here, not blamed on the database host at connect.
+        {"POS_DB_KEEPALIVE_IDLE_S", "40000", keepaliveSeconds},
+        {"POS_DB_KEEPALIVE_IDLE_S", "32768", keepaliveSeconds},
+        {"POS_DB_KEEPALIVE_INTERVAL_S", "32768", keepaliveSeconds},
+        {"POS_DB_KEEPALIVE_COUNT", "128", keepaliveCount},
         {"POS_VAULT_URL", "vault.example:8200/v1/", {"ending in \"/\"", "https://"}},
         {"POS_VAULT_URL", "https://vault.example:8200/v1", {"ending in \"/\""}},
         {"POS_VAULT_URL", "https:///v1/", {"https://"}},
@@ -132,9 +143,28 @@ TEST(StartupSettings, AValueTheRegisterDoesNotUnderstandIsRefusedNamingTheSettin
                 EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
         }
     }
+    // The vault account the README calls required: none is refused naming it.
+    for (const char* none : {"", static_cast<const char*>(nullptr)}) {
+        try {
+            StartupSettings::fromEnvironment([none](const char* name) -> const char* {
+                return std::string(name) == "POS_VAULT_USERNAME" ? none : nullptr;
+            });
+            ADD_FAILURE() << "started without a vault account";
+        } catch (const SettingError& e) {
+            EXPECT_EQ(e.setting(), "POS_VAULT_USERNAME");
+            EXPECT_NE(std::string(e.what()).find("POS_VAULT_USERNAME is empty"), std::string::npos) << e.what();
+        }
+    }
     // Each of the names it lists is taken.
     for (const char* level : kLogLevelNames) EXPECT_NO_THROW(settingsFrom({{"POS_LOG_LEVEL", level}})) << level;
-    EXPECT_EQ(settingsFrom({{"POS_DB_KEEPALIVE_COUNT", "2147483647"}}).databaseLimits.keepaliveCount, 2147483647);
+    const auto largest = settingsFrom({{"POS_DB_KEEPALIVE_IDLE_S", "32767"},
+                                       {"POS_DB_KEEPALIVE_INTERVAL_S", "32767"},
+                                       {"POS_DB_KEEPALIVE_COUNT", "127"}})
+                             .databaseLimits;
+    EXPECT_EQ(largest.keepaliveIdle, std::chrono::seconds(32767));
+    EXPECT_EQ(largest.keepaliveInterval, std::chrono::seconds(32767));
+    EXPECT_EQ(largest.keepaliveCount, 127);
+    EXPECT_EQ(settingsFrom({{"POS_HTTP_TIMEOUT_MS", "2147483647"}}).httpTimeout, std::chrono::milliseconds(2147483647));
     EXPECT_EQ(settingsFrom({{"POS_VAULT_URL", "http://127.0.0.1:8200/v1/"}}).vaultUrl, "http://127.0.0.1:8200/v1/");
 }
 
@@ -156,7 +186,11 @@ TEST(StartupSettings, FilesOfTheSettingsAreReadBoundedAndOnlyWhenRegular) {
     const std::string password = write("pw", "secret\n", owner);
     const std::string exposed = write("pw-exposed", "secret\n", owner | perms::group_read | perms::others_read);
     const std::string large = write("pw-large", std::string(StartupSettings::kMaxPasswordFileBytes + 1, 'x'), owner);
-    const std::string authority = write("ca.pem", "-----BEGIN CERTIFICATE-----\n", owner | perms::others_read);
+    const auto pki = test::TestPki::make(folder.path());
+    const std::string authority = pki.caFile;
+    const std::string headerOnly = write("header.pem", "-----BEGIN CERTIFICATE-----\n", owner | perms::others_read);
+    const std::string key = pki.serverKeyFile;
+    const std::string empty = write("empty.pem", "", owner | perms::others_read);
 
     struct Case {
         const char* setting;
@@ -174,6 +208,11 @@ TEST(StartupSettings, FilesOfTheSettingsAreReadBoundedAndOnlyWhenRegular) {
         {"POS_CA_FILE", pipe.path().string(), {"is a named pipe, not a regular file"}},
         {"POS_DB_CA_FILE", "/dev/zero", {"is a device, not a regular file"}},
         {"POS_DB_CA_FILE", (folder / "absent.pem").string(), {"is missing or cannot be read"}},
+        // Read, but no authority in it: refused here, not at every call to the store server.
+        {"POS_CA_FILE", headerOnly, {"holds no certificate", "証明書がありません"}},
+        {"POS_CA_FILE", key, {"holds no certificate"}},
+        {"POS_CA_FILE", empty, {"holds no certificate"}},
+        {"POS_DB_CA_FILE", headerOnly, {"holds no certificate"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + "=" + c.path);
@@ -187,7 +226,7 @@ TEST(StartupSettings, FilesOfTheSettingsAreReadBoundedAndOnlyWhenRegular) {
                 },
                 "reading");
             ADD_FAILURE() << "accepted";
-        } catch (const SettingFileUnusableError& e) {
+        } catch (const SettingError& e) {
             message = e.what();
             EXPECT_EQ(e.setting(), c.setting);
         } catch (const TimeLimitExceeded&) {

@@ -1,8 +1,17 @@
 #include "infrastructure/tablequery/postgres_access.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -244,6 +253,119 @@ TEST(PostgresAccessConnect, WithTlsRequiredTheServerIsVerified) {
     }
 }
 
+// A database server's front door over TLS on 127.0.0.1: it takes the
+// client's request for TLS, shakes hands with the server certificate of its
+// authority and refuses the login that follows with an error of its own, so
+// a client that got past the certificate's names says so.
+class TlsFrontDoor {
+public:
+    static constexpr const char* kReached = "the login came over TLS";
+
+    explicit TlsFrontDoor(const test::TestPki& pki) : context_(SSL_CTX_new(TLS_server_method()), &SSL_CTX_free) {
+        // A client that refuses the certificate hangs up: writing to it then fails, it kills nothing.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &pipeBefore_);
+        EXPECT_EQ(SSL_CTX_use_certificate_file(context_.get(), pki.serverCertFile.c_str(), SSL_FILETYPE_PEM), 1);
+        EXPECT_EQ(SSL_CTX_use_PrivateKey_file(context_.get(), pki.serverKeyFile.c_str(), SSL_FILETYPE_PEM), 1);
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(address);
+        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(::listen(listener_, 4), 0);
+        EXPECT_EQ(::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size), 0);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            for (int client; (client = ::accept(listener_, nullptr, nullptr)) >= 0; ::close(client)) greet(client);
+        });
+    }
+    ~TlsFrontDoor() {
+        ::shutdown(listener_, SHUT_RDWR);  // ends the accept
+        thread_.join();
+        ::close(listener_);
+        ::sigaction(SIGPIPE, &pipeBefore_, nullptr);
+    }
+    TlsFrontDoor(const TlsFrontDoor&) = delete;
+    TlsFrontDoor& operator=(const TlsFrontDoor&) = delete;
+
+    std::string port() const { return std::to_string(port_); }
+
+private:
+    static bool readAll(int fd, char* into, size_t size) {
+        for (size_t got = 0; got < size;) {
+            const ssize_t n = ::read(fd, into + got, size - got);
+            if (n <= 0) return false;
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    void greet(int client) const {
+        char request[8];
+        if (!readAll(client, request, sizeof(request)) || ::write(client, "S", 1) != 1) return;
+        std::unique_ptr<SSL, decltype(&SSL_free)> tls(SSL_new(context_.get()), &SSL_free);
+        SSL_set_fd(tls.get(), client);
+        // A client that refuses the certificate's names ends the handshake or
+        // hangs up before its login.
+        if (SSL_accept(tls.get()) != 1) return;
+        std::array<unsigned char, 4> length{};
+        if (SSL_read(tls.get(), length.data(), 4) != 4) return;
+        std::string login((size_t{length[0]} << 24 | size_t{length[1]} << 16 | size_t{length[2]} << 8 | length[3]) - 4,
+                          '\0');
+        if (SSL_read(tls.get(), login.data(), static_cast<int>(login.size())) <= 0) return;
+        std::string fields = std::string("SFATAL") + '\0' + "C28000" + '\0' + "M" + kReached + '\0' + '\0';
+        const uint32_t size = htonl(static_cast<uint32_t>(fields.size() + 4));
+        std::string reply = "E";
+        reply.append(reinterpret_cast<const char*>(&size), 4);
+        reply += fields;
+        SSL_write(tls.get(), reply.data(), static_cast<int>(reply.size()));
+        SSL_shutdown(tls.get());
+    }
+
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context_;
+    struct sigaction pipeBefore_ {};
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// The README's word on the database server's certificate: it must name the
+// host asked for, in an entry of its alternative names (an IP entry for an
+// address) or, on a certificate that has no such entries, in its common name.
+TEST(PostgresAccessConnect, TheServersCertificateNamesTheHostInAnAlternativeNameOrElseItsCommonName) {
+    const struct {
+        const char* name;
+        const char* altNames;
+        bool accepted;
+    } cases[] = {
+        {"an IP entry for the address", "IP:127.0.0.1", true},
+        {"no alternative names, the address as the common name", "", true},
+        {"an IP entry for another address", "IP:127.0.0.2", false},
+        {"an IP entry for another address beside the common name", "IP:10.0.0.1,DNS:register.example", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const auto pki = test::TestPki::make(folder.path(), std::chrono::hours(1), c.altNames);
+        TlsFrontDoor server(pki);
+        PostgresSettings settings{"127.0.0.1", server.port(), "pos", "cashier", "pw", true, pki.caFile, {}};
+        settings.limits.connectTimeout = std::chrono::seconds(5);
+        std::string message;
+        try {
+            PostgresAccess access(settings);
+            ADD_FAILURE() << "the front door refuses every login";
+        } catch (const DatabaseConnectError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message.find(TlsFrontDoor::kReached) != std::string::npos, c.accepted) << message;
+        if (!c.accepted) {
+            EXPECT_NE(message.find("does not match host name"), std::string::npos) << message;
+        }
+    }
+}
+
 int64_t backendOf(PostgresAccess& access) { return access.query("SELECT pg_backend_pid() AS pid").at(0)["pid"]; }
 
 void terminate(int64_t backend) {
@@ -399,6 +521,18 @@ TEST_F(CutCommitTest, OnlyACommitLeftUnansweredHasAnUnknownOutcome) {
         EXPECT_EQ(stored(), c.stored);
         EXPECT_EQ(access.query("SELECT 1 AS one").at(0)["one"], 1) << "the next statement opens a connection";
     }
+}
+
+// The largest keepalives the start-up takes (the kernel's limits) open a TCP
+// connection: the time they add up to is more milliseconds than the client's int.
+TEST_F(PostgresAccessTest, TheLargestKeepalivesTheSettingsTakeOpenAConnection) {
+    PostgresLimits limits;
+    limits.keepaliveIdle = std::chrono::seconds(32767);
+    limits.keepaliveInterval = std::chrono::seconds(32767);
+    limits.keepaliveCount = 127;
+    PostgresAccess largest("host=127.0.0.1 port=" + std::string(std::getenv("PGPORT")) + " dbname=" + db.name(),
+                           limits);
+    EXPECT_EQ(largest.query("SELECT 1 AS one").at(0)["one"], 1);
 }
 
 TEST_F(PostgresAccessTest, TheServerEndsAStatementThatOutlivesItsLimit) {

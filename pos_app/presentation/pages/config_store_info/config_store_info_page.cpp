@@ -33,8 +33,21 @@ StorePages storePagesOf(const SettingsScope& scope) {
 
 }  // namespace
 
-GroupButton::GroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent)
+GroupButton::GroupButton(std::function<void()> onReScan, std::function<void()> onConfirm,
+                         std::function<void()> onReturn, QWidget* parent)
     : ReScanConfirmButtons(std::move(onReScan), std::move(onConfirm), parent) {
+    if (onReturn) {
+        CustomButtonParams back;
+        back.label = text(S::current().openingProcess_return());
+        back.iconAsset = QString::fromLatin1(AppAssets::icBack);
+        back.iconAlignment = IconAlignment::start;
+        back.iconWidth = back.iconHeight = 24;
+        back.backgroundColor = ThemeColors::colors(AppTheme::current()).button;
+        back.foregroundColor = QColor(Qt::black);
+        back.onPressed = std::move(onReturn);
+        return_ = new CustomButton(std::move(back));
+        addLeading(return_);
+    }
     render(ConfigStoreInfoState{});
 }
 
@@ -45,6 +58,10 @@ bool GroupButton::isDisable(const ConfigStoreInfoState& state) {
 void GroupButton::render(const ConfigStoreInfoState& state) {
     const bool enabled = !isDisable(state);
     showConfirm(enabled, enabled ? QColor(Qt::white) : QColor(Qt::black));
+    if (return_) {
+        return_->setVisible(state.configuredBefore);
+        return_->setEnabled(state.variant != ConfigStoreInfoState::Variant::loading && !state.saved);
+    }
 }
 
 ConfigStoreInfoPage::ConfigStoreInfoPage(const SettingsScope& scope, QWidget* parent)
@@ -89,7 +106,7 @@ ConfigStoreInfoPage::ConfigStoreInfoPage(const SettingsScope& scope, StorePages 
         new SetupListDevices(scope.peripherals, scope.deviceCallsFor(this),
                              ListDevices::Reports{[this](const PeripheralDto& d) { cubit_->selectDevice(d); },
                                                   [this](const PeripheralDto& d) { cubit_->unSelectDevice(d); }});
-    buttons_ = new GroupButton([this] { cubit_->reloadUsbDevices(); }, [this] { confirm(); });
+    buttons_ = new GroupButton([this] { cubit_->reloadUsbDevices(); }, [this] { confirm(); }, [this] { goBack(); });
 
     auto* title = TitleWidgets::titleBand(text(s.config_store_info_title()));
 
@@ -122,6 +139,7 @@ ConfigStoreInfoPage::ConfigStoreInfoPage(const SettingsScope& scope, StorePages 
         shown_ = state;
         render(previous, state);
     });
+    cubit_->readConfiguredBefore();
     debugLog()->info("register setup: open");
 }
 
@@ -158,6 +176,12 @@ void ConfigStoreInfoPage::confirm() {
         return;
     }
     cubit_->saveSelectedDevicesAndStore();
+}
+
+void ConfigStoreInfoPage::goBack() {
+    if (cubit_->saving() || cubit_->state().saved || !cubit_->state().configuredBefore) return;
+    debugLog()->info("register setup: left without saving");
+    if (navigation_) navigation_->show(AuthNavigationState::unAuthorized);
 }
 
 void ConfigStoreInfoPage::leave() {

@@ -22,16 +22,24 @@ struct SettingsScope;
 class GroupButton : public ReScanConfirmButtons {
     Q_OBJECT
 public:
-    GroupButton(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent = nullptr);
+    // Without `onReturn` there is no "Return" button.
+    GroupButton(std::function<void()> onReScan, std::function<void()> onConfirm,
+                std::function<void()> onReturn = nullptr, QWidget* parent = nullptr);
 
     // Disabled without a device, a store or a register number.
     static bool isDisable(const ConfigStoreInfoState& state);
+    // "Return" shows only where the register had a setup before, and not while a save runs.
     void render(const ConfigStoreInfoState& state);
+    CustomButton* returnButton() const { return return_; }
+
+private:
+    CustomButton* return_ = nullptr;
 };
 
 // The register setup of setup mode: the store, the register's number in it
 // and its devices. A save moves the window on to the login menu; once it is
-// stored, a further press on Confirm (a double tap) stores nothing.
+// stored, a further press on Confirm (a double tap) stores nothing. After a
+// Reset, "Return" goes to the login menu and keeps the setup the register had.
 class ConfigStoreInfoPage : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +60,7 @@ public:
 private:
     void render(const ConfigStoreInfoState& previous, const ConfigStoreInfoState& state);
     void confirm();
+    void goBack();
     // The setup is stored: setup mode ends and the notice shows.
     void leave();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,6 +145,23 @@ void SearchCustomerTable::rebuild(const BasicQuery& query) {
     layout()->addWidget(table_);
 }
 
+namespace {
+
+// The search field's type, made smaller where its hint would not be whole in
+// the field's 300: what the box, its padding and the scanner mark leave.
+TextStyle fittedTo(const QString& hint, const TextStyle& style) {
+    constexpr int kIconAndGaps = 24 + 8 + 6;
+    const QMargins padding = AppTheme::current().inputDecoration.contentPadding;
+    const int room = kSearchFieldWidth - padding.left() - padding.right() - kIconAndGaps;
+    QFont font = style.font();
+    while (font.pixelSize() > 12 && QFontMetrics(font).horizontalAdvance(hint) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return style.withSize(font.pixelSize());
+}
+
+}  // namespace
+
 EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
     : QWidget(parent),
       scope_(std::make_shared<const StoreDayScope>(scope)),
@@ -169,6 +187,7 @@ EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
     AppTextFormFieldParams field;
     field.controller = searchController_;
     field.hint = text(s.enter_code_or_scan_hint());
+    field.textStyle = fittedTo(field.hint, *AppTheme::current().textTheme.titleMedium);
     field.maxLines = 1;
     field.onChanged = [this](const QString& value) { changeSearchTerm(value); };
     // The field's scanner mark; the fonts have no glyph for one.

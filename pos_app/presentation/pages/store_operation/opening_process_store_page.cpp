@@ -149,6 +149,10 @@ OpeningProcessStorePage::OpeningProcessStorePage(const StoreDayScope& scope, QWi
     formLayout->addSpacing(32);
     formLayout->addWidget(requiredLabel(s.openingProcess_exchangedMoney()));
     formLayout->addWidget(amountField_);
+    keptNote_ = new StyledLabel(text(s.openingProcess_float_kept()), labelStyle().withWeight(400).withSize(18));
+    keptNote_->setWordWrap(true);
+    keptNote_->hide();
+    formLayout->addWidget(keptNote_);
     formLayout->addStretch();
 
     NumericKeyBoard::Params keypadParams;
@@ -207,6 +211,7 @@ OpeningProcessStorePage::OpeningProcessStorePage(const StoreDayScope& scope, QWi
     layout->addLayout(buttons);
 
     subscription_ = cubit_->listen([this](const OpeningProcessStoreState& state) { render(state); });
+    cubit_->readKeptFloat();
     debugLog()->info("opening page: open");
 }
 
@@ -230,6 +235,13 @@ void OpeningProcessStorePage::render(const OpeningProcessStoreState& state) {
     return_->setEnabled(!state.isStoring && !state.isNext());
     failure_->setText(text(state.failure));
     failure_->setVisible(!state.failure.empty());
+    if (state.keptFloat && keptNote_->isHidden()) {
+        // An opening after a logout: the day's float stands and takes no other figure.
+        amount_->setText(QString::fromStdString(FormatMoneyInt::formatMoney(*state.keptFloat)));
+        amountField_->setEnabled(false);
+        keypad_->setEnabled(false);
+        keptNote_->show();
+    }
     if (state.isStoring) return;
     if (loading_) {
         loading_->dismiss();

@@ -58,6 +58,8 @@ public:
     CustomButton* checkPeripheralsButton() const { return check_; }
     // The message of an opening that was not stored; hidden while none.
     QLabel* failure() const { return failure_; }
+    // Shown when the day keeps the float of its first opening.
+    QLabel* keptNote() const { return keptNote_; }
 
 private:
     void checkPeripherals();
@@ -74,6 +76,7 @@ private:
     CustomButton* return_;
     CustomButton* check_;
     QLabel* failure_;
+    QLabel* keptNote_;
     std::optional<OverlaySupport> loading_;
     bool finished_ = false;
     Subscription subscription_;

@@ -138,7 +138,15 @@ TEST_F(ClosingProcessPageTest, OneYenShortAsksWithTheDifferenceAndReturnStoresNo
     ASSERT_NE(question, nullptr);
     const QString expected = shown(S::current().info_pos_012("1"));
     bool found = false;
-    for (QLabel* label : question->findChildren<QLabel*>()) found = found || label->text() == expected;
+    for (QLabel* label : question->findChildren<QLabel*>()) {
+        if (label->text() != expected) continue;
+        found = true;
+        // Each of its lines whole: no syllable of it alone on a line.
+        for (const QString& line : expected.split(QLatin1Char('\n'))) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+                << line.toStdString();
+        }
+    }
     EXPECT_TRUE(found) << expected.toStdString();
     test::saveOverPng(stage.window(), question, QStringLiteral("closing_process_difference"));
     question->buttons()->returnButton()->click();

@@ -152,6 +152,37 @@ TEST_F(ConfigStoreInfoPageTest, ASetupStoresTheStoreItsNumberAndTheDevicesAndLea
     EXPECT_EQ(linkedProducts(), (std::vector<std::string>{"1"}));
 }
 
+// Reached by Reset, the page offers "Return", which leaves for the login menu
+// and keeps the setup the register had; a register with no setup yet (the
+// first start) has no page before this one.
+TEST_F(ConfigStoreInfoPageTest, AfterAResetReturnLeavesAndStoresNothing) {
+    open();
+    settleUi();
+    ASSERT_NE(page->buttons()->returnButton(), nullptr);
+    EXPECT_FALSE(page->buttons()->returnButton()->isVisible()) << "no setup to go back to";
+    delete page;
+
+    // As a Reset finds it: the register had a setup.
+    exec("UPDATE pos SET name = '005', store_id = 2, is_configured = true WHERE device_id = 'machine-a'");
+    registry.get<RegisterRows>().forget();
+    open();
+    page->show();  // made after the window was shown
+    ASSERT_TRUE(waitFor([this] { return page->buttons()->returnButton()->isVisible(); }));
+    chooseStore(3);
+    page->devices()->rows()[0]->toggle();
+    test::savePng(stage.window(), QStringLiteral("config_store_info_after_reset"));
+    page->buttons()->returnButton()->click();
+    ASSERT_TRUE(waitFor([this] { return !navigationSeen.empty(); }));
+    EXPECT_EQ(navigationSeen.back(), AuthNavigationState::unAuthorized);
+    settleUi();
+    const Json row = registerRow();
+    EXPECT_EQ(row["name"], "005");
+    EXPECT_EQ(row["store_id"], 2);
+    EXPECT_EQ(row["is_configured"], true);
+    EXPECT_TRUE(linkedProducts().empty());
+    EXPECT_EQ(openDialog<ConfirmDialog>(), nullptr) << "no saved notice";
+}
+
 // The second tap of a double tap can come after a quick save has ended, while
 // the page waits to go: it stores the setup no second time.
 TEST_F(ConfigStoreInfoPageTest, ASecondTapAfterTheSaveEndedStoresNothingMore) {

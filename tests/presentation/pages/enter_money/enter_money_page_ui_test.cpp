@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -125,6 +126,11 @@ TEST_F(EnterMoneyPageTest, PagesOfTenGrowAtTheEndWithEachDebtorOnceAndItsCount) 
     // The search input is 300 wide; the "Detail" cells show the catalog's text whole, in blue.
     ASSERT_NE(page->searchField()->findChild<InputBox*>(), nullptr);
     EXPECT_EQ(page->searchField()->findChild<InputBox*>()->width(), 300);
+    // Its hint is whole in it, never cut short with "…".
+    const auto* search = qobject_cast<QLineEdit*>(page->searchField()->editor());
+    ASSERT_NE(search, nullptr);
+    EXPECT_LE(search->fontMetrics().horizontalAdvance(search->placeholderText()), search->contentsRect().width() - 4)
+        << search->placeholderText().toStdString();
     const auto details = grid()->findChildren<QLabel*>(QStringLiteral("detailCell"));
     ASSERT_FALSE(details.empty());
     for (QLabel* detail : details) {

@@ -94,7 +94,13 @@ ProductDetailDialog::ProductDetailDialog(QWidget* context, const CartItem& row, 
         auto* mark = label(QStringLiteral("セルフメディケーション\n税控除対象"), 10);
         mark->setObjectName(QStringLiteral("selfMedication"));
         mark->setAlignment(Qt::AlignCenter);
-        mark->setFixedSize(120, 60);
+        // Each of its two lines whole: a word of it is never broken.
+        mark->setWordWrap(false);
+        int widest = 0;
+        for (const QString& part : mark->text().split(QLatin1Char('\n'))) {
+            widest = std::max(widest, mark->fontMetrics().horizontalAdvance(part));
+        }
+        mark->setFixedSize(std::max(120, widest + 16), 60);
         mark->setStyleSheet(QStringLiteral("background: white; border: 2px solid #2E6F6F; color: #2E6F6F;"));
         prices->addWidget(mark);
     }

@@ -165,6 +165,7 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
     connect(price_, &TextEditingController::textChanged, this, [this](const QString& typed) {
         touched_ = true;
         showMessage(text(cubit_->validationMessage(typed.toStdString())));
+        keepPriceInView();
     });
     listening_ = cubit_->listen([this](const PriceNegotiationState& state) { render(state); });
     render(cubit_->state());
@@ -273,6 +274,15 @@ void NegotiatingInfoForm::renderPriceArea(const PriceNegotiationState& state) {
     }
     priceArea_->insertWidget(0, priceContent_);
     priceBox_->setVisible(field);
+    if (field) keepPriceInView();
+}
+
+void NegotiatingInfoForm::keepPriceInView() {
+    // The typed price is the form's answer: the column scrolls it into view
+    // whole once it has been laid out, never leaving it cut at the edge.
+    QTimer::singleShot(0, this, [this] {
+        if (column_ && priceBox_->isVisible()) column_->ensureWidgetVisible(priceBox_, 0, 8);
+    });
 }
 
 QWidget* NegotiatingInfoForm::overview(const PriceNegotiationState& state) {

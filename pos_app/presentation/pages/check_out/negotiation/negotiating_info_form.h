@@ -75,6 +75,7 @@ private:
     QWidget* overview(const PriceNegotiationState& state);
     QWidget* entry(const PriceNegotiationState& state);
     QWidget* priceField();
+    void keepPriceInView();
     void showMessage(const QString& message);
     void toggleRightView();
     void handlePriceCheck();

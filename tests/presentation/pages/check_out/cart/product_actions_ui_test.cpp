@@ -239,7 +239,13 @@ TEST_F(ProductActionsTest, TheDetailShowsTheProductAndWhatIsReadForIt) {
     EXPECT_EQ(dialog->valueOf(QStringLiteral("expiry")), QStringLiteral("3月"));
     EXPECT_TRUE(dialog->valueOf(QStringLiteral("size")).contains(QStringLiteral("100")));
     EXPECT_TRUE(dialog->valueOf(QStringLiteral("size")).contains(QStringLiteral("-1")));
-    EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("selfMedication")), nullptr);
+    const auto* mark = dialog->findChild<QLabel*>(QStringLiteral("selfMedication"));
+    ASSERT_NE(mark, nullptr);
+    // Its lines are whole: neither is broken inside its word.
+    EXPECT_FALSE(mark->wordWrap());
+    for (const QString& part : mark->text().split(QLatin1Char('\n'))) {
+        EXPECT_LE(mark->fontMetrics().horizontalAdvance(part), mark->contentsRect().width()) << part.toStdString();
+    }
     EXPECT_EQ(dialog->recommendedCount(), 1);
     // Tea's own picture is loaded; soap's card shows the missing-picture image.
     std::vector<ProductPicture*> shown = picturesOf(dialog);

@@ -156,6 +156,14 @@ TEST_F(NegotiatingInfoFormTest, NegotiatedByClicksAndTheNextScanOfTheMemberUsesI
     press(form, QStringLiteral("980"));
     EXPECT_EQ(form->price()->text(), QStringLiteral("980"));
     EXPECT_TRUE(form->priceMessage().isEmpty());
+    // The typed price is whole in the column's view, not cut at its edge.
+    QCoreApplication::processEvents();
+    const auto* view = form->priceBox()->parentWidget();
+    while (view && !qobject_cast<const QScrollArea*>(view)) view = view->parentWidget();
+    ASSERT_NE(view, nullptr);
+    const QWidget* viewport = static_cast<const QScrollArea*>(view)->viewport();
+    const QRect box(form->priceBox()->mapTo(viewport, QPoint(0, 0)), form->priceBox()->size());
+    EXPECT_TRUE(viewport->rect().contains(box)) << box.bottom() << " below " << viewport->rect().bottom();
     test::saveOverPng(stage.window(), form, QStringLiteral("negotiation_form_entry"));
 
     form->actionButton()->click();
