@@ -103,11 +103,12 @@ StoreDayScope storeDayScope(ServiceRegistry& registry) {
     scope.navigation = registered<AuthNavigationCubit>(registry);
     scope.worker = registered<StoreWorker>(registry);
     scope.appBarServices = appBarServicesOf(registry);
-    scope.withdrawalServices =
-        MoneyWithdrawalCubit::Services{registered<PosService>(registry), registered<WithdrawalService>(registry),
-                                       registered<UserService>(registry), registered<ActivityLogsService>(registry)};
+    scope.withdrawalServices = MoneyWithdrawalCubit::Services{
+        registered<PosService>(registry), registered<WithdrawalService>(registry), registered<UserService>(registry),
+        registered<ActivityLogsService>(registry), registered<UnsettledWrites>(registry)};
     scope.closingServices = ClosingProcessCubit::Services{
-        registered<ActivityLogsService>(registry), registered<PosService>(registry), registered<UserService>(registry)};
+        registered<ActivityLogsService>(registry), registered<PosService>(registry), registered<UserService>(registry),
+        registered<UnsettledWrites>(registry), registered<WithdrawalService>(registry)};
     scope.peripherals = registered<PeripheralService>(registry);
     scope.deviceWorker = deviceWorkerOf(registry);
     scope.enterMoneyCustomers = registered<EnterMoneyCustomerService>(registry);

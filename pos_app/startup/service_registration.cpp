@@ -82,8 +82,10 @@ void ServiceRegistration::initialize(ServiceRegistry& registry) {
         [](R& r) { return std::make_shared<RankService>(r.getShared<RankRepository>()); });
     registry.registerLazySingleton<ContractUnitPriceService>(
         [](R& r) { return std::make_shared<ContractUnitPriceService>(r.getShared<LocalStrategyProductRepository>()); });
-    registry.registerLazySingleton<StrategyProductService>(
-        [](R& r) { return std::make_shared<StrategyProductService>(r.getShared<LocalStrategyProductRepository>()); });
+    registry.registerLazySingleton<StrategyProductService>([](R& r) {
+        return std::make_shared<StrategyProductService>(r.getShared<LocalStrategyProductRepository>(),
+                                                        r.getShared<TransactionRunner>());
+    });
     registry.registerLazySingleton<GetFlyerService>(
         [](R& r) { return std::make_shared<GetFlyerService>(r.getShared<FlyerRepository>(), r.getShared<Clock>()); });
 }

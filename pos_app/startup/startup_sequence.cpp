@@ -8,6 +8,7 @@
 
 #include "application/register/local_service.h"
 #include "application/register/no_cached_configuration_error.h"
+#include "application/unsettled_writes.h"
 #include "infrastructure/config/dot_env.h"
 #include "infrastructure/config/setting_value.h"
 #include "infrastructure/tablequery/postgres_access.h"
@@ -170,6 +171,8 @@ void StartupSequence::openPreferences() {
     registry_.registerInstance(store);
     registry_.registerLazySingleton<LocalService>(
         [](ServiceRegistry& r) { return std::make_shared<LocalService>(r.getShared<PreferencesStore>()); });
+    registry_.registerLazySingleton<UnsettledWrites>(
+        [](ServiceRegistry& r) { return std::make_shared<UnsettledWrites>(r.getShared<PreferencesStore>()); });
 }
 
 void StartupSequence::initializeApi() {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "application/catalog/strategy_product_service.h"
+#include "application/printing/peripheral_service.h"
 #include "application/register/activity_logs_service.h"
+#include "application/register/register_setup_service.h"
 #include "application/sale/reserved_service.h"
 #include "application/sale/sale_db_fixture.h"
 #include "application/store_operation/withdrawal_service.h"
@@ -18,6 +21,7 @@
 #include "domain/repositories/local_withdrawal_repository.h"
 #include "platform/service_registry.h"
 #include "platform/write_key.h"
+#include "support/breakable_links.h"
 #include "support/commit_cutting_relay.h"
 
 namespace pos {
@@ -59,6 +63,28 @@ public:
         ASSERT_TRUE(held().saveReservedData(cashier(), member(), twoTeas, tillPos, key));
     }
     void close(const std::string& key) { logs().closingProcess(12000, tillPos.idRM, key); }
+    // Another cashier logs in on the till.
+    void logIn(const std::string& key) { logs().update(tillPos.idRM, 1, 6, key); }
+    // "Save" of the negotiation form: a member's price for the tea.
+    void negotiate(const std::string& key) {
+        StrategyProductDto::Values values;
+        values.productCodeRM = kTeaCode;
+        values.createdStrategyUserCodeRM = kCashierCode;
+        values.newPriceRM = 900;
+        values.customerCodeRM = kMember;
+        values.createdStrategyStoreCodeRM = "S001";
+        till->get<StrategyProductService>().insert(
+            StrategyProductDto::create(std::move(values), DateTime::local(2024, 3, 1, 9)), key);
+    }
+    // "Save" of the peripheral settings with a scanner and a printer; the
+    // save's content is its key.
+    void saveDevices() {
+        auto peripherals = std::make_shared<PeripheralService>(std::make_shared<test::BreakableLinks>(*till), nullptr,
+                                                               nullptr, nullptr);
+        RegisterSetupService setup(till->getShared<PosService>(), peripherals, till->getShared<TransactionRunner>());
+        setup.saveDevices({PeripheralDto{.nameRM = "Scanner", .productIdRM = 1, .vendorIdRM = 0x1234},
+                           PeripheralDto{.nameRM = "Receipt", .printerIdRM = "Receipt"}});
+    }
 
     std::unique_ptr<test::CommitCuttingRelay> relay;
     std::unique_ptr<ServiceRegistry> till;
@@ -71,6 +97,8 @@ struct Write {
     const char* name;
     std::function<void(SettledWriteTest&, const std::string& key)> press;
     std::function<void(SettledWriteTest&)> expectStoredOnce;
+    // The write's content is its key: the key pressed with it is not its own.
+    bool keyedByContent;
 };
 
 const Write kWrites[] = {
@@ -80,12 +108,14 @@ const Write kWrites[] = {
          ASSERT_EQ(rows.size(), 1u) << "one withdrawal, one row";
          EXPECT_EQ(rows[0]["withdraw_money"], 3000);
          EXPECT_EQ(rows[0]["note"], "両替");
-     }},
+     },
+     false},
     {"hold", [](SettledWriteTest& t, const std::string& key) { t.hold(key); },
      [](SettledWriteTest& t) {
          EXPECT_EQ(t.count("reserved"), 1) << "one hold, one held cart";
          EXPECT_EQ(t.count("reserved_product_link"), 1);
-     }},
+     },
+     false},
     {"closing", [](SettledWriteTest& t, const std::string& key) { t.close(key); },
      [](SettledWriteTest& t) {
          const auto rows =
@@ -97,7 +127,34 @@ const Write kWrites[] = {
          EXPECT_EQ(
              t.committed("SELECT count(*) AS n FROM activity_log_user_links WHERE end_working_time IS NULL")[0]["n"],
              0);
-     }},
+     },
+     false},
+    {"opening", [](SettledWriteTest& t, const std::string& key) { t.logIn(key); },
+     [](SettledWriteTest& t) {
+         EXPECT_EQ(
+             t.committed("SELECT count(*) AS n FROM activity_logs WHERE pos_id = '" + t.tillPos.idRM + "'")[0]["n"], 1)
+             << "the login joins the open log";
+         EXPECT_EQ(t.committed("SELECT count(*) AS n FROM activity_log_user_links WHERE user_id = 6")[0]["n"], 1)
+             << "one login, one working period";
+     },
+     false},
+    {"negotiated_price", [](SettledWriteTest& t, const std::string& key) { t.negotiate(key); },
+     [](SettledWriteTest& t) {
+         const auto rows = t.committed("SELECT new_price, customer_code FROM strategy_products");
+         ASSERT_EQ(rows.size(), 1u) << "one save, one price";
+         EXPECT_EQ(rows[0]["new_price"], 900);
+     },
+     false},
+    {"device_save", [](SettledWriteTest& t, const std::string&) { t.saveDevices(); },
+     [](SettledWriteTest& t) {
+         const auto links =
+             t.committed("SELECT coalesce(printer_id, '-') AS printer FROM pos_peripheral_link WHERE pos_id = '" +
+                         t.tillPos.idRM + "' ORDER BY printer");
+         ASSERT_EQ(links.size(), 2u) << "two devices, two links";
+         EXPECT_EQ(links[0]["printer"], "-");
+         EXPECT_EQ(links[1]["printer"], "Receipt");
+     },
+     true},
 };
 
 struct Cut {
@@ -164,7 +221,9 @@ TEST_P(SettledWriteUnknownTest, AWriteThatCannotBeLookedUpKeepsItsKeyForTheNextP
         write.press(*this, key);
         ADD_FAILURE() << "the register answered as if it knew";
     } catch (const WriteOutcomeUnknownException& e) {
-        EXPECT_EQ(e.key(), key);
+        if (!write.keyedByContent) {
+            EXPECT_EQ(e.key(), key);
+        }
     }
     EXPECT_EQ(relay->cuts(), 1);
 

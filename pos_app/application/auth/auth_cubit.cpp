@@ -5,8 +5,10 @@
 #include "application/auth/saved_login.h"
 #include "domain/core/failure_kind.h"
 #include "domain/core/user_exceptions.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 namespace {
@@ -19,6 +21,7 @@ std::string loginFailureText(std::exception_ptr error) {
         onFailureOf<MessageException<AuthenticationException>>(error, take))
         return message;
     debugLog()->error("login err: {}", describeFailure(error));
+    if (isFailureOf<WriteOutcomeUnknownException>(error)) return S::current().err_com_outcome_unknown();
     return S::current().general_error_message();
 }
 
@@ -80,15 +83,19 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
     if (loginOnItsWay_) return;
     loginOnItsWay_ = true;
     const int number = ++loginsAsked_;
+    if (unsettledKey_.empty() || unsettledCode_ != code) {
+        unsettledCode_ = code;
+        unsettledKey_ = newWriteKey();
+    }
     operations_.enqueue(
         "login",
         [this, code, purpose, number](const OperationQueue::Handle& op) {
             emit(state().copyWith({.barCode = code, .isLoading = true}));
             calls_.run(
-                [s = work_, code, verifyRole = needsSettingsRole(purpose)] {
+                [s = work_, code, verifyRole = needsSettingsRole(purpose), key = unsettledKey_] {
                     UserDto user = s.users->verifyByCode(code, verifyRole).first;
                     const AuthenticationDto token = s.auth->login(code);
-                    s.auth->recordLogin(user);
+                    s.auth->recordLogin(user, key);
                     // Last: a login that failed on the way leaves no saved login behind.
                     s.auth->saveLogin(token);
                     debugLog()->info("login: user {} logged in", user.id());
@@ -96,6 +103,7 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
                 },
                 op.finish([this, purpose, number](UserDto user) {
                     loginOnItsWay_ = false;
+                    unsettledKey_.clear();
                     navigation_->show(opensTheStore(purpose) ? AuthNavigationState::opening
                                                              : AuthNavigationState::authorized);
                     auto shared = std::make_shared<const UserDto>(std::move(user));
@@ -105,6 +113,8 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
         },
         [this, code, number](std::exception_ptr error) {
             loginOnItsWay_ = false;
+            // Only an opening that may be stored keeps its key for the next try.
+            if (!isFailureOf<WriteOutcomeUnknownException>(error)) unsettledKey_.clear();
             emit(
                 state()
                     .copyWith(

@@ -98,6 +98,10 @@ private:
     Services work_;
     BackgroundCalls calls_;
     bool loginOnItsWay_ = false;
+    // The code and key of a login whose opening is of unknown outcome: the
+    // same code logs in with the same key, so its period is stored once.
+    std::string unsettledCode_;
+    std::string unsettledKey_;
     // How many of each were asked for: an operation's end carries its number.
     int startsAsked_ = 0;
     int loginsAsked_ = 0;

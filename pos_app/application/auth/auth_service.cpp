@@ -7,12 +7,12 @@
 
 namespace pos {
 
-AuthenticationDto AuthService::authenticate(const std::string& code) {
+AuthenticationDto AuthService::authenticate(const std::string& code, const std::string& key) {
     try {
         const UserDto user = s_.users->verifyByCode(code, false).first;
         // The staff check refuses an empty code first; kept for a check that would not.
         if (code.empty()) throw EmptyDataAuthenticationException();
-        recordLogin(user);
+        recordLogin(user, key);
         AuthenticationDto token = login(code);
         saveLogin(token);
         debugLog()->info("authenticate: cashier changed to user {}", user.id());
@@ -25,12 +25,12 @@ AuthenticationDto AuthService::authenticate(const std::string& code) {
     }
 }
 
-void AuthService::recordLogin(const UserDto& user) {
+void AuthService::recordLogin(const UserDto& user, const std::string& key) {
     const int64_t userId = user.id();
     s_.registers->addUserInfo(PosService::UserInfo{.userId = userId});
     const PosDto pos = s_.registers->requireCurrent();
     const StoreDto store = s_.stores->getCurrent();
-    s_.activityLogs->update(pos.idRM, store.idRM.value_or(-1), userId);
+    s_.activityLogs->update(pos.idRM, store.idRM.value_or(-1), userId, key);
 }
 
 void AuthService::saveLogin(const AuthenticationDto& login) {

@@ -44,11 +44,15 @@ public:
     // role check), records the user on the register and in the activity log,
     // then saves the new login and answers it. Failures of the staff check
     // reach the caller as they are; other failures are logged first.
-    AuthenticationDto authenticate(const std::string& code);
+    // `key` as for recordLogin.
+    AuthenticationDto authenticate(const std::string& code, const std::string& key = {});
 
     // The user on the register's row and a working period in the register's
     // activity log. Fails without a register row or without its store.
-    void recordLogin(const UserDto& user);
+    // `key` (a new one when empty) settles the period as
+    // ActivityLogsService::update does: a caller told
+    // WriteOutcomeUnknownException sends the same key with the next try.
+    void recordLogin(const UserDto& user, const std::string& key = {});
 
     // Keeps `login` as the cashier's saved and current login.
     void saveLogin(const AuthenticationDto& login);

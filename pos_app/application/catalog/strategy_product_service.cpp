@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "application/settled_write.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 
@@ -84,6 +86,14 @@ Cart StrategyProductService::getUniqueStrategyProductsInCart(const Cart& rows, c
         result.push_back(strategyRow(*row, price->second));
     }
     return result;
+}
+
+StrategyProductDto StrategyProductService::insert(const StrategyProductDto& price, const std::string& key) {
+    StrategyProductDto keyed = price;
+    keyed.requestKeyRM = key.empty() ? newWriteKey() : key;
+    return settledWrite<StrategyProductDto>(
+        *transactions_, "insertStrategyProduct", *keyed.requestKeyRM,
+        [&] { return prices_->getByRequestKey(*keyed.requestKeyRM); }, [&] { return prices_->insert(keyed); });
 }
 
 }  // namespace pos

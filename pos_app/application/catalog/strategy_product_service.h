@@ -7,6 +7,7 @@
 #include "domain/dtos/strategy_product_dto.h"
 #include "domain/entities/cart_item_entity.h"
 #include "domain/repositories/local_strategy_product_repository.h"
+#include "domain/repositories/transaction_runner.h"
 
 namespace pos {
 
@@ -15,8 +16,9 @@ namespace pos {
 // one. Every row handled must have its id; a row without one fails.
 class StrategyProductService {
 public:
-    explicit StrategyProductService(std::shared_ptr<LocalStrategyProductRepository> prices)
-        : prices_(std::move(prices)) {}
+    StrategyProductService(std::shared_ptr<LocalStrategyProductRepository> prices,
+                           std::shared_ptr<TransactionRunner> transactions)
+        : prices_(std::move(prices)), transactions_(std::move(transactions)) {}
 
     // The row as a negotiated-price row when the member has a price for its
     // product (whatever its staff discount), else the row itself. Coupon rows
@@ -34,10 +36,14 @@ public:
     Cart getUniqueStrategyProductsInCart(const Cart& rows, const CustomerDto& member);
 
     // Stores a new negotiation as it is; it becomes the member's current price.
-    StrategyProductDto insert(const StrategyProductDto& price) { return prices_->insert(price); }
+    // `key` (a new one when empty) is stored with it: a price of that key
+    // already stored answers that row and stores nothing more, and a lost
+    // answer is settled by looking the key up (settledWrite).
+    StrategyProductDto insert(const StrategyProductDto& price, const std::string& key = {});
 
 private:
     std::shared_ptr<LocalStrategyProductRepository> prices_;
+    std::shared_ptr<TransactionRunner> transactions_;
 };
 
 }  // namespace pos

@@ -141,6 +141,12 @@ std::vector<PeripheralDto> PeripheralService::getPeripherals(const std::string& 
     return repository_->getByPosId(posId);
 }
 
+std::vector<std::string> PeripheralService::linkKeys(const std::string& posId) {
+    std::vector<std::string> keys;
+    for (const auto& link : repository_->getPosPeripheralLinkByPosId(posId)) keys.push_back(linkKey(link));
+    return keys;
+}
+
 std::vector<PeripheralDto> PeripheralService::match(const std::vector<PeripheralDto>& detected,
                                                     const std::string& posId) {
     return repository_->getMatchDevices(detected, posId);

@@ -40,6 +40,8 @@ public:
     // answers the ids of the new links.
     std::vector<int64_t> setPeripherals(const std::vector<PeripheralDto>& selected, const std::string& posId);
     std::vector<PeripheralDto> getPeripherals(const std::string& posId);
+    // The key of each of the register's links (linkKey), one per stored link.
+    std::vector<std::string> linkKeys(const std::string& posId);
     // The register's linked devices that are among `detected`.
     std::vector<PeripheralDto> match(const std::vector<PeripheralDto>& detected, const std::string& posId);
     void deletePosPeripheralLink(const std::string& posId);

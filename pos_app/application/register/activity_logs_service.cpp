@@ -16,28 +16,49 @@ ActivityLogsDto ActivityLogsService::requireLog(const std::string& posId) {
     return *log;
 }
 
-void ActivityLogsService::update(const std::string& posId, int64_t storeId, int64_t userId) {
+void ActivityLogsService::update(const std::string& posId, int64_t storeId, int64_t userId, const std::string& key) {
     const DateTime time = now();
-    const auto current = repositories_.logs->getByPosId(posId);
-    std::string logId;
-    if (!current || current->closingTimeRM || !current->uuidRM) {
-        ActivityLogsDto log;
-        log.openingTimeRM = time;
-        log.loginTimeRM = time;
-        log.posIdRM = posId;
-        log.storeIdRM = storeId;
-        logId = repositories_.logs->insert(log).uuidRM.value_or("");
-    } else {
-        logId = *current->uuidRM;
-        repositories_.logs->update(std::nullopt, logId, std::nullopt, time);
-    }
-    if (userId == -1) return;
-    ActivityLogUserLinksDto link;
-    link.activityLogIdRM = logId;
-    link.startWorkingTimeRM = time;
-    link.userIdRM = userId;
-    link.storeIdRM = storeId;
-    repositories_.userLinks->insert(link);
+    const std::string loginKey = key.empty() ? newWriteKey() : key;
+    // A user's login is known by the working period it opened; one without a
+    // user by the log whose latest login it was.
+    const auto lookUp = [&]() -> std::optional<std::string> {
+        if (userId != -1) {
+            const auto link = repositories_.userLinks->getByRequestKey(loginKey);
+            if (link) return link->activityLogIdRM;
+            return std::nullopt;
+        }
+        const auto log = repositories_.logs->getByLoginKey(loginKey);
+        if (log) return log->uuidRM.value_or("");
+        return std::nullopt;
+    };
+    settledWrite<std::string>(*repositories_.transactions, "update", loginKey, lookUp, [&] {
+        // Logins of one register one after another: a second one waits for
+        // the first's log instead of opening a log of its own.
+        repositories_.transactions->lockKey("opening:" + posId);
+        const auto current = repositories_.logs->getByPosId(posId);
+        std::string logId;
+        if (!current || current->closingTimeRM || !current->uuidRM) {
+            ActivityLogsDto log;
+            log.openingTimeRM = time;
+            log.loginTimeRM = time;
+            log.posIdRM = posId;
+            log.storeIdRM = storeId;
+            log.loginKeyRM = loginKey;
+            logId = repositories_.logs->insert(log).uuidRM.value_or("");
+        } else {
+            logId = *current->uuidRM;
+            repositories_.logs->markLogin(logId, time, loginKey);
+        }
+        if (userId == -1) return logId;
+        ActivityLogUserLinksDto link;
+        link.activityLogIdRM = logId;
+        link.startWorkingTimeRM = time;
+        link.userIdRM = userId;
+        link.storeIdRM = storeId;
+        link.requestKeyRM = loginKey;
+        repositories_.userLinks->insert(link);
+        return logId;
+    });
 }
 
 void ActivityLogsService::logOrder(const std::string& orderUuid, const std::string& posId, int64_t storeId) {

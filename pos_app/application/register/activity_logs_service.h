@@ -40,7 +40,10 @@ public:
     // A login: opens a new log when the register has none or its current one
     // is closed, else sets the open log's login time; then, for a user with an
     // id (not -1), opens a working period. Each login opens its own period.
-    void update(const std::string& posId, int64_t storeId, int64_t userId);
+    // All of it is one unit with `key` (a new one when empty): a login of a
+    // key already stored stores nothing more, and a lost answer is settled
+    // by looking the key up; WriteOutcomeUnknownException when that fails.
+    void update(const std::string& posId, int64_t storeId, int64_t userId, const std::string& key = {});
 
     // Links a paid sale to the current log, once: a second call for the same
     // sale and log stores nothing more. StateError("No element") without a log.

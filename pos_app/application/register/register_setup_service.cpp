@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "application/settled_write.h"
 #include "domain/core/database_error.h"
 #include "domain/core/write_outcome_unknown_exception.h"
 #include "platform/debug_log.h"
@@ -53,7 +54,26 @@ std::optional<PosDto> RegisterSetupService::storedSetup(int64_t storeId, const s
 }
 
 void RegisterSetupService::saveDevices(const std::vector<PeripheralDto>& devices) {
-    transactions_->run([&] { replaceLinks(registers_->requireCurrent().idRM, devices); });
+    const std::string posId = registers_->requireCurrent().idRM;
+    // The save's key is what it leaves stored: exactly these links. A repeat
+    // of a stored save finds them and writes nothing; the key's lock keeps a
+    // late save of the register from adding its links beside a newer one's.
+    std::set<std::string> wanted;
+    for (const auto& device : devices) wanted.insert(PeripheralService::linkKey(device));
+    settledWrite<bool>(
+        *transactions_, "saveDevices", "devices:" + posId,
+        [&]() -> std::optional<bool> {
+            // Each wanted device linked once and nothing else.
+            const auto linked = peripherals_->linkKeys(posId);
+            if (linked.size() == wanted.size() && std::set<std::string>(linked.begin(), linked.end()) == wanted) {
+                return true;
+            }
+            return std::nullopt;
+        },
+        [&] {
+            replaceLinks(posId, devices);
+            return true;
+        });
 }
 
 }  // namespace pos

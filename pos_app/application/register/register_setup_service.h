@@ -35,7 +35,10 @@ public:
     PosDto saveSetup(int64_t storeId, const std::optional<std::string>& posNo,
                      const std::vector<PeripheralDto>& devices);
     // Links exactly `devices` to the register; StateError("No element") when
-    // the machine has no register row.
+    // the machine has no register row. The save is known by what it leaves
+    // stored: links already exactly these store nothing, and a lost answer is
+    // settled by reading the links (DatabaseConnectionLostError when they are
+    // not these, WriteOutcomeUnknownException when they cannot be read).
     void saveDevices(const std::vector<PeripheralDto>& devices);
 
 private:

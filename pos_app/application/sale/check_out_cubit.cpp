@@ -113,6 +113,8 @@ void CheckOutCubit::run(const char* name, std::function<void(const Handle&)> sta
             if (state().unsettledSale && !keepsTheSale(name)) {
                 throw PaymentOutcomeUnknownException(*state().unsettledSale);
             }
+            // A hold or restore that may be stored holds the cart as it is.
+            if ((pendingHold_ || pendingRestore_) && !keepsTheSale(name)) throw CheckOutUnsettledException();
             start(op);
         },
         [this, name](std::exception_ptr error) { fail(name, error); });
@@ -319,9 +321,15 @@ void CheckOutCubit::cashierChangeSteps(const Handle& op, const UserDto& staff) {
     CheckOutState loading = copy();
     loading.isLoading = true;
     publish(std::move(loading));
-    delay_(kCashierChangeWait, op.step([this, op, staff] {
-        calls_.run([s = services_, code = staff.userCodeRM.value_or("")] { return s.auth->authenticate(code); },
+    const std::string code = staff.userCodeRM.value_or("");
+    if (cashierKey_.empty() || cashierCode_ != code) {
+        cashierCode_ = code;
+        cashierKey_ = newWriteKey();
+    }
+    delay_(kCashierChangeWait, op.step([this, op, staff, code] {
+        calls_.run([s = services_, code, key = cashierKey_] { return s.auth->authenticate(code, key); },
                    op.finish([this, staff](const AuthenticationDto&) {
+                       cashierKey_.clear();
                        CheckOutState next = copy();
                        next.cashier = std::make_shared<const UserDto>(staff);
                        next.changedCashier = true;
@@ -407,8 +415,14 @@ void CheckOutCubit::saveReserved() {
         loading.isLoading = true;
         publish(std::move(loading));
         if (!state().cashier) throw NoCashierException();
+        if (state().unsettledSale) throw PaymentOutcomeUnknownException(*state().unsettledSale);
+        if (pendingRestore_) throw CheckOutUnsettledException();
         const Cart rows = state().cartItems;
         if (rows.empty()) throw NothingToHoldException();
+        // Another cart, or another member, is not held over a hold that may be stored.
+        if (pendingHold_ && (pendingHold_->rows != rows || pendingHold_->member != state().customer)) {
+            throw CheckOutUnsettledException();
+        }
         // The same cart after a hold of unknown outcome goes with that hold's
         // key, so it is held once whatever the first press stored.
         if (!pendingHold_ || pendingHold_->rows != rows || pendingHold_->member != state().customer) {
@@ -430,8 +444,12 @@ void CheckOutCubit::saveReserved() {
             op.failure());
     };
     operations_.enqueue("saveReserved", start, [this](std::exception_ptr error) {
-        // An unknown outcome is kept for the next press, which settles it.
-        if (!isFailureOf<WriteOutcomeUnknownException>(error)) pendingHold_.reset();
+        // An unknown outcome is kept for the next press, which settles it; a
+        // press refused for another unsettled write changes nothing.
+        if (!isFailureOf<WriteOutcomeUnknownException>(error) && !isFailureOf<CheckOutUnsettledException>(error) &&
+            !isFailureOf<PaymentOutcomeUnknownException>(error)) {
+            pendingHold_.reset();
+        }
         fail("saveReserved", error);
     });
 }
@@ -445,6 +463,8 @@ void CheckOutCubit::getReserved() {
         CheckOutState loading = copy();
         loading.isLoading = true;
         publish(std::move(loading));
+        if (state().unsettledSale) throw PaymentOutcomeUnknownException(*state().unsettledSale);
+        if (pendingHold_) throw CheckOutUnsettledException();
         calls_.run(
             [s = services_, pending = pendingRestore_] {
                 // A restore of unknown outcome is settled first: when it took
@@ -493,7 +513,8 @@ void CheckOutCubit::getReserved() {
         // An unknown restore: the cart read waits for the next press to tell whether it was taken up.
         const bool unknownRestore = onFailureOf<RestoreOutcomeUnknownException>(
             error, [this](const RestoreOutcomeUnknownException& unknown) { pendingRestore_ = unknown.restored(); });
-        if (unknownRestore || isFailureOf<WriteOutcomeUnknownException>(error)) {
+        if (unknownRestore || isFailureOf<WriteOutcomeUnknownException>(error) ||
+            isFailureOf<CheckOutUnsettledException>(error) || isFailureOf<PaymentOutcomeUnknownException>(error)) {
             // An earlier restore still unsettled stays pending.
         } else if (isFailureOf<NotFoundReservedException>(error)) {
             // Nothing waits any more: the button goes back to its hold look.
@@ -504,6 +525,11 @@ void CheckOutCubit::getReserved() {
         }
         publish(std::move(next));
     });
+}
+
+void CheckOutCubit::refuseLeaving() {
+    // In turn, as any operation: its refusal names the write that waits.
+    runNow("refuseLeaving", [] { throw CheckOutUnsettledException(); });
 }
 
 void CheckOutCubit::clearCheckOutInfo() {
@@ -625,6 +651,13 @@ void CheckOutCubit::startPayment(PaymentStarted started, std::function<void()> r
     run("payment", [this, started = std::move(started), refused = std::move(refused)](const Handle& op) {
         if (!state().cashier) {
             publish(CheckOutState::failed(std::make_exception_ptr(NoCashierException()), state()));
+            op.done();
+            if (refused) refused();
+            return;
+        }
+        // A cart whose hold may be stored is not paid: it could come back from hold.
+        if (pendingHold_ || pendingRestore_) {
+            publish(CheckOutState::failed(std::make_exception_ptr(CheckOutUnsettledException()), state()));
             op.done();
             if (refused) refused();
             return;

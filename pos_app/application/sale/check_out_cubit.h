@@ -157,6 +157,11 @@ public:
     void startPayment(PaymentStarted started, std::function<void()> refused = {});
     // A payment holds the cart.
     bool paymentRunning() const { return paying_; }
+    // A payment, hold or restore of this sale is of unknown outcome: the
+    // sale is neither left nor paid nor held again before it is settled.
+    bool writeUnsettled() const { return state().unsettledSale || pendingHold_ || pendingRestore_; }
+    // Says so on the page (CheckOutUnsettledException) when the cashier tries to leave.
+    void refuseLeaving();
     // The sale was paid: the next one starts empty with `finished` set; the
     // cashier, register and held-cart flag stay. Ends a running payment's hold.
     void finishCheckOutProcess();
@@ -194,6 +199,11 @@ private:
     std::optional<PendingHold> pendingHold_;
     // A restore whose outcome is unknown, with the cart it read.
     std::optional<ReservedData> pendingRestore_;
+    // The staff code and key of the last cashier change that was not
+    // confirmed: the same cashier again sends the same key, so a working
+    // period whose answer was lost is stored once.
+    std::string cashierCode_;
+    std::string cashierKey_;
     std::weak_ptr<PaymentHold> payment_;
     bool paying_ = false;
     // Last: closed first, so no step comes back into a holder being taken apart.

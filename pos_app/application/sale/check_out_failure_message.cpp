@@ -61,6 +61,7 @@ std::string checkOutFailureMessage(const std::exception_ptr& error) {
     if (isFailureOf<NotFoundProductException>(error)) return s.err_pos_007();
     if (isFailureOf<NoCashierException>(error)) return s.openingProcess_enter_or_scan();
     if (isFailureOf<NothingToHoldException>(error)) return s.err_pos_010();
+    if (isFailureOf<CheckOutUnsettledException>(error)) return s.err_checkout_unsettled();
     if (isFailureOf<PaymentOutcomeUnknownException>(error)) return s.payment_error_dialog_outcome_unknown();
     std::string message;
     if (onFailureOf<CouponException>(error, [&message](const auto& refusal) { message = couponMessage(refusal); }))

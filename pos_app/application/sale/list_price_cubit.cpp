@@ -4,8 +4,11 @@
 #include <utility>
 
 #include "application/failure_message.h"
+#include "domain/core/failure_kind.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 
@@ -147,15 +150,17 @@ void ListPriceCubit::updatePrice(StrategyProductDto price) {
     PriceNegotiationState loading = state();
     loading.isLoadingUpdatePrice = true;
     emit(std::move(loading));
+    if (unsettledKey_.empty()) unsettledKey_ = newWriteKey();
     operations_.enqueue(
         "updatePrice",
         [this, price = std::move(price)](const Handle& op) {
             calls_.run(
-                [s = services_, price] {
+                [s = services_, price, key = unsettledKey_] {
                     const StoreDto store = s.stores->getCurrent();
-                    return s.negotiatedPrices->insert(price.copyWith(std::nullopt, store.idRM.value_or(-1)));
+                    return s.negotiatedPrices->insert(price.copyWith(std::nullopt, store.idRM.value_or(-1)), key);
                 },
                 op.finish([this](StrategyProductDto stored) {
+                    unsettledKey_.clear();
                     stored_ = std::move(stored);
                     PriceNegotiationState next = state();
                     next.isLoadingUpdatePrice = false;
@@ -167,9 +172,12 @@ void ListPriceCubit::updatePrice(StrategyProductDto price) {
         },
         [this](std::exception_ptr error) {
             debugLog()->error("updatePrice: {}", describeFailure(error));
+            // A save that may be stored keeps its key: the next press settles it.
+            const bool unknown = isFailureOf<WriteOutcomeUnknownException>(error);
+            if (!unknown) unsettledKey_.clear();
             PriceNegotiationState next = state();
             next.isLoadingUpdatePrice = false;
-            next.errorUpdatePrice = S::current().err_com_007();
+            next.errorUpdatePrice = unknown ? S::current().err_com_outcome_unknown() : S::current().err_com_007();
             emitAlways(std::move(next));
         });
 }

@@ -72,6 +72,8 @@ private:
     Services services_;
     BackgroundCalls calls_;
     std::optional<StrategyProductDto> stored_;
+    // The key of a save whose outcome is unknown, sent again with the next press.
+    std::string unsettledKey_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

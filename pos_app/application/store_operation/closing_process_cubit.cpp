@@ -13,6 +13,10 @@
 
 namespace pos {
 
+namespace {
+constexpr const char* kClosing = "closing";
+}  // namespace
+
 std::vector<ClosingProcessState::Row> ClosingProcessState::initialRows() {
     const std::pair<const char*, const char*> denominations[kRows] = {
         {"10,000", "10000"}, {"5,000", "5000"}, {"2,000", "2000"}, {"1,000", "1000"}, {"500", "500"},
@@ -34,7 +38,9 @@ std::optional<std::string> ClosingProcessState::confirmationMessage() const {
 }
 
 ClosingProcessCubit::ClosingProcessCubit(Services services, BackgroundCalls calls)
-    : StateHolder(ClosingProcessState{}), services_(std::move(services)), calls_(std::move(calls)) {}
+    : StateHolder(ClosingProcessState{}), services_(std::move(services)), calls_(std::move(calls)) {
+    if (!services_.unsettled) services_.unsettled = std::make_shared<UnsettledWrites>();
+}
 
 void ClosingProcessCubit::purchaseReport() {
     struct Read {
@@ -89,7 +95,6 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
     submitting.submitFailure.clear();
     submitting.closed = false;
     emit(std::move(submitting));
-    if (pendingKey_.empty()) pendingKey_ = newWriteKey();
     auto answer = [this](bool stored, std::string failure) {
         debugLog()->info("closing: {}", stored ? "stored" : "not stored");
         ClosingProcessState next = state();
@@ -102,26 +107,46 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
         "submitStoreClosingProcess",
         [this, answer](const OperationQueue::Handle& op) {
             calls_.run(
-                [s = services_, counted = state().totalValue, key = pendingKey_] {
+                [s = services_, counted = state().totalValue] {
+                    // The day closes over settled writes only.
+                    std::string key;
+                    for (const auto& kept : s.unsettled->all()) {
+                        if (kept.kind == kClosing) {
+                            key = kept.key;
+                        } else if (kept.kind == "withdrawal" && s.withdrawals) {
+                            const bool found = s.withdrawals->lookUp(kept.key).has_value();
+                            debugLog()->warn("closing: the kept withdrawal {} was {}", kept.key,
+                                             found ? "stored" : "not stored");
+                            s.unsettled->settle(kept.key);
+                        } else {
+                            debugLog()->warn("closing: waits for the {} {} of unknown outcome", kept.kind, kept.key);
+                            throw WriteOutcomeUnknownException(kept.key);
+                        }
+                    }
                     const auto row = s.registers->getCurrent();
                     // Without a register nothing is stored, so the day is not closed.
                     if (!row) throw StateError("No element");
-                    s.activityLogs->closingProcess(counted, row->idRM, key);
+                    if (key.empty()) key = newWriteKey();
+                    s.unsettled->keep({kClosing, key, Json{{"ending_cash", counted}, {"pos_id", row->idRM}}});
+                    try {
+                        s.activityLogs->closingProcess(counted, row->idRM, key);
+                    } catch (const WriteOutcomeUnknownException&) {
+                        throw;
+                    } catch (...) {
+                        s.unsettled->settle(key);  // told: nothing was stored
+                        throw;
+                    }
+                    s.unsettled->settle(key);
                 },
-                op.finish([this, answer] {
-                    pendingKey_.clear();
-                    answer(true, {});
-                }),
-                op.failure());
+                op.finish([answer] { answer(true, {}); }), op.failure());
         },
-        [this, answer](std::exception_ptr error) {
+        [answer](std::exception_ptr error) {
             debugLog()->error("the closing was not stored: {}", describeFailure(error));
             if (isFailureOf<WriteOutcomeUnknownException>(error)) {
-                // Kept for the next press, which settles it.
+                // Kept by the register for the next press, which settles it.
                 answer(false, S::current().err_com_outcome_unknown());
                 return;
             }
-            pendingKey_.clear();
             answer(false, S::current().err_com_007());
         });
 }

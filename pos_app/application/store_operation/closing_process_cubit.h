@@ -13,6 +13,8 @@
 #include "application/background_calls.h"
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
+#include "application/store_operation/withdrawal_service.h"
+#include "application/unsettled_writes.h"
 #include "domain/dtos/close_store_processing_dto.h"
 #include "platform/operation_queue.h"
 #include "platform/state_holder.h"
@@ -61,6 +63,10 @@ public:
         std::shared_ptr<ActivityLogsService> activityLogs;
         std::shared_ptr<PosService> registers;
         std::shared_ptr<UserService> users;
+        // The register's writes of unknown outcome (none: this holder's own)
+        // and the withdrawals, to settle the kept ones before the day closes.
+        std::shared_ptr<UnsettledWrites> unsettled{};
+        std::shared_ptr<WithdrawalService> withdrawals{};
     };
     ClosingProcessCubit(Services services, BackgroundCalls calls);
 
@@ -69,8 +75,11 @@ public:
     // Stores the count: `isSubmitLoading` from the press to the end, which
     // sets `closed` only when the closing was stored; else `submitFailure`
     // says why. A press while a closing runs is ignored. A closing whose
-    // outcome is unknown is sent again with its key by the next press, so the
-    // day is closed once.
+    // outcome is unknown is kept by the register with its key and sent again
+    // by the next press, so the day is closed once. The closing waits for
+    // every other write of the register whose outcome is unknown: a kept
+    // withdrawal is looked up first; one that cannot be, or a kept write of
+    // another kind, refuses the closing with err_com_outcome_unknown.
     void submitStoreClosingProcess();
 
     void updateQuantityMoney(int i, int64_t quantity);
@@ -91,8 +100,6 @@ private:
 
     Services services_;
     BackgroundCalls calls_;
-    // The key of the closing being stored, kept while its outcome is unknown.
-    std::string pendingKey_;
     // Last: closed first, so no result comes back into a holder being taken apart.
     OperationQueue operations_;
 };

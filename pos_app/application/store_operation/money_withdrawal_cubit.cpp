@@ -14,6 +14,8 @@
 namespace pos {
 namespace {
 
+constexpr const char* kKind = "withdrawal";
+
 // The cashier sees the kind of the failure, never its text.
 std::string failureMessage(std::exception_ptr error) {
     if (isFailureOf<WriteOutcomeUnknownException>(error)) return S::current().err_com_outcome_unknown();
@@ -32,7 +34,9 @@ WithdrawalAmount WithdrawalAmount::read(const std::string& text) {
 }
 
 MoneyWithdrawalCubit::MoneyWithdrawalCubit(Services services, BackgroundCalls calls)
-    : StateHolder(MoneyWithdrawalState{}), services_(std::move(services)), calls_(std::move(calls)) {}
+    : StateHolder(MoneyWithdrawalState{}), services_(std::move(services)), calls_(std::move(calls)) {
+    if (!services_.unsettled) services_.unsettled = std::make_shared<UnsettledWrites>();
+}
 
 MoneyWithdrawalState MoneyWithdrawalCubit::withLoading(bool loading) const {
     MoneyWithdrawalState next = state();
@@ -95,9 +99,6 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
     }
     // Taken at the press, before anything is read: a second press finds it.
     saving_ = true;
-    // A withdrawal whose outcome is still unknown is sent again with its key,
-    // so it is stored once whatever the first press did.
-    if (pendingKey_.empty()) pendingKey_ = newWriteKey();
     next.isLoading = true;
     emitAlways(std::move(next));
 
@@ -110,16 +111,42 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
         [this, yen = *amount.amount, note](const OperationQueue::Handle& op) {
             if (!state().user) throw StateError("no user on duty at the register");
             calls_.run(
-                [s = services_, user = *state().user, link = state().activityLogUserLinks, yen, note,
-                 key = pendingKey_] {
+                [s = services_, user = *state().user, link = state().activityLogUserLinks, yen, note] {
+                    // The kept withdrawal first, before anything else is read.
+                    std::string key;
+                    std::optional<WithdrawalDto> earlier;
+                    if (const auto kept = s.unsettled->of(kKind)) {
+                        key = kept->key;
+                        // Another amount waits for the kept one: found, that is the withdrawal.
+                        if (kept->data.value("amount", int64_t{0}) != yen) earlier = s.withdrawals->lookUp(key);
+                    }
                     std::optional<PosDto> pos = s.registers->getCurrent();
+                    if (earlier) {
+                        s.unsettled->settle(key);
+                        return Saved{std::move(*earlier), std::move(pos)};
+                    }
+                    if (const auto kept = s.unsettled->of(kKind);
+                        kept && kept->data.value("amount", int64_t{0}) != yen) {
+                        s.unsettled->settle(key);  // settled as not stored
+                        key.clear();
+                    }
+                    if (key.empty()) key = newWriteKey();
+                    s.unsettled->keep({kKind, key, Json{{"amount", yen}, {"note", note}}});
                     const std::optional<ActivityLogsDto> log = s.activityLogs->getCurrent();
-                    WithdrawalDto row = s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key);
+                    WithdrawalDto row;
+                    try {
+                        row = s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key);
+                    } catch (const WriteOutcomeUnknownException&) {
+                        throw;
+                    } catch (...) {
+                        s.unsettled->settle(key);  // told: nothing was stored
+                        throw;
+                    }
+                    s.unsettled->settle(key);
                     return Saved{std::move(row), std::move(pos)};
                 },
                 op.finish([this](Saved saved) {
                     saving_ = false;
-                    pendingKey_.clear();
                     debugLog()->info("withdrawal: stored");
                     MoneyWithdrawalState done = withLoading(false);
                     done.pos = std::move(saved.pos);
@@ -134,8 +161,6 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
 void MoneyWithdrawalCubit::saveFailed(std::exception_ptr error) {
     debugLog()->error("Error saving withdrawal: {}", describeFailure(error));
     saving_ = false;
-    // An unknown outcome keeps its key for the next press, which settles it.
-    if (!isFailureOf<WriteOutcomeUnknownException>(error)) pendingKey_.clear();
     MoneyWithdrawalState next = withLoading(false);
     next.failure = failureMessage(error);
     emitAlways(std::move(next));

@@ -10,6 +10,7 @@
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
 #include "application/store_operation/withdrawal_service.h"
+#include "application/unsettled_writes.h"
 #include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
@@ -52,6 +53,8 @@ public:
         std::shared_ptr<WithdrawalService> withdrawals;
         std::shared_ptr<UserService> users;
         std::shared_ptr<ActivityLogsService> activityLogs;
+        // The register's writes of unknown outcome; none keeps them for this holder alone.
+        std::shared_ptr<UnsettledWrites> unsettled{};
     };
 
     MoneyWithdrawalCubit(Services services, BackgroundCalls calls);
@@ -65,8 +68,12 @@ public:
     // ignored, so a double press stores once.
     // An unreadable amount or a failed insert stores nothing and leaves its
     // message in the state. A withdrawal whose answer was lost is settled
-    // by its key; when that cannot be told, the next press sends the same
-    // key again, so a second row is never stored.
+    // by its key; when that cannot be told, its key and amount are kept by
+    // the register (UnsettledWrites) and the next withdrawal, on this page or
+    // a later one, waits for it: the same amount is sent again with the same
+    // key; another amount only once the kept one is settled as not stored.
+    // A kept one found stored is the withdrawal this press answers, with
+    // the stored row's amount.
     void saveWithdrawal(const std::string& amountText, const std::string& note);
 
     bool saving() const { return saving_; }
@@ -78,8 +85,6 @@ private:
     Services services_;
     BackgroundCalls calls_;
     bool saving_ = false;
-    // The key of the withdrawal being stored, kept while its outcome is unknown.
-    std::string pendingKey_;
     // Last: closed first, so no read comes back into a holder being taken apart.
     OperationQueue operations_;
 };

@@ -1,6 +1,7 @@
 #include "application/store_operation/withdrawal_service.h"
 
 #include "application/settled_write.h"
+#include "platform/debug_log.h"
 #include "platform/write_key.h"
 
 namespace pos {
@@ -32,6 +33,21 @@ WithdrawalDto WithdrawalService::saveWithdrawData(const std::optional<ActivityLo
     return settledWrite<WithdrawalDto>(
         *transactions_, "saveWithdrawData", *row.requestKeyRM,
         [&] { return withdrawals_->getByRequestKey(*row.requestKeyRM); }, [&] { return withdrawals_->insert(row); });
+}
+
+std::optional<WithdrawalDto> WithdrawalService::lookUp(const std::string& key) {
+    std::optional<WithdrawalDto> found;
+    try {
+        withdrawals_->createDB();
+        transactions_->run([&] {
+            transactions_->lockKey(key);
+            found = withdrawals_->getByRequestKey(key);
+        });
+    } catch (const std::exception& e) {
+        debugLog()->error("withdrawal: key {} could not be looked up: {}", key, e.what());
+        throw WriteOutcomeUnknownException(key);
+    }
+    return found;
 }
 
 }  // namespace pos

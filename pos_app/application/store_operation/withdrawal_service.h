@@ -37,6 +37,11 @@ public:
                                    std::optional<int64_t> amount, const std::string& note,
                                    const std::optional<PosDto>& pos, const UserDto& user, const std::string& key = {});
 
+    // The row a withdrawal of `key` stored, or none: read under the key's
+    // lock, so a late COMMIT of it is waited for. WriteOutcomeUnknownException
+    // when it cannot be read.
+    std::optional<WithdrawalDto> lookUp(const std::string& key);
+
     // The row that `saveWithdrawData` stores, before the database gives it an id.
     static WithdrawalDto build(const std::optional<ActivityLogsDto>& activityLog,
                                const std::optional<ActivityLogUserLinksDto>& userLink, std::optional<int64_t> amount,

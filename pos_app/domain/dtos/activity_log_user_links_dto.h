@@ -18,6 +18,8 @@ struct ActivityLogUserLinksDto {
     int64_t userIdRM = 0;
     std::optional<int64_t> storeIdRM{};
     std::optional<std::string> uuidRM{};
+    // The key of the login that opened the period, chosen before it was sent.
+    std::optional<std::string> requestKeyRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("activity_log_id", &ActivityLogUserLinksDto::activityLogIdRM),
@@ -25,7 +27,8 @@ struct ActivityLogUserLinksDto {
                           field("start_working_time", &ActivityLogUserLinksDto::startWorkingTimeRM),
                           field("user_id", &ActivityLogUserLinksDto::userIdRM),
                           field("store_id", &ActivityLogUserLinksDto::storeIdRM),
-                          field("id", &ActivityLogUserLinksDto::uuidRM)};
+                          field("id", &ActivityLogUserLinksDto::uuidRM),
+                          field("request_key", &ActivityLogUserLinksDto::requestKeyRM)};
     }
 
     // An absent time reads as `now`, the caller's current time: an open

@@ -22,6 +22,8 @@ struct ActivityLogsDto {
     std::optional<std::string> uuidRM{};
     // The key of the closing that closed the log, chosen before it was sent.
     std::optional<std::string> closingKeyRM{};
+    // The key of the latest login that opened the log or set its login time.
+    std::optional<std::string> loginKeyRM{};
 
     static constexpr auto columns() {
         return std::tuple{field("opening_time", &ActivityLogsDto::openingTimeRM),
@@ -32,7 +34,8 @@ struct ActivityLogsDto {
                           field("login_time", &ActivityLogsDto::loginTimeRM),
                           field("store_id", &ActivityLogsDto::storeIdRM),
                           field("id", &ActivityLogsDto::uuidRM),
-                          field("closing_key", &ActivityLogsDto::closingKeyRM)};
+                          field("closing_key", &ActivityLogsDto::closingKeyRM),
+                          field("login_key", &ActivityLogsDto::loginKeyRM)};
     }
 };
 

@@ -26,6 +26,8 @@ public:
     std::optional<std::string> uuidRM;
     int64_t countRM = 0;
     std::optional<int64_t> storeIdRM;
+    // The key of the save that stored the price, chosen before it was sent.
+    std::optional<std::string> requestKeyRM;
 
     struct Values {
         std::string createdStrategyStoreCodeRM = {};
@@ -70,7 +72,8 @@ public:
                           field("created_time", &StrategyProductDto::createdTimeRM),
                           field("id", &StrategyProductDto::uuidRM),
                           field("count", &StrategyProductDto::countRM, OrDefault<int64_t>{0}),
-                          field("store_id", &StrategyProductDto::storeIdRM)};
+                          field("store_id", &StrategyProductDto::storeIdRM),
+                          field("request_key", &StrategyProductDto::requestKeyRM)};
     }
 };
 

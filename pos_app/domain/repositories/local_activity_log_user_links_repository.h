@@ -19,6 +19,8 @@ public:
     // (a period without a start counts as the newest), ties by id: the last
     // one is the newest.
     virtual std::vector<ActivityLogUserLinksDto> getOpenDataByActivity(const std::string& activityLogId) = 0;
+    // The period opened by the login of this key, or none.
+    virtual std::optional<ActivityLogUserLinksDto> getByRequestKey(const std::string& key) = 0;
     virtual void createDB() = 0;
 };
 

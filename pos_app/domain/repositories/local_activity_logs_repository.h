@@ -32,6 +32,10 @@ public:
     // Sets the log's starting cash unless it has one: the opening that began
     // the day keeps its float. True when this call set it.
     virtual bool keepStartingCash(const std::string& id, int64_t startingCash) = 0;
+    // Sets the log's login time and the key of the login that set it.
+    virtual void markLogin(const std::string& id, const DateTime& loginTime, const std::string& loginKey) = 0;
+    // The log whose latest login is the one of this key, or none.
+    virtual std::optional<ActivityLogsDto> getByLoginKey(const std::string& loginKey) = 0;
     virtual void createDB() = 0;
 };
 

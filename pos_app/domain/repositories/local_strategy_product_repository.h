@@ -23,6 +23,8 @@ public:
     // The stored record with the id the database gave it; StateError
     // "No element" when the insert met a conflict.
     virtual StrategyProductDto insert(const StrategyProductDto& price) = 0;
+    // The price stored with this save's key, or none.
+    virtual std::optional<StrategyProductDto> getByRequestKey(const std::string& key) = 0;
     // Counts one more sale at each price; answers copies with the raised counts.
     virtual std::vector<StrategyProductDto> updateIncreaseCount(const std::vector<StrategyProductDto>& prices) = 0;
     // A member's contract price list, newest first, 15 rows a page; the page

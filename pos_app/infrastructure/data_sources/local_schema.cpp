@@ -81,6 +81,9 @@ constexpr LookupIndex kLookupIndexes[] = {
     // A write's key, looked up before it is stored and after a lost answer.
     {"idx_withdrawal_request_key", "withdrawal", "request_key"},
     {"idx_reserved_request_key", "reserved", "request_key"},
+    {"idx_activity_log_user_links_request_key", "activity_log_user_links", "request_key"},
+    {"idx_activity_logs_login_key", "activity_logs", "login_key"},
+    {"idx_strategy_products_request_key", "strategy_products", "request_key"},
     // The day's activity log: the register's current log (read by every sale
     // and login), a sale's link checked and stored by log and order, the
     // closing's totals and its working periods and withdrawals by log, a
@@ -164,6 +167,15 @@ constexpr LateColumn kLateColumns[] = {
     {"activity_logs", "closing_key",
      "ALTER TABLE activity_logs\n"
      "    ADD COLUMN IF NOT EXISTS closing_key uuid null;"},
+    {"activity_logs", "login_key",
+     "ALTER TABLE activity_logs\n"
+     "    ADD COLUMN IF NOT EXISTS login_key uuid null;"},
+    {"activity_log_user_links", "request_key",
+     "ALTER TABLE activity_log_user_links\n"
+     "    ADD COLUMN IF NOT EXISTS request_key uuid null;"},
+    {"strategy_products", "request_key",
+     "ALTER TABLE strategy_products\n"
+     "    ADD COLUMN IF NOT EXISTS request_key uuid null;"},
 };
 // Added apart: its failure does not end start-up.
 constexpr LateColumn kTotalFlyerDiscountColumn = {"orders", "total_flyer_discount",

@@ -311,7 +311,7 @@ const TableDeclaration& strategyProducts() {
          col("created_strategy_store_code", ColumnType::varchar),
          col("customer_code", ColumnType::varchar, 0, none, notNull),
          col("created_time", ColumnType::timestamp, 0, none, notNull), col("count", ColumnType::int_, 0, none, notNull),
-         col("store_id", ColumnType::int_)}};
+         col("store_id", ColumnType::int_), col("request_key", ColumnType::uuid)}};
     return table;
 }
 
@@ -332,7 +332,7 @@ const TableDeclaration& activityLogs() {
          col("closing_time", ColumnType::timestamp), col("starting_cash", ColumnType::int_),
          col("ending_cash", ColumnType::int_), col("pos_id", ColumnType::uuid),
          col("login_time", ColumnType::timestamp), col("store_id", ColumnType::int_),
-         col("closing_key", ColumnType::uuid)}};
+         col("closing_key", ColumnType::uuid), col("login_key", ColumnType::uuid)}};
     return table;
 }
 
@@ -349,7 +349,8 @@ const TableDeclaration& activityLogUserLinks() {
         "activity_log_user_links",
         {col("user_id", ColumnType::int_), col("activity_log_id", ColumnType::uuid),
          col("start_working_time", ColumnType::timestamp), col("end_working_time", ColumnType::timestamp),
-         col("store_id", ColumnType::int_), col("id", ColumnType::uuid, 0, primaryKey)}};
+         col("store_id", ColumnType::int_), col("id", ColumnType::uuid, 0, primaryKey),
+         col("request_key", ColumnType::uuid)}};
     return table;
 }
 

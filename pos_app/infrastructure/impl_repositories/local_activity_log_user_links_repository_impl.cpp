@@ -27,6 +27,14 @@ std::vector<ActivityLogUserLinksDto> LocalActivityLogUserLinksRepositoryImpl::ge
     return dataSource_.readStatement(statement);
 }
 
+std::optional<ActivityLogUserLinksDto> LocalActivityLogUserLinksRepositoryImpl::getByRequestKey(
+    const std::string& key) {
+    Query query(dataSource_.columns());
+    query.require("request_key").equals(key);
+    query.orderBy("id");
+    return firstRowOrNone(dataSource_.read(query));
+}
+
 void LocalActivityLogUserLinksRepositoryImpl::createDB() { dataSource_.create(); }
 
 }  // namespace pos

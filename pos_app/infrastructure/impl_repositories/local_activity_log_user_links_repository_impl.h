@@ -12,6 +12,7 @@ public:
     ActivityLogUserLinksDto insert(const ActivityLogUserLinksDto& link) override;
     void update(const ActivityLogUserLinksDto& link) override;
     std::vector<ActivityLogUserLinksDto> getOpenDataByActivity(const std::string& activityLogId) override;
+    std::optional<ActivityLogUserLinksDto> getByRequestKey(const std::string& key) override;
     void createDB() override;
 
 private:

@@ -57,6 +57,21 @@ bool LocalActivityLogsRepositoryImpl::keepStartingCash(const std::string& id, in
     return !dataSource_.access().query(statement).empty();
 }
 
+void LocalActivityLogsRepositoryImpl::markLogin(const std::string& id, const DateTime& loginTime,
+                                                const std::string& loginKey) {
+    Json values = Json::object();
+    values["login_time"] = loginTime.toIso8601String();
+    values["login_key"] = loginKey;
+    dataSource_.update(values, id);
+}
+
+std::optional<ActivityLogsDto> LocalActivityLogsRepositoryImpl::getByLoginKey(const std::string& loginKey) {
+    Query query(dataSource_.columns());
+    query.require("login_key").equals(loginKey);
+    query.orderBy("id");
+    return firstRowOrNone(dataSource_.read(query));
+}
+
 void LocalActivityLogsRepositoryImpl::createDB() { dataSource_.create(); }
 
 }  // namespace pos

@@ -18,6 +18,8 @@ public:
                const std::string& closingKey) override;
     std::optional<ActivityLogsDto> getClosedBy(const std::string& id, const std::string& closingKey) override;
     bool keepStartingCash(const std::string& id, int64_t startingCash) override;
+    void markLogin(const std::string& id, const DateTime& loginTime, const std::string& loginKey) override;
+    std::optional<ActivityLogsDto> getByLoginKey(const std::string& loginKey) override;
     void createDB() override;
 
 private:

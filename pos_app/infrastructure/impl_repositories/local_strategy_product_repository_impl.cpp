@@ -38,6 +38,16 @@ StrategyProductDto LocalStrategyProductRepositoryImpl::insert(const StrategyProd
     return stored.front();
 }
 
+std::optional<StrategyProductDto> LocalStrategyProductRepositoryImpl::getByRequestKey(const std::string& key) {
+    Statement statement;
+    statement.text = "select * from " + tableReference(prices_.tableName()) +
+                     " where request_key = " + statement.bind(key) + "::uuid order by id limit 1";
+    debugLog()->debug("read: {}", statement.text);
+    auto rows = prices_.readStatement(statement);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
 std::vector<StrategyProductDto> LocalStrategyProductRepositoryImpl::updateIncreaseCount(
     const std::vector<StrategyProductDto>& prices) {
     std::vector<StrategyProductDto> counted;

@@ -14,6 +14,7 @@ public:
     std::vector<StrategyProductDto> getListByCustomerCodeAndProductInListProductCode(
         const std::string& customerCode, const std::vector<std::string>& productCodes) override;
     StrategyProductDto insert(const StrategyProductDto& price) override;
+    std::optional<StrategyProductDto> getByRequestKey(const std::string& key) override;
     std::vector<StrategyProductDto> updateIncreaseCount(const std::vector<StrategyProductDto>& prices) override;
     std::vector<ContractProductDto> getListStrategyProductByCustomerCode(const std::string& customerCode, int pageSize,
                                                                          int offset) override;

@@ -859,6 +859,49 @@ TEST_F(HeldSaleOverRelayTest, ARestoreOfUnknownOutcomeBringsTheCartBackOnTheNext
     EXPECT_FALSE(state().reserved);
 }
 
+// A hold of unknown outcome holds the sale as it is: no payment, scan, other
+// hold, restore or leaving until the hold is pressed again and settled; a
+// hold found stored then clears the sale, so the paid cart can never come
+// back from hold.
+TEST_F(HeldSaleOverRelayTest, AHoldOfUnknownOutcomeRefusesEverythingButItsOwnLookUp) {
+    loseTheNextAnswerAndTheDatabase();
+    cubit->saveReserved();
+    settle();
+    ASSERT_EQ(message(), S::current().err_com_outcome_unknown());
+    relay->refuseConnections(false);
+    ASSERT_TRUE(cubit->writeUnsettled());
+
+    int started = 0;
+    cubit->startPayment([&](const std::shared_ptr<CheckOutCubit::PaymentHold>&) { ++started; });
+    settle();
+    EXPECT_EQ(started, 0) << "hold, then pay: refused";
+    EXPECT_EQ(message(), S::current().err_checkout_unsettled());
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } refused[] = {
+        {"scan", [this] { scan(kTea); }},
+        {"restore", [this] { cubit->getReserved(); }},
+        {"leave", [this] { cubit->refuseLeaving(); }},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        cubit->clearCheckOutInfo();  // refused too: the cart stays
+        r.press();
+        settle();
+        EXPECT_EQ(message(), S::current().err_checkout_unsettled());
+        EXPECT_EQ(cart(), ringing) << "the sale stays on screen";
+    }
+    EXPECT_EQ(count("reserved"), 1);
+    EXPECT_EQ(count("orders"), 0);
+
+    cubit->saveReserved();
+    settle();
+    EXPECT_FALSE(cubit->writeUnsettled());
+    EXPECT_TRUE(state().cartItems.empty()) << "stored means finished: the held cart leaves the screen";
+    EXPECT_EQ(count("reserved"), 1);
+}
+
 // A hold that stores nothing, and what the cashier then sees.
 struct FailedHoldCase {
     const char* name;

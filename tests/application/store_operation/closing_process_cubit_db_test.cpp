@@ -10,6 +10,7 @@
 #include "application/store_operation/withdrawal_service.h"
 #include "generated/s.h"
 #include "platform/subscription.h"
+#include "platform/write_key.h"
 #include "support/commit_cutting_relay.h"
 
 namespace pos {
@@ -164,9 +165,17 @@ protected:
         test::registerRegisterServices(*till, "machine-b");
         tillPos = till->get<PosService>().configPos("002", 1).idRM;
         till->get<ActivityLogsService>().update(tillPos, 1, 1);
+        openPage();
+    }
+    // The closing page opens with a holder of its own over the register's kept writes.
+    void openPage() {
+        if (cubit) settle();
         cubit = std::make_unique<ClosingProcessCubit>(
-            ClosingProcessCubit::Services{till->getShared<ActivityLogsService>(), till->getShared<PosService>(),
-                                          till->getShared<UserService>()},
+            ClosingProcessCubit::Services{
+                till->getShared<ActivityLogsService>(), till->getShared<PosService>(), till->getShared<UserService>(),
+                unsettled,
+                std::make_shared<WithdrawalService>(till->getShared<LocalWithdrawalRepository>(),
+                                                    till->getShared<TransactionRunner>(), till->getShared<Clock>())},
             calls());
         cubit->updateQuantityMoney(0, 1);
     }
@@ -191,6 +200,7 @@ protected:
     std::unique_ptr<test::CommitCuttingRelay> relay;
     std::unique_ptr<ServiceRegistry> till;
     std::string tillPos;
+    std::shared_ptr<UnsettledWrites> unsettled = std::make_shared<UnsettledWrites>();
     std::unique_ptr<ClosingProcessCubit> cubit;
 };
 
@@ -216,6 +226,56 @@ TEST_F(ClosingOverRelayTest, AClosingThatWasNotStoredSaysSo) {
     EXPECT_EQ(day()["ending_cash"], nullptr);
     EXPECT_EQ(submit(), std::vector<bool>{true});
     EXPECT_EQ(day()["ending_cash"], 10000);
+}
+
+TEST_F(ClosingOverRelayTest, AClosingOfUnknownOutcomeIsKeptByTheRegisterWhenThePageIsLeft) {
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
+    relay->refuseConnections(true);
+    EXPECT_EQ(submit(), std::vector<bool>{false});
+    const Json closed = day();
+    relay->refuseConnections(false);
+
+    openPage();
+    EXPECT_EQ(submit(), std::vector<bool>{true});
+    EXPECT_EQ(day(), closed) << "the same key: the day closed once, with the first closing's time and key";
+    EXPECT_TRUE(unsettled->all().empty());
+}
+
+// The closing waits for every write of the register whose outcome is
+// unknown: a kept withdrawal is looked up first, anything it cannot settle
+// refuses the closing, saying why.
+TEST_F(ClosingOverRelayTest, TheClosingWaitsForTheRegistersUnsettledWrites) {
+    struct Case {
+        const char* name;
+        UnsettledWrites::Write kept;
+        bool lookUpFails;
+        bool closes;
+    };
+    const std::string withdrawalKey = newWriteKey();
+    const Case cases[] = {
+        {"a sale of unknown outcome", {"sale", newWriteKey(), Json::object()}, false, false},
+        {"a withdrawal that cannot be looked up", {"withdrawal", withdrawalKey, Json{{"amount", 1000}}}, true, false},
+        {"a withdrawal that was not stored", {"withdrawal", newWriteKey(), Json{{"amount", 1000}}}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& kept : unsettled->all()) unsettled->settle(kept.key);
+        unsettled->keep(c.kept);
+        if (c.lookUpFails) {
+            relay->cutNextCommit(test::CommitCuttingRelay::Cut::commitLost);
+            relay->refuseConnections(true);
+        }
+        EXPECT_EQ(submit(), std::vector<bool>{c.closes});
+        relay->refuseConnections(false);
+        if (c.closes) {
+            EXPECT_EQ(day()["ending_cash"], 10000);
+            EXPECT_TRUE(unsettled->all().empty()) << "settled on the way";
+        } else {
+            EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_outcome_unknown());
+            EXPECT_EQ(day()["ending_cash"], nullptr) << "the day stays open";
+            EXPECT_TRUE(unsettled->of(c.kept.kind).has_value());
+        }
+    }
 }
 
 }  // namespace

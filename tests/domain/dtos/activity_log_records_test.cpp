@@ -21,14 +21,15 @@ TEST(ActivityLogsDto, ReadsAndWritesTheLogInKeyOrder) {
                       {"login_time", "2024-03-01T09:00:00.000"},
                       {"store_id", 3},
                       {"id", "log-1"},
-                      {"closing_key", nullptr}};
+                      {"closing_key", nullptr},
+                      {"login_key", nullptr}};
     const auto log = fromJson<ActivityLogsDto>(row);
     EXPECT_EQ(log.openingTimeRM, DateTime::local(2024, 3, 1, 8, 55));
     EXPECT_EQ(log.closingTimeRM, std::nullopt);
     EXPECT_EQ(log.uuidRM, "log-1");
     EXPECT_EQ(fields<ActivityLogsDto>(),
               (std::vector<std::string>{"opening_time", "closing_time", "starting_cash", "ending_cash", "pos_id",
-                                        "login_time", "store_id", "id", "closing_key"}));
+                                        "login_time", "store_id", "id", "closing_key", "login_key"}));
     Json expected = row;
     expected["opening_time"] = "2024-03-01T08:55:00.000";
     EXPECT_EQ(toJson(log), expected);
@@ -61,7 +62,7 @@ TEST(ActivityLogLinks, RowsWithoutTheirRequiredKeysFailToRead) {
     EXPECT_EQ(fromJson<ActivityLogUserLinksDto>(userLink).userIdRM, 4);
     EXPECT_EQ(fields<ActivityLogUserLinksDto>(),
               (std::vector<std::string>{"activity_log_id", "end_working_time", "start_working_time", "user_id",
-                                        "store_id", "id"}));
+                                        "store_id", "id", "request_key"}));
     const Json orderLink = {{"activity_log_id", ""}, {"order_id", "o-1"}, {"store_id", 3}};
     EXPECT_EQ(toJson(fromJson<ActivityLogOrderLinksDto>(orderLink)).dump(),
               R"({"activity_log_id":"","order_id":"o-1","store_id":3,"id":null})");

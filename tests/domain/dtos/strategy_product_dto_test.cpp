@@ -30,7 +30,7 @@ TEST(StrategyProductDto, AStoredPriceKeepsItsCreationTimeThroughReadCopyAndWrite
     EXPECT_EQ(toJson(copy).dump(),
               R"({"product_code":"4901","created_strategy_user_code":"U1","new_price":980,"customer_code":"M1",)"
               R"("created_strategy_store_code":"S1","created_time":"2024-04-03T18:20:00.123","id":"8c1d",)"
-              R"("count":3,"store_id":4})");
+              R"("count":3,"store_id":4,"request_key":null})");
     EXPECT_EQ(price.copyWith(std::nullopt, 9).storeId(), 9);
     EXPECT_EQ(price.getPriceAfterDiscount(50), 930.0);
 }

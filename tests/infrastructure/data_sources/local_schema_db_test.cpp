@@ -352,6 +352,7 @@ const std::vector<ExpectedTable>& expectedTables() {
              {"created_time", "timestamp without time zone", "-", false, ""},
              {"count", "integer", "-", false, ""},
              {"store_id", "integer", "-", true, ""},
+             {"request_key", "uuid", "-", true, ""},
          }},
         {"revenue_stat",
          {
@@ -375,6 +376,7 @@ const std::vector<ExpectedTable>& expectedTables() {
              {"login_time", "timestamp without time zone", "-", true, ""},
              {"store_id", "integer", "-", true, ""},
              {"closing_key", "uuid", "-", true, ""},
+             {"login_key", "uuid", "-", true, ""},
          }},
         {"activity_log_order_links",
          {
@@ -391,6 +393,7 @@ const std::vector<ExpectedTable>& expectedTables() {
              {"end_working_time", "timestamp without time zone", "-", true, ""},
              {"store_id", "integer", "-", true, ""},
              {"id", "uuid", "-", false, "PRIMARY KEY"},
+             {"request_key", "uuid", "-", true, ""},
          }},
         {"reserved",
          {
@@ -577,7 +580,9 @@ TEST_F(LocalSchemaTest, TheWritesKeysAreAddedToAnOlderDatabaseAndItsRowsStay) {
     LocalSchema(registry).initializeLocalDataSource();
     for (const char* change :
          {"ALTER TABLE withdrawal DROP COLUMN request_key", "ALTER TABLE reserved DROP COLUMN request_key",
-          "ALTER TABLE activity_logs DROP COLUMN closing_key"}) {
+          "ALTER TABLE activity_logs DROP COLUMN closing_key", "ALTER TABLE activity_logs DROP COLUMN login_key",
+          "ALTER TABLE activity_log_user_links DROP COLUMN request_key",
+          "ALTER TABLE strategy_products DROP COLUMN request_key"}) {
         access().execute(change);
     }
     const std::string pos = "7f1c2f64-3b0e-4a53-9bd4-0d2d2b9e5c11";
@@ -589,8 +594,10 @@ TEST_F(LocalSchemaTest, TheWritesKeysAreAddedToAnOlderDatabaseAndItsRowsStay) {
                      pos + "', '2024-03-01 09:00:00', 10000)");
 
     LocalSchema(registry).initializeLocalDataSource();
-    for (const auto& [table, column] : {std::pair{"withdrawal", "request_key"}, std::pair{"reserved", "request_key"},
-                                        std::pair{"activity_logs", "closing_key"}}) {
+    for (const auto& [table, column] :
+         {std::pair{"withdrawal", "request_key"}, std::pair{"reserved", "request_key"},
+          std::pair{"activity_logs", "login_key"}, std::pair{"activity_log_user_links", "request_key"},
+          std::pair{"strategy_products", "request_key"}}) {
         SCOPED_TRACE(table);
         const auto columns = columnsOf(table);
         ASSERT_FALSE(columns.empty());

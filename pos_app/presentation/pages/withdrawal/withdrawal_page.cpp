@@ -16,6 +16,7 @@
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "design_system_widgets/title_widgets.h"
+#include "domain/utils/currency.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/navigator/navigator.h"
@@ -213,13 +214,16 @@ void WithdrawalPage::render(const MoneyWithdrawalState& state) {
         notice->openWith();
     }
     // Once, on the state that ends the save.
-    if (state.stored && loadEnded) stored(confirmedText_);
+    // The amount is the stored row's: a kept withdrawal settled by this press
+    // may be of another amount than the one typed.
+    if (state.stored && loadEnded) {
+        stored(QString::fromStdString(FormatMoneyInt::formatMoney(state.stored->withdrawMoneyRM.value_or(0))));
+    }
 }
 
 void WithdrawalPage::confirm() {
-    if (cubit_->saving()) return;  // the amount of the save that runs is kept for its notice
-    confirmedText_ = numberController_->text();
-    cubit_->saveWithdrawal(confirmedText_.toStdString(), noteController_->text().toStdString());
+    if (cubit_->saving()) return;
+    cubit_->saveWithdrawal(numberController_->text().toStdString(), noteController_->text().toStdString());
 }
 
 void WithdrawalPage::stored(const QString& shownAmount) {

@@ -54,8 +54,6 @@ private:
     std::unique_ptr<MoneyWithdrawalCubit> cubit_;
     Subscription listening_;
     bool wasLoading_ = false;
-    // The amount as typed at the confirmation, for the stored notice.
-    QString confirmedText_;
     AppTextFormField* amountField_ = nullptr;
     AppTextFormField* noteField_ = nullptr;
     NumericKeyBoard* keypad_ = nullptr;

@@ -142,6 +142,11 @@ void CheckOutPage::leave() {
         return;
     }
     if (leaveOnceHeld_) return;
+    // A sale that may be stored is never dropped: its write is settled first.
+    if (cubit_->writeUnsettled()) {
+        cubit_->refuseLeaving();
+        return;
+    }
     if (purchase_->heldCart()->actBeforeLeaving()) {
         leaveOnceHeld_ = true;
         return;
