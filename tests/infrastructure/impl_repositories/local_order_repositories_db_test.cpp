@@ -225,8 +225,8 @@ TEST_F(OrderRepositoriesTest, TheDaysCountReadsOneRowHoweverManySalesTheDayHas) 
     test::LogCapture log;
     EXPECT_EQ(orders.countToday(now()), 3000);
     std::string statement;
-    std::istringstream lines(log.text());
-    for (std::string text; std::getline(lines, text);) {
+    std::istringstream logged(log.text());
+    for (std::string text; std::getline(logged, text);) {
         if (const auto at = text.find("query: select coalesce((select substr(code, 9)"); at != std::string::npos)
             statement = text.substr(at + 7);
     }
