@@ -1,58 +1,61 @@
-// Storing a paid sale: CheckOutService.processPayment with a 20-line cart and
-// 3 coupons, for a member, beside a bare libpq transaction that does the same
-// work with prepared statements: the day's lock and the program's count of
-// the day's codes, the member's points, the header, the 20 lines in one
-// insert and the 3 coupon links, every column the program writes with the
-// very values it binds, the same RETURNING lists, and the coupons marked
-// used. Between two sales the coupons are freed again, untimed. Run by `make
-// bench`, which starts the server and exports PG*; the program makes its own
-// database and drops it at exit.
+// Storing a paid sale as the cash payment does: the store's row, then
+// CheckOutService.processPayment with a 20-line cart and 3 coupons, for a
+// member; beside it a bare libpq side that sends the same statements with
+// prepared statements: the store's row; the BEGIN, the day's lock and the
+// day's count; the member's points; the header; the 20 lines in one insert,
+// the sale's link to the day's activity log, the 3 coupon links and the
+// coupons marked used; the COMMIT. Every column the program writes, with the
+// very values it binds and the same RETURNING lists. Between two sales the
+// coupons are freed again, untimed. Run by `make bench`, which starts the
+// server and exports PG*; the program makes its own database and drops it at
+// exit.
 //
-// The bare sale is timed twice: one statement after another, and with the
-// statements that wait for no answer sent together in libpq pipelines, as
-// the program sends them (the BEGIN, the lock and the count; the lines, the
-// links and the coupons' update).
+// The bare sale is timed twice: one statement after another, and piped as
+// the program pipes them (libpq pipelines for the BEGIN, the lock and the
+// count, and for the lines, the link, the coupon links and the coupons'
+// update). Counters name the statements and round trips of each side, so a
+// side that does more than the other shows.
 //
-// All three sides sell on one business day (the program's clock is set to
-// the bare sales' moment): the day's count reads every order of the day, so
-// its cost grows with the run, and a side counting on a day of its own would
-// read another number of rows than the others. The run stores a few thousand
-// sales on the day, as a busy store does.
+// BM_EightRegistersPayingAtOnce: eight registers, each on its own connection
+// with its own member, pay 20-line sales at once; in turns the sale links
+// itself to the day's log as it did before (the log read, then the link
+// inserted on its own, two more round trips under the day's lock) and as
+// it does now (the link sent with the lines).
 //
-// The program's side is the whole of what the cash payment waits for around
-// the transaction: the store's row read before it, and after it the store's
-// row again and the sale's link to the day's activity log.
-//
-// Counters: sale_us, bare_us and piped_us are the median times of one sale
-// in microseconds, the three taken in turns; ratio is sale_us / bare_us,
-// piped_ratio sale_us / piped_us; after_us is the median of the program's
-// steps after the transaction (the store's row and the link).
-// Repetitions give the median and the spread of those.
+// BM_DayOfTenThousandSales: one register sells 10,000 sales on one day; the
+// time of a sale at the day's start and at its end.
 #include <unistd.h>
 
+#include <barrier>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
+#include "application/register/register_rows.h"
 #include "application/register/store_service.h"
 #include "application/sale/check_out_service.h"
 #include "bench_connection.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/pricing/re_match_id.h"
+#include "domain/repositories/local_activity_logs_repository.h"
 #include "domain/repositories/local_payment_method_repository.h"
 #include "domain/repositories/local_product_repository.h"
 #include "domain/repositories/local_user_repository.h"
 #include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/tablequery/postgres_manager.h"
+#include "logged_statement.h"
 #include "lookup_comparison.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
@@ -63,7 +66,8 @@ namespace {
 
 constexpr int kLines = 20;
 constexpr int kCoupons = 3;
-// The moment of every sale, the program's and the bare ones.
+constexpr int kRegisters = 8;
+// The moment of every sale of the first bench, the program's and the bare ones.
 pos::DateTime saleTime() { return pos::DateTime::local(2024, 3, 1, 9); }
 
 using pos::bench::Connection;
@@ -71,12 +75,24 @@ using pos::bench::sqlFile;
 
 class BenchDevice : public pos::DeviceInfo {
 public:
-    std::string deviceId() const override { return "check-out-bench"; }
+    explicit BenchDevice(std::string id) : id_(std::move(id)) {}
+    std::string deviceId() const override { return id_; }
     std::string productId() const override { return "bench"; }
+
+private:
+    std::string id_;
 };
 
 std::string productCode(int n) { return "49" + std::string(11 - std::to_string(n).size(), '0') + std::to_string(n); }
 std::string couponCode(int n) { return "3" + std::string(16 - std::to_string(n).size(), '0') + std::to_string(n); }
+
+// The machine's load over the last minute, printed beside each figure.
+double loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = -1;
+    file >> load;
+    return load;
+}
 
 // An insert of records as the program writes them: every column of the
 // record but its id, each value the text the program binds, and `tail`
@@ -120,8 +136,93 @@ BareInsert bareInsert(pos::ServiceRegistry& registry, const pos::TableDeclaratio
     return insert;
 }
 
-// A store's database with one register, a cashier, a member, 20 products and
-// 3 coupons on the first three of them.
+// The sale's link to the day's log as the sale made it before: the log read
+// on its own, then the link inserted on its own, each waiting for its answer.
+class LinkedAsBefore : public pos::LocalActivityLogOrderLinksRepository {
+public:
+    LinkedAsBefore(pos::ServiceRegistry& registry)
+        : logs_(registry.getShared<pos::LocalActivityLogsRepository>()),
+          links_(registry.getShared<pos::LocalActivityLogOrderLinksRepository>()) {}
+    void linkToCurrentLog(const std::string& orderId, const std::string& posId,
+                          std::optional<int64_t> storeId) override {
+        const auto log = logs_->getByPosId(posId);
+        if (!log || !log->uuidRM) return;
+        pos::ActivityLogOrderLinksDto link;
+        link.activityLogIdRM = *log->uuidRM;
+        link.orderIdRM = orderId;
+        link.storeIdRM = storeId;
+        links_->insert(link);
+    }
+    pos::ActivityLogOrderLinksDto insert(const pos::ActivityLogOrderLinksDto& link) override {
+        return links_->insert(link);
+    }
+    std::vector<pos::ActivityLogOrderLinksDto> getByActivity(const std::string& id) override {
+        return links_->getByActivity(id);
+    }
+    std::vector<pos::OrderDto> findOnJoinActivityLogAndOrdersByOrderUuid(const std::string& id) override {
+        return links_->findOnJoinActivityLogAndOrdersByOrderUuid(id);
+    }
+    pos::LinkedSalesTotals totalsByActivity(const std::string& id) override { return links_->totalsByActivity(id); }
+    void createDB() override { links_->createDB(); }
+
+private:
+    std::shared_ptr<pos::LocalActivityLogsRepository> logs_;
+    std::shared_ptr<pos::LocalActivityLogOrderLinksRepository> links_;
+};
+
+// One register as start-up makes it, on its own connection, logged in: its
+// cashier's login opened the day's activity log each sale is linked to.
+struct Till {
+    Till(const std::string& conninfo, const std::string& device, int number,
+         const std::shared_ptr<pos::ManualClock>& clock) {
+        registry.registerInstance(std::make_shared<pos::PostgresAccess>(conninfo));
+        pos::DataSourceRegistration::initialize(registry);
+        registry.registerInstance<pos::DeviceInfo>(std::make_shared<BenchDevice>(device));
+        registry.registerInstance<pos::Clock>(clock);
+        pos::StartupRegistrations::repositories(registry);
+        pos::StartupRegistrations::platform(registry);
+        pos::StartupRegistrations::services(registry);
+        const auto pos = registry.get<pos::PosService>().configPos("レジ" + std::to_string(number), 1);
+        registry.get<pos::ActivityLogsService>().update(pos.idRM, 1, 5);
+        cashier = registry.get<pos::LocalUserRepository>().getUserCode("100000000000001");
+        cash = registry.get<pos::LocalPaymentMethodRepository>().getCashMethod();
+    }
+
+    // The sale as it linked itself to the day's log before.
+    pos::CheckOutService& checkOutAsBefore() {
+        if (!asBefore) {
+            auto& r = registry;
+            asBefore = std::make_unique<pos::CheckOutService>(
+                pos::CheckOutService::Repositories{
+                    r.getShared<pos::LocalStoreInfoRepository>(), r.getShared<pos::LocalCustomerRepository>(),
+                    r.getShared<pos::LocalPosRepository>(), r.getShared<pos::LocalOrderRepository>(),
+                    r.getShared<pos::LocalOrderProductLinkRepository>(),
+                    r.getShared<pos::LocalCouponOrderLinkRepository>(), r.getShared<pos::LocalCouponRepository>(),
+                    r.getShared<pos::LocalStrategyProductRepository>(), r.getShared<pos::RemoteOrderRepository>(),
+                    r.getShared<pos::TransactionRunner>(), std::make_shared<LinkedAsBefore>(r)},
+                r.getShared<pos::DeviceInfo>(), r.getShared<pos::Clock>(), r.getShared<pos::RegisterRows>());
+        }
+        return *asBefore;
+    }
+
+    // As the cash payment runs it: the store's row, then the payment.
+    void pay(pos::CheckOutService& checkOut, const std::optional<pos::CustomerDto>& member, const pos::Cart& cart) {
+        const int64_t storeId = registry.get<pos::StoreService>().getCurrent().id();
+        if (!checkOut.processPayment(cashier, member, cart, cash, 100000, storeId)) {
+            throw std::runtime_error("the sale was not stored");
+        }
+    }
+
+    uint64_t roundTrips() { return registry.get<pos::PostgresAccess>().roundTrips(); }
+
+    pos::ServiceRegistry registry;
+    pos::UserDto cashier;
+    pos::PaymentMethodDto cash;
+    std::unique_ptr<pos::CheckOutService> asBefore;
+};
+
+// A store's database with registers, a cashier, a member per register, 20
+// products and 3 coupons on the first three of them.
 class CheckOutDatabase {
 public:
     CheckOutDatabase() : name_("check_out_bench_" + std::to_string(getpid())), admin_("dbname=postgres") {
@@ -129,8 +230,11 @@ public:
         admin_.script("CREATE DATABASE " + name_);
         bare_ = std::make_unique<Connection>("dbname=" + name_);
         bare_->script(sqlFile("store_server_tables.sql"));
-        registry.registerInstance(std::make_shared<pos::PostgresAccess>("dbname=" + name_));
-        pos::DataSourceRegistration::schemaFor(registry).initializeLocalDataSource();
+        {
+            pos::ServiceRegistry schema;
+            schema.registerInstance(std::make_shared<pos::PostgresAccess>("dbname=" + name_));
+            pos::DataSourceRegistration::schemaFor(schema).initializeLocalDataSource();
+        }
         bare_->script(sqlFile("store_server_columns.sql"));
         std::string rows =
             "INSERT INTO stores (id, store_code, name) VALUES (1, 'S001', '本店');"
@@ -138,8 +242,9 @@ public:
             "INSERT INTO up_users (id, username, name, name_kana, user_code)"
             " VALUES (5, 'tanaka', '田中', 'タナカ', '100000000000001');"
             "INSERT INTO ranks (id, discount_value, key, name) VALUES (1, 0, 1, 'レギュラー');"
-            "INSERT INTO customers (id, code, name, point) VALUES (7, '20000000000000000001', '山田花子', 0);"
-            "INSERT INTO customers_rank_links (customer_id, rank_id) VALUES (7, 1);"
+            "INSERT INTO customers (id, code, name, point) SELECT n, '2' || lpad(n::text, 19, '0'),"
+            " '会員' || n, 0 FROM generate_series(1, 10) n;"
+            "INSERT INTO customers_rank_links (customer_id, rank_id) SELECT n, 1 FROM generate_series(1, 10) n;"
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity)"
             " SELECT n, '49' || lpad(n::text, 11, '0'), '商品' || n, '商品 ' || n, 100 + 37 * n,"
             " CASE WHEN n % 2 = 0 THEN 8 ELSE 10 END, 1000 FROM generate_series(1, 20) n;"
@@ -149,79 +254,86 @@ public:
             " '[\"49' || lpad(n::text, 11, '0') || '\"]', '[\"S001\"]', 1 + n % 2, 1 FROM generate_series(1, 3) n;";
         bare_->script(rows);
 
-        // What start-up registers; the bench adds the machine and its clock.
-        registry.registerInstance<pos::DeviceInfo>(std::make_shared<BenchDevice>());
-        registry.registerInstance<pos::Clock>(std::make_shared<pos::ManualClock>(saleTime().toTimePoint()));
-        pos::StartupRegistrations::repositories(registry);
-        pos::StartupRegistrations::platform(registry);
-        pos::StartupRegistrations::services(registry);
-        const auto pos = registry.get<pos::PosService>().configPos("レジ1", 1);
-        // The cashier's login opens the day's activity log that each sale is linked to.
-        registry.get<pos::ActivityLogsService>().update(pos.idRM, 1, 5);
-
-        cashier = registry.get<pos::LocalUserRepository>().getUserCode("100000000000001");
-        member = registry.get<pos::LocalCustomerRepository>().getById(7);
-        cash = registry.get<pos::LocalPaymentMethodRepository>().getCashMethod();
-        cart = buildCart();
+        till = std::make_unique<Till>("dbname=" + name_, "check-out-bench", 1, clock);
+        member = till->registry.get<pos::LocalCustomerRepository>().getById(7);
+        cart = buildCart(true);
+        plainCart = buildCart(false);
         prepareBare();
     }
 
     ~CheckOutDatabase() {
         bare_.reset();
-        registry.reset();
+        tills.clear();
+        till.reset();
         try {
             admin_.script("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
         } catch (const std::exception&) {}
     }
 
+    // Registers 2 to 9, made once.
+    std::vector<std::unique_ptr<Till>>& eightTills() {
+        for (int n = static_cast<int>(tills.size()); n < kRegisters; ++n) {
+            tills.push_back(
+                std::make_unique<Till>("dbname=" + name_, "check-out-bench-" + std::to_string(n), n + 2, clock));
+        }
+        return tills;
+    }
+
     void freeCoupons() { bare_->script("UPDATE coupons SET status = 1"); }
 
-    // The same work as a sale, by hand.
+    // The same statements as a sale, by hand, one after another.
     void bareSale() {
         auto& c = *bare_;
+        c.execute("store", {"1"});
         c.execute("begin", {});
         // The program's key of the day's lock ("ORDR") and the day.
         c.execute("lock", {"1330791506", "20240301"});
-        c.execute("count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00", "20240301%"});
+        c.execute("count", {"2024-03-01", "20240301"});
         c.execute("points", {"41", "7"});
         const auto header = c.executeTexts("order", order_.values);
         const std::string id = PQgetvalue(header.get(), 0, PQfnumber(header.get(), "id"));
         withOrder(lines_, id);
         c.executeTexts("lines", lines_.values);
+        c.execute("log link", {id, "1", posId_});
         withOrder(links_, id);
         c.executeTexts("links", links_.values);
         c.execute("used", {"2", couponList_});
         c.execute("commit", {});
     }
+    static constexpr int kBareStatements = 11;
 
     // The same, in the program's round trips.
     void pipedSale() {
         auto& c = *bare_;
-        c.pipeline({{"begin", {}},
-                    {"lock", {"1330791506", "20240301"}},
-                    {"count", {"2024-03-01 00:00:00", "2024-03-02 00:00:00", "20240301%"}}});
+        c.execute("store", {"1"});
+        c.pipeline({{"begin", {}}, {"lock", {"1330791506", "20240301"}}, {"count", {"2024-03-01", "20240301"}}});
         c.execute("points", {"41", "7"});
         const auto header = c.executeTexts("order", order_.values);
         const std::string id = PQgetvalue(header.get(), 0, PQfnumber(header.get(), "id"));
         withOrder(lines_, id);
         withOrder(links_, id);
-        c.pipeline({{"lines", lines_.values}, {"links", links_.values}, {"used", {"2", couponList_}}});
+        c.pipeline({{"lines", lines_.values},
+                    {"log link", {id, "1", posId_}},
+                    {"links", links_.values},
+                    {"used", {"2", couponList_}}});
         c.execute("commit", {});
     }
+    static constexpr int kPipedRoundTrips = 6;
 
-    pos::ServiceRegistry registry;
-    pos::UserDto cashier;
+    std::shared_ptr<pos::ManualClock> clock = std::make_shared<pos::ManualClock>(saleTime().toTimePoint());
+    std::unique_ptr<Till> till;
+    std::vector<std::unique_ptr<Till>> tills;
     pos::CustomerDto member;
-    pos::PaymentMethodDto cash;
-    pos::Cart cart;
+    pos::Cart cart, plainCart;
 
 private:
-    pos::Cart buildCart() {
-        auto& products = registry.get<pos::LocalProductRepository>();
-        auto& coupons = registry.get<pos::LocalCouponRepository>();
+    // 20 product rows, with the 3 coupons or without.
+    pos::Cart buildCart(bool withCoupons) {
+        auto& products = till->registry.get<pos::LocalProductRepository>();
+        auto& coupons = till->registry.get<pos::LocalCouponRepository>();
         pos::Cart rows;
         for (int n = kLines; n >= 1; --n) {
-            if (n <= kCoupons) {
+            if (withCoupons && n <= kCoupons) {
                 rows.push_back(std::make_shared<const pos::CouponCartItemDto>(
                     -1, std::make_shared<const pos::CouponDto>(*coupons.getByCode(couponCode(n)))));
             }
@@ -241,17 +353,23 @@ private:
     // The statements the program sends, with the values it binds.
     void prepareBare() {
         auto& c = *bare_;
+        auto& registry = till->registry;
+        c.prepare("store", "select * from public.\"stores\" WHERE id = $1");
         c.prepare("begin", "BEGIN");
         c.prepare("commit", "COMMIT");
         c.prepare("lock", "SELECT pg_advisory_xact_lock($1, $2::int)");
         c.prepare("count",
-                  "select coalesce(max(substr(code, 9)::bigint) + 1, 0) as count from orders"
-                  " WHERE order_time >= $1::timestamp AND order_time < $2::timestamp AND code LIKE $3"
-                  " AND substr(code, 9) ~ '^[0-9]{6,18}$'");
+                  "select coalesce((select substr(code, 9)::bigint from orders"
+                  " WHERE order_time::date = $1::date AND substr(code, 1, 8) = $2"
+                  " AND substr(code, 9) ~ '^[0-9]{6,18}$' ORDER BY substr(code, 9)::bigint DESC LIMIT 1) + 1, 0)"
+                  " as count");
         c.prepare("points", "UPDATE customers SET point = COALESCE(point, 0) + $1 WHERE id = $2 RETURNING point");
         const auto pos = registry.get<pos::LocalPosRepository>().getByDeviceId("check-out-bench");
+        posId_ = pos->idRM;
         const auto store = registry.get<pos::LocalStoreInfoRepository>().getById(1);
-        auto order = pos::CheckOutService::newOrder(cashier, member, cart, cash, 100000, *pos, *store, saleTime());
+        const auto cashier = till->cashier;
+        auto order =
+            pos::CheckOutService::newOrder(cashier, member, cart, till->cash, 100000, *pos, *store, saleTime());
         order.codeRM = "20240301000000";
         // The header comes back whole, as the sale answers it; of the lines only their ids.
         std::string returning = " RETURNING ";
@@ -266,6 +384,10 @@ private:
         c.prepare("order", order_.text);
         c.prepare("lines", lines_.text);
         c.prepare("links", links_.text);
+        c.prepare("log link",
+                  "INSERT INTO activity_log_order_links (activity_log_id, order_id, store_id)"
+                  " SELECT id, $1::uuid, $2::int FROM activity_logs WHERE pos_id = $3::uuid"
+                  " ORDER BY opening_time DESC NULLS LAST, id DESC LIMIT 1 RETURNING id");
         c.prepare("used",
                   "UPDATE coupons SET status = $1::int WHERE code = ANY(ARRAY(SELECT "
                   "jsonb_array_elements_text($2::jsonb)::text)) AND status IS DISTINCT FROM $1::int RETURNING code");
@@ -278,7 +400,7 @@ private:
     Connection admin_;
     std::unique_ptr<Connection> bare_;
     BareInsert order_, lines_, links_;
-    std::string couponList_;
+    std::string couponList_, posId_;
 };
 
 CheckOutDatabase& database() {
@@ -286,28 +408,34 @@ CheckOutDatabase& database() {
     return db;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+template <typename Once>
+double timedUs(Once&& once) {
+    const auto start = SteadyClock::now();
+    once();
+    return std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count();
+}
+
+// Every statement text one call sends, as the debug log names them.
+std::vector<std::string> statementsSent(const std::function<void()>& call) {
+    return pos::bench::statementsOf([&](const std::string&) { call(); }, "");
+}
+
 void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
     auto& db = database();
-    auto& checkOut = db.registry.get<pos::CheckOutService>();
-    using Clock = std::chrono::steady_clock;
-    const auto timed = [](auto&& once) {
-        const auto start = Clock::now();
-        once();
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    };
-    auto& stores = db.registry.get<pos::StoreService>();
-    auto& activityLogs = db.registry.get<pos::ActivityLogsService>();
-    std::vector<double> after;
-    // As the cash payment runs it: the store's row, the sale's transaction,
-    // then the store's row again and the sale's link to the day's log.
-    const auto saleOnce = [&] {
-        const auto order =
-            checkOut.processPayment(db.cashier, db.member, db.cart, db.cash, 100000, stores.getCurrent().id());
-        if (!order) throw std::runtime_error("the sale was not stored");
-        const auto stored = Clock::now();
-        activityLogs.logOrder(order->uuidRM.value_or(""), order->posIdRM.value_or(""), stores.getCurrent().id());
-        after.push_back(std::chrono::duration<double, std::micro>(Clock::now() - stored).count());
-    };
+    auto& till = *db.till;
+    auto& checkOut = till.registry.get<pos::CheckOutService>();
+    const auto saleOnce = [&] { till.pay(checkOut, db.member, db.cart); };
+    // What one sale sends, counted once its statements are prepared.
+    db.freeCoupons();
+    saleOnce();
+    db.freeCoupons();
+    const auto tripsBefore = till.roundTrips();
+    const auto sent = statementsSent(saleOnce);
+    const auto trips = till.roundTrips() - tripsBefore;
+    db.freeCoupons();
+
     const auto bareOnce = [&] { db.bareSale(); };
     const auto pipedOnce = [&] { db.pipedSale(); };
     // In turns, each side going first in its turn, so all meet the same
@@ -322,24 +450,127 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
             state.PauseTiming();
             db.freeCoupons();
             state.ResumeTiming();
-            times[side].push_back(timed(sides[side]));
+            times[side].push_back(timedUs(sides[side]));
         }
     }
     const double saleMedian = pos::bench::median(times[0]), bareMedian = pos::bench::median(times[1]),
                  pipedMedian = pos::bench::median(times[2]);
     state.counters["sale_us"] = saleMedian;
-    state.counters["after_us"] = pos::bench::median(after);
     state.counters["bare_us"] = bareMedian;
     state.counters["piped_us"] = pipedMedian;
     state.counters["ratio"] = saleMedian / bareMedian;
     state.counters["piped_ratio"] = saleMedian / pipedMedian;
+    state.counters["statements"] = static_cast<double>(sent.size());
+    state.counters["bare_statements"] = CheckOutDatabase::kBareStatements;
+    state.counters["round_trips"] = static_cast<double>(trips);
+    state.counters["piped_round_trips"] = CheckOutDatabase::kPipedRoundTrips;
+    state.counters["load"] = loadAverage();
+    if (sent.size() != CheckOutDatabase::kBareStatements) {
+        std::string list;
+        for (const auto& statement : sent) list += "\n  " + statement.substr(0, 60);
+        state.SkipWithError(("the sale sends other statements than the bare side:" + list).c_str());
+    }
 }
-// 200 turns of three sales, five times: 3,000 sales on the day by the end, a
-// busy store's day rather than a count that grows with the machine's speed.
+// 200 turns of three sales, five times: 3,000 sales on the day by the end.
 BENCHMARK(BM_StoreTwentyLineSaleWithThreeCoupons)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
+
+// Eight registers pay at once, `sales` each, linked as before or as now; the
+// sales per second of all eight and the median time of one sale.
+struct RoundResult {
+    double salesPerSecond;
+    std::vector<double> saleUs;
+};
+
+RoundResult payAtOnce(CheckOutDatabase& db, bool asBefore, int sales) {
+    auto& tills = db.eightTills();
+    std::barrier start(kRegisters + 1);
+    std::vector<std::vector<double>> times(kRegisters);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kRegisters; ++i) {
+        threads.emplace_back([&, i] {
+            auto& till = *tills[static_cast<size_t>(i)];
+            auto& checkOut = asBefore ? till.checkOutAsBefore() : till.registry.get<pos::CheckOutService>();
+            const auto member = till.registry.get<pos::LocalCustomerRepository>().getById(i + 1);
+            start.arrive_and_wait();
+            for (int n = 0; n < sales; ++n) {
+                times[static_cast<size_t>(i)].push_back(timedUs([&] { till.pay(checkOut, member, db.plainCart); }));
+            }
+        });
+    }
+    const auto began = SteadyClock::now();
+    start.arrive_and_wait();
+    for (auto& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - began).count();
+    RoundResult result{kRegisters * sales / seconds, {}};
+    for (auto& t : times) result.saleUs.insert(result.saleUs.end(), t.begin(), t.end());
+    return result;
+}
+
+void BM_EightRegistersPayingAtOnce(benchmark::State& state) {
+    auto& db = database();
+    // Each register's statements prepared, both ways.
+    payAtOnce(db, true, 2);
+    payAtOnce(db, false, 2);
+    std::vector<double> before, after, beforeUs, afterUs;
+    int64_t turn = 0;
+    for (auto _ : state) {
+        // In turns, each way going first in its turn.
+        for (int k = 0; k < 2; ++k) {
+            const bool asBefore = (turn + k) % 2 == 0;
+            auto round = payAtOnce(db, asBefore, 25);
+            (asBefore ? before : after).push_back(round.salesPerSecond);
+            auto& us = asBefore ? beforeUs : afterUs;
+            us.insert(us.end(), round.saleUs.begin(), round.saleUs.end());
+        }
+        ++turn;
+    }
+    const double beforeRate = pos::bench::median(before), afterRate = pos::bench::median(after);
+    state.counters["before_sales_per_s"] = beforeRate;
+    state.counters["after_sales_per_s"] = afterRate;
+    state.counters["throughput_ratio"] = afterRate / beforeRate;
+    state.counters["before_sale_us"] = pos::bench::median(beforeUs);
+    state.counters["after_sale_us"] = pos::bench::median(afterUs);
+    state.counters["load"] = loadAverage();
+}
+// Ten turns of 200 sales each way, three times.
+BENCHMARK(BM_EightRegistersPayingAtOnce)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->UseRealTime()
+    ->DisplayAggregatesOnly(true);
+
+void BM_DayOfTenThousandSales(benchmark::State& state) {
+    auto& db = database();
+    auto& till = *db.till;
+    auto& checkOut = till.registry.get<pos::CheckOutService>();
+    constexpr int kSales = 10000;
+    constexpr int kEnds = 500;
+    // The sale's statements prepared, on a day of their own.
+    db.clock->set(pos::DateTime::local(2024, 3, 31, 9).toTimePoint());
+    for (int n = 0; n < 20; ++n) till.pay(checkOut, db.member, db.plainCart);
+    int day = 0;
+    std::vector<double> firsts, lasts;
+    for (auto _ : state) {
+        // A day of its own, with no sale on it yet.
+        db.clock->set(pos::DateTime::local(2024, 4, 1 + day++, 9).toTimePoint());
+        std::vector<double> times;
+        times.reserve(kSales);
+        for (int n = 0; n < kSales; ++n) times.push_back(timedUs([&] { till.pay(checkOut, db.member, db.plainCart); }));
+        std::vector<double> first(times.begin(), times.begin() + kEnds), last(times.end() - kEnds, times.end());
+        firsts.push_back(pos::bench::median(first));
+        lasts.push_back(pos::bench::median(last));
+    }
+    const double first = pos::bench::median(firsts), last = pos::bench::median(lasts);
+    state.counters["first_500_us"] = first;
+    state.counters["last_500_us"] = last;
+    state.counters["last_to_first"] = last / first;
+    state.counters["load"] = loadAverage();
+}
+BENCHMARK(BM_DayOfTenThousandSales)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(1);
 
 }  // namespace

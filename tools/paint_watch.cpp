@@ -8,18 +8,24 @@
 //
 // Prints, one line each, flushed at once:
 //   ready
-//   key CODE MICROSECONDS            a key pressed (XInput 2 raw event)
-//   paint MICROSECONDS X Y W H       drawing that touches the given area
-// The microseconds are of CLOCK_MONOTONIC. It runs until it is stopped or the
-// display goes away.
+//   key CODE MICROSECONDS LOAD       a key pressed (XInput 2 raw event), with
+//                                    the machine's one-minute load then
+//   paint MICROSECONDS X Y W H       drawing that touches the given area and
+//                                    changes its pixels
+// The microseconds are of CLOCK_MONOTONIC. A drawing that leaves the area's
+// pixels as they were (a repaint of the same row) is no paint: the area is
+// read back after each drawing that touches it and compared with what it
+// held. It runs until it is stopped or the display goes away.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,6 +37,29 @@ long long nowMicroseconds() {
 
 bool overlaps(const xcb_rectangle_t& a, int x, int y, int width, int height) {
     return a.x < x + width && x < a.x + a.width && a.y < y + height && y < a.y + a.height;
+}
+
+double loadAverage() {
+    double load = -1;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1) load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
+
+// The area's pixels as the screen holds them now; empty when they cannot be read.
+std::vector<uint8_t> pixels(xcb_connection_t* connection, xcb_window_t root, int x, int y, int width, int height) {
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                          static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
+            nullptr),
+        &std::free);
+    if (!image) return {};
+    const uint8_t* data = xcb_get_image_data(image.get());
+    return std::vector<uint8_t>(data, data + xcb_get_image_data_length(image.get()));
 }
 
 int fail(const char* what) {
@@ -70,6 +99,8 @@ int main(int argc, char** argv) {
     } keys{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS};
     xcb_input_xi_select_events(connection, root, 1, &keys.head);
     xcb_flush(connection);
+    std::vector<uint8_t> shown = pixels(connection, root, x, y, width, height);
+    if (shown.empty()) return fail("the area's pixels cannot be read");
     std::printf("ready\n");
     std::fflush(stdout);
 
@@ -81,13 +112,17 @@ int main(int argc, char** argv) {
         if (type == damageNotify) {
             const auto* notify = reinterpret_cast<const xcb_damage_notify_event_t*>(event.get());
             if (!overlaps(notify->area, x, y, width, height)) continue;
+            // Read after the drawing: the server answers requests in order.
+            auto now = pixels(connection, root, x, y, width, height);
+            if (now.empty() || now == shown) continue;
+            shown = std::move(now);
             std::printf("paint %lld %d %d %d %d\n", at, notify->area.x, notify->area.y, notify->area.width,
                         notify->area.height);
         } else if (type == XCB_GE_GENERIC) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event.get());
             if (generic->extension != input->major_opcode || generic->event_type != XCB_INPUT_RAW_KEY_PRESS) continue;
             const auto* key = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event.get());
-            std::printf("key %u %lld\n", key->detail, at);
+            std::printf("key %u %lld %.2f\n", key->detail, at, loadAverage());
         } else {
             continue;
         }

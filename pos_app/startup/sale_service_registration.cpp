@@ -25,7 +25,7 @@ void SaleServiceRegistration::initialize(ServiceRegistry& registry) {
                 r.getShared<LocalOrderProductLinkRepository>(), r.getShared<LocalCouponOrderLinkRepository>(),
                 r.getShared<LocalCouponRepository>(), r.getShared<LocalStrategyProductRepository>(),
                 r.getShared<RemoteOrderRepository>(), r.getShared<TransactionRunner>(),
-                r.getShared<LocalActivityLogsRepository>(), r.getShared<LocalActivityLogOrderLinksRepository>()},
+                r.getShared<LocalActivityLogOrderLinksRepository>()},
             r.getShared<DeviceInfo>(), r.getShared<Clock>(), r.getShared<RegisterRows>());
     });
     registry.registerLazySingleton<CouponProcessCheckOutService>([](R& r) {

@@ -126,27 +126,17 @@ OrderDto CheckOutService::storeOrder(OrderDto& order, const std::optional<Custom
     }
 
     auto stored = repositories_.orders->add(order);
-    // Nothing here reads the lines' ids: they go out with the coupons' statements.
+    // Nothing here reads the lines' ids nor the link's: they go out with the
+    // coupons' statements (or before the COMMIT), in one round trip.
     repositories_.lines->addAllWithoutIds(orderLines(stored, cart));
-    recordCoupons(stored, cart);
-    linkToActivityLog(stored);
-    return stored;
-}
-
-void CheckOutService::linkToActivityLog(const OrderDto& order) {
-    if (!repositories_.activityLogs || !repositories_.activityLogOrders) return;
-    // The login opens the register's log before a sale can be rung up; a
-    // register that never logged in has no closing to count the sale in.
-    const auto log = repositories_.activityLogs->getByPosId(order.posIdRM.value_or(""));
-    if (!log || !log->uuidRM) {
-        debugLog()->error("order {}: the register has no activity log to link it to", order.codeRM.value_or(""));
-        return;
+    // The login opens the register's log before a sale can be rung up; the
+    // link finds the log itself, so the day's lock waits for no read of it.
+    if (repositories_.activityLogOrders) {
+        repositories_.activityLogOrders->linkToCurrentLog(stored.uuidRM.value_or(""), stored.posIdRM.value_or(""),
+                                                          stored.storeId());
     }
-    ActivityLogOrderLinksDto link;
-    link.activityLogIdRM = *log->uuidRM;
-    link.orderIdRM = order.uuidRM.value_or("");
-    link.storeIdRM = order.storeId();
-    repositories_.activityLogOrders->insert(link);
+    recordCoupons(stored, cart);
+    return stored;
 }
 
 std::optional<OrderDto> CheckOutService::settlePayment(const OrderDto& unsettled, const Cart& cart) {

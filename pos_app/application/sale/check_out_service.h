@@ -16,7 +16,6 @@
 #include "domain/dtos/store_dto.h"
 #include "domain/dtos/user_dto.h"
 #include "domain/repositories/local_activity_log_order_links_repository.h"
-#include "domain/repositories/local_activity_logs_repository.h"
 #include "domain/repositories/local_coupon_order_link_repository.h"
 #include "domain/repositories/local_coupon_repository.h"
 #include "domain/repositories/local_customer_repository.h"
@@ -51,7 +50,6 @@ public:
         std::shared_ptr<LocalStrategyProductRepository> negotiatedPrices;
         std::shared_ptr<RemoteOrderRepository> remoteOrders;
         std::shared_ptr<TransactionRunner> transactions;
-        std::shared_ptr<LocalActivityLogsRepository> activityLogs;
         std::shared_ptr<LocalActivityLogOrderLinksRepository> activityLogOrders;
     };
 
@@ -115,7 +113,6 @@ private:
     // order, or none. PaymentOutcomeUnknownException when it cannot be told.
     std::optional<OrderDto> lookUpAfterLostCommit(const OrderDto& order, const DateTime& time);
     void recordCoupons(const OrderDto& order, const Cart& cart);
-    void linkToActivityLog(const OrderDto& order);
     void forgetRows();
 
     Repositories repositories_;

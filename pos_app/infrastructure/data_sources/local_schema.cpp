@@ -44,6 +44,10 @@ struct LookupIndex {
     const char* columns;
     // A trigram index (pg_trgm's GIN operator class) for substring searches.
     bool trigram = false;
+    // The rows it holds, for a partial index.
+    const char* where = nullptr;
+    // The column it reads when `columns` starts with an expression.
+    const char* column = nullptr;
 };
 
 // The lookups on the road of a sale (product, member, staff and coupon by
@@ -70,6 +74,10 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"idx_coupons_coupon_policy_links_coupon", "coupons_coupon_policy_links", "coupon_id"},
     {"idx_orders_order_time", "orders", "order_time"},
     {"idx_orders_code", "orders", "code"},
+    // The day's highest order number, as its last entry: the next code costs
+    // the same at the day's last sale as at its first.
+    {"idx_orders_day_number", "orders", "(order_time::date), (substr(code, 1, 8)), (substr(code, 9)::bigint)", false,
+     "substr(code, 9) ~ '^[0-9]{6,18}$'", "order_time"},
     {"idx_order_product_links_order_id", "order_product_links", "order_id"},
     {"idx_order_coupon_links_order_id", "order_coupon_links", "order_id"},
     {"idx_order_coupon_links_coupon_code", "order_coupon_links", "coupon_code"},
@@ -111,6 +119,7 @@ constexpr LookupIndex kLookupIndexes[] = {
 // The first column an index names: a table that lacks it (a column the store
 // server adds) cannot have the index.
 std::string firstColumn(const LookupIndex& index) {
+    if (index.column) return index.column;
     const std::string columns = index.columns;
     return columns.substr(0, columns.find_first_of(" ,"));
 }
@@ -397,7 +406,8 @@ void LocalSchema::createLookupIndexes() {
         }
         try {
             access().execute(std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.table +
-                             (index.trigram ? " USING gin (" : " (") + index.columns + ")");
+                             (index.trigram ? " USING gin (" : " (") + index.columns + ")" +
+                             (index.where ? std::string(" WHERE ") + index.where : std::string()));
         } catch (const std::exception& e) {
             debugLog()->warn("lookup index {} was not created, lookups on {} go without it: {}", index.name,
                              index.table, e.what());

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/impl_repositories/first_row.h"
 #include "platform/debug_log.h"
 
@@ -31,6 +32,36 @@ ActivityLogOrderLinksDto LocalActivityLogOrderLinksRepositoryImpl::insert(const 
                     "::uuid and order_id = " + existing.bind(link.orderIdRM) + "::uuid order by id limit 1";
     debugLog()->debug("read: {}", existing.text);
     return firstRow(dataSource_.readStatement(existing));
+}
+
+void LocalActivityLogOrderLinksRepositoryImpl::linkToCurrentLog(const std::string& orderId, const std::string& posId,
+                                                                std::optional<int64_t> storeId) {
+    if (orderId.empty()) throw std::invalid_argument("an order link needs its order");
+    // The log getByPosId answers; read here rather than by the sale, so the
+    // link costs the sale no round trip of its own.
+    const std::string text = "INSERT INTO " + tableReference(dataSource_.tableName()) +
+                             " (activity_log_id, order_id, store_id) SELECT id, $1::uuid, $2::int FROM " +
+                             tableReference(local_tables::activityLogs().tableName) +
+                             " WHERE pos_id = $3::uuid ORDER BY opening_time DESC NULLS LAST, id DESC LIMIT 1"
+                             " RETURNING id";
+    PostgresAccess::ParameterTexts values{orderId, storeId ? std::optional(std::to_string(*storeId)) : std::nullopt,
+                                          posId.empty() ? std::nullopt : std::optional(posId)};
+    dataSource_.access().sendLater(
+        text, std::move(values),
+        [](std::exception_ptr failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                debugLog()->error("the sale's link to the day's activity log was not stored: {}", e.what());
+            }
+        },
+        [orderId](const ResultRows& rows) {
+            // The sale is stored all the same: a register that never logged
+            // in has no closing to count it in.
+            if (rows.size() == 0) {
+                debugLog()->error("order {}: the register has no activity log to link it to", orderId);
+            }
+        });
 }
 
 std::vector<ActivityLogOrderLinksDto> LocalActivityLogOrderLinksRepositoryImpl::getByActivity(

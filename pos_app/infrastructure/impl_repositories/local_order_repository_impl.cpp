@@ -24,10 +24,11 @@ std::chrono::year_month_day localDay(const DateTime& moment) {
                                        std::chrono::day(static_cast<unsigned>(p.day))};
 }
 
-std::string midnight(const std::chrono::year_month_day& day) {
+// "yyyy-MM-dd", as the server reads a date.
+std::string isoDate(const std::chrono::year_month_day& day) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u 00:00:00", static_cast<int>(day.year()),
-                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()));
     return text;
 }
 
@@ -75,21 +76,20 @@ std::vector<OrderDto> LocalOrderRepositoryImpl::getByCustomerCodeWhereTimeRage(c
 int64_t LocalOrderRepositoryImpl::countToday(const DateTime& now) {
     // The register's day, not the server's: order_time holds the register's
     // wall-clock time, and a server in another zone has another date.
-    const std::chrono::sys_days today{localDay(now)};
-    const std::chrono::year_month_day day{today};
-    const std::chrono::year_month_day next{today + std::chrono::days(1)};
+    const auto day = localDay(now);
     auto& access = dataSource_.access();
     // Held until the sale's transaction ends: a second register numbering the
     // same day waits until this sale is stored or rolled back.
     if (access.inTransaction()) lockDay(now);
     // The highest number, not the number of orders: an undone sale leaves a
-    // gap below codes that still exist. The day's bounds let the index on
-    // order_time serve it; only codes of the day's form are numbers of it.
+    // gap below codes that still exist. Only codes of the day's form are
+    // numbers of it. Written as idx_orders_day_number is, so the answer is
+    // its last entry for the day, however many sales the day has had.
     const auto rows = access.query(
-        "select coalesce(max(substr(code, 9)::bigint) + 1, 0) as count from orders"
-        " WHERE order_time >= $1::timestamp AND order_time < $2::timestamp AND code LIKE $3"
-        " AND substr(code, 9) ~ '^[0-9]{6,18}$'",
-        {}, {Json(midnight(day)), Json(midnight(next)), Json(dayPrefix(day) + "%")});
+        "select coalesce((select substr(code, 9)::bigint from orders"
+        " WHERE order_time::date = $1::date AND substr(code, 1, 8) = $2"
+        " AND substr(code, 9) ~ '^[0-9]{6,18}$' ORDER BY substr(code, 9)::bigint DESC LIMIT 1) + 1, 0) as count",
+        {}, {Json(isoDate(day)), Json(dayPrefix(day))});
     return firstRow(rows).at("count").get<int64_t>();
 }
 

@@ -222,6 +222,7 @@ void PostgresAccess::giveUp() {
 }
 
 void PostgresAccess::awaitFlushed(std::chrono::steady_clock::time_point deadline) {
+    ++roundTrips_;
     for (;;) {
         const int pending = PQflush(conn_);
         if (pending <= 0) return;  // sent, or failed: the result tells which
@@ -389,7 +390,10 @@ pg_result* PostgresAccess::exchangeBatch(const std::string* text, const BoundVal
     }
     for (size_t i = 0; i < batch.size(); ++i, ++answer) {
         const pg_result* got = answer < answers.size() ? answers[answer].get() : nullptr;
-        if (answered(got)) continue;
+        if (answered(got)) {
+            if (batch[i].read) batch[i].read(ResultRows(got));
+            continue;
+        }
         if (stale(got)) forget(batch[i].text);
         failQueued(batch[i], got);
     }
@@ -564,16 +568,20 @@ std::vector<Json> PostgresAccess::query(std::string text, const std::vector<std:
 }
 
 void PostgresAccess::sendLater(std::string text, ParameterTexts values, Failed failed) {
+    sendLater(std::move(text), std::move(values), std::move(failed), {});
+}
+
+void PostgresAccess::sendLater(std::string text, ParameterTexts values, Failed failed, RowsReader read) {
     debugLog()->debug("query: {}", text);
     std::lock_guard lock(mutex_);
     try {
         refuseNulInTextParameters(values);
-        if (!inTransaction_) return run(text, BoundValues(values), {});
+        if (!inTransaction_) return run(text, BoundValues(values), read);
     } catch (...) {
         if (failed) failed(std::current_exception());
         throw;
     }
-    queued_.push_back(Queued{std::move(text), std::move(values), std::move(failed)});
+    queued_.push_back(Queued{std::move(text), std::move(values), std::move(failed), std::move(read)});
 }
 
 void PostgresAccess::execute(const std::string& text) { run(text, BoundValues(), {}); }

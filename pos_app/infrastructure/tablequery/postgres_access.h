@@ -122,6 +122,8 @@ public:
     // later call (or the unit's end) with the error `failed` throws, and the
     // unit rolls back whole. Outside a unit it runs at once.
     void sendLater(std::string text, ParameterTexts values, Failed failed);
+    // As sendLater, and `read` is handed the statement's rows once they come.
+    void sendLater(std::string text, ParameterTexts values, Failed failed, RowsReader read);
 
     // Runs a schema statement without writing it to the log.
     void execute(const std::string& text);
@@ -158,6 +160,13 @@ public:
 
     const PostgresLimits& limits() const { return limits_; }
 
+    // How many times this connection has sent the server something and
+    // waited for its answer (a pipeline counts once), since it was made.
+    uint64_t roundTrips() const {
+        std::lock_guard lock(mutex_);
+        return roundTrips_;
+    }
+
 private:
     struct Connect {
         std::vector<std::string> keys;
@@ -185,6 +194,7 @@ private:
         std::string text;
         ParameterTexts values;
         Failed failed;
+        RowsReader read;
     };
 
     struct PreparedStatement {
@@ -240,6 +250,7 @@ private:
     // The unit has begun, but its BEGIN waits for its first statement.
     bool beginPending_ = false;
     bool pipelined_ = false;
+    uint64_t roundTrips_ = 0;
     std::vector<Queued> queued_;
     // Most recently used first; the index points into the list.
     std::list<PreparedStatement> preparedOrder_;

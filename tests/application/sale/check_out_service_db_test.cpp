@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "application/register/activity_logs_service.h"
 #include "application/sale/apply_coupon_service.h"
 #include "application/sale/check_out_failure_message.h"
 #include "application/sale/rollback_order_service.h"
@@ -27,6 +28,7 @@
 #include "platform/debug_log.h"
 #include "platform/service_registry.h"
 #include "support/commit_cutting_relay.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -362,6 +364,121 @@ TEST_F(CheckOutServiceDbTest, ACouponLinkedByAnotherSaleIsRefusedAsUsedAtTheScan
     }
 }
 
+// A sale that fails inside its transaction takes no number: the next sale
+// draws the number it would have had, and no code is drawn twice.
+TEST_F(CheckOutServiceDbTest, ASaleRolledBackLeavesTheDaysNumberToTheNextSale) {
+    ASSERT_EQ(pay(cartOf({row(kTea)}), std::nullopt).value().codeRM, "20240301000000");
+    sql("UPDATE coupons SET status = 2 WHERE id = 41");
+    EXPECT_THROW(pay(teaWithCoupon(), member()), CouponIsUsedException);
+    EXPECT_EQ(count("orders"), 1) << "the failed sale was rolled back";
+
+    EXPECT_EQ(pay(cartOf({row(kTea)}), member()).value().codeRM, "20240301000001");
+    sql("UPDATE coupons SET status = 1 WHERE id = 41");
+    EXPECT_EQ(pay(teaWithCoupon(), member()).value().codeRM, "20240301000002");
+}
+
+// Two registers take turns on both sides of midnight: every code is drawn
+// once, and each day numbers its own sales from 0 up without a gap.
+TEST_F(CheckOutServiceDbTest, TwoRegistersAcrossMidnightNeverDrawOneCodeTwice) {
+    auto otherClock = std::make_shared<ManualClock>(DateTime::local(2024, 3, 1, 23, 59).toTimePoint());
+    const auto other = anotherRegister("machine-b", "レジ2", {}, otherClock);
+    const auto payThere = [&] {
+        return other->get<CheckOutService>()
+            .processPayment(cashier(), std::nullopt, cartOf({row(kTea)}), cash(), 2000, 1)
+            .value()
+            .codeRM.value_or("");
+    };
+    const auto payHere = [&] { return pay(cartOf({row(kTea)}), std::nullopt).value().codeRM.value_or(""); };
+    std::vector<std::string> codes;
+    clock->set(DateTime::local(2024, 3, 1, 23, 59).toTimePoint());
+    for (const auto& [here, there] :
+         {std::pair{DateTime::local(2024, 3, 1, 23, 59, 58), DateTime::local(2024, 3, 1, 23, 59, 59)},
+          std::pair{DateTime::local(2024, 3, 2, 0, 0, 0), DateTime::local(2024, 3, 1, 23, 59, 59, 999)},
+          std::pair{DateTime::local(2024, 3, 2, 0, 0, 1), DateTime::local(2024, 3, 2, 0, 0, 1)}}) {
+        clock->set(here.toTimePoint());
+        codes.push_back(payHere());
+        otherClock->set(there.toTimePoint());
+        codes.push_back(payThere());
+    }
+    EXPECT_EQ(codes, (std::vector<std::string>{"20240301000000", "20240301000001", "20240302000000", "20240301000002",
+                                               "20240302000001", "20240302000002"}));
+    EXPECT_EQ(committed("SELECT count(DISTINCT code) AS n FROM orders")[0]["n"], 6);
+}
+
+// A sale waits for the server as often whatever it holds: the BEGIN with
+// the day's lock and count; the member's points; the header; the lines
+// with the link to the day's log and the coupons' statements; the COMMIT.
+// Each sale is linked to the register's current log.
+TEST_F(CheckOutServiceDbTest, ASaleTakesFiveRoundTripsWithItsLinkToTheDaysLog) {
+    service<ActivityLogsService>().update(posRow.idRM, 1, 5);
+    auto& access = registry.get<PostgresAccess>();
+    struct Case {
+        const char* what;
+        std::function<Cart()> cart;
+        bool member;
+        uint64_t roundTrips;
+    };
+    const Case cases[] = {
+        {"lines, coupons and a member", [&] { return teaWithCoupon(); }, true, 5},
+        {"lines and a member",
+         [&] {
+             return cartOf({row(kTea), row(kRice)});
+         },
+         true, 5},
+        {"lines alone", [&] { return cartOf({row(kTea)}); }, false, 4},
+    };
+    int64_t sales = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto buyer = c.member ? std::optional(member()) : std::nullopt;
+        // The first sale of its shape prepares its statements.
+        sql("UPDATE coupons SET status = 1");
+        ASSERT_TRUE(pay(c.cart(), buyer).has_value());
+        sql("UPDATE coupons SET status = 1");
+        const auto cart = c.cart();
+        const auto user = cashier();
+        const auto method = cash();
+        const auto before = access.roundTrips();
+        const auto order = checkOut().processPayment(user, buyer, cart, method, 20000, 1);
+        EXPECT_EQ(access.roundTrips() - before, c.roundTrips);
+        ASSERT_TRUE(order.has_value());
+        sales += 2;
+        const auto linked = committed(
+            "SELECT count(*) AS n FROM activity_log_order_links l JOIN activity_logs a"
+            " ON a.id = l.activity_log_id WHERE l.order_id = '" +
+            *order->uuidRM + "' AND a.pos_id = '" + posRow.idRM + "' AND l.store_id = 1");
+        EXPECT_EQ(linked[0]["n"], 1);
+    }
+    EXPECT_EQ(count("activity_log_order_links"), sales);
+}
+
+// A register without an activity log stores its sales unlinked and says so
+// in the debug log; the log opened last is the one a sale is linked to.
+TEST_F(CheckOutServiceDbTest, ASaleIsLinkedToTheLogOpenedLastAndStoredWithoutOne) {
+    {
+        test::LogCapture log;
+        const auto order = pay(cartOf({row(kTea)}), std::nullopt);
+        ASSERT_TRUE(order.has_value());
+        EXPECT_EQ(count("orders"), 1);
+        EXPECT_EQ(count("activity_log_order_links"), 0);
+        EXPECT_EQ(log.linesWith({*order->uuidRM, "no activity log"}), 1);
+    }
+    auto& logs = service<ActivityLogsService>();
+    logs.update(posRow.idRM, 1, 5);
+    const auto first = *logs.getCurrent()->uuidRM;
+    logs.closingProcess(0, posRow.idRM, "");
+    clock->set(DateTime::local(2024, 3, 1, 10).toTimePoint());
+    logs.update(posRow.idRM, 1, 5);
+    const auto second = *logs.getCurrent()->uuidRM;
+    ASSERT_NE(first, second);
+
+    const auto order = pay(cartOf({row(kTea)}), std::nullopt);
+    ASSERT_TRUE(order.has_value());
+    const auto links = committed("SELECT activity_log_id FROM activity_log_order_links");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0]["activity_log_id"], second);
+}
+
 TEST_F(CheckOutServiceDbTest, TwoRegistersPayingWithOneCouponAtOnceStoreOneSale) {
     const auto other = anotherRegister("machine-b", "レジ2");
 
@@ -498,7 +615,6 @@ TEST_P(CheckOutConnectionLossTest, LostConnectionLeavesNoTraceOfTheSale) {
                                       std::make_shared<Lines>(r, cut), std::make_shared<Links>(r, cut),
                                       std::make_shared<Coupons>(r, cut), r.getShared<LocalStrategyProductRepository>(),
                                       r.getShared<RemoteOrderRepository>(), r.getShared<TransactionRunner>(),
-                                      r.getShared<LocalActivityLogsRepository>(),
                                       r.getShared<LocalActivityLogOrderLinksRepository>()},
         r.getShared<DeviceInfo>(), r.getShared<Clock>());
     const auto cart = cartOf({negotiatedTea(std::nullopt), couponRow(kFiveHundredOnRice), row(kRice),

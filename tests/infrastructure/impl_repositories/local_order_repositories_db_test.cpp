@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
+#include "support/log_capture.h"
 #include "support/nested_cause.h"
 
 namespace pos {
@@ -195,6 +197,45 @@ TEST_F(OrderRepositoriesTest, CountTodayIsOnePastTheHighestNumberOfTheRegistersL
 
     EXPECT_EQ(orders.countToday(DateTime::local(2024, 4, 3, 9)), 10) << "the next day numbers its own orders";
     EXPECT_EQ(orders.countToday(DateTime::utc(2024, 4, 2, 15, 30)), 10) << "a UTC moment counts the register's day";
+}
+
+// Every row a plan's scans read, kept or filtered out.
+int64_t rowsRead(const Json& plan) {
+    int64_t rows = 0;
+    const std::string node = plan.value("Node Type", "");
+    if (node.find("Scan") != std::string::npos) {
+        rows += plan.value("Actual Rows", int64_t{0}) + plan.value("Rows Removed by Filter", int64_t{0}) +
+                plan.value("Rows Removed by Index Recheck", int64_t{0});
+    }
+    for (const auto& child : plan.value("Plans", Json::array())) rows += rowsRead(child);
+    return rows;
+}
+
+// The next number costs the same at a day's last sale as at its first: the
+// count reads one row of the day, not all of them.
+TEST_F(OrderRepositoriesTest, TheDaysCountReadsOneRowHoweverManySalesTheDayHas) {
+    sql("INSERT INTO orders (user_code, pos_id, code, order_time)"
+        " SELECT 'u', '" +
+        kPos +
+        "', d || lpad(n::text, 6, '0'), t::date + make_interval(secs => n)"
+        " FROM generate_series(0, 2999) n,"
+        " (VALUES ('20240401', '2024-04-01'::timestamp), ('20240402', '2024-04-02'::timestamp)) AS day(d, t)");
+    sql("ANALYZE orders");
+
+    test::LogCapture log;
+    EXPECT_EQ(orders.countToday(now()), 3000);
+    std::string statement;
+    std::istringstream logged(log.text());
+    for (std::string text; std::getline(logged, text);) {
+        if (const auto at = text.find("query: select coalesce((select substr(code, 9)"); at != std::string::npos)
+            statement = text.substr(at + 7);
+    }
+    ASSERT_FALSE(statement.empty());
+    const auto explained = sql("EXPLAIN (ANALYZE, FORMAT JSON) " + statement, {Json("2024-04-02"), Json("20240402")});
+    ASSERT_EQ(explained.size(), 1u);
+    Json plan = explained[0].begin().value();
+    if (plan.is_string()) plan = Json::parse(plan.get<std::string>());
+    EXPECT_LE(rowsRead(plan.at(0).at("Plan")), 1) << plan.dump();
 }
 
 TEST_F(OrderRepositoriesTest, AnOrderIsFoundByItsCodeAndRegister) {
