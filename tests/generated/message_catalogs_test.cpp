@@ -25,9 +25,9 @@ TEST(MessageCatalogsTest, CatalogsHoldTheirKeysOnce) {
         std::span<const MessageEntry> entries;
         size_t keys;
     };
-    const Case cases[] = {{"en", MessageCatalogs::english(), 367},
-                          {"ja", MessageCatalogs::japanese(), 303},
-                          {"vi", MessageCatalogs::vietnamese(), 263}};
+    const Case cases[] = {{"en", MessageCatalogs::english(), 368},
+                          {"ja", MessageCatalogs::japanese(), 304},
+                          {"vi", MessageCatalogs::vietnamese(), 264}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.entries.size(), c.keys) << c.locale;
         EXPECT_EQ(MessageLookup(c.locale, c.entries).messages().size(), c.entries.size())
