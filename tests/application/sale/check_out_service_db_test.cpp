@@ -409,7 +409,7 @@ TEST_F(CheckOutServiceDbTest, TwoRegistersAcrossMidnightNeverDrawOneCodeTwice) {
 // the day's lock and count; the member's points; the header; the lines
 // with the link to the day's log and the coupons' statements; the COMMIT.
 // Each sale is linked to the register's current log.
-TEST_F(CheckOutServiceDbTest, ASaleTakesFiveRoundTripsWithItsLinkToTheDaysLog) {
+TEST_F(CheckOutServiceDbTest, ASaleSendsItsLinkToTheDaysLogWithItsLines) {
     service<ActivityLogsService>().update(posRow.idRM, 1, 5);
     auto& access = registry.get<PostgresAccess>();
     struct Case {
@@ -419,7 +419,8 @@ TEST_F(CheckOutServiceDbTest, ASaleTakesFiveRoundTripsWithItsLinkToTheDaysLog) {
         uint64_t roundTrips;
     };
     const Case cases[] = {
-        {"lines, coupons and a member", [&] { return teaWithCoupon(); }, true, 5},
+        // Its coupons are then checked against other sales' links, one more exchange.
+        {"lines, coupons and a member", [&] { return teaWithCoupon(); }, true, 6},
         {"lines and a member",
          [&] {
              return cartOf({row(kTea), row(kRice)});
@@ -434,7 +435,9 @@ TEST_F(CheckOutServiceDbTest, ASaleTakesFiveRoundTripsWithItsLinkToTheDaysLog) {
         // The first sale of its shape prepares its statements.
         sql("UPDATE coupons SET status = 1");
         ASSERT_TRUE(pay(c.cart(), buyer).has_value());
+        // The coupon is free again for the sale measured.
         sql("UPDATE coupons SET status = 1");
+        sql("DELETE FROM order_coupon_links");
         const auto cart = c.cart();
         const auto user = cashier();
         const auto method = cash();
