@@ -4,9 +4,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "domain/core/json.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "platform/preferences_store.h"
 
 namespace pos {
@@ -35,6 +37,28 @@ public:
     // The oldest kept write of `kind`, or none.
     std::optional<Write> of(const std::string& kind) const;
     std::vector<Write> all() const;
+
+    // Sends `write` by `send`, kept while it is on its way: an answer, stored
+    // or refused, settles it; an unknown outcome leaves it kept.
+    template <typename Send>
+    auto sendKept(const Write& write, Send send) -> std::invoke_result_t<Send> {
+        keep(write);
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Send>>) {
+                send();
+            } else {
+                auto result = send();
+                settle(write.key);
+                return result;
+            }
+        } catch (const WriteOutcomeUnknownException&) {
+            throw;
+        } catch (...) {
+            settle(write.key);  // told: nothing was stored
+            throw;
+        }
+        if constexpr (std::is_void_v<std::invoke_result_t<Send>>) settle(write.key);
+    }
 
 private:
     void save() const;

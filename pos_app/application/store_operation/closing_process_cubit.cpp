@@ -127,16 +127,8 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
                     // Without a register nothing is stored, so the day is not closed.
                     if (!row) throw StateError("No element");
                     if (key.empty()) key = newWriteKey();
-                    s.unsettled->keep({kClosing, key, Json{{"ending_cash", counted}, {"pos_id", row->idRM}}});
-                    try {
-                        s.activityLogs->closingProcess(counted, row->idRM, key);
-                    } catch (const WriteOutcomeUnknownException&) {
-                        throw;
-                    } catch (...) {
-                        s.unsettled->settle(key);  // told: nothing was stored
-                        throw;
-                    }
-                    s.unsettled->settle(key);
+                    s.unsettled->sendKept({kClosing, key, Json{{"ending_cash", counted}, {"pos_id", row->idRM}}},
+                                          [&] { s.activityLogs->closingProcess(counted, row->idRM, key); });
                 },
                 op.finish([answer] { answer(true, {}); }), op.failure());
         },

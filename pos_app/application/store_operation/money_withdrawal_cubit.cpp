@@ -131,18 +131,10 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
                         key.clear();
                     }
                     if (key.empty()) key = newWriteKey();
-                    s.unsettled->keep({kKind, key, Json{{"amount", yen}, {"note", note}}});
                     const std::optional<ActivityLogsDto> log = s.activityLogs->getCurrent();
-                    WithdrawalDto row;
-                    try {
-                        row = s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key);
-                    } catch (const WriteOutcomeUnknownException&) {
-                        throw;
-                    } catch (...) {
-                        s.unsettled->settle(key);  // told: nothing was stored
-                        throw;
-                    }
-                    s.unsettled->settle(key);
+                    const WithdrawalDto row = s.unsettled->sendKept(
+                        {kKind, key, Json{{"amount", yen}, {"note", note}}},
+                        [&] { return s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key); });
                     return Saved{std::move(row), std::move(pos)};
                 },
                 op.finish([this](Saved saved) {
