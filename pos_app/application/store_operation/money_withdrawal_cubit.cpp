@@ -132,9 +132,9 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
                     }
                     if (key.empty()) key = newWriteKey();
                     const std::optional<ActivityLogsDto> log = s.activityLogs->getCurrent();
-                    const WithdrawalDto row = s.unsettled->sendKept(
-                        {kKind, key, Json{{"amount", yen}, {"note", note}}},
-                        [&] { return s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key); });
+                    WithdrawalDto row = s.unsettled->sendKept({kKind, key, Json{{"amount", yen}, {"note", note}}}, [&] {
+                        return s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key);
+                    });
                     return Saved{std::move(row), std::move(pos)};
                 },
                 op.finish([this](Saved saved) {
