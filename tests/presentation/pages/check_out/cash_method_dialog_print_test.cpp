@@ -80,6 +80,22 @@ TEST_F(CashMethodDialogTest, TheChangeFollowsTheAmountAndAShortAmountIsRefused) 
         EXPECT_EQ(payEnabled(cash), c.pay);
         if (std::string(c.keys) == "20000")
             test::saveOverPng(stage.window(), cash, QStringLiteral("cash_method_dialog"));
+        if (!c.message.empty()) {
+            // The message stands whole under its field, clear of the change's row below.
+            QLabel* shown = nullptr;
+            for (QLabel* label : cash->receivedField()->findChildren<QLabel*>())
+                if (label->isVisible() && label->text().toStdString() == c.message) shown = label;
+            ASSERT_NE(shown, nullptr);
+            EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+            const int top = cash->receivedField()->mapTo(cash, QPoint(0, 0)).y();
+            int nextRow = cash->height();
+            for (AppTextFormField* field : cash->findChildren<AppTextFormField*>()) {
+                const int y = field->mapTo(cash, QPoint(0, 0)).y();
+                if (y > top) nextRow = std::min(nextRow, y);
+            }
+            EXPECT_LE(shown->mapTo(cash, QPoint(0, shown->height())).y(), nextRow);
+            test::saveOverPng(stage.window(), cash, QStringLiteral("cash_method_dialog_short_amount"));
+        }
     }
     EXPECT_EQ(count("orders"), 0);
 }
@@ -98,7 +114,6 @@ TEST_F(CashMethodDialogTest, TheDialogHasTheCheckOutDialogSizeAndShowsEveryAmoun
     const QList<AppTextFormField*> fields = cash->findChildren<AppTextFormField*>();
     ASSERT_EQ(fields.size(), 3);
     for (AppTextFormField* field : fields) EXPECT_EQ(field->testInputShortcuts(), nullptr);
-
     clearAmount(cash);
     press(cash, QStringLiteral("99999999"));
     settle();
