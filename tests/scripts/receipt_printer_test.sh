@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The receipt printer of `make run` keeps each receipt under its kind's name
+# and keeps no file for the register's printer check, a job of blank lines.
+#
+#   tests/scripts/receipt_printer_test.sh
+set -euo pipefail
+checkout=$(cd "$(dirname "$0")/../.." && pwd -P)
+work=$(mktemp -d /tmp/pos-receipt-printer-test.XXXXXX)
+printer=
+trap '[ -n "$printer" ] && kill "$printer" 2>/dev/null; rm -rf "$work"' EXIT
+
+python3 "$checkout/scripts/receipt-printer" "$work/receipts" >"$work/port" &
+printer=$!
+for _ in $(seq 1 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+port=$(cat "$work/port")
+send() {
+  python3 -c 'import socket, sys
+with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=5) as s:
+    s.sendall(sys.argv[2].encode())' "$port" "$1"
+}
+
+# The printer serves one job after the other, so a job is kept or dropped once
+# the next one's file is there.
+settle() {
+  send "%PDF- marker"
+  for _ in $(seq 1 100); do
+    marker=$(grep -l -- "%PDF- marker" "$work/receipts"/receipt-* 2>/dev/null || true)
+    [ -n "$marker" ] && break
+    sleep 0.05
+  done
+  [ -n "$marker" ] || { echo "FAIL: the printer kept nothing of a PDF"; exit 1; }
+  rm -f "$marker"
+}
+
+failures=0
+# job sent | the kind of file it leaves (none for no file)
+while IFS='|' read -r job kept; do
+  settle
+  send "$(printf '%b' "$job")"
+  settle
+  left=$(ls "$work/receipts")
+  if [ "$kept" = none ]; then
+    if [ -n "$left" ]; then
+      echo "FAIL: the job '$job' left $left"; failures=$((failures + 1))
+    fi
+  elif [[ "$left" != receipt-*"$kept" ]] || ! cmp -s <(printf '%b' "$job") "$work/receipts/$left"; then
+    echo "FAIL: the job '$job' left '$left', not one receipt-*$kept with its bytes"; failures=$((failures + 1))
+  fi
+  rm -f "$work/receipts"/receipt-*
+done <<'CASES'
+\n|none
+\n\r\n  |none
+%PDF-1.4 a receipt|.pdf
+plain text|.prn
+CASES
+[ "$failures" -eq 0 ] && echo "PASSED: receipts kept by kind, the printer check left nothing"
+exit "$failures"
