@@ -39,7 +39,12 @@ void UnsettledWrites::keep(const Write& write) {
         writes_.push_back(write);
     }
     save();
-    debugLog()->warn("unsettled writes: {} {} kept until it is settled", write.kind, write.key);
+    debugLog()->debug("unsettled writes: {} {} kept until it is settled", write.kind, write.key);
+}
+
+void UnsettledWrites::warnKept(const Write& write) {
+    debugLog()->warn("unsettled writes: the outcome of {} {} is unknown: kept until it is settled", write.kind,
+                     write.key);
 }
 
 void UnsettledWrites::settle(const std::string& key) {
@@ -49,7 +54,7 @@ void UnsettledWrites::settle(const std::string& key) {
                   writes_.end());
     if (writes_.size() == before) return;
     save();
-    debugLog()->info("unsettled writes: {} settled", key);
+    debugLog()->debug("unsettled writes: {} settled", key);
 }
 
 std::optional<UnsettledWrites::Write> UnsettledWrites::of(const std::string& kind) const {

@@ -52,6 +52,7 @@ public:
                 return result;
             }
         } catch (const WriteOutcomeUnknownException&) {
+            warnKept(write);
             throw;
         } catch (...) {
             settle(write.key);  // told: nothing was stored
@@ -62,6 +63,7 @@ public:
 
 private:
     void save() const;
+    static void warnKept(const Write& write);
 
     std::shared_ptr<PreferencesStore> store_;
     mutable std::mutex mutex_;
