@@ -25,9 +25,9 @@ TEST(MessageCatalogsTest, CatalogsHoldTheirKeysOnce) {
         std::span<const MessageEntry> entries;
         size_t keys;
     };
-    const Case cases[] = {{"en", MessageCatalogs::english(), 368},
-                          {"ja", MessageCatalogs::japanese(), 304},
-                          {"vi", MessageCatalogs::vietnamese(), 264}};
+    const Case cases[] = {{"en", MessageCatalogs::english(), 369},
+                          {"ja", MessageCatalogs::japanese(), 305},
+                          {"vi", MessageCatalogs::vietnamese(), 265}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.entries.size(), c.keys) << c.locale;
         EXPECT_EQ(MessageLookup(c.locale, c.entries).messages().size(), c.entries.size())
@@ -36,7 +36,7 @@ TEST(MessageCatalogsTest, CatalogsHoldTheirKeysOnce) {
     EXPECT_EQ(MessageCatalogs::english().size(), messageKeyCount);
 }
 
-TEST(MessageCatalogsTest, TwelveEnglishTextsTakeArgumentsNumberedFromOne) {
+TEST(MessageCatalogsTest, ThirteenEnglishTextsTakeArgumentsNumberedFromOne) {
     size_t withArguments = 0;
     for (const MessageEntry& entry : MessageCatalogs::english()) {
         const std::set<int> numbers = argumentsOf(entry.message);
@@ -44,7 +44,7 @@ TEST(MessageCatalogsTest, TwelveEnglishTextsTakeArgumentsNumberedFromOne) {
         ++withArguments;
         EXPECT_EQ(static_cast<int>(numbers.size()), *numbers.rbegin()) << entry.key << ": an argument is skipped";
     }
-    EXPECT_EQ(withArguments, 12u);
+    EXPECT_EQ(withArguments, 13u);
 }
 
 TEST(MessageCatalogsTest, EveryTranslatedKeyIsEnglishAndTakesTheSameArguments) {

@@ -104,6 +104,20 @@ struct CheckOutCubit::Scanned {
 CheckOutCubit::CheckOutCubit(Services services, BackgroundCalls calls, Delay delay)
     : StateHolder(CheckOutState{}), services_(std::move(services)), calls_(std::move(calls)), delay_(std::move(delay)) {
     if (!delay_) delay_ = [](std::chrono::milliseconds, const std::function<void()>& then) { then(); };
+    if (!services_.unsettled) services_.unsettled = std::make_shared<UnsettledWrites>();
+}
+
+void CheckOutCubit::publish(CheckOutState next) {
+    // A sale that may be stored outlives this page and a restart until a
+    // look-up settles it: kept by its code, with what it wrote.
+    const auto& before = state().unsettledSale;
+    const auto& after = next.unsettledSale;
+    if (before != after) {
+        const auto code = [](const OrderDto& order) { return order.codeRM.value_or(""); };
+        if (before && (!after || code(*before) != code(*after))) services_.unsettled->settle(code(*before));
+        if (after) services_.unsettled->keep({kUnsettledSaleKind, code(*after), toJson(*after)});
+    }
+    emit(std::move(next));
 }
 
 void CheckOutCubit::run(const char* name, std::function<void(const Handle&)> start) {
@@ -138,6 +152,7 @@ void CheckOutCubit::init() {
         std::optional<PosDto> pos;
         std::optional<UserDto> cashier;
         bool reserved = false;
+        std::optional<OrderDto> keptSale;
         std::exception_ptr failure;
     };
     run("init", [this](const Handle& op) {
@@ -167,6 +182,12 @@ void CheckOutCubit::init() {
                 } catch (...) {
                     keep(std::current_exception());
                 }
+                try {
+                    if (const auto kept = s.unsettled->of(kUnsettledSaleKind))
+                        read.keptSale = fromJson<OrderDto>(kept->data);
+                } catch (...) {
+                    keep(std::current_exception());
+                }
                 return read;
             },
             op.finish([this](Read read) {
@@ -179,6 +200,14 @@ void CheckOutCubit::init() {
                     next.exception = read.failure;
                 } else if (!next.cashier) {
                     next.exception = std::make_exception_ptr(NoCashierException());
+                }
+                if (read.keptSale && !next.unsettledSale) {
+                    // Kept from before a restart: settled by the next check-out press.
+                    debugLog()->warn("checkout: sale {} of unknown outcome kept from before; it waits for a look-up",
+                                     read.keptSale->codeRM.value_or(""));
+                    if (!read.failure)
+                        next.exception = std::make_exception_ptr(PaymentOutcomeUnknownException(*read.keptSale));
+                    next.unsettledSale = std::make_shared<const OrderDto>(std::move(*read.keptSale));
                 }
                 publish(std::move(next));
             }),
@@ -667,24 +696,34 @@ void CheckOutCubit::startPayment(PaymentStarted started, std::function<void()> r
             return;
         }
         // Nothing is paid before the earlier payment of this cart is settled.
-        calls_.run([s = services_, unsettled = *state().unsettledSale,
-                    cart = state().cartItems] { return s.checkOut->settlePayment(unsettled, cart); },
-                   op.step([this, op, started](std::optional<OrderDto> found) {
-                       if (!found) {
-                           CheckOutState next = copy();
-                           next.unsettledSale = nullptr;
-                           publish(std::move(next));
-                           holdForPayment(op, started, nullptr);
-                           return;
-                       }
-                       holdForPayment(op, started, std::make_shared<const OrderDto>(std::move(*found)));
-                   }),
-                   [this, op, refused](std::exception_ptr error) {
-                       debugLog()->error("payment: {}", describeFailure(error));
-                       publish(CheckOutState::failed(std::move(error), state()));
-                       op.done();
-                       if (refused) refused();
-                   });
+        calls_.run(
+            [s = services_, unsettled = *state().unsettledSale, cart = state().cartItems] {
+                return s.checkOut->settlePayment(unsettled, cart);
+            },
+            op.step([this, op, started, refused, unsettled = *state().unsettledSale](std::optional<OrderDto> found) {
+                if (!found) {
+                    CheckOutState next = copy();
+                    next.unsettledSale = nullptr;
+                    if (next.cartItems.empty()) {
+                        // Kept from before a restart: nothing of it is here to pay.
+                        next.exception = std::make_exception_ptr(KeptSaleNotStoredException(unsettled));
+                        publish(std::move(next));
+                        op.done();
+                        if (refused) refused();
+                        return;
+                    }
+                    publish(std::move(next));
+                    holdForPayment(op, started, nullptr);
+                    return;
+                }
+                holdForPayment(op, started, std::make_shared<const OrderDto>(std::move(*found)));
+            }),
+            [this, op, refused](std::exception_ptr error) {
+                debugLog()->error("payment: {}", describeFailure(error));
+                publish(CheckOutState::failed(std::move(error), state()));
+                op.done();
+                if (refused) refused();
+            });
     });
 }
 

@@ -15,6 +15,7 @@
 #include "domain/repositories/customer_exceptions.h"
 #include "domain/repositories/product_exceptions.h"
 #include "domain/repositories/remote_coupon_exception.h"
+#include "domain/utils/currency.h"
 #include "generated/s.h"
 
 namespace pos {
@@ -64,6 +65,10 @@ std::string checkOutFailureMessage(const std::exception_ptr& error) {
     if (isFailureOf<CheckOutUnsettledException>(error)) return s.err_checkout_unsettled();
     if (isFailureOf<PaymentOutcomeUnknownException>(error)) return s.payment_error_dialog_outcome_unknown();
     std::string message;
+    if (onFailureOf<KeptSaleNotStoredException>(error, [&](const auto& kept) {
+            message = s.checkout_kept_sale_not_stored(FormatMoneyInt::formatMoney(kept.order.finalBillRM.value_or(0)));
+        }))
+        return message;
     if (onFailureOf<CouponException>(error, [&message](const auto& refusal) { message = couponMessage(refusal); }))
         return message;
     if (isFailureOf<WriteOutcomeUnknownException>(error)) return s.err_com_outcome_unknown();

@@ -9,7 +9,11 @@
 namespace pos {
 
 ProcessCheckOutCubit::ProcessCheckOutCubit(CheckOutCubit& checkOut, Services services, BackgroundCalls network)
-    : StateHolder(ProcessCheckOutState{ProcessCheckOutKind::idle, checkOut.state().cartItems, nullptr, {}}),
+    : StateHolder(ProcessCheckOutState{ProcessCheckOutKind::idle,
+                                       checkOut.state().cartItems,
+                                       nullptr,
+                                       {},
+                                       checkOut.state().unsettledSale != nullptr}),
       checkOut_(checkOut),
       services_(std::move(services)),
       network_(std::move(network)) {
@@ -26,9 +30,11 @@ ProcessCheckOutCubit::~ProcessCheckOutCubit() {
 }
 
 void ProcessCheckOutCubit::follow(const CheckOutState& checkout) {
-    if (sameRows(checkout.cartItems, state().cartItems)) return;
+    const bool unsettled = checkout.unsettledSale != nullptr;
+    if (sameRows(checkout.cartItems, state().cartItems) && unsettled == state().unsettledSale) return;
     ProcessCheckOutState next = state();
     next.cartItems = checkout.cartItems;
+    next.unsettledSale = unsettled;
     if (!busy()) {
         next.kind = ProcessCheckOutKind::idle;
         next.exception = nullptr;
@@ -38,7 +44,8 @@ void ProcessCheckOutCubit::follow(const CheckOutState& checkout) {
 }
 
 void ProcessCheckOutCubit::publish(ProcessCheckOutKind kind, std::exception_ptr failure, Cart invalid) {
-    emit(ProcessCheckOutState{kind, checkOut_.state().cartItems, std::move(failure), std::move(invalid)});
+    emit(ProcessCheckOutState{kind, checkOut_.state().cartItems, std::move(failure), std::move(invalid),
+                              checkOut_.state().unsettledSale != nullptr});
 }
 
 void ProcessCheckOutCubit::validateCoupons() {
@@ -47,7 +54,8 @@ void ProcessCheckOutCubit::validateCoupons() {
         debugLog()->info("validateCoupons: a payment runs, the press is ignored");
         return;
     }
-    if (state().cartItems.empty()) return;
+    // No rows is paid only to settle a sale kept from before a restart.
+    if (state().cartItems.empty() && !state().unsettledSale) return;
     debugLog()->info("---- validateCoupons ----");
     operations_.enqueue(
         "validateCoupons",

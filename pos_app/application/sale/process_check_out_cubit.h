@@ -35,7 +35,9 @@ public:
     ~ProcessCheckOutCubit() override;
 
     // The button is enabled: the cart holds a row and no payment runs.
-    bool enabled() const { return !state().cartItems.empty() && !busy(); }
+    // Rows to pay, or a sale of unknown outcome to look up (a sale kept from
+    // before a restart has none).
+    bool enabled() const { return (!state().cartItems.empty() || state().unsettledSale) && !busy(); }
     // A press or a payment runs, from the press to the end of the payment.
     bool busy() const { return paymentRuns(state().kind); }
 

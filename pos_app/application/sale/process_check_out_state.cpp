@@ -6,7 +6,7 @@ namespace pos {
 
 bool ProcessCheckOutState::operator==(const ProcessCheckOutState& other) const {
     return kind == other.kind && exception == other.exception && sameRows(cartItems, other.cartItems) &&
-           sameRows(invalidCoupons, other.invalidCoupons);
+           sameRows(invalidCoupons, other.invalidCoupons) && unsettledSale == other.unsettledSale;
 }
 
 std::ostream& operator<<(std::ostream& out, ProcessCheckOutKind kind) {

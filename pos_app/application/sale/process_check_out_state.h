@@ -29,6 +29,9 @@ struct ProcessCheckOutState {
     std::exception_ptr exception;
     // The coupon rows the store server did not confirm.
     Cart invalidCoupons;
+    // The checkout holds a sale of unknown outcome: the press looks it up,
+    // even with no rows (a sale kept from before a restart).
+    bool unsettledSale = false;
 
     bool operator==(const ProcessCheckOutState& other) const;
 };

@@ -36,6 +36,16 @@ public:
     OrderDto order;
 };
 
+// A sale kept unsettled from before a restart was looked up and found not
+// stored: nothing of it is on the page to pay, so the cashier rings it again.
+class KeptSaleNotStoredException : public std::exception {
+public:
+    explicit KeptSaleNotStoredException(OrderDto kept) : order(std::move(kept)) {}
+    const char* what() const noexcept override { return "the sale kept from before the restart was not stored"; }
+
+    OrderDto order;
+};
+
 // The sale's coupon links or the coupons' used state were not written; the
 // sale's transaction rolled back with them.
 class UpdateStatusAndAddOrderCouponLinksException : public std::exception {

@@ -21,6 +21,7 @@
 #include "platform/network_worker.h"
 #include "platform/store_worker.h"
 #include "support/commit_cutting_relay.h"
+#include "support/temp_folder.h"
 #include "support/test_loop.h"
 
 namespace pos {
@@ -390,8 +391,9 @@ public:
     void back() { relay->refuseConnections(false); }
 
     void openCheckOut() {
-        checkOut = std::make_unique<CheckOutCubit>(test::checkOutServicesOf(*till, nullptr, till->getShared<Clock>()),
-                                                   BackgroundCalls(worker, loop), nullptr);
+        checkOut = std::make_unique<CheckOutCubit>(
+            test::checkOutServicesOf(*till, nullptr, till->getShared<Clock>(), unsettled),
+            BackgroundCalls(worker, loop), nullptr);
         panel = std::make_unique<ProcessCheckOutCubit>(
             *checkOut, ProcessCheckOutCubit::Services{till->getShared<CouponProcessCheckOutService>()},
             BackgroundCalls(network, loop));
@@ -431,11 +433,27 @@ public:
         settle();
         return next;
     }
+    // The program is killed and started again: of the checkout only what it
+    // kept in the preferences is left.
+    void restart() {
+        cubit.reset();
+        panel.reset();
+        settle();
+        checkOut.reset();
+        settle();
+        unsettled = keptWrites();
+        openCheckOut();
+    }
+    std::shared_ptr<UnsettledWrites> keptWrites() const {
+        return std::make_shared<UnsettledWrites>(std::make_shared<PreferencesStore>(folder.path()));
+    }
     std::string pageMessage() const { return checkOutFailureMessage(checkOut->state().exception); }
     static std::string mayBeStored() { return S::current().payment_error_dialog_outcome_unknown(); }
 
     std::unique_ptr<test::CommitCuttingRelay> relay;
     std::unique_ptr<ServiceRegistry> till;
+    test::TempFolder folder;
+    std::shared_ptr<UnsettledWrites> unsettled = keptWrites();
     std::unique_ptr<CheckOutCubit> checkOut;
     std::unique_ptr<ProcessCheckOutCubit> panel;
 };
@@ -537,6 +555,79 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentMethodAction::changePaymentMethod},
         UnsettledCase{"not_stored_then_escape", test::CommitCuttingRelay::Cut::commitLost, false, std::nullopt}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The program ends while a sale's outcome is unknown and starts again.
+struct RestartCase {
+    const char* name;
+    test::CommitCuttingRelay::Cut cut;
+    bool stored;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* out) { *out << c.name; }
+
+class RestartedPaymentTest : public CashMethodOverRelayTest, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsSettledBeforeAnotherSaleStarts) {
+    const RestartCase& c = GetParam();
+    openCheckOut();
+    scan(kRice);
+    pressCheckOut();
+    openCashDialog();
+    type("11,000");
+    relay->cutNextCommit(c.cut);
+    relay->refuseConnections(true);
+    pay();
+    ASSERT_TRUE(state().outcomeUnknown());
+    ASSERT_EQ(keptWrites()->all().size(), 1u) << "kept in the preferences, not in the page";
+
+    // The register starts only with its database; it goes away again at once.
+    back();
+    restart();
+    ASSERT_NE(checkOut->state().unsettledSale, nullptr) << "the kept sale waits on the checkout";
+    EXPECT_TRUE(checkOut->state().cartItems.empty());
+    EXPECT_EQ(pageMessage(), mayBeStored());
+    away();
+    // No new sale starts over it, and the press cannot tell yet.
+    scan(kRice);
+    EXPECT_EQ(pageMessage(), mayBeStored());
+    EXPECT_TRUE(checkOut->state().cartItems.empty());
+    pressCheckOut();
+    EXPECT_EQ(panel->payingSale(), nullptr);
+    EXPECT_EQ(pageMessage(), mayBeStored());
+    EXPECT_EQ(keptWrites()->all().size(), 1u);
+
+    back();
+    pressCheckOut();
+    if (c.stored) {
+        // Found stored: what was left of it runs, its receipt first.
+        ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::storedSale);
+        openCashDialog();
+        ASSERT_EQ(printer->printed.size(), 1u);
+        EXPECT_EQ(printer->printed[0].finalBillRM, 11000);
+        closeCashDialog(cubit->closeWith(PaymentMethodAction::changePaymentMethod));
+    } else {
+        EXPECT_EQ(panel->state().kind, ProcessCheckOutKind::idle);
+        EXPECT_EQ(pageMessage(), S::current().checkout_kept_sale_not_stored("11,000"));
+        EXPECT_TRUE(printer->printed.empty());
+    }
+    EXPECT_EQ(checkOut->state().unsettledSale, nullptr);
+    EXPECT_TRUE(keptWrites()->all().empty()) << "settled, so forgotten";
+    EXPECT_EQ(count("orders"), c.stored ? 1 : 0);
+
+    // The goods rung again are one sale more, paid once.
+    scan(kRice);
+    pressCheckOut();
+    ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::couponsAreValid);
+    openCashDialog();
+    type("11,000");
+    pay();
+    EXPECT_EQ(count("orders"), c.stored ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(KilledWhileUnknown, RestartedPaymentTest,
+                         ::testing::Values(RestartCase{"stored", test::CommitCuttingRelay::Cut::answerLost, true},
+                                           RestartCase{"not_stored", test::CommitCuttingRelay::Cut::commitLost, false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CashMethodOverRelayTest, APressInTheSameDialogSettlesAndCompletesTheSale) {
     openCheckOut();
