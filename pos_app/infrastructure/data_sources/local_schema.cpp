@@ -119,15 +119,18 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"idx_customers_code_trgm", "customers", "code gin_trgm_ops", true},
     {"idx_customers_name_kana_trgm", "customers", "name_kana gin_trgm_ops", true},
     // The same searches for a term of one or two characters, which has no trigram.
-    {"idx_products_code_short", "products", "public.register_short_substrings(code)", false, nullptr, "code", true},
-    {"idx_products_name_full_size_25_short", "products", "public.register_short_substrings(name_full_size_25)", false,
-     nullptr, "name_full_size_25", true},
-    {"idx_customers_phone_short", "customers", "public.register_short_substrings(phone)", false, nullptr, "phone",
-     true},
-    {"idx_customers_name_short", "customers", "public.register_short_substrings(name)", false, nullptr, "name", true},
-    {"idx_customers_code_short", "customers", "public.register_short_substrings(code)", false, nullptr, "code", true},
-    {"idx_customers_name_kana_short", "customers", "public.register_short_substrings(name_kana)", false, nullptr,
-     "name_kana", true},
+    {"idx_products_code_short", "products", "(public.register_short_substrings(code) COLLATE \"C\")", false, nullptr,
+     "code", true},
+    {"idx_products_name_full_size_25_short", "products",
+     "(public.register_short_substrings(name_full_size_25) COLLATE \"C\")", false, nullptr, "name_full_size_25", true},
+    {"idx_customers_phone_short", "customers", "(public.register_short_substrings(phone) COLLATE \"C\")", false,
+     nullptr, "phone", true},
+    {"idx_customers_name_short", "customers", "(public.register_short_substrings(name) COLLATE \"C\")", false, nullptr,
+     "name", true},
+    {"idx_customers_code_short", "customers", "(public.register_short_substrings(code) COLLATE \"C\")", false, nullptr,
+     "code", true},
+    {"idx_customers_name_kana_short", "customers", "(public.register_short_substrings(name_kana) COLLATE \"C\")", false,
+     nullptr, "name_kana", true},
 };
 
 // The first column an index names: a table that lacks it (a column the store

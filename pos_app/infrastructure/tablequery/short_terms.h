@@ -21,6 +21,10 @@ inline constexpr const char* kSignature = "public.register_short_substrings(text
 // Made only where absent: a store's database may hold it under another owner.
 extern const char* const kCreateFunction;
 
+// The substrings are compared byte by byte in the index and in a search: the
+// database's own collation made building the index several times slower.
+inline constexpr const char* kCollation = " COLLATE \"C\"";
+
 // One or two characters (UTF-8 code points): the terms the function's index serves.
 bool isShort(std::string_view text);
 

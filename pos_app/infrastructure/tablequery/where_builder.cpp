@@ -48,8 +48,8 @@ std::string WhereBuilder::literalContainsCondition(Statement& out, const std::st
     condition += " " + out.bind(literalContainsPattern(text)) + kLikeEscape;
     if (!shortIndexed || !short_terms::isShort(text)) return condition;
     // IS TRUE keeps the LIKE's estimate but no index can take it.
-    return "((" + condition + ") IS TRUE AND " + short_terms::kFunction + "(" + column + ") @> ARRAY[lower(" +
-           out.bind(text) + "::text)])";
+    return "((" + condition + ") IS TRUE AND (" + short_terms::kFunction + "(" + column + ")" +
+           short_terms::kCollation + ") @> ARRAY[lower(" + out.bind(text) + "::text)]" + short_terms::kCollation + ")";
 }
 
 WhereBuilder& WhereBuilder::isNull() {

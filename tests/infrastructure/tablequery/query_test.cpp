@@ -64,7 +64,8 @@ TEST(QueryCompile, TailTextsAndParameters) {
         // short-substring index goes through that index.
         {"one character through the short-substring index",
          [](Query& q) { q.where("a")->containsLiteral("醤", true); },
-         " WHERE ((a LIKE $1 ESCAPE '#') IS TRUE AND public.register_short_substrings(a) @> ARRAY[lower($2::text)])",
+         " WHERE ((a LIKE $1 ESCAPE '#') IS TRUE AND (public.register_short_substrings(a) COLLATE \"C\") @> "
+         "ARRAY[lower($2::text)] COLLATE \"C\")",
          {"%醤%", "醤"}},
         {"two characters, wildcards literal, in an OR",
          [](Query& q) {
@@ -72,8 +73,10 @@ TEST(QueryCompile, TailTextsAndParameters) {
              q.orWhere();
              q.where("c")->containsLiteral("5%", true);
          },
-         " WHERE ((a LIKE $1 ESCAPE '#') IS TRUE AND public.register_short_substrings(a) @> ARRAY[lower($2::text)])"
-         " OR ((c LIKE $3 ESCAPE '#') IS TRUE AND public.register_short_substrings(c) @> ARRAY[lower($4::text)])",
+         " WHERE ((a LIKE $1 ESCAPE '#') IS TRUE AND (public.register_short_substrings(a) COLLATE \"C\") @> "
+         "ARRAY[lower($2::text)] COLLATE \"C\")"
+         " OR ((c LIKE $3 ESCAPE '#') IS TRUE AND (public.register_short_substrings(c) COLLATE \"C\") @> "
+         "ARRAY[lower($4::text)] COLLATE \"C\")",
          {"%5#%%", "5%", "%5#%%", "5%"}},
         {"three characters stay on the plain LIKE",
          [](Query& q) { q.where("a")->containsLiteral("醤油ラ", true); },
