@@ -4,12 +4,15 @@
 
 namespace pos::short_terms {
 
+// Parallel unsafe, though it is not: a short term reads few rows, and
+// starting parallel workers for a search that names it cost a busy server up
+// to a hundred times the search itself.
 const char* const kCreateFunction =
     "DO $$\n"
     "BEGIN\n"
     "    IF to_regprocedure('public.register_short_substrings(text)') IS NULL THEN\n"
     "        CREATE FUNCTION public.register_short_substrings(t text) RETURNS text[]\n"
-    "        LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $f$\n"
+    "        LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL UNSAFE AS $f$\n"
     "        DECLARE\n"
     "            r text[] := '{}';\n"
     "            c text;\n"
