@@ -2,9 +2,11 @@
 // (ProductService.search, page 0 of 20) over 1,000,000 products and the
 // member search (CustomerService.searchPage, page 0) over 1,000,000 members,
 // for a term that many rows hold, one that few hold and one that none
-// holds. Each beside its bound in the same run: the same statement, indexed
-// as the program's start-up indexes it, sent bare and planned with its
-// values as the program has it planned; the two in turns.
+// holds, terms of one and two characters among them (the short-substring
+// indexes' terms; three or more go through the trigram indexes). Each beside
+// its bound in the same run: the same statement, indexed as the program's
+// start-up indexes it, sent bare and planned with its values as the program
+// has it planned; the two in turns.
 //
 // The rows are loaded first and the program's start-up then makes its
 // indexes over them, as on a store's database that the program meets.
@@ -16,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,12 +46,27 @@ struct Term {
     const char* name;
     const char* text;
 };
-// Every product code holds "49"; "0999998" one code; "5555555" none.
-constexpr Term kProductTerms[] = {{"many", "49"}, {"few", "0999998"}, {"none", "5555555"}};
-// "限定品" names five products; "存在しない" none.
-constexpr Term kProductNameTerms[] = {{"few", "限定品"}, {"none", "存在しない"}};
-// Every phone holds "090"; "00999998" one phone; "0801234" none.
-constexpr Term kMemberTerms[] = {{"many", "090"}, {"few", "00999998"}, {"none", "0801234"}};
+// Every product code holds "49" and most hold "7"; "0999998" one code;
+// "5555555" none. A code is digits only, so no digit or pair of them is rare.
+constexpr Term kProductTerms[] = {
+    {"many", "49"}, {"few", "0999998"}, {"none", "5555555"}, {"many, one character", "7"}};
+// "限定品" names five products, "限定" the same five; "醤" and "醤油" a
+// thousand; "存在しない" and "鮭" none.
+constexpr Term kProductNameTerms[] = {{"few", "限定品"},
+                                      {"none", "存在しない"},
+                                      {"a thousand, one character", "醤"},
+                                      {"a thousand, two characters", "醤油"},
+                                      {"few, two characters", "限定"},
+                                      {"none, one character", "鮭"}};
+// Every phone holds "090" and "09"; "00999998" one phone; "0801234" none;
+// "山" and "山田" ten names; "鮭" none.
+constexpr Term kMemberTerms[] = {{"many", "090"},
+                                 {"few", "00999998"},
+                                 {"none", "0801234"},
+                                 {"many, two characters", "09"},
+                                 {"few, one character", "山"},
+                                 {"few, two characters", "山田"},
+                                 {"none, one character", "鮭"}};
 
 class FinderDatabase {
 public:
@@ -57,16 +75,20 @@ public:
         pos::bench::run(db_.conn(),
                         "DROP INDEX IF EXISTS idx_products_code_trgm, idx_products_name_full_size_25_trgm,"
                         " idx_customers_phone_trgm, idx_customers_name_trgm, idx_customers_code_trgm,"
-                        " idx_customers_name_kana_trgm");
+                        " idx_customers_name_kana_trgm, idx_products_code_short,"
+                        " idx_products_name_full_size_25_short, idx_customers_phone_short, idx_customers_name_short,"
+                        " idx_customers_code_short, idx_customers_name_kana_short");
         db_.growProducts(kRows);
         pos::bench::run(db_.conn(),
                         "INSERT INTO resources (key, value) VALUES ('ko', '個');"
                         "UPDATE products SET name_full_size_25 = '限定品 ' || id WHERE id % 200000 = 7;"
+                        "UPDATE products SET name_full_size_25 = '濃口醤油 ' || id WHERE id % 1000 = 3;"
                         "INSERT INTO ranks (id, discount_value, key, name) VALUES (1, 0, 1, 'レギュラー');");
         pos::bench::runOverRange(
             db_.conn(),
             "INSERT INTO customers (id, code, name, phone, name_kana, point)"
-            " SELECT n, '2' || lpad(n::text, 19, '0'), '会員' || n, '090' || lpad(n::text, 8, '0'),"
+            " SELECT n, '2' || lpad(n::text, 19, '0'),"
+            " CASE WHEN n % 100000 = 11 THEN '山田' ELSE '会員' END || n, '090' || lpad(n::text, 8, '0'),"
             " 'カイイン' || n, 0 FROM generate_series($1::bigint, $2::bigint) n",
             1, kRows);
         pos::bench::runOverRange(db_.conn(),
@@ -83,10 +105,13 @@ public:
         bare = std::make_unique<pos::bench::Connection>("dbname=" + db_.name());
     }
 
-    // The first statement a search sends (the search itself; the members'
-    // ranks follow it), word for word.
-    static std::string firstStatement(const std::function<void(const std::string&)>& search, const char* term) {
-        return pos::bench::statementsOf(search, term).front();
+    // The statement a search sends for its rows (the members' ranks follow
+    // it), word for word.
+    static std::string searchStatement(const std::function<void(const std::string&)>& search, const char* term) {
+        for (const auto& statement : pos::bench::statementsOf(search, term)) {
+            if (statement.find("LIKE") != std::string::npos) return statement;
+        }
+        throw std::runtime_error("the search logged no LIKE");
     }
 
     std::unique_ptr<pos::ProductService> products;
@@ -112,6 +137,26 @@ std::string pattern(const std::string& text) {
     return bound + "%";
 }
 
+// The values of the statement's placeholders for `text`: the pattern after a
+// LIKE, the text itself in lower() (a short term's index), then the page:
+// its size, offset 0.
+std::vector<std::string> valuesFor(const std::string& statement, const std::string& text) {
+    std::vector<std::string> values;
+    for (size_t at = statement.find('$'); at != std::string::npos; at = statement.find('$', at + 1)) {
+        const std::string before = statement.substr(at >= 8 ? at - 8 : 0, at >= 8 ? 8 : at);
+        if (before.ends_with("LIKE ")) {
+            values.push_back(pattern(text));
+        } else if (before.ends_with("lower(")) {
+            values.push_back(text);
+        } else if (before.ends_with("OFFSET ")) {
+            values.push_back("0");
+        } else {
+            values.push_back(std::to_string(kPage));
+        }
+    }
+    return values;
+}
+
 template <typename Search, typename Bare>
 void compare(benchmark::State& state, const Term& term, Search&& search, Bare&& bare) {
     try {
@@ -122,39 +167,29 @@ void compare(benchmark::State& state, const Term& term, Search&& search, Bare&& 
     }
 }
 
-// The product finder's search against the statement it sends for a search
-// like `probe`, run bare.
-void compareProductSearch(benchmark::State& state, const Term& term, const char* probe) {
+// The product finder's search against the statement it sends for the term, run bare.
+void compareProductSearch(benchmark::State& state, const Term& term) {
     auto& db = database();
     const std::string statement =
-        FinderDatabase::firstStatement([&db](const std::string& t) { db.products->search(t, 0, kPage); }, probe);
+        FinderDatabase::searchStatement([&db](const std::string& t) { db.products->search(t, 0, kPage); }, term.text);
     compare(
         state, term, [&](const std::string& t) { return db.products->search(t, 0, kPage).size(); },
-        [&](const std::string& t) {
-            db.bare->executeUnprepared(statement, {pattern(t), std::to_string(kPage), "0"});
-        });
+        [&](const std::string& t) { db.bare->executeUnprepared(statement, valuesFor(statement, t)); });
 }
 
-void BM_ProductFinderByCode(benchmark::State& state) {
-    compareProductSearch(state, kProductTerms[state.range(0)], "49");
-}
+void BM_ProductFinderByCode(benchmark::State& state) { compareProductSearch(state, kProductTerms[state.range(0)]); }
 
-void BM_ProductFinderByName(benchmark::State& state) {
-    compareProductSearch(state, kProductNameTerms[state.range(0)], "限定品");
-}
+void BM_ProductFinderByName(benchmark::State& state) { compareProductSearch(state, kProductNameTerms[state.range(0)]); }
 
 void BM_MemberFinder(benchmark::State& state) {
     auto& db = database();
-    static const std::string statement =
-        FinderDatabase::firstStatement([&db](const std::string& t) { db.members->searchPage(t, 0); }, "090");
     const Term& term = kMemberTerms[state.range(0)];
+    const std::string statement =
+        FinderDatabase::searchStatement([&db](const std::string& t) { db.members->searchPage(t, 0); }, term.text);
     // The member search binds its pattern once per column it looks in.
     compare(
         state, term, [&](const std::string& t) { return db.members->searchPage(t, 0).size(); },
-        [&](const std::string& t) {
-            const std::string bound = pattern(t);
-            db.bare->executeUnprepared(statement, {bound, bound, bound, bound});
-        });
+        [&](const std::string& t) { db.bare->executeUnprepared(statement, valuesFor(statement, t)); });
 }
 
 // Each search over its terms 0..last, three runs of half a second each.
@@ -165,8 +200,12 @@ void terms(benchmark::internal::Benchmark* bench, int last) {
         ->Repetitions(3)
         ->DisplayAggregatesOnly(true);
 }
-BENCHMARK(BM_ProductFinderByCode)->Apply([](auto* bench) { terms(bench, 2); });
-BENCHMARK(BM_ProductFinderByName)->Apply([](auto* bench) { terms(bench, 1); });
-BENCHMARK(BM_MemberFinder)->Apply([](auto* bench) { terms(bench, 2); });
+BENCHMARK(BM_ProductFinderByCode)->Apply([](auto* bench) {
+    terms(bench, static_cast<int>(std::size(kProductTerms)) - 1);
+});
+BENCHMARK(BM_ProductFinderByName)->Apply([](auto* bench) {
+    terms(bench, static_cast<int>(std::size(kProductNameTerms)) - 1);
+});
+BENCHMARK(BM_MemberFinder)->Apply([](auto* bench) { terms(bench, static_cast<int>(std::size(kMemberTerms)) - 1); });
 
 }  // namespace

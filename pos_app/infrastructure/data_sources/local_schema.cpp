@@ -9,6 +9,7 @@
 
 #include "infrastructure/data_sources/local_tables.h"
 #include "infrastructure/tablequery/postgres_manager.h"
+#include "infrastructure/tablequery/short_terms.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -48,6 +49,9 @@ struct LookupIndex {
     const char* where = nullptr;
     // The column it reads when `columns` starts with an expression.
     const char* column = nullptr;
+    // A GIN index of the column's short substrings (short_terms::kFunction),
+    // for terms of one or two characters.
+    bool shortTerms = false;
 };
 
 // The lookups on the road of a sale (product, member, staff and coupon by
@@ -114,6 +118,19 @@ constexpr LookupIndex kLookupIndexes[] = {
     {"idx_customers_name_trgm", "customers", "name gin_trgm_ops", true},
     {"idx_customers_code_trgm", "customers", "code gin_trgm_ops", true},
     {"idx_customers_name_kana_trgm", "customers", "name_kana gin_trgm_ops", true},
+    // The same searches for a term of one or two characters, which has no trigram.
+    {"idx_products_code_short", "products", "(public.register_short_substrings(code) COLLATE \"C\")", false, nullptr,
+     "code", true},
+    {"idx_products_name_full_size_25_short", "products",
+     "(public.register_short_substrings(name_full_size_25) COLLATE \"C\")", false, nullptr, "name_full_size_25", true},
+    {"idx_customers_phone_short", "customers", "(public.register_short_substrings(phone) COLLATE \"C\")", false,
+     nullptr, "phone", true},
+    {"idx_customers_name_short", "customers", "(public.register_short_substrings(name) COLLATE \"C\")", false, nullptr,
+     "name", true},
+    {"idx_customers_code_short", "customers", "(public.register_short_substrings(code) COLLATE \"C\")", false, nullptr,
+     "code", true},
+    {"idx_customers_name_kana_short", "customers", "(public.register_short_substrings(name_kana) COLLATE \"C\")", false,
+     nullptr, "name_kana", true},
 };
 
 // The first column an index names: a table that lacks it (a column the store
@@ -237,12 +254,13 @@ SchemaState schemaIsCurrent(PostgresAccess& access) {
     // An index on a table or column the store's database lacks cannot be
     // made, nor a trigram index where the server has no pg_trgm; each is
     // looked for again once what it needs is there.
-    std::vector<std::string> indexes, indexTables, indexColumns, trigramIndexes;
+    std::vector<std::string> indexes, indexTables, indexColumns, trigramIndexes, shortTermIndexes;
     for (const auto& index : kLookupIndexes) {
         indexes.push_back(index.name);
         indexTables.push_back(index.table);
         indexColumns.push_back(firstColumn(index));
         trigramIndexes.push_back(index.trigram ? "true" : "false");
+        shortTermIndexes.push_back(index.shortTerms ? "true" : "false");
     }
     for (const auto& column : kLateColumns) {
         columnTables.push_back(column.table);
@@ -256,12 +274,13 @@ SchemaState schemaIsCurrent(PostgresAccess& access) {
         const auto present = access.query(
             "SELECT (SELECT count(*) FROM unnest($1::text[]) AS r(name) WHERE to_regclass(r.name) IS NOT NULL) "
             "= cardinality($1::text[]) "
-            "AND (SELECT count(*) FROM unnest($2::text[], $3::text[], $8::text[], $9::boolean[]) "
-            "AS i(name, tab, col, trigram) "
+            "AND (SELECT count(*) FROM unnest($2::text[], $3::text[], $8::text[], $9::boolean[], $10::boolean[]) "
+            "AS i(name, tab, col, trigram, short) "
             "WHERE to_regclass(i.tab) IS NULL OR to_regclass(i.name) IS NOT NULL "
             "OR NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = to_regclass(i.tab) "
             "AND a.attname = i.col AND NOT a.attisdropped) "
-            "OR (i.trigram AND NOT EXISTS (SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm'))) "
+            "OR (i.trigram AND NOT EXISTS (SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm')) "
+            "OR (i.short AND to_regprocedure($11) IS NULL AND NOT has_schema_privilege('public', 'CREATE'))) "
             "= cardinality($2::text[]) "
             "AND (SELECT count(*) FROM unnest($4::text[], $5::text[]) AS l(tab, col) JOIN pg_attribute a "
             "ON a.attrelid = to_regclass(l.tab) AND a.attname = l.col AND NOT a.attisdropped) "
@@ -272,7 +291,7 @@ SchemaState schemaIsCurrent(PostgresAccess& access) {
             {},
             {textArray(relations), textArray(indexes), textArray(indexTables), textArray(columnTables),
              textArray(columns), textArray(keyTables), textArray(keys), textArray(indexColumns),
-             textArray(trigramIndexes)});
+             textArray(trigramIndexes), textArray(shortTermIndexes), short_terms::kSignature});
         if (present.empty()) return {};
         const bool trigram = present[0].value("trigram", false);
         if (present[0].value("complete", false) != true) return {false, trigram};
@@ -378,6 +397,15 @@ void LocalSchema::createLookupIndexes() {
         trigram = false;
         noteSearchesWithoutTrigrams(e.what());
     }
+    // Where the function cannot be made (no right to create in the schema),
+    // short terms are searched without their indexes, as before.
+    bool shortTerms = true;
+    try {
+        access().execute(short_terms::kCreateFunction);
+    } catch (const std::exception& e) {
+        shortTerms = false;
+        debugLog()->warn("the finders' short terms go without their indexes (slower): {}", e.what());
+    }
     // An index on a column the store server has not added yet cannot be
     // made; the schema check looks for it again once the column is there.
     std::vector<std::string> tables, columns;
@@ -398,7 +426,7 @@ void LocalSchema::createLookupIndexes() {
         for (size_t i = 0; i < tables.size(); ++i) present.emplace(tables[i], columns[i]);
     }
     for (const auto& index : kLookupIndexes) {
-        if (index.trigram && !trigram) continue;
+        if ((index.trigram && !trigram) || (index.shortTerms && !shortTerms)) continue;
         if (!present.contains({index.table, firstColumn(index)})) {
             debugLog()->debug("lookup index {} waits for {}.{}, which the database does not have", index.name,
                               index.table, firstColumn(index));
@@ -406,7 +434,7 @@ void LocalSchema::createLookupIndexes() {
         }
         try {
             access().execute(std::string("CREATE INDEX IF NOT EXISTS ") + index.name + " ON " + index.table +
-                             (index.trigram ? " USING gin (" : " (") + index.columns + ")" +
+                             (index.trigram || index.shortTerms ? " USING gin (" : " (") + index.columns + ")" +
                              (index.where ? std::string(" WHERE ") + index.where : std::string()));
         } catch (const std::exception& e) {
             debugLog()->warn("lookup index {} was not created, lookups on {} go without it: {}", index.name,

@@ -76,15 +76,20 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getAllByIds(const std::vecto
     return products_.readStatement(statement);
 }
 
+bool LocalProductRepositoryImpl::shortIndexed(const std::string& text) {
+    return short_terms::isShort(text) && shortTerms_.present(products_.access());
+}
+
 std::vector<ProductDto> LocalProductRepositoryImpl::livePage(const std::string& column, const std::string& text,
                                                              int offset) {
     // Codes repeat in the master, so the id decides between equal codes and a
     // page never repeats or skips a product.
     Statement statement;
     statement.text = std::string(PostgresAccess::kPlannedWithItsValues) + "select * from " +
-                     tableReference(products_.tableName()) + " where " + requireColumnName(column) + " LIKE " +
-                     statement.bind(WhereBuilder::literalContainsPattern(text)) + WhereBuilder::kLikeEscape +
-                     " and deleted_at IS NULL ORDER BY code ASC, id ASC LIMIT 5 OFFSET " + statement.bind(offset);
+                     tableReference(products_.tableName()) + " where ";
+    statement.text +=
+        WhereBuilder::literalContainsCondition(statement, requireColumnName(column), "LIKE", text, shortIndexed(text));
+    statement.text += " and deleted_at IS NULL ORDER BY code ASC, id ASC LIMIT 5 OFFSET " + statement.bind(offset);
     debugLog()->debug("read: {}", statement.text);
     return products_.readStatement(statement);
 }
@@ -117,9 +122,9 @@ std::vector<SearchProductDto> LocalProductRepositoryImpl::searchPage(const std::
         "LEFT JOIN LATERAL (SELECT fi.url FROM files_related_morphs frm JOIN files fi ON fi.id = frm.file_id "
         "WHERE frm.related_id = p.id AND frm.related_type = 'api::product.product' AND frm.field = 'frontImage' "
         "ORDER BY frm.id LIMIT 1) f ON true "
-        "WHERE p." +
-        requireColumnName(column) + " ILIKE ";
-    statement.text += statement.bind(WhereBuilder::literalContainsPattern(text)) + WhereBuilder::kLikeEscape;
+        "WHERE ";
+    statement.text += WhereBuilder::literalContainsCondition(statement, "p." + requireColumnName(column), "ILIKE", text,
+                                                             shortIndexed(text));
     statement.text += " AND p.deleted_at IS NULL ORDER BY p.code ASC, p.id ASC LIMIT " + statement.bind(limit);
     statement.text += " OFFSET " + statement.bind(offset);
     std::vector<SearchProductDto> result;

@@ -2,6 +2,7 @@
 
 #include "domain/repositories/local_product_repository.h"
 #include "infrastructure/data_sources/local_data_sources.h"
+#include "infrastructure/tablequery/short_terms.h"
 
 namespace pos {
 
@@ -32,10 +33,13 @@ public:
 private:
     // The product with its manufacturer's name from the join; the first row.
     ProductDto findOne(const std::string& column, const Json& value);
+    // A term its column's short-substring index serves, in a database that has it.
+    bool shortIndexed(const std::string& text);
     std::vector<ProductDto> livePage(const std::string& column, const std::string& text, int offset);
     std::vector<SearchProductDto> searchPage(const std::string& column, const std::string& text, int limit, int offset);
 
     LocalProductDataSource products_;
+    short_terms::Availability shortTerms_;
 };
 
 }  // namespace pos

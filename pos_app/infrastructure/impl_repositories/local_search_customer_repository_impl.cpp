@@ -33,13 +33,14 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomer(int, 
 std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
                                                                                    const std::string& term) {
     Query query = customerQuery();
-    query.require("phone").containsLiteral(term);
+    const bool shortIndexed = short_terms::isShort(term) && shortTerms_.present(access());
+    query.require("phone").containsLiteral(term, shortIndexed);
     query.orWhere();
-    query.require("name").containsLiteral(term);
+    query.require("name").containsLiteral(term, shortIndexed);
     query.orWhere();
-    query.require("code").containsLiteral(term);
+    query.require("code").containsLiteral(term, shortIndexed);
     query.orWhere();
-    query.require("name_kana").containsLiteral(term);
+    query.require("name_kana").containsLiteral(term, shortIndexed);
     query.plannedWithItsValues = true;
     query.orderBy("id");
     query.limit = kMemberPageRows;

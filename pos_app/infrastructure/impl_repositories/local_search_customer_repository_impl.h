@@ -4,6 +4,7 @@
 
 #include "domain/repositories/local_search_customer_repository.h"
 #include "infrastructure/data_sources/local_data_sources.h"
+#include "infrastructure/tablequery/short_terms.h"
 
 namespace pos {
 
@@ -37,6 +38,7 @@ private:
 
     LocalCustomerDataSource customers_;
     LocalCustomerRankLinksDataSource rankLinks_;
+    short_terms::Availability shortTerms_;
 };
 
 // The unpaid-orders lookup's form: its pages read the enter-money records,

@@ -27,8 +27,9 @@ public:
     WhereBuilder& equals(Json value);
     WhereBuilder& contains(const std::string& text);
     // LIKE with every character of the text taken literally: a typed "%" or
-    // "_" matches only itself.
-    WhereBuilder& containsLiteral(const std::string& text);
+    // "_" matches only itself. `shortIndexed`: the column has an index of its
+    // short substrings, which a term of one or two characters goes through.
+    WhereBuilder& containsLiteral(const std::string& text, bool shortIndexed = false);
     WhereBuilder& isNull();
 
     template <typename T>
@@ -45,6 +46,13 @@ public:
     // escaped by "#", for a statement that names `kLikeEscape` after it.
     static std::string literalContainsPattern(const std::string& text);
     static constexpr const char* kLikeEscape = " ESCAPE '#'";
+    // "<column> <like> <pattern> ESCAPE '#'" for the text taken literally,
+    // `like` being LIKE or ILIKE. A term of one or two characters on a column
+    // with a short-substring index (`shortIndexed`) is looked up in that
+    // index, the LIKE kept as the exact filter but off the trigram index,
+    // which would read itself whole for such a term.
+    static std::string literalContainsCondition(Statement& out, const std::string& column, std::string_view like,
+                                                const std::string& text, bool shortIndexed);
 
     // Appends the condition to `out`, its values bound in text order.
     void compile(Statement& out) const;
@@ -71,6 +79,8 @@ private:
     std::optional<Raw> raw_;
     Json value_ = nullptr;
     bool escapeHash_ = false;
+    // The literal term of containsLiteral on a column with a short-substring index.
+    std::optional<std::string> shortIndexedTerm_;
     bool active_ = false;
     bool isOr_ = false;
     int order_ = 0;

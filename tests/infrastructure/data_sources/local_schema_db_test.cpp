@@ -535,6 +535,8 @@ TEST_F(LocalSchemaTest, AnUpToDateDatabaseSkipsTheStatementsAndWhatWentMissingIs
         {"nothing changed", nullptr, false},
         {"a table dropped", "DROP TABLE withdrawal", true},
         {"a lookup index dropped", "DROP INDEX idx_products_code", true},
+        {"the short terms' function dropped, and its indexes with it",
+         "DROP FUNCTION public.register_short_substrings(text) CASCADE", true},
         {"a late column dropped", "ALTER TABLE order_product_links DROP COLUMN strategy_product_uuid", true},
         {"a held-cart key dropped",
          "ALTER TABLE reserved_coupon_links DROP CONSTRAINT fk_reserved_coupon_links_reserved", true},
@@ -760,6 +762,26 @@ TEST_F(LocalSchemaTest, WithoutPgTrgmStartUpGoesOnTheSearchesWorkAndTheLogSaysSo
     const auto found = LocalProductRepositoryImpl(registry).getPageByCodeAndNegotiable("3456", 5, 0);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].codeRM, "4901234567894");
+}
+
+// A store's database where the register may no longer create in the
+// schema: the short terms' function, once gone, cannot be made again, and
+// each start does not run every statement again for it.
+TEST_F(LocalSchemaTest, WithoutTheRightToCreateTheMissingShortTermsFunctionIsNotTriedAtEachStart) {
+    LocalSchema(registry).initializeLocalDataSource();
+    access().execute("DROP FUNCTION public.register_short_substrings(text) CASCADE");
+    {
+        const char* socket = std::getenv("POS_PG_SOCKET");
+        ASSERT_NE(socket, nullptr);
+        auto admin = test::connectOrThrow(std::string("host=") + socket + " user=postgres dbname=" + db.name());
+        test::PgResult r(PQexec(admin.get(), "ALTER SCHEMA public OWNER TO postgres"));
+        ASSERT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
+    }
+    ASSERT_FALSE(access().query("SELECT has_schema_privilege('public', 'CREATE') AS may")[0]["may"]);
+    test::LogCapture log;
+    EXPECT_NO_THROW(LocalSchema(registry).initializeLocalDataSource());
+    EXPECT_EQ(log.text().find("create: "), std::string::npos);
+    EXPECT_EQ(log.linesWith({"is current"}), 1);
 }
 
 // The statements the register sent, as its debug log names them.

@@ -60,6 +60,40 @@ TEST(QueryCompile, TailTextsAndParameters) {
          [](Query& q) { q.where("a")->contains("50%_x"); },
          " WHERE a LIKE $1 ESCAPE '#'",
          {"%#50%_x%"}},
+        // A term of one or two characters (not bytes) on a column with a
+        // short-substring index goes through that index.
+        {"one character through the short-substring index",
+         [](Query& q) { q.where("a")->containsLiteral("醤", true); },
+         " WHERE ((a LIKE $1 ESCAPE '#') IS TRUE AND (public.register_short_substrings(a) COLLATE \"C\") @> "
+         "ARRAY[lower($2::text)] COLLATE \"C\")",
+         {"%醤%", "醤"}},
+        {"two characters, wildcards literal, in an OR",
+         [](Query& q) {
+             q.where("a")->containsLiteral("5%", true);
+             q.orWhere();
+             q.where("c")->containsLiteral("5%", true);
+         },
+         " WHERE ((a LIKE $1 ESCAPE '#') IS TRUE AND (public.register_short_substrings(a) COLLATE \"C\") @> "
+         "ARRAY[lower($2::text)] COLLATE \"C\")"
+         " OR ((c LIKE $3 ESCAPE '#') IS TRUE AND (public.register_short_substrings(c) COLLATE \"C\") @> "
+         "ARRAY[lower($4::text)] COLLATE \"C\")",
+         {"%5#%%", "5%", "%5#%%", "5%"}},
+        {"three characters stay on the plain LIKE",
+         [](Query& q) { q.where("a")->containsLiteral("醤油ラ", true); },
+         " WHERE a LIKE $1 ESCAPE '#'",
+         {"%醤油ラ%"}},
+        {"no short-substring index: the plain LIKE",
+         [](Query& q) { q.where("a")->containsLiteral("醤", false); },
+         " WHERE a LIKE $1 ESCAPE '#'",
+         {"%醤%"}},
+        {"empty text stays on the plain LIKE",
+         [](Query& q) { q.where("a")->containsLiteral("", true); },
+         " WHERE a LIKE $1 ESCAPE '#'",
+         {"%%"}},
+        {"a later equals drops the short term",
+         [](Query& q) { q.where("a")->containsLiteral("x", true).equals("y"); },
+         " WHERE a = $1",
+         {"y"}},
         {"equals null is bound, not IS NULL",
          [](Query& q) { q.where("a")->equals(nullptr); },
          " WHERE a = $1",
