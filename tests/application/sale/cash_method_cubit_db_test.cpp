@@ -586,6 +586,7 @@ TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsSettledBeforeAnotherSaleSt
     ASSERT_NE(checkOut->state().unsettledSale, nullptr) << "the kept sale waits on the checkout";
     EXPECT_TRUE(checkOut->state().cartItems.empty());
     EXPECT_EQ(pageMessage(), mayBeStored());
+    EXPECT_TRUE(panel->enabled()) << "the check-out button looks the kept sale up";
     away();
     // No new sale starts over it, and the press cannot tell yet.
     scan(kRice);
@@ -611,6 +612,7 @@ TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsSettledBeforeAnotherSaleSt
         EXPECT_TRUE(printer->printed.empty());
     }
     EXPECT_EQ(checkOut->state().unsettledSale, nullptr);
+    EXPECT_FALSE(panel->enabled()) << "settled: nothing left to pay";
     EXPECT_TRUE(keptWrites()->all().empty()) << "settled, so forgotten";
     EXPECT_EQ(count("orders"), c.stored ? 1 : 0);
 
