@@ -50,7 +50,14 @@ constexpr int kHistoryPage = 17;
 // The moment of the benches: the evening of the store's day.
 pos::DateTime now() { return pos::DateTime::local(2025, 3, 1, 20); }
 
-std::string memberCode(int64_t n) { return "M" + std::string(12 - std::to_string(n).size(), '0') + std::to_string(n); }
+// Appended rather than "M" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on that operator+.
+std::string memberCode(int64_t n) {
+    std::string code = "M";
+    const std::string digits = std::to_string(n);
+    code.append(12 - digits.size(), '0');
+    code += digits;
+    return code;
+}
 
 class BenchDevice : public pos::DeviceInfo {
 public:

@@ -24,7 +24,10 @@ public:
         const std::vector<std::string> codes = {"A", "B", "C", "D", "E", "F"};
         for (size_t i = 0; i < codes.size(); ++i) products_.push_back(item(codes[i], pick(50, 6000), i % 2 ? 8 : 10));
         for (int i = 0; i < 14; ++i) {
-            CouponTerms terms{"c" + std::to_string(i)};
+            // Appended rather than "c" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on that operator+.
+            std::string couponCode = "c";
+            couponCode += std::to_string(i);
+            CouponTerms terms{couponCode};
             terms.type = pick(0, 1) ? CouponType::percentage : CouponType::amount;
             terms.value = terms.type == CouponType::percentage ? pick(1, 60) : pick(10, 3000);
             for (const auto& code : codes) {
