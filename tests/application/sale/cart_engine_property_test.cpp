@@ -29,7 +29,7 @@ public:
             couponCode += std::to_string(i);
             CouponTerms terms{couponCode};
             terms.type = pick(0, 1) ? CouponType::percentage : CouponType::amount;
-            terms.value = terms.type == CouponType::percentage ? pick(1, 60) : pick(10, 3000);
+            terms.value = static_cast<double>(terms.type == CouponType::percentage ? pick(1, 60) : pick(10, 3000));
             for (const auto& code : codes) {
                 if (pick(0, 2) == 0) terms.products.push_back(code);
             }
