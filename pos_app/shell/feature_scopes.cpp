@@ -70,8 +70,7 @@ CheckOutScope checkOutScope(ServiceRegistry& registry) {
                                                      registered<StrategyProductService>(registry),
                                                      registered<AuthService>(registry),
                                                      registered<Clock>(registry),
-                                                     registered<ReservedService>(registry),
-                                                     registered<UnsettledWrites>(registry)};
+                                                     registered<ReservedService>(registry)};
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registered<CouponProcessCheckOutService>(registry)};
     scope.cashServices.paymentMethods = registered<LocalPaymentMethodRepository>(registry);
     scope.cashServices.coupons = registered<CouponProcessCheckOutService>(registry);

@@ -26,7 +26,8 @@ void SaleServiceRegistration::initialize(ServiceRegistry& registry) {
                 r.getShared<LocalCouponRepository>(), r.getShared<LocalStrategyProductRepository>(),
                 r.getShared<RemoteOrderRepository>(), r.getShared<TransactionRunner>(),
                 r.getShared<LocalActivityLogOrderLinksRepository>()},
-            r.getShared<DeviceInfo>(), r.getShared<Clock>(), r.getShared<RegisterRows>());
+            r.getShared<DeviceInfo>(), r.getShared<Clock>(), r.getShared<RegisterRows>(),
+            r.isRegistered<UnsettledWrites>() ? r.getShared<UnsettledWrites>() : nullptr);
     });
     registry.registerLazySingleton<CouponProcessCheckOutService>([](R& r) {
         return std::make_shared<CouponProcessCheckOutService>(r.getShared<RemoteCouponRepository>(),

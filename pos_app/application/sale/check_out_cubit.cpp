@@ -104,20 +104,6 @@ struct CheckOutCubit::Scanned {
 CheckOutCubit::CheckOutCubit(Services services, BackgroundCalls calls, Delay delay)
     : StateHolder(CheckOutState{}), services_(std::move(services)), calls_(std::move(calls)), delay_(std::move(delay)) {
     if (!delay_) delay_ = [](std::chrono::milliseconds, const std::function<void()>& then) { then(); };
-    if (!services_.unsettled) services_.unsettled = std::make_shared<UnsettledWrites>();
-}
-
-void CheckOutCubit::publish(CheckOutState next) {
-    // A sale that may be stored outlives this page and a restart until a
-    // look-up settles it: kept by its code, with what it wrote.
-    const auto& before = state().unsettledSale;
-    const auto& after = next.unsettledSale;
-    if (before != after) {
-        const auto code = [](const OrderDto& order) { return order.codeRM.value_or(""); };
-        if (before && (!after || code(*before) != code(*after))) services_.unsettled->settle(code(*before));
-        if (after) services_.unsettled->keep({kUnsettledSaleKind, code(*after), toJson(*after)});
-    }
-    emit(std::move(next));
 }
 
 void CheckOutCubit::run(const char* name, std::function<void(const Handle&)> start) {
@@ -183,8 +169,7 @@ void CheckOutCubit::init() {
                     keep(std::current_exception());
                 }
                 try {
-                    if (const auto kept = s.unsettled->of(kUnsettledSaleKind))
-                        read.keptSale = fromJson<OrderDto>(kept->data);
+                    read.keptSale = s.checkOut->keptSale();
                 } catch (...) {
                     keep(std::current_exception());
                 }

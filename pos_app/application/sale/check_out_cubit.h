@@ -17,7 +17,6 @@
 #include "application/sale/check_out_state.h"
 #include "application/sale/reserved_service.h"
 #include "application/sale/scan_barcode_service.h"
-#include "application/unsettled_writes.h"
 #include "domain/dtos/strategy_product_dto.h"
 #include "domain/repositories/local_reserved_repository.h"
 #include "platform/clock.h"
@@ -57,12 +56,7 @@ public:
         std::shared_ptr<AuthService> auth;
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<ReservedService> reserved;
-        // Where a sale of unknown outcome is kept until a look-up settles it
-        // (one of this holder's own when none is given).
-        std::shared_ptr<UnsettledWrites> unsettled{};
     };
-    // The kind under which a sale of unknown outcome is kept.
-    static constexpr const char* kUnsettledSaleKind = "sale";
     // Runs `then` on the UI loop once `wait` has passed (the page's timer).
     using Delay = std::function<void(std::chrono::milliseconds wait, std::function<void()> then)>;
     // The rows a price change rewrote.
@@ -184,9 +178,7 @@ private:
     // An operation without a wait: `work` publishes and the operation ends.
     void runNow(const char* name, std::function<void()> work);
     void fail(const char* name, std::exception_ptr error);
-    // Every state goes out here: a change of the unsettled sale is kept
-    // with the register's unsettled writes first.
-    void publish(CheckOutState next);
+    void publish(CheckOutState next) { emit(std::move(next)); }
     CheckOutState copy() const { return state(); }
 
     // The row to insert for a new product row (on the worker).

@@ -52,6 +52,7 @@ std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
         throw;
     } catch (const PaymentOutcomeUnknownException& e) {
         debugLog()->error("processPayment: order {}: {}", e.orderCode(), e.what());
+        unsettled_->keep({kUnsettledSaleKind, e.orderCode(), toJson(e.order)});
         forgetRows();
         throw;
     } catch (const std::exception& e) {
@@ -144,6 +145,7 @@ std::optional<OrderDto> CheckOutService::settlePayment(const OrderDto& unsettled
     if (!unsettled.orderTimeRM) throw PaymentOutcomeUnknownException(unsettled);
     debugLog()->info("settlePayment: looking order {} up", code);
     auto stored = lookUpAfterLostCommit(unsettled, *unsettled.orderTimeRM);
+    unsettled_->settle(code);
     if (!stored) {
         debugLog()->warn("settlePayment: order {} was not stored", code);
         return std::nullopt;
@@ -151,6 +153,12 @@ std::optional<OrderDto> CheckOutService::settlePayment(const OrderDto& unsettled
     debugLog()->warn("settlePayment: order {} was stored", code);
     stored->cartItemsRM = cart;
     return stored;
+}
+
+std::optional<OrderDto> CheckOutService::keptSale() const {
+    const auto kept = unsettled_->of(kUnsettledSaleKind);
+    if (!kept) return std::nullopt;
+    return fromJson<OrderDto>(kept->data);
 }
 
 void CheckOutService::forgetRows() {

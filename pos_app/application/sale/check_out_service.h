@@ -7,6 +7,7 @@
 
 #include "application/register/register_rows.h"
 #include "application/sale/cart_items_utilities.h"
+#include "application/unsettled_writes.h"
 #include "domain/dtos/coupon_order_link_dto.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/order_dto.h"
@@ -54,13 +55,18 @@ public:
     };
 
     // `kept`: the register and store rows kept between sales; without it they
-    // are read at every sale.
+    // are read at every sale. `unsettled`: where a sale of unknown outcome is
+    // kept until a look-up settles it (one of this service's own without it).
     CheckOutService(Repositories repositories, std::shared_ptr<DeviceInfo> device, std::shared_ptr<const Clock> clock,
-                    std::shared_ptr<RegisterRows> kept = nullptr)
+                    std::shared_ptr<RegisterRows> kept = nullptr, std::shared_ptr<UnsettledWrites> unsettled = nullptr)
         : repositories_(std::move(repositories)),
           device_(std::move(device)),
           clock_(std::move(clock)),
-          kept_(std::move(kept)) {}
+          kept_(std::move(kept)),
+          unsettled_(unsettled ? std::move(unsettled) : std::make_shared<UnsettledWrites>()) {}
+
+    // The kind under which a sale of unknown outcome is kept.
+    static constexpr const char* kUnsettledSaleKind = "sale";
 
     // The stored sale, its `cartItems` the given rows; none when it was not
     // stored, the failure written to the debug log. Nothing of a sale that
@@ -81,7 +87,13 @@ public:
     // PaymentOutcomeUnknownException carried): the stored sale, its
     // `cartItems` the given rows, or none when it was not stored. Again
     // PaymentOutcomeUnknownException while the database cannot tell.
+    //
+    // A sale of unknown outcome is kept with the register's unsettled writes
+    // (the preferences store) from the moment it is unknown until this
+    // settles it, so that it outlives the page and a restart.
     std::optional<OrderDto> settlePayment(const OrderDto& unsettled, const Cart& cart);
+    // The sale kept unsettled, by this run or one before it; none without one.
+    std::optional<OrderDto> keptSale() const;
 
     // The gross profit of the cart in percent of its sales after coupons and
     // staff discounts, rounded half up; 0 for an empty cart or no sales.
@@ -119,6 +131,7 @@ private:
     std::shared_ptr<DeviceInfo> device_;
     std::shared_ptr<const Clock> clock_;
     std::shared_ptr<RegisterRows> kept_;
+    std::shared_ptr<UnsettledWrites> unsettled_;
 };
 
 }  // namespace pos

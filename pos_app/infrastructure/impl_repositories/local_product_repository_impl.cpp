@@ -76,10 +76,6 @@ std::vector<ProductDto> LocalProductRepositoryImpl::getAllByIds(const std::vecto
     return products_.readStatement(statement);
 }
 
-bool LocalProductRepositoryImpl::shortIndexed(const std::string& text) {
-    return short_terms::isShort(text) && shortTerms_.present(products_.access());
-}
-
 std::vector<ProductDto> LocalProductRepositoryImpl::livePage(const std::string& column, const std::string& text,
                                                              int offset) {
     // Codes repeat in the master, so the id decides between equal codes and a
@@ -87,8 +83,8 @@ std::vector<ProductDto> LocalProductRepositoryImpl::livePage(const std::string& 
     Statement statement;
     statement.text = std::string(PostgresAccess::kPlannedWithItsValues) + "select * from " +
                      tableReference(products_.tableName()) + " where ";
-    statement.text +=
-        WhereBuilder::literalContainsCondition(statement, requireColumnName(column), "LIKE", text, shortIndexed(text));
+    statement.text += WhereBuilder::literalContainsCondition(statement, requireColumnName(column), "LIKE", text,
+                                                             shortTerms_.serves(products_.access(), text));
     statement.text += " and deleted_at IS NULL ORDER BY code ASC, id ASC LIMIT 5 OFFSET " + statement.bind(offset);
     debugLog()->debug("read: {}", statement.text);
     return products_.readStatement(statement);
@@ -124,7 +120,7 @@ std::vector<SearchProductDto> LocalProductRepositoryImpl::searchPage(const std::
         "ORDER BY frm.id LIMIT 1) f ON true "
         "WHERE ";
     statement.text += WhereBuilder::literalContainsCondition(statement, "p." + requireColumnName(column), "ILIKE", text,
-                                                             shortIndexed(text));
+                                                             shortTerms_.serves(products_.access(), text));
     statement.text += " AND p.deleted_at IS NULL ORDER BY p.code ASC, p.id ASC LIMIT " + statement.bind(limit);
     statement.text += " OFFSET " + statement.bind(offset);
     std::vector<SearchProductDto> result;

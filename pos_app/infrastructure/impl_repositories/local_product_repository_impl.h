@@ -33,8 +33,6 @@ public:
 private:
     // The product with its manufacturer's name from the join; the first row.
     ProductDto findOne(const std::string& column, const Json& value);
-    // A term its column's short-substring index serves, in a database that has it.
-    bool shortIndexed(const std::string& text);
     std::vector<ProductDto> livePage(const std::string& column, const std::string& text, int offset);
     std::vector<SearchProductDto> searchPage(const std::string& column, const std::string& text, int limit, int offset);
 

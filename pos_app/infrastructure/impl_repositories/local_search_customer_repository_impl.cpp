@@ -33,7 +33,7 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomer(int, 
 std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
                                                                                    const std::string& term) {
     Query query = customerQuery();
-    const bool shortIndexed = short_terms::isShort(term) && shortTerms_.present(access());
+    const bool shortIndexed = shortTerms_.serves(access(), term);
     query.require("phone").containsLiteral(term, shortIndexed);
     query.orWhere();
     query.require("name").containsLiteral(term, shortIndexed);

@@ -34,6 +34,8 @@ bool isShort(std::string_view text);
 class Availability {
 public:
     bool present(PostgresAccess& access) const;
+    // A term of one or two characters, in a database that has the function.
+    bool serves(PostgresAccess& access, std::string_view term) const { return isShort(term) && present(access); }
 
 private:
     std::shared_ptr<std::atomic<bool>> found_ = std::make_shared<std::atomic<bool>>(false);

@@ -364,11 +364,16 @@ public:
     void SetUp() override {
         CashMethodCubitTest::SetUp();
         relay = test::CommitCuttingRelay::toTestServer();
-        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
-        server.registerClient(*till);
-        CartServiceRegistration::initialize(*till);
+        startTill();
         till->get<PosService>().addUserInfo({.userId = 5});
         till->get<ActivityLogsService>().update(till->get<PosService>().requireCurrent().idRM, 1, 5);
+    }
+    // The second register's program behind the relay, with its preferences folder.
+    void startTill() {
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
+        till->registerInstance(keptWrites());
+        server.registerClient(*till);
+        CartServiceRegistration::initialize(*till);
     }
     void TearDown() override {
         cubit.reset();
@@ -391,9 +396,8 @@ public:
     void back() { relay->refuseConnections(false); }
 
     void openCheckOut() {
-        checkOut = std::make_unique<CheckOutCubit>(
-            test::checkOutServicesOf(*till, nullptr, till->getShared<Clock>(), unsettled),
-            BackgroundCalls(worker, loop), nullptr);
+        checkOut = std::make_unique<CheckOutCubit>(test::checkOutServicesOf(*till, nullptr, till->getShared<Clock>()),
+                                                   BackgroundCalls(worker, loop), nullptr);
         panel = std::make_unique<ProcessCheckOutCubit>(
             *checkOut, ProcessCheckOutCubit::Services{till->getShared<CouponProcessCheckOutService>()},
             BackgroundCalls(network, loop));
@@ -433,6 +437,15 @@ public:
         settle();
         return next;
     }
+    // The cash dialog pays the rice while the sale's COMMIT is cut as `cut`
+    // says and the database then refuses every connection.
+    void payWhileTheCommitIsCut(test::CommitCuttingRelay::Cut cut) {
+        openCashDialog();
+        type("11,000");
+        relay->cutNextCommit(cut);
+        relay->refuseConnections(true);
+        pay();
+    }
     // The program is killed and started again: of the checkout only what it
     // kept in the preferences is left.
     void restart() {
@@ -441,7 +454,7 @@ public:
         settle();
         checkOut.reset();
         settle();
-        unsettled = keptWrites();
+        startTill();
         openCheckOut();
     }
     std::shared_ptr<UnsettledWrites> keptWrites() const {
@@ -453,7 +466,6 @@ public:
     std::unique_ptr<test::CommitCuttingRelay> relay;
     std::unique_ptr<ServiceRegistry> till;
     test::TempFolder folder;
-    std::shared_ptr<UnsettledWrites> unsettled = keptWrites();
     std::unique_ptr<CheckOutCubit> checkOut;
     std::unique_ptr<ProcessCheckOutCubit> panel;
 };
@@ -499,11 +511,7 @@ TEST_P(UnsettledPaymentTest, TheCartIsNeverPaidAgainBeforeALookUpSettlesIt) {
     scan(kRice);
     pressCheckOut();
     ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::couponsAreValid);
-    openCashDialog();
-    type("11,000");
-    relay->cutNextCommit(c.cut);
-    relay->refuseConnections(true);
-    pay();
+    payWhileTheCommitIsCut(c.cut);
     EXPECT_EQ(relay->cuts(), 1);
     EXPECT_TRUE(state().isFailure);
     EXPECT_TRUE(state().outcomeUnknown());
@@ -572,11 +580,7 @@ TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsSettledBeforeAnotherSaleSt
     openCheckOut();
     scan(kRice);
     pressCheckOut();
-    openCashDialog();
-    type("11,000");
-    relay->cutNextCommit(c.cut);
-    relay->refuseConnections(true);
-    pay();
+    payWhileTheCommitIsCut(c.cut);
     ASSERT_TRUE(state().outcomeUnknown());
     ASSERT_EQ(keptWrites()->all().size(), 1u) << "kept in the preferences, not in the page";
 
@@ -635,11 +639,7 @@ TEST_F(CashMethodOverRelayTest, APressInTheSameDialogSettlesAndCompletesTheSale)
     openCheckOut();
     scan(kRice);
     pressCheckOut();
-    openCashDialog();
-    type("11,000");
-    relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
-    relay->refuseConnections(true);
-    pay();
+    payWhileTheCommitIsCut(test::CommitCuttingRelay::Cut::answerLost);
     ASSERT_TRUE(state().outcomeUnknown());
     pay();
     EXPECT_EQ(message(), mayBeStored()) << "still away";

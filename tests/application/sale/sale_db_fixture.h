@@ -61,8 +61,7 @@ inline void registerSaleRepositories(ServiceRegistry& registry) {
 // registry, with the test's own login service (none where no staff card is
 // scanned) and clock.
 inline CheckOutCubit::Services checkOutServicesOf(ServiceRegistry& registry, std::shared_ptr<AuthService> auth,
-                                                  std::shared_ptr<const Clock> clock,
-                                                  std::shared_ptr<UnsettledWrites> unsettled = nullptr) {
+                                                  std::shared_ptr<const Clock> clock) {
     return CheckOutCubit::Services{registry.getShared<CheckOutService>(),
                                    registry.getShared<UserService>(),
                                    registry.getShared<ScanBarcodeService>(),
@@ -73,8 +72,7 @@ inline CheckOutCubit::Services checkOutServicesOf(ServiceRegistry& registry, std
                                    registry.getShared<StrategyProductService>(),
                                    std::move(auth),
                                    std::move(clock),
-                                   registry.getShared<ReservedService>(),
-                                   std::move(unsettled)};
+                                   registry.getShared<ReservedService>()};
 }
 
 class SaleDbTest : public ServicesDbTest {
