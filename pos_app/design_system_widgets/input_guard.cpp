@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kShownAt = "pos_input_guard_shown_at";
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 struct Reader {
     QPointer<QObject> owner;
@@ -56,7 +56,7 @@ public:
         return *filter;
     }
 
-    InputGuard::Now now = [] { return Clock::now(); };
+    InputGuard::Now now = [] { return SteadyClock::now(); };
     std::chrono::milliseconds settle = InputGuard::kSettle;
     std::vector<Reader> readers;
 
@@ -273,7 +273,7 @@ void InputGuard::addKeyReader(QObject* owner, KeyReader reader) {
 }
 
 void InputGuard::setNow(Now now) {
-    GuardFilter::instance().now = now ? std::move(now) : Now([] { return Clock::now(); });
+    GuardFilter::instance().now = now ? std::move(now) : Now([] { return SteadyClock::now(); });
 }
 
 void InputGuard::setSettle(std::chrono::milliseconds settle) { GuardFilter::instance().settle = settle; }

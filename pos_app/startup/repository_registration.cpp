@@ -18,39 +18,28 @@
 #include "infrastructure/impl_repositories/rank_repository_impl.h"
 #include "infrastructure/impl_repositories/remote_coupon_repository_impl.h"
 #include "infrastructure/tablequery/connection_source.h"
+#include "startup/lazy_binding.h"
 
 namespace pos {
-namespace {
-
-// A factory that makes Impl over the connection its data sources look up in
-// the registry at each use.
-template <typename Interface, typename Impl>
-void bind(ServiceRegistry& registry, const std::string& name = {}) {
-    registry.registerLazySingleton<Interface>(
-        [](ServiceRegistry& r) { return std::make_shared<Impl>(ConnectionSource(r)); }, name);
-}
-
-}  // namespace
-
 void RepositoryRegistration::initialize(ServiceRegistry& registry) {
-    bind<LocalPosRepository, LocalPosRepositoryImpl>(registry);
+    bindLazily<LocalPosRepository, LocalPosRepositoryImpl>(registry);
     registry.registerLazySingleton<ApiPosRepository>(
         [](ServiceRegistry&) { return std::make_shared<ApiPosRepositoryImpl>(); });
     registry.registerLazySingleton<RemoteCouponRepository>([](ServiceRegistry& r) {
         return std::make_shared<RemoteCouponRepositoryImpl>(
             ApiCouponDataSource(r.getShared<HttpClient>(StoreServerClient::kInstanceName)));
     });
-    bind<LocalCouponRepository, LocalCouponRepositoryImpl>(registry);
-    bind<LocalCouponOrderLinkRepository, LocalCouponOrderLinkRepositoryImpl>(registry);
-    bind<RankRepository, RankRepositoryImpl>(registry);
-    bind<LocalStrategyProductRepository, LocalStrategyProductRepositoryImpl>(registry);
-    bind<FlyerRepository, FlyerRepositoryImpl>(registry);
-    bind<LocalSearchCustomerRepository, LocalEnterMoneySearchCustomerRepositoryImpl>(registry, kEnterMoney);
-    bind<LocalCustomerRepository, LocalEnterMoneyCustomerRepositoryImpl>(registry, kEnterMoney);
+    bindLazily<LocalCouponRepository, LocalCouponRepositoryImpl>(registry);
+    bindLazily<LocalCouponOrderLinkRepository, LocalCouponOrderLinkRepositoryImpl>(registry);
+    bindLazily<RankRepository, RankRepositoryImpl>(registry);
+    bindLazily<LocalStrategyProductRepository, LocalStrategyProductRepositoryImpl>(registry);
+    bindLazily<FlyerRepository, FlyerRepositoryImpl>(registry);
+    bindLazily<LocalSearchCustomerRepository, LocalEnterMoneySearchCustomerRepositoryImpl>(registry, kEnterMoney);
+    bindLazily<LocalCustomerRepository, LocalEnterMoneyCustomerRepositoryImpl>(registry, kEnterMoney);
     registry.registerLazySingleton<LocalResourceRepository>(
         [](ServiceRegistry&) { return std::make_shared<LocalResourceRepositoryImpl>(); });
-    bind<LocalReservedCouponLinkRepository, LocalReservedCouponLinkRepositoryImpl>(registry);
-    bind<TransactionRunner, PostgresTransactionRunner>(registry);
+    bindLazily<LocalReservedCouponLinkRepository, LocalReservedCouponLinkRepositoryImpl>(registry);
+    bindLazily<TransactionRunner, PostgresTransactionRunner>(registry);
 }
 
 }  // namespace pos

@@ -83,6 +83,7 @@
 #include "platform/sleeper.h"
 #include "platform/store_worker.h"
 #include "startup/cart_service_registration.h"
+#include "startup/lazy_binding.h"
 #include "startup/repository_registration.h"
 #include "startup/sale_service_registration.h"
 #include "startup/service_registration.h"
@@ -91,21 +92,6 @@ namespace pos {
 namespace {
 
 using R = ServiceRegistry;
-
-// Impl is made over the registered connection, looked up at each use, when
-// its data sources read the database, else with nothing.
-template <typename Interface, typename Impl>
-void bind(R& registry, const std::string& name = {}) {
-    registry.registerLazySingleton<Interface>(
-        [](R& r) {
-            if constexpr (std::is_constructible_v<Impl, ConnectionSource>) {
-                return std::make_shared<Impl>(ConnectionSource(r));
-            } else {
-                return std::make_shared<Impl>();
-            }
-        },
-        name);
-}
 
 template <typename T, typename Make>
 void keepOrRegister(R& registry, Make make) {
@@ -117,64 +103,64 @@ void keepOrRegister(R& registry, Make make) {
 void StartupRegistrations::repositories(R& registry) {
     registry.registerLazySingleton<ApiVaultRepository>(
         [](R& r) { return std::make_shared<ApiVaultRepositoryImpl>(ApiConfigDataSource(r.getShared<HttpClient>())); });
-    bind<ApiAuthRepository, ApiAuthRepositoryImpl>(registry);
-    bind<LocalAuthRepository, LocalAuthRepositoryImpl>(registry);
-    bind<MockAuthRepository, MockAuthRepositoryImpl>(registry);
-    bind<LocalUserRepository, LocalUserRepositoryImpl>(registry);
-    bind<LocalProductsProductLinksRepository, LocalProductsProductLinksRepositoryImpl>(registry);
-    bind<ReportRepository, ReportRepositoryImpl>(registry);
-    bind<SupplierRepository, SupplierRepositoryImpl>(registry);
-    bind<EmployeeRepository, EmployeeRepositoryImpl>(registry);
-    bind<ReceiptRepository, ReceiptRepositoryImpl>(registry);
-    bind<CouponPictureSource, CouponPictureClient>(registry);
-    bind<ProductReturnRepository, ProductRefundRepositoryImpl>(registry);
-    bind<MockPosRepository, MockPosRepositoryImpl>(registry);
-    bind<MockContractRepository, MockContractRepositoryImpl>(registry);
-    bind<ApiContractRepository, ApiContractRepositoryImpl>(registry);
-    bind<LocalContractRepository, LocalContractRepositoryImpl>(registry);
+    bindLazily<ApiAuthRepository, ApiAuthRepositoryImpl>(registry);
+    bindLazily<LocalAuthRepository, LocalAuthRepositoryImpl>(registry);
+    bindLazily<MockAuthRepository, MockAuthRepositoryImpl>(registry);
+    bindLazily<LocalUserRepository, LocalUserRepositoryImpl>(registry);
+    bindLazily<LocalProductsProductLinksRepository, LocalProductsProductLinksRepositoryImpl>(registry);
+    bindLazily<ReportRepository, ReportRepositoryImpl>(registry);
+    bindLazily<SupplierRepository, SupplierRepositoryImpl>(registry);
+    bindLazily<EmployeeRepository, EmployeeRepositoryImpl>(registry);
+    bindLazily<ReceiptRepository, ReceiptRepositoryImpl>(registry);
+    bindLazily<CouponPictureSource, CouponPictureClient>(registry);
+    bindLazily<ProductReturnRepository, ProductRefundRepositoryImpl>(registry);
+    bindLazily<MockPosRepository, MockPosRepositoryImpl>(registry);
+    bindLazily<MockContractRepository, MockContractRepositoryImpl>(registry);
+    bindLazily<ApiContractRepository, ApiContractRepositoryImpl>(registry);
+    bindLazily<LocalContractRepository, LocalContractRepositoryImpl>(registry);
 
     RepositoryRegistration::initialize(registry);
 
-    bind<NotificationRepository, NotificationRepositoryImpl>(registry);
-    bind<RegisteredSaleProductRepository, RegisterSaleProductRepositoryImpl>(registry);
-    bind<MockCommentRepository, MockCommentRepositoryImpl>(registry);
-    bind<ProductDetailRepository, MockProductDetailRepositoryImpl>(registry);
-    bind<MockHistoryRepository, MockHistoryRepositoryImpl>(registry);
-    bind<MockPosInfoRepository, MockPosInfoRepositoryImpl>(registry);
-    bind<MockContractPriceSetByMemberRepository, MockContractPriceSetByMemberRepositoryImpl>(registry);
-    bind<MockChangedPriceSetByMemberRepository, MockChangedPriceSetByMemberRepositoryImpl>(registry);
-    bind<MockUnpaidBillRepository, MockUnpaidBillRepositoryImpl>(registry);
-    bind<MockEventRepository, MockEventRepositoryImpl>(registry);
-    bind<MockUserRepository, MockUserRepositoryImpl>(registry);
-    bind<CloseProcessRepository, CloseProcessRepositoryImpl>(registry);
-    bind<CartRepository, CartRepositoryImpl>(registry);
-    bind<CheckOutHistoryRepository, MockCheckOutHistoryImpl>(registry);
-    bind<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
-    bind<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
-    bind<RemoteOrderRepository, RemoteOrderRepositoryImpl>(registry);
-    bind<LocalProductRepository, LocalProductRepositoryImpl>(registry);
-    bind<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
-    bind<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
-    bind<LocalPeripheralRepository, LocalPeripheralRepositoryImpl>(registry);
+    bindLazily<NotificationRepository, NotificationRepositoryImpl>(registry);
+    bindLazily<RegisteredSaleProductRepository, RegisterSaleProductRepositoryImpl>(registry);
+    bindLazily<MockCommentRepository, MockCommentRepositoryImpl>(registry);
+    bindLazily<ProductDetailRepository, MockProductDetailRepositoryImpl>(registry);
+    bindLazily<MockHistoryRepository, MockHistoryRepositoryImpl>(registry);
+    bindLazily<MockPosInfoRepository, MockPosInfoRepositoryImpl>(registry);
+    bindLazily<MockContractPriceSetByMemberRepository, MockContractPriceSetByMemberRepositoryImpl>(registry);
+    bindLazily<MockChangedPriceSetByMemberRepository, MockChangedPriceSetByMemberRepositoryImpl>(registry);
+    bindLazily<MockUnpaidBillRepository, MockUnpaidBillRepositoryImpl>(registry);
+    bindLazily<MockEventRepository, MockEventRepositoryImpl>(registry);
+    bindLazily<MockUserRepository, MockUserRepositoryImpl>(registry);
+    bindLazily<CloseProcessRepository, CloseProcessRepositoryImpl>(registry);
+    bindLazily<CartRepository, CartRepositoryImpl>(registry);
+    bindLazily<CheckOutHistoryRepository, MockCheckOutHistoryImpl>(registry);
+    bindLazily<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
+    bindLazily<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
+    bindLazily<RemoteOrderRepository, RemoteOrderRepositoryImpl>(registry);
+    bindLazily<LocalProductRepository, LocalProductRepositoryImpl>(registry);
+    bindLazily<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
+    bindLazily<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
+    bindLazily<LocalPeripheralRepository, LocalPeripheralRepositoryImpl>(registry);
     // Reads through the stores data source registered once the tables exist.
     registry.registerLazySingleton<LocalStoreInfoRepository>(
         [](R& r) { return std::make_shared<LocalStoreInfoRepositoryImpl>(InstanceSource<LocalStoreDataSource>(r)); });
-    bind<LocalFilesRepository, LocalFilesRepositoryImpl>(registry);
-    bind<LocalActivityLogsRepository, LocalActivityLogsRepositoryImpl>(registry);
-    bind<LocalReservedRepository, LocalReservedRepositoryImpl>(registry);
-    bind<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
-    bind<CustomerRepository, CustomerRepositoryImpl>(registry);
-    bind<LocalSearchCustomerRepository, LocalSearchCustomerRepositoryImpl>(registry);
-    bind<CategoryRepository, CategoryRepositoryImpl>(registry);
-    bind<PrinterRepository, PrinterRepositoryImpl>(registry);
-    bind<LocalCustomerRepository, LocalCustomerRepositoryImpl>(registry);
-    bind<RolesRepository, RolesRepositoryImpl>(registry);
-    bind<LocalCustomerPointHistoryCustomerLinkRepository, LocalCustomerPointHistoryCustomerLinkRepositoryImpl>(
+    bindLazily<LocalFilesRepository, LocalFilesRepositoryImpl>(registry);
+    bindLazily<LocalActivityLogsRepository, LocalActivityLogsRepositoryImpl>(registry);
+    bindLazily<LocalReservedRepository, LocalReservedRepositoryImpl>(registry);
+    bindLazily<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
+    bindLazily<CustomerRepository, CustomerRepositoryImpl>(registry);
+    bindLazily<LocalSearchCustomerRepository, LocalSearchCustomerRepositoryImpl>(registry);
+    bindLazily<CategoryRepository, CategoryRepositoryImpl>(registry);
+    bindLazily<PrinterRepository, PrinterRepositoryImpl>(registry);
+    bindLazily<LocalCustomerRepository, LocalCustomerRepositoryImpl>(registry);
+    bindLazily<RolesRepository, RolesRepositoryImpl>(registry);
+    bindLazily<LocalCustomerPointHistoryCustomerLinkRepository, LocalCustomerPointHistoryCustomerLinkRepositoryImpl>(
         registry);
-    bind<LocalCustomerPointHistoryRepository, LocalCustomerPointHistoryRepositoryImpl>(registry);
-    bind<LocalActivityLogOrderLinksRepository, LocalActivityLogOrderLinksRepositoryImpl>(registry);
-    bind<LocalActivityLogUserLinksRepository, LocalActivityLogUserLinksRepositoryImpl>(registry);
-    bind<LocalWithdrawalRepository, LocalWithdrawalRepositoryImpl>(registry);
+    bindLazily<LocalCustomerPointHistoryRepository, LocalCustomerPointHistoryRepositoryImpl>(registry);
+    bindLazily<LocalActivityLogOrderLinksRepository, LocalActivityLogOrderLinksRepositoryImpl>(registry);
+    bindLazily<LocalActivityLogUserLinksRepository, LocalActivityLogUserLinksRepositoryImpl>(registry);
+    bindLazily<LocalWithdrawalRepository, LocalWithdrawalRepositoryImpl>(registry);
 }
 
 void StartupRegistrations::platform(R& registry) {

@@ -13,13 +13,13 @@ namespace {
 
 using namespace pos::testing;
 
-const std::string kCode = "30000000000000001";
+const std::string kCouponCode = "30000000000000001";
 
 // 08:30:00.000700 on Monday 11 March 2024 in Tokyo: still Sunday in UTC.
 const DateTime kNow = DateTime::utc(2024, 3, 10, 23, 30, 0, 0, 700);
 
 CouponDto validCoupon() {
-    CouponDto c = *yen(kCode, 100, {"A"});
+    CouponDto c = *yen(kCouponCode, 100, {"A"});
     c.storeCodes = {"S001"};
     c.useFromDateRM = DateTime::local(2024, 3, 1);
     c.useToDateRM = DateTime::local(2024, 3, 31, 23, 59, 59);
@@ -117,11 +117,11 @@ TEST_F(ApplyCouponServiceTest, ChecksInOrderFirstRefusalWins) {
         auto coupon = validCoupon();
         c.change(coupon);
         stock(coupon);
-        links->used = c.used ? std::set<std::string>{kCode} : std::set<std::string>{};
+        links->used = c.used ? std::set<std::string>{kCouponCode} : std::set<std::string>{};
         try {
-            const auto placed = service().applyCoupon(kCode, {}, cart);
+            const auto placed = service().applyCoupon(kCouponCode, {}, cart);
             EXPECT_EQ(c.refusal, nullptr) << "accepted";
-            EXPECT_EQ(describe(placed), "C " + kCode + ">2 A");
+            EXPECT_EQ(describe(placed), "C " + kCouponCode + ">2 A");
         } catch (const CouponException& e) {
             ASSERT_NE(c.refusal, nullptr) << e.what();
             EXPECT_EQ(typeid(e), *c.refusal) << e.what();
@@ -132,7 +132,7 @@ TEST_F(ApplyCouponServiceTest, ChecksInOrderFirstRefusalWins) {
 TEST_F(ApplyCouponServiceTest, UnknownCodeIsNotFound) {
     stock(validCoupon());
     EXPECT_THROW(service().applyCoupon("30000000000000002", {}, cart), NotFoundCouponInDatabaseException);
-    EXPECT_THROW(service().applyCoupon(" " + kCode, {}, cart), NotFoundCouponInDatabaseException)
+    EXPECT_THROW(service().applyCoupon(" " + kCouponCode, {}, cart), NotFoundCouponInDatabaseException)
         << "looked up exactly as scanned";
 }
 
@@ -141,16 +141,16 @@ TEST_F(ApplyCouponServiceTest, RefusalsCarryWhatTheCashierIsShown) {
     off.statusRM = CouponStatus::deActive;
     stock(off);
     try {
-        service().applyCoupon(kCode, {}, cart);
+        service().applyCoupon(kCouponCode, {}, cart);
         ADD_FAILURE() << "accepted";
     } catch (const CouponIsDeActiveException& e) {
-        EXPECT_EQ(e.coupon.codeRM, kCode);
+        EXPECT_EQ(e.coupon.codeRM, kCouponCode);
     }
 
     stock(validCoupon());
-    links->used = {kCode};
+    links->used = {kCouponCode};
     try {
-        service().applyCoupon(kCode, {}, cart);
+        service().applyCoupon(kCouponCode, {}, cart);
         ADD_FAILURE() << "accepted";
     } catch (const CouponIsUsedException& e) {
         EXPECT_EQ(e.message, "");
@@ -159,18 +159,18 @@ TEST_F(ApplyCouponServiceTest, RefusalsCarryWhatTheCashierIsShown) {
 
 TEST_F(ApplyCouponServiceTest, SameCouponTwiceIsAlreadyInTheCart) {
     stock(validCoupon());
-    const auto once = service().applyCoupon(kCode, {}, cart);
-    EXPECT_THROW(service().applyCoupon(kCode, {}, once), CouponIsAlreadyInTheCart);
+    const auto once = service().applyCoupon(kCouponCode, {}, cart);
+    EXPECT_THROW(service().applyCoupon(kCouponCode, {}, once), CouponIsAlreadyInTheCart);
 }
 
 // A look-up that failed says nothing about the coupon.
 TEST_F(ApplyCouponServiceTest, DatabaseFailuresArePassedOnNotReadAsNoCouponOrUnused) {
     stock(validCoupon());
     coupons->failing = true;
-    EXPECT_THROW(service().applyCoupon(kCode, {}, cart), DatabaseConnectionLostError);
+    EXPECT_THROW(service().applyCoupon(kCouponCode, {}, cart), DatabaseConnectionLostError);
     coupons->failing = false;
     links->failing = true;
-    EXPECT_THROW(service().applyCoupon(kCode, {}, cart), DatabaseConnectionLostError);
+    EXPECT_THROW(service().applyCoupon(kCouponCode, {}, cart), DatabaseConnectionLostError);
 }
 
 TEST_F(ApplyCouponServiceTest, SingleUseCouponStandsAlone) {
@@ -180,15 +180,15 @@ TEST_F(ApplyCouponServiceTest, SingleUseCouponStandsAlone) {
     stock(single);
 
     const Cart withCoupon = renumbered({on(0, yen("y1", 1, {"C"})), plain(item("C", 9000)), plain(item("A", 1000))});
-    EXPECT_THROW(service().applyCoupon(kCode, {}, withCoupon), EnableToUseMultipleApplyCouponForThisOrder)
+    EXPECT_THROW(service().applyCoupon(kCouponCode, {}, withCoupon), EnableToUseMultipleApplyCouponForThisOrder)
         << "even though it would discount another product";
 
     // Any kind of row takes it, a negotiated one too, and nothing is warned.
     const Cart negotiated = renumbered({strategy(1500, item("N", 2000)), plain(item("A", 1000))});
     bool warned = false;
     const auto placed = service().applyCoupon(
-        kCode, [&](const auto&) { warned = true; }, negotiated);
-    EXPECT_EQ(describe(placed), kCode + ">1 N A");
+        kCouponCode, [&](const auto&) { warned = true; }, negotiated);
+    EXPECT_EQ(describe(placed), kCouponCode + ">1 N A");
     EXPECT_FALSE(warned);
 }
 
@@ -199,14 +199,14 @@ TEST_F(ApplyCouponServiceTest, NegotiatedRowIsSkippedWithAWarningWhenAnotherRowT
     const Cart both = renumbered({strategy(900, item("N", 2000)), plain(item("A", 1000))});
     std::vector<ApplyForStrategyItemException> warnings;
     const auto placed = service().applyCoupon(
-        kCode, [&](const auto& w) { warnings = w; }, both);
-    EXPECT_EQ(describe(placed), "N " + kCode + ">2 A");
+        kCouponCode, [&](const auto& w) { warnings = w; }, both);
+    EXPECT_EQ(describe(placed), "N " + kCouponCode + ">2 A");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].row, both[0]);
 
     const Cart onlyNegotiated = renumbered({strategy(900, item("N", 2000))});
     try {
-        service().applyCoupon(kCode, {}, onlyNegotiated);
+        service().applyCoupon(kCouponCode, {}, onlyNegotiated);
         ADD_FAILURE() << "accepted";
     } catch (const ApplyForStrategyItemException& e) {
         EXPECT_EQ(e.row, onlyNegotiated[0]);

@@ -24,26 +24,26 @@
 namespace pos {
 namespace {
 
-const std::string kTea = "4901234567894";
-const std::string kRice = "4909876543210";
-const std::string kSoap = "49123456";
+const std::string kTeaCode = "4901234567894";
+const std::string kRiceCode = "4909876543210";
+const std::string kSoapCode = "49123456";
 const std::string kPriceUuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 const std::string kNoSuchOrder = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
 // The sale of fiveRowSale as its order-detail table lists it: the other way up.
-const std::string kFiveRowTable = kTea + " 30000000000000003>4 " + kRice + " 30000000000000002>2 " + kSoap;
+const std::string kFiveRowTable = kTeaCode + " 30000000000000003>4 " + kRiceCode + " 30000000000000002>2 " + kSoapCode;
 
 // Stored sales read back as the carts they were.
 class OrderDetailServiceDbTest : public test::SaleDbTest {
 protected:
     void SetUp() override {
         SaleDbTest::SetUp();
-        product(101, kTea, 1000);
-        product(102, kRice, 2000, 8);
-        coupon(42, "30000000000000002", CouponType::percentage, 10, {kRice});
+        product(101, kTeaCode, 1000);
+        product(102, kRiceCode, 2000, 8);
+        coupon(42, "30000000000000002", CouponType::percentage, 10, {kRiceCode});
         sql("INSERT INTO strategy_products (id, created_strategy_user_code, new_price, product_code,"
             " created_strategy_store_code, customer_code, created_time, count)"
             " VALUES ($1, $2, 800, $3, 'S001', $4, '2024-02-20 10:00:00', 0)",
-            {kPriceUuid, kCashierCode, kTea, kMember});
+            {kPriceUuid, kCashierCode, kTeaCode, kMember});
     }
 
     OrderDetailService& details() { return service<OrderDetailService>(); }
@@ -54,10 +54,10 @@ protected:
 
     // From the top: soap, a 10 % coupon on rice, rice, 100 yen off tea, tea.
     OrderDto fiveRowSale() {
-        product(103, kSoap, 398);
-        coupon(43, "30000000000000003", CouponType::amount, 100, {kTea});
-        return paid(cartOf(
-            {row(kSoap), couponRow("30000000000000002"), row(kRice), couponRow("30000000000000003"), row(kTea)}));
+        product(103, kSoapCode, 398);
+        coupon(43, "30000000000000003", CouponType::amount, 100, {kTeaCode});
+        return paid(cartOf({row(kSoapCode), couponRow("30000000000000002"), row(kRiceCode),
+                            couponRow("30000000000000003"), row(kTeaCode)}));
     }
     using DetailTable = TableManager<CartItem, OrderDetailQuery>;
     std::shared_ptr<DetailTable> table(bool paging, int pageSize = 2) {
@@ -70,16 +70,16 @@ protected:
 
 TEST_F(OrderDetailServiceDbTest, SaleComesBackAsTheSameRowsInTheSameOrder) {
     // From the top: tea, a 10 % coupon on rice, rice.
-    const auto order = paid(cartOf({row(kTea), couponRow("30000000000000002"), row(kRice, 2)}));
+    const auto order = paid(cartOf({row(kTeaCode), couponRow("30000000000000002"), row(kRiceCode, 2)}));
 
     const auto rows = details().getListCartItemByOrderId(*order.uuidRM);
-    EXPECT_EQ(testing::describe(rows), kTea + " 30000000000000002>2 " + kRice);
+    EXPECT_EQ(testing::describe(rows), kTeaCode + " 30000000000000002>2 " + kRiceCode);
     EXPECT_TRUE(testing::isRenumbered(rows));
     EXPECT_EQ(rows[0]->kind(), CartItemKind::orderDetail);
     EXPECT_EQ(rows[1]->kind(), CartItemKind::orderDetailCoupon);
     EXPECT_EQ(rows[2]->quantity(), 2);
     EXPECT_EQ(rows[2]->sellPrice(), 2000);
-    EXPECT_EQ(rows[2]->product()->name14(), "商品" + kRice);
+    EXPECT_EQ(rows[2]->product()->name14(), "商品" + kRiceCode);
     const auto& coupon = static_cast<const OrderDetailCouponDto&>(*rows[1]->asCouponCartItem()->coupon());
     EXPECT_EQ(coupon.couponValue, 200);
     EXPECT_EQ(coupon.invoiceIdRM, order.uuidRM);
@@ -92,16 +92,16 @@ TEST_F(OrderDetailServiceDbTest, SaleComesBackAsTheSameRowsInTheSameOrder) {
 TEST_F(OrderDetailServiceDbTest, LinesComeBackWithTheirPriceChangesAndNegotiatedPrices) {
     const auto negotiated = std::make_shared<const StrategyCartItemDto>(
         std::make_shared<const StrategyProductDto>(
-            *registry.get<LocalStrategyProductRepository>().getLatestByProductCodeAndCustomerCode(kMember, kTea)),
-        stocked(kTea), CartItemValues{.staffDiscountRM = StaffDiscountDto::fromYen(50)});
-    const auto order = paid(cartOf({negotiated, row(kTea, 1, 100)}));
+            *registry.get<LocalStrategyProductRepository>().getLatestByProductCodeAndCustomerCode(kMember, kTeaCode)),
+        stocked(kTeaCode), CartItemValues{.staffDiscountRM = StaffDiscountDto::fromYen(50)});
+    const auto order = paid(cartOf({negotiated, row(kTeaCode, 1, 100)}));
 
     const auto rows = details().getListCartItemByOrderId(*order.uuidRM);
     ASSERT_EQ(rows.size(), 2u);
     ASSERT_EQ(rows[0]->kind(), CartItemKind::orderDetailStrategy);
     EXPECT_EQ(rows[0]->strategyProduct()->newPrice(), 800);
     EXPECT_EQ(rows[0]->strategyProduct()->customerCode(), kMember);
-    EXPECT_EQ(rows[0]->strategyProduct()->productCode(), kTea);
+    EXPECT_EQ(rows[0]->strategyProduct()->productCode(), kTeaCode);
     EXPECT_EQ(rows[0]->staffDiscount(), nullptr) << "a negotiated line keeps no price change";
     EXPECT_EQ(rows[0]->priceNoTax(), 800);
 
@@ -112,7 +112,7 @@ TEST_F(OrderDetailServiceDbTest, LinesComeBackWithTheirPriceChangesAndNegotiated
 }
 
 TEST_F(OrderDetailServiceDbTest, StoredRowsThatDoNotFormACartAreRefused) {
-    const auto order = paid(cartOf({row(kTea), couponRow("30000000000000002"), row(kRice)}));
+    const auto order = paid(cartOf({row(kTeaCode), couponRow("30000000000000002"), row(kRiceCode)}));
     struct Case {
         const char* what;
         std::string change;
@@ -134,7 +134,7 @@ TEST_F(OrderDetailServiceDbTest, StoredRowsThatDoNotFormACartAreRefused) {
 }
 
 TEST_F(OrderDetailServiceDbTest, SalesCashierRegisterAndPaymentMethodAreItsOwn) {
-    auto order = paid(cartOf({row(kTea)}));
+    auto order = paid(cartOf({row(kTeaCode)}));
     EXPECT_EQ(details().getCashier(order).nameRM, "田中");
     EXPECT_EQ(details().getPos(order).nameRM, "レジ1");
     EXPECT_EQ(details().getPaymentMethod(order).nameRM, "現金");
@@ -153,7 +153,7 @@ TEST_F(OrderDetailServiceDbTest, SalesCashierRegisterAndPaymentMethodAreItsOwn) 
 }
 
 TEST_F(OrderDetailServiceDbTest, IssuedCouponsThatCannotBeReadAreAnEmptyListOrAFailure) {
-    const auto order = paid(cartOf({row(kTea)}));
+    const auto order = paid(cartOf({row(kTeaCode)}));
     sql("INSERT INTO coupons (id, code, name, discount_amount, is_multiple_use, applicable_products,"
         " applicable_stores, coupon_type, status, invoice_id) VALUES"
         " (501, '40000000000000001', '次回100円引き', 100, true, '[]', '[\"S001\"]', 2, 1, $1)",
@@ -175,10 +175,10 @@ TEST_F(OrderDetailServiceDbTest, TableRowsComePageByPageFirstScannedFirst) {
         std::string rows;
     };
     const Case cases[] = {
-        {0, 2, kTea + " 30000000000000003>4"},
-        {1, 2, kRice + " 30000000000000002>2"},
-        {2, 2, kSoap},  // the short last page
-        {3, 2, ""},     // past the end
+        {0, 2, kTeaCode + " 30000000000000003>4"},
+        {1, 2, kRiceCode + " 30000000000000002>2"},
+        {2, 2, kSoapCode},  // the short last page
+        {3, 2, ""},         // past the end
         {0, 5, kFiveRowTable},
         {1, 5, ""},
         {0, 20, kFiveRowTable},
@@ -200,16 +200,16 @@ TEST_F(OrderDetailServiceDbTest, PagedTableOfASaleTurnsItsPagesAndLoadsMoreAtIts
     worker->runAll();
     EXPECT_EQ(source.status(), TableLoadStatus::ready);
     EXPECT_EQ(manager->currentPageCount(), 3);
-    EXPECT_EQ(testing::describe(manager->data()), kTea + " 30000000000000003>4");
+    EXPECT_EQ(testing::describe(manager->data()), kTeaCode + " 30000000000000003>4");
 
     ASSERT_TRUE(source.handlePageChange(0, 2));
     worker->runAll();
-    EXPECT_EQ(testing::describe(manager->data()), kSoap);
+    EXPECT_EQ(testing::describe(manager->data()), kSoapCode);
     ASSERT_TRUE(source.handlePageChange(2, 0));
     worker->runAll();
 
     // Scrolled to the end: pages 1 and 2 are added, then nothing more comes.
-    const std::vector<std::string> grown = {kTea + " 30000000000000003>4 " + kRice + " 30000000000000002>2",
+    const std::vector<std::string> grown = {kTeaCode + " 30000000000000003>4 " + kRiceCode + " 30000000000000002>2",
                                             kFiveRowTable, kFiveRowTable};
     for (const auto& rows : grown) {
         ASSERT_TRUE(source.handleLoadMoreRows());
@@ -221,8 +221,8 @@ TEST_F(OrderDetailServiceDbTest, PagedTableOfASaleTurnsItsPagesAndLoadsMoreAtIts
 }
 
 TEST_F(OrderDetailServiceDbTest, SaleThatCannotBeReadFailsItsTableAndASaleWithoutRowsIsEmpty) {
-    const auto order = paid(cartOf({row(kTea), couponRow("30000000000000002"), row(kRice)}));
-    const auto rowless = paid(cartOf({row(kTea)}));
+    const auto order = paid(cartOf({row(kTeaCode), couponRow("30000000000000002"), row(kRiceCode)}));
+    const auto rowless = paid(cartOf({row(kTeaCode)}));
     sql("DELETE FROM order_product_links WHERE order_id = $1", {*rowless.uuidRM});
     struct Case {
         const char* what;
@@ -258,7 +258,7 @@ TEST_F(OrderDetailServiceDbTest, SaleThatCannotBeReadFailsItsTableAndASaleWithou
 }
 
 TEST_F(OrderDetailServiceDbTest, SaleIsNotChangedFromItsTable) {
-    const auto order = paid(cartOf({row(kTea, 2)}));
+    const auto order = paid(cartOf({row(kTeaCode, 2)}));
     auto manager = table(false);
     manager->update(details().getAllByQuery(OrderDetailQuery(*order.uuidRM)));
     const CartItem row = manager->data().front();

@@ -14,7 +14,7 @@
 namespace pos {
 namespace {
 
-std::shared_ptr<FakeDataGenerator> seeded() { return std::make_shared<FakeDataGenerator>(31); }
+std::shared_ptr<FakeDataGenerator> fakeData() { return std::make_shared<FakeDataGenerator>(31); }
 
 template <typename Row>
 std::vector<Json> maps(const std::vector<Row>& rows) {
@@ -54,31 +54,31 @@ TEST(MockTableRepositories, ServeTheListMadeAtCreationWhateverIsAsked) {
     const Case cases[] = {
         {"events",
          [] {
-             MockEventRepositoryImpl repo{MockEventDataSource{seeded()}};
+             MockEventRepositoryImpl repo{MockEventDataSource{fakeData()}};
              return readThrough(repo);
          },
          10, 20},
         {"changed prices",
          [] {
-             MockChangedPriceSetByMemberRepositoryImpl repo{MockChangedPriceSetByMemberDataSource{seeded()}};
+             MockChangedPriceSetByMemberRepositoryImpl repo{MockChangedPriceSetByMemberDataSource{fakeData()}};
              return readThrough(repo);
          },
          10, 10},
         {"contract prices",
          [] {
-             MockContractPriceSetByMemberRepositoryImpl repo{MockContractPriceSetByMemberDataSource{seeded()}};
+             MockContractPriceSetByMemberRepositoryImpl repo{MockContractPriceSetByMemberDataSource{fakeData()}};
              return readThrough(repo);
          },
          10, 10},
         {"register summaries",
          [] {
-             MockPosInfoRepositoryImpl repo{MockPosInfoDataSource{seeded()}};
+             MockPosInfoRepositoryImpl repo{MockPosInfoDataSource{fakeData()}};
              return readThrough(repo);
          },
          6, 10},
         {"unpaid bills",
          [] {
-             MockUnpaidBillRepositoryImpl repo{MockUnpaidBillDataSource{seeded()}};
+             MockUnpaidBillRepositoryImpl repo{MockUnpaidBillDataSource{fakeData()}};
              return readThrough(repo);
          },
          6, 20},
@@ -96,7 +96,7 @@ TEST(MockTableRepositories, ServeTheListMadeAtCreationWhateverIsAsked) {
 }
 
 TEST(MockTableRepositories, RowsAreMadeOncePerRepository) {
-    auto generator = seeded();
+    auto generator = fakeData();
     MockEventRepositoryImpl first(MockEventDataSource{generator});
     MockEventRepositoryImpl second(MockEventDataSource{generator});
     const auto rows = maps(first.getAllByQuery({}));
@@ -105,14 +105,14 @@ TEST(MockTableRepositories, RowsAreMadeOncePerRepository) {
 }
 
 TEST(MockPosInfoRepositoryImpl, GetAllIsTheSameSixSummaries) {
-    MockPosInfoRepositoryImpl repo{MockPosInfoDataSource{seeded()}};
+    MockPosInfoRepositoryImpl repo{MockPosInfoDataSource{fakeData()}};
     MockPosInfoRepository& registers = repo;
     EXPECT_EQ(registers.getAll().size(), 6u);
     EXPECT_EQ(maps(registers.getAll()), maps(registers.getAllByQuery(PosInfoQuery{})));
 }
 
 TEST(MockUnpaidBillRepositoryImpl, LastRowIsTheTotalOfTheOthers) {
-    MockUnpaidBillRepositoryImpl repo{MockUnpaidBillDataSource{seeded()}};
+    MockUnpaidBillRepositoryImpl repo{MockUnpaidBillDataSource{fakeData()}};
     const auto bills = repo.getPaginationData(Pagination{}, std::nullopt);
     ASSERT_EQ(bills.size(), 6u);
     int64_t sum = 0;

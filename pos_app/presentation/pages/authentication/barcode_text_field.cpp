@@ -16,6 +16,7 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kKeypadSide = 430;
 constexpr int kBarcodeIconSide = 24;
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // The barcode picture at the end of the staff-code field.
 QWidget* barcodeIcon() {

@@ -16,13 +16,9 @@
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
 #include "presentation/pages/authentication/barcode_text_field.h"
+#include "utils/qt_text.h"
 
 namespace pos {
-namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
-}  // namespace
 
 LoginBarcode::LoginBarcode(AuthCubit& auth, LoginPurpose purpose, std::function<void()> onReturn, QWidget* parent)
     : QWidget(parent), auth_(auth), purpose_(purpose), controller_(new TextEditingController(QString(), this)) {

@@ -23,6 +23,7 @@
 #include "presentation/pages/close/closing_summary_tables.h"
 #include "presentation/pages/close/money_table.h"
 #include "presentation/pages/store_operation/store_day_scope.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/text_style.h"
@@ -38,8 +39,6 @@ constexpr int kRowHeight = 40;
 constexpr int kLeastRowHeight = 26;
 constexpr int kKeypadHeight = 390;
 constexpr int kLeastKeypadHeight = 180;
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QLabel* blackLabel(int size) {
     auto* label = new QLabel;

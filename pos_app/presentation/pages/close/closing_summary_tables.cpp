@@ -7,6 +7,7 @@
 #include "design_system_widgets/styled_label.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/text_style.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int kRowHeight = 40;
 
 QString money(int64_t amount) { return QString::fromStdString(FormatMoneyInt::formatMoney(amount)); }
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 TextStyle bodyStyle(double size) {
     return TextStyles::textStyles(AppTheme::current()).bodyMedium.withSize(size).withColor(Qt::black);

@@ -13,13 +13,12 @@
 #include "presentation/pages/closed_store/closed_store_tables.h"
 #include "presentation/pages/closed_store/revenue_charts.h"
 #include "presentation/pages/store_operation/store_day_scope.h"
+#include "utils/qt_text.h"
 
 namespace pos {
 namespace {
 
 const QColor kAccent = QColor::fromRgba(0xFF4FAAAF);
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // A button that ends the dialog around it.
 CustomButton* closingButton(const std::string& label, const char* name) {

@@ -11,13 +11,12 @@
 #include "platform/debug_log.h"
 #include "platform/shared_library.h"
 #include "presentation/pages/closed_store/revenue_chart_views.h"
+#include "utils/qt_text.h"
 
 namespace pos {
 namespace {
 
 const QColor kOrderColor = QColor::fromRgba(0xFF4FAAAF);
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 struct ChartModule {
     const RevenueChartViews* views = nullptr;

@@ -18,14 +18,13 @@
 #include "platform/debug_log.h"
 #include "presentation/pages/config_store_info/list_devices.h"
 #include "presentation/pages/settings/settings_scope.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 StorePages storePagesOf(const SettingsScope& scope) {
     return [stores = scope.stores](const std::string& term, int page) { return stores->getPage(term, page); };

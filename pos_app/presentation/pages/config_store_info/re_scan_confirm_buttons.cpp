@@ -7,13 +7,9 @@
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "generated/s.h"
+#include "utils/qt_text.h"
 
 namespace pos {
-namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
-}  // namespace
 
 ReScanConfirmButtons::ReScanConfirmButtons(std::function<void()> onReScan, std::function<void()> onConfirm,
                                            QWidget* parent)

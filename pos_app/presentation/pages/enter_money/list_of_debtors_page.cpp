@@ -20,13 +20,12 @@
 #include "presentation/shared_feature/table2/row_cell_builder.h"
 #include "presentation/shared_feature/table2/simple_data_table.h"
 #include "presentation/shared_feature/table2/table_worker_binding.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // Opaque, so that a cell drawn over the grid's own text hides it. The colour
 // is the label's own style: the application's style sheet outranks a palette.

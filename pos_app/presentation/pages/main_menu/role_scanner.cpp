@@ -9,13 +9,9 @@
 #include "generated/s.h"
 #include "presentation/navigator/route_names.h"
 #include "presentation/pages/main_menu/menu_screen_parts.h"
+#include "utils/qt_text.h"
 
 namespace pos {
-namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
-}  // namespace
 
 RoleScanner::RoleScanner(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);

@@ -23,6 +23,7 @@
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -31,8 +32,6 @@ namespace {
 
 const QColor kAccent = QColor::fromRgba(0xFF4FAAAF);
 constexpr int kListDelayMs = 1000;
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 using ReportRow = PositionalRow<ReportDto>;
 

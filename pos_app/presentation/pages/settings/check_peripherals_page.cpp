@@ -16,14 +16,13 @@
 #include "presentation/pages/settings/settings_scope.h"
 #include "presentation/pages/store_operation/opening_process_app_bar.h"
 #include "utils/notification/overlay_support.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // The panel: white, framed by a 50-pixel band of the primary colour.
 class FramedPanel : public QWidget {

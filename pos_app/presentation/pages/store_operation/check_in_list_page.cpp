@@ -21,6 +21,7 @@
 #include "presentation/pages/store_operation/opening_process_app_bar.h"
 #include "presentation/pages/store_operation/store_day_scope.h"
 #include "utils/notification/overlay_support.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/text_style.h"
@@ -30,8 +31,6 @@ namespace pos {
 namespace {
 
 constexpr int kMarkSide = 30;
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 TextStyle rowStyle() {
     return TextStyles::textStyles(AppTheme::current()).bodyMedium.withSize(22).withWeight(400).withColor(Qt::black);

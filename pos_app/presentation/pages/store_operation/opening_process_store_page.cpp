@@ -26,6 +26,7 @@
 #include "platform/debug_log.h"
 #include "presentation/pages/store_operation/opening_process_app_bar.h"
 #include "presentation/pages/store_operation/store_day_scope.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/text_style.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr int kMaxTypedLength = 11;
 constexpr int kMaxKeypadDigits = 8;
 constexpr int kKeypadSide = 430;
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QString dayText(std::chrono::system_clock::time_point when) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();

@@ -22,13 +22,12 @@
 #include "presentation/navigator/navigator.h"
 #include "presentation/navigator/route_names.h"
 #include "presentation/pages/store_operation/store_day_scope.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 TextStyle rowStyle() { return TextStyles::textStyles(AppTheme::current()).bodyMedium.withSize(20); }
 

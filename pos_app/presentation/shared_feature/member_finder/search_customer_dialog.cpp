@@ -24,13 +24,12 @@
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
 #include "presentation/shared_feature/table2/table_worker_binding.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos::member_finder {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // A member's round tick: ticked only while its member is the one selected,
 // so ticking another unticks it; ticking it again keeps it selected.

@@ -12,13 +12,12 @@
 #include "domain/pricing/cart_item_price.h"
 #include "domain/pricing/money_rounding.h"
 #include "domain/utils/currency.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QColor red() { return AppColors::color(AppColors::red); }
 

@@ -11,6 +11,7 @@
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/pages/check_out/cart/product_dialog_rows.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -19,8 +20,6 @@ namespace pos {
 namespace rows = product_dialog_rows;
 
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 TextStyle valueStyle() { return TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(24); }
 

@@ -15,14 +15,13 @@
 #include "generated/s.h"
 #include "presentation/pages/check_out/cart/product_picture.h"
 #include "presentation/pages/check_out/check_out_scope.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QFont boldFont(int size) {
     return TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(size).font();

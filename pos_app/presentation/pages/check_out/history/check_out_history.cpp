@@ -16,6 +16,7 @@
 #include "presentation/pages/check_out/history/check_out_history_item.h"
 #include "presentation/pages/check_out/history/history_detail_dialog.h"
 #include "presentation/shared_feature/look_ups/look_up_scope.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -23,9 +24,7 @@
 namespace pos {
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
-QFrame* divider() {
+QFrame* rowDivider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
@@ -143,7 +142,7 @@ void CheckOutHistory::render(const CheckOutHistoryState& state) {
         row->setFixedHeight(rowHeight());
         const int at = rowsLayout_->count() - 1;  // before the stretch
         rowsLayout_->insertWidget(at, row);
-        rowsLayout_->insertWidget(at + 1, divider());
+        rowsLayout_->insertWidget(at + 1, rowDivider());
         rows_.push_back(row);
     }
     const bool loading = std::holds_alternative<CheckOutHistoryLoading>(state);

@@ -27,6 +27,7 @@
 #include "presentation/shared_feature/table2/row_cell_builder.h"
 #include "presentation/shared_feature/table2/simple_data_table.h"
 #include "presentation/shared_feature/table2/table_worker_binding.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr double kFontSize = 12;
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
 QColor red() { return AppColors::color(AppColors::red); }
 TextStyle cellStyle() { return AppTheme::current().dataGridExtension.pagerItemTextStyle; }
 

@@ -28,14 +28,13 @@
 #include "presentation/pages/check_out/negotiation/member_info_card.h"
 #include "presentation/pages/check_out/negotiation/price_table.h"
 #include "presentation/pages/check_out/negotiation/search_product_negotiation.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 QWidget* card(QWidget* content, const QString& name) {
     auto* box = new QWidget;

@@ -13,13 +13,12 @@
 #include "design_system_widgets/elided_text.h"
 #include "generated/s.h"
 #include "presentation/pages/check_out/page/reserved_button_widget.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // Icon over label, for the buttons drawn on a colour of their own.
 class IconOverLabel : public QWidget {

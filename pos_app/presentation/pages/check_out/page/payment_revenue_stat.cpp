@@ -12,14 +12,13 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "generated/s.h"
 #include "presentation/pages/check_out/check_out_scope.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // A plain whole number, without separators; 0 where there is no figure.
 QString number(const std::optional<int64_t>& value) { return QString::number(value.value_or(0)); }

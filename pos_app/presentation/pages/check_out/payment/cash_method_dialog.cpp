@@ -21,14 +21,13 @@
 #include "generated/s.h"
 #include "presentation/pages/check_out/check_out_scope.h"
 #include "presentation/pages/check_out/payment/payment_error_dialog.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 constexpr int kAmountSize = 28;
 // The widest amount a field holds: eight digits, as the keypad takes them.

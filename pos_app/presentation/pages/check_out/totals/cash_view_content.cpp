@@ -5,6 +5,7 @@
 #include "application/sale/cash_view_cubit.h"
 #include "generated/s.h"
 #include "presentation/pages/check_out/totals/cash_view_row.h"
+#include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 
 namespace pos {
@@ -13,8 +14,6 @@ namespace {
 // Counts and points have long labels: a smaller font than the money rows.
 constexpr double kMoneyLabelSize = 16;
 constexpr double kCountLabelSize = 12;
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 }  // namespace
 

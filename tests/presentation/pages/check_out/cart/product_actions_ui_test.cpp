@@ -22,6 +22,7 @@
 #include "presentation/pages/check_out/cart/product_picture.h"
 #include "presentation/pages/check_out/purchase_view_fixture.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
+#include "utils/qt_text.h"
 
 namespace pos {
 namespace {
@@ -29,8 +30,6 @@ namespace {
 const std::string kTea = "4901234567894";
 const std::string kRice = "4909876543210";
 const std::string kSoap = "4900000000001";
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // A row as the tests read it: kind, product code, quantity and price change.
 std::string describe(const CartItem& row) {
