@@ -119,11 +119,11 @@ TEST(CouponDto, ReadsEachConvertedColumn) {
 }
 
 TEST(CouponDto, RejectsRowsThatDoNotRead) {
-    enum Kind { type, format, argument };
+    enum Refusal { type, format, argument };
     struct Case {
         const char* name;
         Json row;
-        Kind kind;
+        Refusal kind;
     };
     const Case cases[] = {
         {"type code outside the table", with(couponRow(), "coupon_type", 3), argument},
