@@ -279,7 +279,9 @@ public:
         return tills;
     }
 
-    void freeCoupons() { bare_->script("UPDATE coupons SET status = 1"); }
+    // The coupons usable again: active, and linked to no sale (the payment
+    // refuses a coupon that another sale links).
+    void freeCoupons() { bare_->script("DELETE FROM order_coupon_links; UPDATE coupons SET status = 1"); }
 
     // The same statements as a sale, by hand, one after another.
     void bareSale() {
@@ -298,9 +300,10 @@ public:
         withOrder(links_, id);
         c.executeTexts("links", links_.values);
         c.execute("used", {"2", couponList_});
+        c.execute("elsewhere", {couponList_, id});
         c.execute("commit", {});
     }
-    static constexpr int kBareStatements = 11;
+    static constexpr int kBareStatements = 12;
 
     // The same, in the program's round trips.
     void pipedSale() {
@@ -316,9 +319,10 @@ public:
                     {"log link", {id, "1", posId_}},
                     {"links", links_.values},
                     {"used", {"2", couponList_}}});
+        c.execute("elsewhere", {couponList_, id});
         c.execute("commit", {});
     }
-    static constexpr int kPipedRoundTrips = 6;
+    static constexpr int kPipedRoundTrips = 7;
 
     std::shared_ptr<pos::ManualClock> clock = std::make_shared<pos::ManualClock>(saleTime().toTimePoint());
     std::unique_ptr<Till> till;
@@ -391,6 +395,10 @@ private:
         c.prepare("used",
                   "UPDATE coupons SET status = $1::int WHERE code = ANY(ARRAY(SELECT "
                   "jsonb_array_elements_text($2::jsonb)::text)) AND status IS DISTINCT FROM $1::int RETURNING code");
+        c.prepare("elsewhere",
+                  "SELECT DISTINCT coupon_code FROM order_coupon_links WHERE coupon_code = ANY(ARRAY(SELECT "
+                  "jsonb_array_elements_text($1::jsonb)::text)) AND order_id IS DISTINCT FROM $2::uuid"
+                  " ORDER BY coupon_code");
         couponList_ = "[";
         for (int n = 1; n <= kCoupons; ++n) couponList_ += (n > 1 ? ",\"" : "\"") + couponCode(n) + "\"";
         couponList_ += "]";
