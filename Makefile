@@ -1,7 +1,7 @@
 # The front door: `make run` opens the register, `make test` runs every test.
 #
-# Every build uses one compiler: clang, which scripts/setup installs (CXX=g++
-# builds with GCC instead). `make test` and `make run` share build/, compiled
+# Every build uses one compiler: clang, which scripts/setup installs with its
+# linker lld (CXX=g++ builds with GCC instead, also linked by lld). `make test` and `make run` share build/, compiled
 # as Quick (no optimisation, no debug information: the shortest compile);
 # `make install`, `make bench` and `make day` share an optimised build in
 # build-release/. Each target's sources are compiled in batches (UNITY=ON).
