@@ -3,18 +3,18 @@
 // member; beside it a bare libpq side that sends the same statements with
 // prepared statements: the store's row; the BEGIN, the day's lock and the
 // day's count; the member's points; the header; the 20 lines in one insert,
-// the sale's link to the day's activity log, the 3 coupon links and the
-// coupons marked used; the COMMIT. Every column the program writes, with the
-// very values it binds and the same RETURNING lists. Between two sales the
-// coupons are freed again, untimed. Run by `make bench`, which starts the
-// server and exports PG*; the program makes its own database and drops it at
-// exit.
+// the sale's link to the day's activity log, the 3 coupon links, the check
+// that no other sale links the coupons and the coupons marked used; the
+// COMMIT. Every column the program writes, with the very values it binds and
+// the same RETURNING lists. Between two sales the coupons are freed again,
+// untimed. Run by `make bench`, which starts the server and exports PG*; the
+// program makes its own database and drops it at exit.
 //
 // The bare sale is timed twice: one statement after another, and piped as
 // the program pipes them (libpq pipelines for the BEGIN, the lock and the
-// count, and for the lines, the link, the coupon links and the coupons'
-// update). Counters name the statements and round trips of each side, so a
-// side that does more than the other shows.
+// count, and for the lines, the link, the coupon links, the check of other
+// sales' links and the coupons' update). Counters name the statements and
+// round trips of each side, so a side that does more than the other shows.
 //
 // BM_EightRegistersPayingAtOnce: eight registers, each on its own connection
 // with its own member, pay 20-line sales at once; in turns the sale links
@@ -299,8 +299,8 @@ public:
         c.execute("log link", {id, "1", posId_});
         withOrder(links_, id);
         c.executeTexts("links", links_.values);
-        c.execute("used", {"2", couponList_});
         c.execute("elsewhere", {couponList_, id});
+        c.execute("used", {"2", couponList_});
         c.execute("commit", {});
     }
     static constexpr int kBareStatements = 12;
@@ -318,11 +318,11 @@ public:
         c.pipeline({{"lines", lines_.values},
                     {"log link", {id, "1", posId_}},
                     {"links", links_.values},
+                    {"elsewhere", {couponList_, id}},
                     {"used", {"2", couponList_}}});
-        c.execute("elsewhere", {couponList_, id});
         c.execute("commit", {});
     }
-    static constexpr int kPipedRoundTrips = 7;
+    static constexpr int kPipedRoundTrips = 6;
 
     std::shared_ptr<pos::ManualClock> clock = std::make_shared<pos::ManualClock>(saleTime().toTimePoint());
     std::unique_ptr<Till> till;

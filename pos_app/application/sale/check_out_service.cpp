@@ -187,20 +187,24 @@ void CheckOutService::recordCoupons(const OrderDto& order, const Cart& cart) {
     if (links.empty()) return;
     std::set<std::string> codes;
     for (const auto& link : links) codes.insert(link.couponCode());
-    std::vector<std::string> changed;
+    const std::vector<std::string> used(codes.begin(), codes.end());
+    std::vector<std::string> changed, elsewhere;
     try {
         repositories_.couponLinks->rawAddAll(links);
-        changed = repositories_.coupons->updateStatusByCodes({codes.begin(), codes.end()}, CouponStatus::deActive);
+        // A coupon that another sale links is used, as the scan finds it,
+        // whatever status that sale left it with. The check rides in the
+        // update's round trip, just before it: a sale of this day stored
+        // since is kept out by the day's lock, one of another day by the
+        // update, which waits for the coupon's row and finds it used.
+        repositories_.couponLinks->linkedElsewhereLater(
+            used, order.uuidRM.value_or(""), [&](std::vector<std::string> linked) { elsewhere = std::move(linked); });
+        changed = repositories_.coupons->updateStatusByCodes(used, CouponStatus::deActive);
     } catch (const AddListOrderProductLinkException&) {
         throw;  // the lines, sent with the links, failed first
     } catch (const std::exception& e) {
         debugLog()->error("the sale's coupons were not recorded: {}", e.what());
         std::throw_with_nested(UpdateStatusAndAddOrderCouponLinksException());
     }
-    // A coupon that another sale links is used, as the scan finds it,
-    // whatever status that sale left it with.
-    const auto elsewhere =
-        repositories_.couponLinks->linkedElsewhere({codes.begin(), codes.end()}, order.uuidRM.value_or(""));
     if (!elsewhere.empty()) throw CouponIsUsedException();
     for (const auto& code : changed) codes.erase(code);
     // A coupon that was already used (or switched off) changed nothing: this

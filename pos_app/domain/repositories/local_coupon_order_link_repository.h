@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ public:
     // whatever their status says.
     virtual std::vector<std::string> linkedElsewhere(const std::vector<std::string>& codes,
                                                      const std::string& orderId) = 0;
+    // As linkedElsewhere, but inside a unit of work the check goes out with
+    // the unit's next statement, in its round trip and just before it:
+    // `answered` is handed the codes once the answer has come, before that
+    // statement's call returns, and never when the check or a statement sent
+    // before it failed. Here it runs at once.
+    virtual void linkedElsewhereLater(const std::vector<std::string>& codes, const std::string& orderId,
+                                      const std::function<void(std::vector<std::string>)>& answered) {
+        answered(linkedElsewhere(codes, orderId));
+    }
     virtual std::vector<CouponOrderLinkDto> findByOrderId(const std::string& orderId) = 0;
     virtual void deleteByOrderId(const std::string& orderId) = 0;
     virtual void createDB() = 0;

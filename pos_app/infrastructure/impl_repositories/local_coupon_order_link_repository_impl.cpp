@@ -37,19 +37,45 @@ std::optional<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::getByCoupo
     }
 }
 
-std::vector<std::string> LocalCouponOrderLinkRepositoryImpl::linkedElsewhere(const std::vector<std::string>& codes,
-                                                                             const std::string& orderId) {
-    if (codes.empty()) return {};
+namespace {
+
+Statement linkedElsewhereCheck(const std::vector<std::string>& codes, const std::string& orderId) {
     Statement statement;
     const auto order = statement.bind(orderId);
     statement.text = "SELECT DISTINCT coupon_code FROM order_coupon_links WHERE coupon_code = ANY(" +
                      boundList(statement, Json(codes), "text") + ") AND order_id IS DISTINCT FROM " + order +
                      "::uuid ORDER BY coupon_code";
+    return statement;
+}
+
+std::vector<std::string> couponCodes(const ResultRows& rows) {
+    const int column = rows.column("coupon_code");
+    std::vector<std::string> codes;
+    codes.reserve(static_cast<size_t>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) codes.push_back(rows.cell(r, column).get<std::string>());
+    return codes;
+}
+
+}  // namespace
+
+std::vector<std::string> LocalCouponOrderLinkRepositoryImpl::linkedElsewhere(const std::vector<std::string>& codes,
+                                                                             const std::string& orderId) {
+    if (codes.empty()) return {};
     std::vector<std::string> linked;
-    for (const auto& row : dataSource_.access().query(statement)) {
-        linked.push_back(row.at("coupon_code").get<std::string>());
-    }
+    dataSource_.access().visit(linkedElsewhereCheck(codes, orderId),
+                               [&](const ResultRows& rows) { linked = couponCodes(rows); });
     return linked;
+}
+
+void LocalCouponOrderLinkRepositoryImpl::linkedElsewhereLater(
+    const std::vector<std::string>& codes, const std::string& orderId,
+    const std::function<void(std::vector<std::string>)>& answered) {
+    if (codes.empty()) return answered({});
+    const auto statement = linkedElsewhereCheck(codes, orderId);
+    PostgresAccess::ParameterTexts values;
+    for (const auto& value : statement.params) values.emplace_back(parameterText(value));
+    dataSource_.access().sendLater(statement.text, std::move(values), nullptr,
+                                   [answered](const ResultRows& rows) { answered(couponCodes(rows)); });
 }
 
 std::vector<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::findByOrderId(const std::string& orderId) {

@@ -13,6 +13,8 @@ public:
     std::optional<CouponOrderLinkDto> getByCouponCode(const std::string& code) override;
     std::vector<std::string> linkedElsewhere(const std::vector<std::string>& codes,
                                              const std::string& orderId) override;
+    void linkedElsewhereLater(const std::vector<std::string>& codes, const std::string& orderId,
+                              const std::function<void(std::vector<std::string>)>& answered) override;
     std::vector<CouponOrderLinkDto> findByOrderId(const std::string& orderId) override;
     void deleteByOrderId(const std::string& orderId) override;
     void createDB() override;

@@ -419,8 +419,8 @@ TEST_F(CheckOutServiceDbTest, ASaleSendsItsLinkToTheDaysLogWithItsLines) {
         uint64_t roundTrips;
     };
     const Case cases[] = {
-        // Its coupons are then checked against other sales' links, one more exchange.
-        {"lines, coupons and a member", [&] { return teaWithCoupon(); }, true, 6},
+        // The check of its coupons against other sales' links goes with their update.
+        {"lines, coupons and a member", [&] { return teaWithCoupon(); }, true, 5},
         {"lines and a member",
          [&] {
              return cartOf({row(kTea), row(kRice)});
@@ -508,6 +508,88 @@ TEST_F(CheckOutServiceDbTest, TwoRegistersPayingWithOneCouponAtOnceStoreOneSale)
     EXPECT_EQ(count("orders"), 1);
     EXPECT_EQ(count("order_product_links"), 1);
     EXPECT_EQ(count("order_coupon_links"), 1);
+}
+
+// Another register's sale with the 10 % coupon is under way when this
+// register pays with the same coupon: the payment waits for that sale (for
+// the day's lock, or for the coupon's row when that sale is of the day
+// before). Once that sale is stored the payment is refused with nothing of
+// it kept; once that sale is undone the payment is stored.
+TEST_F(CheckOutServiceDbTest, APaymentWaitsForASaleHoldingItsCouponAndIsRefusedOnceThatSaleIsStored) {
+    const struct {
+        const char* what;
+        DateTime otherDay;
+        bool otherStored;
+    } cases[] = {
+        {"a sale of the same day, stored", DateTime::local(2024, 3, 1, 8), true},
+        {"a sale of the day before, stored", DateTime::local(2024, 2, 29, 23), true},
+        {"a sale of the same day, undone", DateTime::local(2024, 3, 1, 8), false},
+        {"a sale of the day before, undone", DateTime::local(2024, 2, 29, 23), false},
+    };
+    const auto other = anotherRegister("machine-b", "レジ2");
+    auto& otherAccess = other->get<PostgresAccess>();
+    const auto cart = teaWithCoupon();
+    const auto buyer = member();
+    const auto user = cashier();
+    const auto method = cash();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<OrderDto> stored;
+        std::exception_ptr failure;
+        bool waited = false;
+        std::thread paying;
+        const auto otherSale = [&] {
+            other->get<LocalOrderRepository>().lockDay(c.otherDay);
+            otherAccess.query(
+                "INSERT INTO order_coupon_links (id, coupon_code, order_id, cart_index, name, coupon_type,"
+                " discount_amount, applicable_products, applicable_stores)"
+                " VALUES (gen_random_uuid(), $1, gen_random_uuid(), 0, 'クーポン', 1, 10, '[]', '[]')",
+                {}, {kTenPercentOnTea});
+            otherAccess.query("UPDATE coupons SET status = 2 WHERE id = 41");
+            paying = std::thread([&] {
+                try {
+                    stored = checkOut().processPayment(user, buyer, cart, method, 20000, 1);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+            for (int i = 0; i < 1000 && !waited; ++i) {
+                waited = committed(
+                             "SELECT count(*) AS n FROM pg_locks l JOIN pg_stat_activity a USING (pid)"
+                             " WHERE NOT l.granted AND a.datname = current_database()")[0]["n"] == 1;
+                if (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!c.otherStored) throw std::runtime_error("the other sale is undone");
+        };
+        if (c.otherStored) {
+            otherAccess.transaction(otherSale);
+        } else {
+            EXPECT_THROW(otherAccess.transaction(otherSale), std::runtime_error);
+        }
+        if (paying.joinable()) paying.join();
+        EXPECT_TRUE(waited) << "the payment waited for the other sale";
+
+        EXPECT_EQ(couponStatus(41), 2);
+        EXPECT_EQ(count("order_coupon_links"), 1) << "the coupon is linked to one sale";
+        if (c.otherStored) {
+            EXPECT_TRUE(isFailureOf<CouponIsUsedException>(failure)) << describeFailure(failure);
+            EXPECT_FALSE(stored.has_value());
+            EXPECT_EQ(count("orders"), 0);
+            EXPECT_EQ(count("order_product_links"), 0);
+            EXPECT_EQ(memberPoints(), 120);
+        } else {
+            EXPECT_FALSE(failure) << describeFailure(failure);
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(count("orders"), 1);
+            EXPECT_EQ(committed("SELECT order_id FROM order_coupon_links")[0]["order_id"], *stored->uuidRM);
+        }
+        sql("DELETE FROM order_coupon_links");
+        sql("DELETE FROM order_product_links");
+        sql("DELETE FROM activity_log_order_links");
+        sql("DELETE FROM orders");
+        sql("UPDATE coupons SET status = 1");
+        sql("UPDATE customers SET point = 120 WHERE id = 7");
+    }
 }
 
 TEST_F(CheckOutServiceDbTest, FourRegistersAtOnceDrawConsecutiveCodesAndEveryPointCounts) {

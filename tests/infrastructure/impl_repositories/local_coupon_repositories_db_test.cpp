@@ -217,6 +217,58 @@ TEST_F(CouponRepositoriesTest, CouponLinksOfASaleTellWhichCodesWereUsed) {
     EXPECT_NO_THROW(links.deleteByOrderId(kOrder));
 }
 
+// Inside a unit the check of other sales' links goes out with the unit's
+// next statement, in its round trip and ahead of it, and is answered before
+// that statement's call returns; outside one it runs at once. A check that
+// fails answers nothing and fails the statement it went with.
+TEST_F(CouponRepositoriesTest, CheckOfOtherSalesLinksGoesOutWithTheNextStatement) {
+    const auto a = coupon(1);
+    const auto b = coupon(2);
+    coupons.rawAddAll({a, b});
+    // One link a statement, as the unit below sends it: prepared before it is counted.
+    links.rawAddAll({link(a, kOrder, 0)});
+    links.rawAddAll({link(b, kOtherOrder, 1)});
+    const std::vector<std::string> codes = {a.codeRM, b.codeRM, coupon(3).codeRM};
+    std::optional<std::vector<std::string>> answer;
+    const auto keep = [&](std::vector<std::string> linked) { answer = std::move(linked); };
+
+    links.linkedElsewhereLater(codes, kOrder, keep);
+    ASSERT_TRUE(answer.has_value()) << "outside a unit it runs at once";
+    EXPECT_EQ(*answer, std::vector<std::string>{b.codeRM}) << "the sale's own link is not another's";
+    EXPECT_TRUE(coupons.updateStatusByCodes({"none"}, CouponStatus::deActive).empty());
+
+    answer.reset();
+    access().transaction([&] {
+        sql("SELECT 1");
+        const auto before = access().roundTrips();
+        links.linkedElsewhereLater(codes, kOtherOrder, keep);
+        EXPECT_FALSE(answer.has_value()) << "nothing sent yet";
+        // Another link of `b` goes out after the check: the check does not see it.
+        links.rawAddAll({link(b, kOrder, 3)});
+        EXPECT_EQ(coupons.updateStatusByCodes(codes, CouponStatus::deActive),
+                  (std::vector<std::string>{a.codeRM, b.codeRM}));
+        EXPECT_EQ(access().roundTrips() - before, 1u);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(*answer, std::vector<std::string>{a.codeRM});
+    });
+    EXPECT_EQ(statuses(), (std::vector<int64_t>{2, 2}));
+
+    answer.reset();
+    bool empty = false;
+    links.linkedElsewhereLater({}, kOrder, [&](std::vector<std::string> linked) { empty = linked.empty(); });
+    EXPECT_TRUE(empty) << "no codes, no statement, nothing linked";
+
+    const auto linksBefore = count("order_coupon_links");
+    EXPECT_THROW(access().transaction([&] {
+        links.rawAddAll({link(coupon(3), kOrder, 4)});
+        links.linkedElsewhereLater(codes, "not an order id", keep);
+        sql("SELECT 1");
+    }),
+                 DatabaseError);
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_EQ(count("order_coupon_links"), linksBefore) << "the unit rolled back whole";
+}
+
 TEST_F(CouponRepositoriesTest, CouponWritesOfOneSaleRollBackWithIt) {
     coupons.rawAddAll({coupon(1), coupon(2)});
     sql("INSERT INTO customers (code, point) VALUES ('C1', 10)");
@@ -279,6 +331,7 @@ TEST_F(CouponRepositoriesTest, OtherDatabaseFailuresReachTheCallerUnchanged) {
         {"findByInvoiceUuid", [&] { coupons.findByInvoiceUuid(kOrder); }},
         {"links rawAddAll", [&] { links.rawAddAll({link(coupon(1), kOrder, 0)}); }},
         {"findByOrderId", [&] { links.findByOrderId(kOrder); }},
+        {"linkedElsewhereLater", [&] { links.linkedElsewhereLater({coupon(1).codeRM}, kOrder, [](auto) {}); }},
         {"deleteByOrderId", [&] { links.deleteByOrderId(kOrder); }},
     };
     for (const auto& [what, call] : calls) {
