@@ -473,5 +473,51 @@ INSTANTIATE_TEST_SUITE_P(EveryKeyedWrite, UnsettledWriteCaseTest, ::testing::Val
                                     (test.param.cut == Cut::answerLost ? "stored" : "not_stored");
                          });
 
+struct KeptCase {
+    WriteKind kind;
+    Cut cut;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.kind.name; }
+
+class ClosingOverAKeptWriteTest : public UnsettledWriteTableTest, public ::testing::WithParamInterface<KeptCase> {};
+
+// The day closes over settled writes only: a kept write with a look-up is
+// looked up and settled by the closing, which then closes the day once.
+TEST_P(ClosingOverAKeptWriteTest, TheClosingSettlesTheKeptWriteByItsLookUpAndClosesTheDay) {
+    const KeptCase& c = GetParam();
+    page = c.kind.open(*this);
+    relay->cutNextCommit(c.cut);
+    relay->refuseConnections(true);
+    page->press(c.kind.content);
+    ASSERT_EQ(page->failure(), S::current().err_com_outcome_unknown());
+    ASSERT_FALSE(unsettled->all().empty());
+    relay->refuseConnections(false);
+
+    page = std::make_unique<ClosingPage>(*this);
+    page->press(12000);
+    EXPECT_EQ(page->failure(), "");
+    EXPECT_EQ(page->announced(), 12000) << "the day is closed with the count";
+    EXPECT_TRUE(unsettled->all().empty()) << "the kept write is settled";
+    if (c.cut == Cut::answerLost) c.kind.expectStoredOnce(*this, c.kind.content);
+    EXPECT_EQ(countOf("SELECT count(*) AS n FROM activity_logs WHERE closing_time IS NOT NULL AND pos_id = '" +
+                      tillPosId + "'"),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKeptKind, ClosingOverAKeptWriteTest, ::testing::ValuesIn([] {
+                             std::vector<KeptCase> cases;
+                             for (const auto& kind : kKinds) {
+                                 if (std::string(kind.name) == "closing") continue;
+                                 cases.push_back({kind, Cut::answerLost});
+                                 cases.push_back({kind, Cut::commitLost});
+                             }
+                             return cases;
+                         }()),
+                         [](const auto& test) {
+                             return std::string(test.param.kind.name) + "_" +
+                                    (test.param.cut == Cut::answerLost ? "stored" : "not_stored");
+                         });
+
 }  // namespace
 }  // namespace pos::unsettled_write_table
