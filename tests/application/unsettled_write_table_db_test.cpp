@@ -39,7 +39,8 @@ namespace {
 using Cut = test::CommitCuttingRelay::Cut;
 
 const std::string kTeaCode = "4901234567894";
-const std::string kSecondCashierCode = "100000000000006";  // user 6
+// The staff codes of users 6 and 7.
+std::string staffCode(int64_t user) { return "10000000000000" + std::to_string(user); }
 
 // A page of the till as the cashier uses it: one press of its save button
 // with a content (an amount, a count, a price, a choice of devices), and what
@@ -65,16 +66,17 @@ struct WriteKind {
     std::function<std::unique_ptr<Page>(UnsettledWriteTableTest&)> open;
     int64_t content;
     int64_t another;
-    // The later content replaces the earlier one (a choice of devices)
-    // instead of waiting for it.
-    bool anotherReplaces;
+    // What a later different content does while the first is unknown:
+    // waits for it (found stored, that is the write), replaces it (a choice
+    // of devices) or is a write of its own (another cashier's login).
+    enum class Another { waits, replaces, isItsOwn } anotherIs;
     std::function<void(UnsettledWriteTableTest&, int64_t content)> expectStoredOnce;
 };
 
 // A second register, the till, whose connection runs through a relay that
 // can cut the COMMIT of its next write and keep the database away, with its
 // own preferences folder; a cashier (user 5) on duty with an open activity
-// log; a second cashier (user 6) and a second store (S002).
+// log; two more cashiers (users 6 and 7) and a second store (S002).
 class UnsettledWriteTableTest : public test::SaleDbTest {
 public:
     using SaleDbTest::committed;
@@ -87,7 +89,7 @@ public:
         exec(
             "INSERT INTO up_users (id, username, name, name_kana, user_code) VALUES"
             " (6, 'suzuki', '鈴木', 'スズキ', '" +
-            kSecondCashierCode +
+            staffCode(6) + "'), (7, 'sato', '佐藤', 'サトウ', '" + staffCode(7) +
             "');"
             "INSERT INTO stores (id, store_code, name) VALUES (2, 'S002', '駅前店')");
         relay = test::CommitCuttingRelay::toTestServer();
@@ -147,7 +149,9 @@ public:
                       tillPosId + "' ORDER BY printer");
         ASSERT_EQ(static_cast<int64_t>(links.size()), choice) << "the chosen devices, each linked once";
         EXPECT_EQ(links[0]["printer"], "-");
-        if (choice == 2) EXPECT_EQ(links[1]["printer"], "Receipt");
+        if (choice == 2) {
+            EXPECT_EQ(links[1]["printer"], "Receipt");
+        }
     }
     int64_t countOf(const std::string& query) { return committed(query)[0]["n"].get<int64_t>(); }
 
@@ -225,8 +229,8 @@ private:
     std::unique_ptr<ClosingProcessCubit> cubit_;
 };
 
-// The opening's login form: the second cashier's card for the opening; the
-// form announces the user logged in.
+// The opening's login form: a cashier's card (the content is the user) for
+// the opening; the form announces the user logged in.
 class LoginForm final : public Page {
 public:
     explicit LoginForm(UnsettledWriteTableTest& t) : t_(t) {
@@ -246,8 +250,8 @@ public:
                 std::make_shared<RepositoryHeldCartDiscarder>(till.getShared<LocalReservedRepository>()), t.unsettled},
             t.calls());
     }
-    void press(int64_t) override {
-        cubit_->login(kSecondCashierCode, LoginPurpose::openingProcess);
+    void press(int64_t user) override {
+        cubit_->login(staffCode(user), LoginPurpose::openingProcess);
         t_.settle();
     }
     std::optional<int64_t> announced() const override {
@@ -353,13 +357,13 @@ std::unique_ptr<Page> opened(UnsettledWriteTableTest& t) {
 }
 
 const WriteKind kKinds[] = {
-    {"withdrawal", opened<WithdrawalPage>, 2000, 3000, false,
+    {"withdrawal", opened<WithdrawalPage>, 2000, 3000, WriteKind::Another::waits,
      [](UnsettledWriteTableTest& t, int64_t yen) {
          const auto rows = t.committed("SELECT withdraw_money FROM withdrawal");
          ASSERT_EQ(rows.size(), 1u) << "one withdrawal, one row";
          EXPECT_EQ(rows[0]["withdraw_money"], yen);
      }},
-    {"closing", opened<ClosingPage>, 12000, 15000, false,
+    {"closing", opened<ClosingPage>, 12000, 15000, WriteKind::Another::waits,
      [](UnsettledWriteTableTest& t, int64_t yen) {
          const auto rows =
              t.committed("SELECT ending_cash, closing_time IS NOT NULL AS closed FROM activity_logs WHERE pos_id = '" +
@@ -368,7 +372,7 @@ const WriteKind kKinds[] = {
          EXPECT_EQ(rows[0]["ending_cash"], yen);
          EXPECT_EQ(rows[0]["closed"], true);
      }},
-    {"opening", opened<LoginForm>, 6, 0, false,
+    {"opening", opened<LoginForm>, 6, 7, WriteKind::Another::isItsOwn,
      [](UnsettledWriteTableTest& t, int64_t user) {
          EXPECT_EQ(t.countOf("SELECT count(*) AS n FROM activity_logs WHERE pos_id = '" + t.tillPosId + "'"), 1)
              << "the login joins the open log";
@@ -376,16 +380,16 @@ const WriteKind kKinds[] = {
              t.countOf("SELECT count(*) AS n FROM activity_log_user_links WHERE user_id = " + std::to_string(user)), 1)
              << "one login, one working period";
      }},
-    {"negotiated_price", opened<NegotiationForm>, 950, 900, false,
+    {"negotiated_price", opened<NegotiationForm>, 950, 900, WriteKind::Another::waits,
      [](UnsettledWriteTableTest& t, int64_t yen) {
          const auto rows = t.committed("SELECT new_price, product_code, customer_code FROM strategy_products");
          ASSERT_EQ(rows.size(), 1u) << "one save, one price";
          EXPECT_EQ(rows[0]["new_price"], yen);
          EXPECT_EQ(rows[0]["product_code"], kTeaCode);
      }},
-    {"device_save", opened<PeripheralSettingsPage>, 2, 1, true,
+    {"device_save", opened<PeripheralSettingsPage>, 2, 1, WriteKind::Another::replaces,
      [](UnsettledWriteTableTest& t, int64_t choice) { t.expectLinks(choice); }},
-    {"setup_save", opened<SetupPage>, 2, 0, false,
+    {"setup_save", opened<SetupPage>, 2, 0, WriteKind::Another::waits,
      [](UnsettledWriteTableTest& t, int64_t choice) {
          const auto rows = t.committed("SELECT store_id, is_configured FROM pos WHERE device_id = 'machine-b'");
          ASSERT_EQ(rows.size(), 1u);
@@ -444,11 +448,14 @@ TEST_P(UnsettledWriteCaseTest, TheCashiersNextStepsStoreOneEffectAndAnnounceTheS
     }
     const int64_t pressed = c.next == Next::another ? c.kind.another : c.kind.content;
     page->press(pressed);
-    // Another content waits for the kept one: stored, that is the write.
-    const int64_t effect = storedFirst && !c.kind.anotherReplaces ? c.kind.content : pressed;
+    const bool waited = c.next == Next::another && c.kind.anotherIs == WriteKind::Another::waits;
+    const int64_t effect = storedFirst && waited ? c.kind.content : pressed;
     EXPECT_EQ(page->failure(), "");
     EXPECT_EQ(page->announced(), effect) << "the stored figures";
     c.kind.expectStoredOnce(*this, effect);
+    if (c.next == Next::another && c.kind.anotherIs == WriteKind::Another::isItsOwn && storedFirst) {
+        c.kind.expectStoredOnce(*this, c.kind.content);
+    }
     EXPECT_TRUE(unsettled->all().empty()) << "settled";
 }
 
