@@ -39,7 +39,8 @@ SessionScope sessionScope(ServiceRegistry& registry) {
                                              registered<PosService>(registry),
                                              registered<LocalService>(registry),
                                              registered<AuthService::LoginTokens>(registry),
-                                             registered<HeldCartDiscarder>(registry)};
+                                             registered<HeldCartDiscarder>(registry),
+                                             registered<UnsettledWrites>(registry)};
     scope.appBarServices = appBarServicesOf(registry);
     scope.worker = registered<StoreWorker>(registry);
     return scope;
@@ -88,7 +89,8 @@ CheckOutScope checkOutScope(ServiceRegistry& registry) {
                                                         registered<StrategyProductService>(registry),
                                                         registered<UserService>(registry),
                                                         registered<PosService>(registry),
-                                                        registered<Clock>(registry)};
+                                                        registered<Clock>(registry),
+                                                        registered<UnsettledWrites>(registry)};
     scope.negotiation.products = registered<FindNegotiableProductService>(registry);
     scope.negotiation.contractPrices = registered<ContractUnitPriceService>(registry);
     scope.revenueStats = registered<RevenueStatService>(registry);
@@ -107,8 +109,10 @@ StoreDayScope storeDayScope(ServiceRegistry& registry) {
         registered<PosService>(registry), registered<WithdrawalService>(registry), registered<UserService>(registry),
         registered<ActivityLogsService>(registry), registered<UnsettledWrites>(registry)};
     scope.closingServices = ClosingProcessCubit::Services{
-        registered<ActivityLogsService>(registry), registered<PosService>(registry), registered<UserService>(registry),
-        registered<UnsettledWrites>(registry), registered<WithdrawalService>(registry)};
+        registered<ActivityLogsService>(registry), registered<PosService>(registry),
+        registered<UserService>(registry),         registered<UnsettledWrites>(registry),
+        registered<WithdrawalService>(registry),   registered<StrategyProductService>(registry),
+        registered<RegisterSetupService>(registry)};
     scope.peripherals = registered<PeripheralService>(registry);
     scope.deviceWorker = deviceWorkerOf(registry);
     scope.enterMoneyCustomers = registered<EnterMoneyCustomerService>(registry);
@@ -130,6 +134,7 @@ SettingsScope settingsScope(ServiceRegistry& registry) {
     scope.worker = registered<StoreWorker>(registry);
     scope.appBarServices = appBarServicesOf(registry);
     scope.setup = registered<RegisterSetupService>(registry);
+    scope.unsettled = registered<UnsettledWrites>(registry);
     scope.stores = registered<FindStoreService>(registry);
     scope.peripherals = registered<PeripheralService>(registry);
     scope.deviceWorker = deviceWorkerOf(registry);

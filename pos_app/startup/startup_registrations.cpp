@@ -16,6 +16,7 @@
 #include "application/sale/sales_register_service.h"
 #include "application/store_operation/closed_store_process_service.h"
 #include "application/store_operation/withdrawal_service.h"
+#include "application/unsettled_writes.h"
 #include "domain/repositories/mock_comment_repository.h"
 #include "domain/repositories/mock_history_repository.h"
 #include "domain/repositories/product_detail_repository.h"
@@ -217,7 +218,8 @@ void StartupRegistrations::services(R& registry) {
             r.getShared<AuthNavigationCubit>(),
             AuthCubit::Services{r.getShared<AuthService>(), r.getShared<UserService>(), r.getShared<PosService>(),
                                 r.getShared<LocalService>(), r.getShared<Oauth2Manager<AuthenticationDto>>(),
-                                r.getShared<HeldCartDiscarder>()},
+                                r.getShared<HeldCartDiscarder>(),
+                                r.isRegistered<UnsettledWrites>() ? r.getShared<UnsettledWrites>() : nullptr},
             BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
     });
     registry.registerLazySingleton<ConnectionCubit>(

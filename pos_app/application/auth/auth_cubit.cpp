@@ -25,6 +25,22 @@ std::string loginFailureText(std::exception_ptr error) {
     return S::current().general_error_message();
 }
 
+constexpr const char* kOpening = "opening";
+
+// The key of `userId`'s login: that of the user's kept login of unknown
+// outcome, else a new one. Another user's kept login is settled first.
+std::string keyOfLogin(const AuthCubit::Services& s, int64_t userId) {
+    const auto kept = s.unsettled->of(kOpening);
+    if (!kept) return newWriteKey();
+    const int64_t keptUser = kept->data.value("user_id", int64_t{-1});
+    if (keptUser == userId) return kept->key;
+    const bool stored = s.auth->loginRecorded(kept->key, keptUser);
+    debugLog()->warn("login: the kept login {} of user {} was {}", kept->key, keptUser,
+                     stored ? "stored" : "not stored");
+    s.unsettled->settle(kept->key);
+    return newWriteKey();
+}
+
 }  // namespace
 
 struct AuthCubit::StartResult {
@@ -83,19 +99,18 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
     if (loginOnItsWay_) return;
     loginOnItsWay_ = true;
     const int number = ++loginsAsked_;
-    if (unsettledKey_.empty() || unsettledCode_ != code) {
-        unsettledCode_ = code;
-        unsettledKey_ = newWriteKey();
-    }
     operations_.enqueue(
         "login",
         [this, code, purpose, number](const OperationQueue::Handle& op) {
             emit(state().copyWith({.barCode = code, .isLoading = true}));
             calls_.run(
-                [s = work_, code, verifyRole = needsSettingsRole(purpose), key = unsettledKey_] {
+                [s = work_, code, verifyRole = needsSettingsRole(purpose)] {
                     UserDto user = s.users->verifyByCode(code, verifyRole).first;
                     const AuthenticationDto token = s.auth->login(code);
-                    s.auth->recordLogin(user, key);
+                    const std::string key = keyOfLogin(s, user.id());
+                    // The user's id, never the code: the preferences keep no credential.
+                    s.unsettled->sendKept({kOpening, key, Json{{"user_id", user.id()}}},
+                                          [&] { s.auth->recordLogin(user, key); });
                     // Last: a login that failed on the way leaves no saved login behind.
                     s.auth->saveLogin(token);
                     debugLog()->info("login: user {} logged in", user.id());
@@ -103,7 +118,6 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
                 },
                 op.finish([this, purpose, number](UserDto user) {
                     loginOnItsWay_ = false;
-                    unsettledKey_.clear();
                     navigation_->show(opensTheStore(purpose) ? AuthNavigationState::opening
                                                              : AuthNavigationState::authorized);
                     auto shared = std::make_shared<const UserDto>(std::move(user));
@@ -113,8 +127,6 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
         },
         [this, code, number](std::exception_ptr error) {
             loginOnItsWay_ = false;
-            // Only an opening that may be stored keeps its key for the next try.
-            if (!isFailureOf<WriteOutcomeUnknownException>(error)) unsettledKey_.clear();
             emit(
                 state()
                     .copyWith(

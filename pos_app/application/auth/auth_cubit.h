@@ -13,6 +13,7 @@
 #include "application/background_calls.h"
 #include "application/register/local_service.h"
 #include "application/register/pos_service.h"
+#include "application/unsettled_writes.h"
 #include "domain/dtos/user_dto.h"
 #include "platform/operation_queue.h"
 #include "platform/state_holder.h"
@@ -37,13 +38,17 @@ public:
         std::shared_ptr<LocalService> local;
         std::shared_ptr<AuthService::LoginTokens> loginTokens;
         std::shared_ptr<HeldCartDiscarder> heldCarts;
+        // The register's writes of unknown outcome; none keeps them for this holder alone.
+        std::shared_ptr<UnsettledWrites> unsettled{};
     };
 
     AuthCubit(std::shared_ptr<AuthNavigationCubit> navigation, Services services, BackgroundCalls calls)
         : StateHolder(AuthState::unAuthorized()),
           navigation_(std::move(navigation)),
           work_(std::move(services)),
-          calls_(std::move(calls)) {}
+          calls_(std::move(calls)) {
+        if (!work_.unsettled) work_.unsettled = std::make_shared<UnsettledWrites>();
+    }
 
     // Start-up: makes sure the register has its row, then resumes a saved
     // login whose session is still open (authorized, with an empty user) or
@@ -60,7 +65,11 @@ public:
     // state failing with the text to show: the staff check's own message, or
     // the general error text for anything unexpected. The saved login is
     // written last, so a failed login never leaves one behind. A login asked
-    // for while one is on its way does nothing: one press, one login.
+    // for while one is on its way does nothing: one press, one login. A
+    // login whose working period is of unknown outcome is kept by the
+    // register (UnsettledWrites) with its key and the user: the same user's
+    // next login, from any form or after a restart, sends that key again;
+    // another user's login first settles the kept one by a look-up.
     void login(const std::string& code, LoginPurpose purpose);
 
     // Never fails towards the caller: the newest held cart is thrown away when
@@ -98,10 +107,6 @@ private:
     Services work_;
     BackgroundCalls calls_;
     bool loginOnItsWay_ = false;
-    // The code and key of a login whose opening is of unknown outcome: the
-    // same code logs in with the same key, so its period is stored once.
-    std::string unsettledCode_;
-    std::string unsettledKey_;
     // How many of each were asked for: an operation's end carries its number.
     int startsAsked_ = 0;
     int loginsAsked_ = 0;

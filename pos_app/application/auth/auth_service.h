@@ -53,6 +53,9 @@ public:
     // ActivityLogsService::update does: a caller told
     // WriteOutcomeUnknownException sends the same key with the next try.
     void recordLogin(const UserDto& user, const std::string& key = {});
+    // Whether the login of `key` for `userId` was recorded;
+    // WriteOutcomeUnknownException when that cannot be read.
+    bool loginRecorded(const std::string& key, int64_t userId) { return s_.activityLogs->loginStored(key, userId); }
 
     // Keeps `login` as the cashier's saved and current login.
     void saveLogin(const AuthenticationDto& login);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "application/settled_write.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
@@ -94,6 +95,20 @@ StrategyProductDto StrategyProductService::insert(const StrategyProductDto& pric
     return settledWrite<StrategyProductDto>(
         *transactions_, "insertStrategyProduct", *keyed.requestKeyRM,
         [&] { return prices_->getByRequestKey(*keyed.requestKeyRM); }, [&] { return prices_->insert(keyed); });
+}
+
+std::optional<StrategyProductDto> StrategyProductService::lookUp(const std::string& key) {
+    std::optional<StrategyProductDto> found;
+    try {
+        transactions_->run([&] {
+            transactions_->lockKey(key);
+            found = prices_->getByRequestKey(key);
+        });
+    } catch (const std::exception& e) {
+        debugLog()->error("negotiated price: key {} could not be looked up: {}", key, e.what());
+        throw WriteOutcomeUnknownException(key);
+    }
+    return found;
 }
 
 }  // namespace pos

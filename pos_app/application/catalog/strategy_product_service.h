@@ -40,6 +40,9 @@ public:
     // already stored answers that row and stores nothing more, and a lost
     // answer is settled by looking the key up (settledWrite).
     StrategyProductDto insert(const StrategyProductDto& price, const std::string& key = {});
+    // The price a save of `key` stored, or none; WriteOutcomeUnknownException
+    // when it cannot be read.
+    std::optional<StrategyProductDto> lookUp(const std::string& key);
 
 private:
     std::shared_ptr<LocalStrategyProductRepository> prices_;

@@ -5,6 +5,7 @@
 
 #include "application/settled_write.h"
 #include "domain/core/state_error.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "platform/debug_log.h"
 #include "platform/write_key.h"
 
@@ -19,18 +20,7 @@ ActivityLogsDto ActivityLogsService::requireLog(const std::string& posId) {
 void ActivityLogsService::update(const std::string& posId, int64_t storeId, int64_t userId, const std::string& key) {
     const DateTime time = now();
     const std::string loginKey = key.empty() ? newWriteKey() : key;
-    // A user's login is known by the working period it opened; one without a
-    // user by the log whose latest login it was.
-    const auto lookUp = [&]() -> std::optional<std::string> {
-        if (userId != -1) {
-            const auto link = repositories_.userLinks->getByRequestKey(loginKey);
-            if (link) return link->activityLogIdRM;
-            return std::nullopt;
-        }
-        const auto log = repositories_.logs->getByLoginKey(loginKey);
-        if (log) return log->uuidRM.value_or("");
-        return std::nullopt;
-    };
+    const auto lookUp = [&] { return loginOf(loginKey, userId); };
     settledWrite<std::string>(*repositories_.transactions, "update", loginKey, lookUp, [&] {
         // Logins of one register one after another: a second one waits for
         // the first's log instead of opening a log of its own.
@@ -61,6 +51,33 @@ void ActivityLogsService::update(const std::string& posId, int64_t storeId, int6
     });
 }
 
+// A user's login is known by the working period it opened; one without a
+// user by the log whose latest login it was.
+std::optional<std::string> ActivityLogsService::loginOf(const std::string& key, int64_t userId) {
+    if (userId != -1) {
+        const auto link = repositories_.userLinks->getByRequestKey(key);
+        if (link) return link->activityLogIdRM;
+        return std::nullopt;
+    }
+    const auto log = repositories_.logs->getByLoginKey(key);
+    if (log) return log->uuidRM.value_or("");
+    return std::nullopt;
+}
+
+bool ActivityLogsService::loginStored(const std::string& key, int64_t userId) {
+    bool stored = false;
+    try {
+        repositories_.transactions->run([&] {
+            repositories_.transactions->lockKey(key);
+            stored = loginOf(key, userId).has_value();
+        });
+    } catch (const std::exception& e) {
+        debugLog()->error("login: key {} could not be looked up: {}", key, e.what());
+        throw WriteOutcomeUnknownException(key);
+    }
+    return stored;
+}
+
 void ActivityLogsService::logOrder(const std::string& orderUuid, const std::string& posId, int64_t storeId) {
     debugLog()->debug("logOrder: posId:{} - orderUuid:{} - storeId:{}", posId, orderUuid, storeId);
     const auto log = requireLog(posId);
@@ -71,11 +88,11 @@ void ActivityLogsService::logOrder(const std::string& orderUuid, const std::stri
     repositories_.orderLinks->insert(link);
 }
 
-void ActivityLogsService::closingProcess(int64_t endingCash, const std::string& posId, const std::string& key) {
+int64_t ActivityLogsService::closingProcess(int64_t endingCash, const std::string& posId, const std::string& key) {
     const DateTime time = now();
     const std::string closingKey = key.empty() ? newWriteKey() : key;
     const std::string logId = *requireLog(posId).uuidRM;
-    settledWrite<ActivityLogsDto>(
+    const ActivityLogsDto closed = settledWrite<ActivityLogsDto>(
         *repositories_.transactions, "closingProcess", closingKey,
         [&] { return repositories_.logs->getClosedBy(logId, closingKey); },
         [&] {
@@ -85,10 +102,12 @@ void ActivityLogsService::closingProcess(int64_t endingCash, const std::string& 
                 ended.startWorkingTimeRM = link.startWorkingTime(time);
                 repositories_.userLinks->update(ended);
             }
-            ActivityLogsDto closed;
-            closed.uuidRM = logId;
-            return closed;
+            ActivityLogsDto written;
+            written.uuidRM = logId;
+            written.endingCashRM = endingCash;
+            return written;
         });
+    return closed.endingCashRM.value_or(0);
 }
 
 void ActivityLogsService::keepOpeningFloat(const std::string& posId, int64_t exchangeMoney) {

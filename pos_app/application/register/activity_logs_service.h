@@ -44,6 +44,9 @@ public:
     // key already stored stores nothing more, and a lost answer is settled
     // by looking the key up; WriteOutcomeUnknownException when that fails.
     void update(const std::string& posId, int64_t storeId, int64_t userId, const std::string& key = {});
+    // Whether the login of `key` for `userId` was stored;
+    // WriteOutcomeUnknownException when that cannot be read.
+    bool loginStored(const std::string& key, int64_t userId);
 
     // Links a paid sale to the current log, once: a second call for the same
     // sale and log stores nothing more. StateError("No element") without a log.
@@ -54,8 +57,9 @@ public:
     // StateError("No element") without a log. `key` (a new one when empty)
     // is stored with the closing: a closing of that key already stored
     // stores nothing more, and a lost answer is settled by looking it up;
-    // WriteOutcomeUnknownException when that fails too.
-    void closingProcess(int64_t endingCash, const std::string& posId, const std::string& key = {});
+    // WriteOutcomeUnknownException when that fails too. Answers the ending
+    // cash stored: that of the earlier press when the key was stored already.
+    int64_t closingProcess(int64_t endingCash, const std::string& posId, const std::string& key = {});
 
     // The opening's float becomes the current log's starting cash, unless the
     // log has one: the opening that began the day keeps its float.
@@ -82,6 +86,8 @@ public:
 private:
     DateTime now() const { return DateTime::fromTimePoint(clock_->now()); }
     ActivityLogsDto requireLog(const std::string& posId);
+    // The log that the login of `key` was stored in, or none.
+    std::optional<std::string> loginOf(const std::string& key, int64_t userId);
 
     std::shared_ptr<PosService> registers_;
     Repositories repositories_;

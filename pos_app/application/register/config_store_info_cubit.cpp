@@ -11,6 +11,8 @@
 namespace pos {
 namespace {
 
+constexpr const char* kSetupSave = "setup_save";
+
 const char* nameOf(ConfigStoreInfoState::Variant variant) {
     switch (variant) {
         case ConfigStoreInfoState::Variant::loading:
@@ -56,7 +58,9 @@ bool ConfigStoreInfoState::operator==(const ConfigStoreInfoState& other) const {
 }
 
 ConfigStoreInfoCubit::ConfigStoreInfoCubit(Services services, BackgroundCalls calls)
-    : StateHolder(ConfigStoreInfoState{}), services_(std::move(services)), calls_(std::move(calls)) {}
+    : StateHolder(ConfigStoreInfoState{}), services_(std::move(services)), calls_(std::move(calls)) {
+    if (!services_.unsettled) services_.unsettled = std::make_shared<UnsettledWrites>();
+}
 
 void ConfigStoreInfoCubit::selectStore(const StoreDto& store) { emit(state().copyWith(std::nullopt, store)); }
 
@@ -128,8 +132,13 @@ void ConfigStoreInfoCubit::saveSelectedDevicesAndStore() {
             const ConfigStoreInfoState current = state();
             if (!current.store) throw StateError("no store chosen");
             calls_.run(
-                [setup = services_.setup, storeId = current.store->id(), posNo = current.posNo,
-                 devices = current.selectedDevices.devices()] { return setup->saveSetup(storeId, posNo, devices); },
+                [setup = services_.setup, unsettled = services_.unsettled, storeId = current.store->id(),
+                 posNo = current.posNo, devices = current.selectedDevices.devices()] {
+                    // Its content is its key: a later save replaces the kept one.
+                    const Json content{{"store_id", storeId}, {"links", RegisterSetupService::linkKeysOf(devices)}};
+                    return unsettled->sendKept({kSetupSave, kSetupSave, content},
+                                               [&] { return setup->saveSetup(storeId, posNo, devices); });
+                },
                 op.finish([this](const PosDto& row) {
                     saving_ = false;
                     debugLog()->info("register set up as {} in store {}", row.nameRM.value_or(""),

@@ -9,6 +9,7 @@
 #include "application/register/device_selection.h"
 #include "application/register/pos_service.h"
 #include "application/register/register_setup_service.h"
+#include "application/unsettled_writes.h"
 #include "domain/dtos/store_dto.h"
 #include "platform/operation_queue.h"
 #include "platform/state_holder.h"
@@ -53,6 +54,8 @@ public:
     struct Services {
         std::shared_ptr<PosService> registers;
         std::shared_ptr<RegisterSetupService> setup;
+        // The register's writes of unknown outcome; none keeps them for this holder alone.
+        std::shared_ptr<UnsettledWrites> unsettled{};
     };
 
     ConfigStoreInfoCubit(Services services, BackgroundCalls calls);

@@ -29,7 +29,7 @@ PosDto RegisterSetupService::saveSetup(int64_t storeId, const std::optional<std:
     }
     std::optional<PosDto> stored;
     try {
-        stored = storedSetup(storeId, devices);
+        stored = storedSetup(storeId, linkKeysOf(devices));
     } catch (const std::exception& e) {
         debugLog()->error("saveSetup: the setup could not be looked up: {}", e.what());
         throw WriteOutcomeUnknownException("setup");
@@ -39,13 +39,19 @@ PosDto RegisterSetupService::saveSetup(int64_t storeId, const std::optional<std:
     return *stored;
 }
 
-std::optional<PosDto> RegisterSetupService::storedSetup(int64_t storeId, const std::vector<PeripheralDto>& devices) {
+std::vector<std::string> RegisterSetupService::linkKeysOf(const std::vector<PeripheralDto>& devices) {
+    std::vector<std::string> keys;
+    for (const auto& device : devices) keys.push_back(PeripheralService::linkKey(device));
+    return keys;
+}
+
+std::optional<PosDto> RegisterSetupService::storedSetup(int64_t storeId, const std::vector<std::string>& linkKeys) {
     std::optional<PosDto> stored;
     transactions_->run([&] {
         const auto row = registers_->lockedCurrent();
         if (!row || !row->isConfiguredRM || row->storeIdRM != storeId) return;
-        std::set<std::string> wanted, linked;
-        for (const auto& device : devices) wanted.insert(PeripheralService::linkKey(device));
+        const std::set<std::string> wanted(linkKeys.begin(), linkKeys.end());
+        std::set<std::string> linked;
         for (const auto& device : peripherals_->getPeripherals(row->idRM))
             linked.insert(PeripheralService::linkKey(device));
         if (wanted == linked) stored = row;
@@ -53,27 +59,53 @@ std::optional<PosDto> RegisterSetupService::storedSetup(int64_t storeId, const s
     return stored;
 }
 
+bool RegisterSetupService::linkedExactly(const std::string& posId, const std::vector<std::string>& linkKeys) {
+    // Each wanted device linked once and nothing else.
+    const std::set<std::string> wanted(linkKeys.begin(), linkKeys.end());
+    const auto linked = peripherals_->linkKeys(posId);
+    return linked.size() == wanted.size() && std::set<std::string>(linked.begin(), linked.end()) == wanted;
+}
+
 void RegisterSetupService::saveDevices(const std::vector<PeripheralDto>& devices) {
     const std::string posId = registers_->requireCurrent().idRM;
     // The save's key is what it leaves stored: exactly these links. A repeat
     // of a stored save finds them and writes nothing; the key's lock keeps a
     // late save of the register from adding its links beside a newer one's.
-    std::set<std::string> wanted;
-    for (const auto& device : devices) wanted.insert(PeripheralService::linkKey(device));
+    const std::vector<std::string> wanted = linkKeysOf(devices);
     settledWrite<bool>(
         *transactions_, "saveDevices", "devices:" + posId,
         [&]() -> std::optional<bool> {
-            // Each wanted device linked once and nothing else.
-            const auto linked = peripherals_->linkKeys(posId);
-            if (linked.size() == wanted.size() && std::set<std::string>(linked.begin(), linked.end()) == wanted) {
-                return true;
-            }
+            if (linkedExactly(posId, wanted)) return true;
             return std::nullopt;
         },
         [&] {
             replaceLinks(posId, devices);
             return true;
         });
+}
+
+bool RegisterSetupService::devicesStored(const std::vector<std::string>& linkKeys) {
+    try {
+        const std::string posId = registers_->requireCurrent().idRM;
+        bool stored = false;
+        transactions_->run([&] {
+            transactions_->lockKey("devices:" + posId);
+            stored = linkedExactly(posId, linkKeys);
+        });
+        return stored;
+    } catch (const std::exception& e) {
+        debugLog()->error("saveDevices: the links could not be looked up: {}", e.what());
+        throw WriteOutcomeUnknownException("devices");
+    }
+}
+
+bool RegisterSetupService::setupStored(int64_t storeId, const std::vector<std::string>& linkKeys) {
+    try {
+        return storedSetup(storeId, linkKeys).has_value();
+    } catch (const std::exception& e) {
+        debugLog()->error("saveSetup: the setup could not be looked up: {}", e.what());
+        throw WriteOutcomeUnknownException("setup");
+    }
 }
 
 }  // namespace pos

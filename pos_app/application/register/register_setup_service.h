@@ -41,9 +41,18 @@ public:
     // not these, WriteOutcomeUnknownException when they cannot be read).
     void saveDevices(const std::vector<PeripheralDto>& devices);
 
+    // The keys (PeripheralService::linkKey) a save of `devices` leaves stored.
+    static std::vector<std::string> linkKeysOf(const std::vector<PeripheralDto>& devices);
+    // Whether the register is linked to exactly the devices of `linkKeys`,
+    // and, for a setup, configured in `storeId`; WriteOutcomeUnknownException
+    // when that cannot be read. What a kept save is settled by.
+    bool devicesStored(const std::vector<std::string>& linkKeys);
+    bool setupStored(int64_t storeId, const std::vector<std::string>& linkKeys);
+
 private:
     void replaceLinks(const std::string& posId, const std::vector<PeripheralDto>& devices);
-    std::optional<PosDto> storedSetup(int64_t storeId, const std::vector<PeripheralDto>& devices);
+    bool linkedExactly(const std::string& posId, const std::vector<std::string>& linkKeys);
+    std::optional<PosDto> storedSetup(int64_t storeId, const std::vector<std::string>& linkKeys);
 
     std::shared_ptr<PosService> registers_;
     std::shared_ptr<PeripheralService> peripherals_;

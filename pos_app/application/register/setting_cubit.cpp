@@ -2,18 +2,28 @@
 
 #include <utility>
 
+#include "domain/core/failure_kind.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 
 namespace pos {
+
+namespace {
+constexpr const char* kDeviceSave = "device_save";
+}  // namespace
 
 std::string SettingState::describe() const {
     return std::string("SettingState.") + (variant == Variant::initials ? "initials" : "reloadUsbDevice") +
            "(selectedDevice: " + selectedDevice.describe() + ")";
 }
 
-SettingCubit::SettingCubit(std::shared_ptr<RegisterSetupService> setup, BackgroundCalls calls)
-    : StateHolder(SettingState{}), setup_(std::move(setup)), calls_(std::move(calls)) {}
+SettingCubit::SettingCubit(std::shared_ptr<RegisterSetupService> setup, BackgroundCalls calls,
+                           std::shared_ptr<UnsettledWrites> unsettled)
+    : StateHolder(SettingState{}),
+      setup_(std::move(setup)),
+      unsettled_(unsettled ? std::move(unsettled) : std::make_shared<UnsettledWrites>()),
+      calls_(std::move(calls)) {}
 
 void SettingCubit::selectDevice(const PeripheralDto& device) {
     SettingState next = state();
@@ -46,12 +56,20 @@ void SettingCubit::saveSelectedDevices() {
     operations_.enqueue(
         "saveSelectedDevices",
         [this](const OperationQueue::Handle& op) {
-            calls_.run([setup = setup_, devices = state().selectedDevice.devices()] { setup->saveDevices(devices); },
-                       op.finish([this] { publishSave(SettingState::Save::saved, {}); }), op.failure());
+            calls_.run(
+                [setup = setup_, unsettled = unsettled_, devices = state().selectedDevice.devices()] {
+                    // Its content is its key: a later save of other devices replaces the kept one.
+                    unsettled->sendKept(
+                        {kDeviceSave, kDeviceSave, Json{{"links", RegisterSetupService::linkKeysOf(devices)}}},
+                        [&] { setup->saveDevices(devices); });
+                },
+                op.finish([this] { publishSave(SettingState::Save::saved, {}); }), op.failure());
         },
         [this](std::exception_ptr error) {
             debugLog()->error("saveSelectedDevices: {}", describeFailure(error));
-            publishSave(SettingState::Save::failed, S::current().err_com_007());
+            publishSave(SettingState::Save::failed, isFailureOf<WriteOutcomeUnknownException>(error)
+                                                        ? S::current().err_com_outcome_unknown()
+                                                        : S::current().err_com_007());
         });
 }
 

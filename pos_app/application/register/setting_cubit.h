@@ -8,6 +8,7 @@
 #include "application/background_calls.h"
 #include "application/register/device_selection.h"
 #include "application/register/register_setup_service.h"
+#include "application/unsettled_writes.h"
 #include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
@@ -36,7 +37,9 @@ inline std::ostream& operator<<(std::ostream& out, const SettingState& state) { 
 // save replaces the register's device links at once or not at all.
 class SettingCubit : public StateHolder<SettingState> {
 public:
-    SettingCubit(std::shared_ptr<RegisterSetupService> setup, BackgroundCalls calls);
+    // `unsettled`: the register's writes of unknown outcome; none keeps them for this holder alone.
+    SettingCubit(std::shared_ptr<RegisterSetupService> setup, BackgroundCalls calls,
+                 std::shared_ptr<UnsettledWrites> unsettled = nullptr);
 
     void selectDevice(const PeripheralDto& device);
     void unSelectDevice(const PeripheralDto& device);
@@ -52,6 +55,7 @@ private:
     void publishSave(SettingState::Save save, std::string failure);
 
     std::shared_ptr<RegisterSetupService> setup_;
+    std::shared_ptr<UnsettledWrites> unsettled_;
     BackgroundCalls calls_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;

@@ -12,8 +12,26 @@
 
 namespace pos {
 
+namespace {
+
+constexpr const char* kNegotiatedPrice = "negotiated_price";
+
+Json keptContent(const StrategyProductDto& price) {
+    return Json{{"product_code", price.productCodeRM},
+                {"customer_code", price.customerCodeRM},
+                {"new_price", price.newPriceRM}};
+}
+
+bool sameProductAndMember(const Json& kept, const Json& wanted) {
+    return kept.value("product_code", "") == wanted.value("product_code", "") &&
+           kept.value("customer_code", "") == wanted.value("customer_code", "");
+}
+
+}  // namespace
+
 ListPriceCubit::ListPriceCubit(Services services, BackgroundCalls calls)
     : StateHolder(PriceNegotiationState{}), services_(std::move(services)), calls_(std::move(calls)) {
+    if (!services_.unsettled) services_.unsettled = std::make_shared<UnsettledWrites>();
     fetchAllRanks();
 }
 
@@ -150,17 +168,33 @@ void ListPriceCubit::updatePrice(StrategyProductDto price) {
     PriceNegotiationState loading = state();
     loading.isLoadingUpdatePrice = true;
     emit(std::move(loading));
-    if (unsettledKey_.empty()) unsettledKey_ = newWriteKey();
     operations_.enqueue(
         "updatePrice",
         [this, price = std::move(price)](const Handle& op) {
             calls_.run(
-                [s = services_, price, key = unsettledKey_] {
+                [s = services_, price] {
+                    const Json content = keptContent(price);
+                    // The kept save first, before anything is written.
+                    std::string key;
+                    if (const auto kept = s.unsettled->of(kNegotiatedPrice)) {
+                        if (kept->data == content) {
+                            key = kept->key;
+                        } else {
+                            const auto earlier = s.negotiatedPrices->lookUp(kept->key);
+                            debugLog()->warn("updatePrice: the kept save {} was {}", kept->key,
+                                             earlier ? "stored" : "not stored");
+                            s.unsettled->settle(kept->key);
+                            // The member's price for this product was stored: that is the answer.
+                            if (earlier && sameProductAndMember(kept->data, content)) return *earlier;
+                        }
+                    }
+                    if (key.empty()) key = newWriteKey();
                     const StoreDto store = s.stores->getCurrent();
-                    return s.negotiatedPrices->insert(price.copyWith(std::nullopt, store.idRM.value_or(-1)), key);
+                    return s.unsettled->sendKept({kNegotiatedPrice, key, content}, [&] {
+                        return s.negotiatedPrices->insert(price.copyWith(std::nullopt, store.idRM.value_or(-1)), key);
+                    });
                 },
                 op.finish([this](StrategyProductDto stored) {
-                    unsettledKey_.clear();
                     stored_ = std::move(stored);
                     PriceNegotiationState next = state();
                     next.isLoadingUpdatePrice = false;
@@ -172,9 +206,8 @@ void ListPriceCubit::updatePrice(StrategyProductDto price) {
         },
         [this](std::exception_ptr error) {
             debugLog()->error("updatePrice: {}", describeFailure(error));
-            // A save that may be stored keeps its key: the next press settles it.
+            // A save that may be stored is kept by the register: the next press settles it.
             const bool unknown = isFailureOf<WriteOutcomeUnknownException>(error);
-            if (!unknown) unsettledKey_.clear();
             PriceNegotiationState next = state();
             next.isLoadingUpdatePrice = false;
             next.errorUpdatePrice = unknown ? S::current().err_com_outcome_unknown() : S::current().err_com_007();

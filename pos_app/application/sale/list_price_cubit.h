@@ -12,6 +12,7 @@
 #include "application/register/store_service.h"
 #include "application/sale/price_negotiation_rules.h"
 #include "application/sale/price_negotiation_state.h"
+#include "application/unsettled_writes.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/store_dto.h"
 #include "domain/dtos/strategy_product_dto.h"
@@ -35,6 +36,8 @@ public:
         std::shared_ptr<UserService> users;
         std::shared_ptr<PosService> registers;
         std::shared_ptr<const Clock> clock;
+        // The register's writes of unknown outcome; none keeps them for this holder alone.
+        std::shared_ptr<UnsettledWrites> unsettled{};
     };
     // Starts reading the ranks at once.
     ListPriceCubit(Services services, BackgroundCalls calls);
@@ -60,6 +63,10 @@ public:
     // Stores `text` as the member's price for the state's product. Taken at
     // the press: while a save runs, or once one succeeded, a press does
     // nothing. Without a seller, a product or a readable price, nothing.
+    // A save of unknown outcome is kept by the register (UnsettledWrites)
+    // with its key: the same price is sent again with that key, from this
+    // form or a later one; another price only once the kept one is looked
+    // up: found, it is the member's price this press answers.
     void save(const std::string& text, const CustomerDto& member);
     // The stored price after a save succeeded.
     const std::optional<StrategyProductDto>& stored() const { return stored_; }
@@ -72,8 +79,6 @@ private:
     Services services_;
     BackgroundCalls calls_;
     std::optional<StrategyProductDto> stored_;
-    // The key of a save whose outcome is unknown, sent again with the next press.
-    std::string unsettledKey_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

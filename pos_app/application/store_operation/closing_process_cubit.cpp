@@ -14,7 +14,25 @@
 namespace pos {
 
 namespace {
+
 constexpr const char* kClosing = "closing";
+
+// Whether the kept write was stored, by the look-up of its kind; none for a
+// kind without one here. WriteOutcomeUnknownException when it cannot be read.
+std::optional<bool> lookUpKept(const ClosingProcessCubit::Services& s, const UnsettledWrites::Write& kept) {
+    if (kept.kind == "withdrawal" && s.withdrawals) return s.withdrawals->lookUp(kept.key).has_value();
+    if (kept.kind == "opening") return s.activityLogs->loginStored(kept.key, kept.data.value("user_id", int64_t{-1}));
+    if (kept.kind == "negotiated_price" && s.negotiatedPrices) {
+        return s.negotiatedPrices->lookUp(kept.key).has_value();
+    }
+    const auto links = kept.data.value("links", std::vector<std::string>{});
+    if (kept.kind == "device_save" && s.setup) return s.setup->devicesStored(links);
+    if (kept.kind == "setup_save" && s.setup) {
+        return s.setup->setupStored(kept.data.value("store_id", int64_t{-1}), links);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<ClosingProcessState::Row> ClosingProcessState::initialRows() {
@@ -94,13 +112,16 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
     submitting.isSubmitLoading = true;
     submitting.submitFailure.clear();
     submitting.closed = false;
+    submitting.closedWith.reset();
     emit(std::move(submitting));
-    auto answer = [this](bool stored, std::string failure) {
+    // The ending cash stored, or none when the closing was not stored.
+    auto answer = [this](std::optional<int64_t> stored, std::string failure) {
         debugLog()->info("closing: {}", stored ? "stored" : "not stored");
         ClosingProcessState next = state();
         next.isSubmitLoading = false;
         next.submitFailure = std::move(failure);
-        next.closed = stored;
+        next.closed = stored.has_value();
+        next.closedWith = stored;
         emit(std::move(next));
     };
     operations_.enqueue(
@@ -113,10 +134,9 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
                     for (const auto& kept : s.unsettled->all()) {
                         if (kept.kind == kClosing) {
                             key = kept.key;
-                        } else if (kept.kind == "withdrawal" && s.withdrawals) {
-                            const bool found = s.withdrawals->lookUp(kept.key).has_value();
-                            debugLog()->warn("closing: the kept withdrawal {} was {}", kept.key,
-                                             found ? "stored" : "not stored");
+                        } else if (const auto found = lookUpKept(s, kept)) {
+                            debugLog()->warn("closing: the kept {} {} was {}", kept.kind, kept.key,
+                                             *found ? "stored" : "not stored");
                             s.unsettled->settle(kept.key);
                         } else {
                             debugLog()->warn("closing: waits for the {} {} of unknown outcome", kept.kind, kept.key);
@@ -127,19 +147,20 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
                     // Without a register nothing is stored, so the day is not closed.
                     if (!row) throw StateError("No element");
                     if (key.empty()) key = newWriteKey();
-                    s.unsettled->sendKept({kClosing, key, Json{{"ending_cash", counted}, {"pos_id", row->idRM}}},
-                                          [&] { s.activityLogs->closingProcess(counted, row->idRM, key); });
+                    return s.unsettled->sendKept(
+                        {kClosing, key, Json{{"ending_cash", counted}, {"pos_id", row->idRM}}},
+                        [&] { return s.activityLogs->closingProcess(counted, row->idRM, key); });
                 },
-                op.finish([answer] { answer(true, {}); }), op.failure());
+                op.finish([answer](int64_t endingCash) { answer(endingCash, {}); }), op.failure());
         },
         [answer](std::exception_ptr error) {
             debugLog()->error("the closing was not stored: {}", describeFailure(error));
             if (isFailureOf<WriteOutcomeUnknownException>(error)) {
                 // Kept by the register for the next press, which settles it.
-                answer(false, S::current().err_com_outcome_unknown());
+                answer(std::nullopt, S::current().err_com_outcome_unknown());
                 return;
             }
-            answer(false, S::current().err_com_007());
+            answer(std::nullopt, S::current().err_com_007());
         });
 }
 

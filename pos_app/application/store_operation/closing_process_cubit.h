@@ -11,8 +11,10 @@
 
 #include "application/auth/user_service.h"
 #include "application/background_calls.h"
+#include "application/catalog/strategy_product_service.h"
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
+#include "application/register/register_setup_service.h"
 #include "application/store_operation/withdrawal_service.h"
 #include "application/unsettled_writes.h"
 #include "domain/dtos/close_store_processing_dto.h"
@@ -44,6 +46,8 @@ struct ClosingProcessState {
     std::string submitFailure;
     // The last closing was stored: the day is closed.
     bool closed = false;
+    // The ending cash the closing stored, from the state that says `closed`.
+    std::optional<int64_t> closedWith;
 
     // The yen value of row `i`.
     int64_t valueOf(int i) const;
@@ -67,6 +71,9 @@ public:
         // and the withdrawals, to settle the kept ones before the day closes.
         std::shared_ptr<UnsettledWrites> unsettled{};
         std::shared_ptr<WithdrawalService> withdrawals{};
+        // To look the kept negotiated prices, device saves and setups up.
+        std::shared_ptr<StrategyProductService> negotiatedPrices{};
+        std::shared_ptr<RegisterSetupService> setup{};
     };
     ClosingProcessCubit(Services services, BackgroundCalls calls);
 
@@ -76,9 +83,11 @@ public:
     // sets `closed` only when the closing was stored; else `submitFailure`
     // says why. A press while a closing runs is ignored. A closing whose
     // outcome is unknown is kept by the register with its key and sent again
-    // by the next press, so the day is closed once. The closing waits for
-    // every other write of the register whose outcome is unknown: a kept
-    // withdrawal is looked up first; one that cannot be, or a kept write of
+    // by the next press, so the day is closed once, and `closedWith` is the
+    // ending cash stored. The closing waits for every other write of the
+    // register whose outcome is unknown: each kept write with a look-up here
+    // (a withdrawal, a login, a negotiated price, a device save, a setup) is
+    // looked up and settled first; one that cannot be, or a kept write of
     // another kind, refuses the closing with err_com_outcome_unknown.
     void submitStoreClosingProcess();
 

@@ -71,7 +71,7 @@ protected:
         return std::make_unique<AuthCubit>(
             navigation,
             AuthCubit::Services{authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local,
-                                loginTokens, discarder ? discarder : heldCarts},
+                                loginTokens, discarder ? discarder : heldCarts, nullptr},
             calls());
     }
 

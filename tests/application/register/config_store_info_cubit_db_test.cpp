@@ -31,7 +31,8 @@ protected:
                                            std::make_shared<RegisterSetupService>(
                                                registry.getShared<PosService>(),
                                                std::make_shared<PeripheralService>(links, nullptr, nullptr, nullptr),
-                                               registry.getShared<TransactionRunner>())},
+                                               registry.getShared<TransactionRunner>()),
+                                           nullptr},
             BackgroundCalls(worker, loop));
         cubit->selectStore(StoreDto{.idRM = 2});
         cubit->getNextPosNo();

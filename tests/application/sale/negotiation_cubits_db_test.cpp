@@ -40,7 +40,8 @@ public:
         auto cubit = std::make_unique<ListPriceCubit>(
             ListPriceCubit::Services{std::make_shared<RankService>(registry.getShared<RankRepository>()),
                                      registry.getShared<StoreService>(), registry.getShared<StrategyProductService>(),
-                                     registry.getShared<UserService>(), registry.getShared<PosService>(), clock},
+                                     registry.getShared<UserService>(), registry.getShared<PosService>(), clock,
+                                     nullptr},
             BackgroundCalls(worker, loop));
         settle();
         return cubit;

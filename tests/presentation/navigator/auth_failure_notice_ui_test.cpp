@@ -61,9 +61,10 @@ protected:
         [local = local](const std::optional<AuthenticationDto>& login) { local->saveAuth(login); });
     BackgroundCalls calls() { return BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())); }
     std::shared_ptr<AuthNavigationCubit> navigation = std::make_shared<AuthNavigationCubit>(registers, local, calls());
-    AuthCubit auth{navigation,
-                   AuthCubit::Services{nullptr, nullptr, registers, local, tokens, std::make_shared<NoHeldCarts>()},
-                   calls()};
+    AuthCubit auth{
+        navigation,
+        AuthCubit::Services{nullptr, nullptr, registers, local, tokens, std::make_shared<NoHeldCarts>(), nullptr},
+        calls()};
 };
 
 TEST_F(AuthFailureNoticeTest, ALogoutThatCouldNotReachTheDatabaseIsShownOverTheWindow) {

@@ -68,7 +68,7 @@ protected:
         registry.registerInstance(std::make_shared<AuthCubit>(
             appNavigation,
             AuthCubit::Services{authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local,
-                                loginTokens, heldCarts},
+                                loginTokens, heldCarts, nullptr},
             qtCalls()));
         registry.registerInstance<StateHolder<ConnectionState>>(
             std::make_shared<ConnectionCubit>(std::make_shared<ConnectionService>(monitor)));

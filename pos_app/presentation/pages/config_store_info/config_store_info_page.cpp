@@ -69,7 +69,8 @@ ConfigStoreInfoPage::ConfigStoreInfoPage(const SettingsScope& scope, QWidget* pa
 ConfigStoreInfoPage::ConfigStoreInfoPage(const SettingsScope& scope, StorePages pages, QWidget* parent)
     : QWidget(parent), navigation_(scope.navigation) {
     cubit_ = std::make_unique<ConfigStoreInfoCubit>(
-        ConfigStoreInfoCubit::Services{scope.appBarServices.registers, scope.setup}, scope.callsFor(this));
+        ConfigStoreInfoCubit::Services{scope.appBarServices.registers, scope.setup, scope.unsettled},
+        scope.callsFor(this));
     const S& s = S::current();
     const TextStyles styles = TextStyles::textStyles(AppTheme::current());
     setAutoFillBackground(true);

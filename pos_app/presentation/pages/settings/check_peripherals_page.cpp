@@ -65,7 +65,7 @@ SettingGroupButton::SettingGroupButton(std::function<void()> onReturn, std::func
 void SettingGroupButton::render(const SettingState& state) { showConfirm(!state.selectedDevice.empty(), Qt::black); }
 
 CheckPeripheralsPage::CheckPeripheralsPage(const SettingsScope& scope, QWidget* parent) : QWidget(parent) {
-    cubit_ = std::make_unique<SettingCubit>(scope.setup, scope.callsFor(this));
+    cubit_ = std::make_unique<SettingCubit>(scope.setup, scope.callsFor(this), scope.unsettled);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);

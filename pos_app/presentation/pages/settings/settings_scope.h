@@ -8,6 +8,7 @@
 #include "application/register/find_store_service.h"
 #include "application/register/register_setup_service.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
+#include "application/unsettled_writes.h"
 #include "platform/serial_worker.h"
 #include "platform/store_worker.h"
 
@@ -22,6 +23,8 @@ struct SettingsScope {
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
     AppBarOpeningProcessCubit::Services appBarServices;
     std::shared_ptr<RegisterSetupService> setup;
+    // The register's writes of unknown outcome, the saves' among them.
+    std::shared_ptr<UnsettledWrites> unsettled;
     std::shared_ptr<FindStoreService> stores;
     // Detection test-prints and waits, so it runs on the print worker.
     std::shared_ptr<PeripheralService> peripherals;
