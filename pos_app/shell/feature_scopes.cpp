@@ -108,7 +108,8 @@ StoreDayScope storeDayScope(ServiceRegistry& registry) {
         registered<ActivityLogsService>(registry), registered<UnsettledWrites>(registry)};
     scope.closingServices = ClosingProcessCubit::Services{
         registered<ActivityLogsService>(registry), registered<PosService>(registry), registered<UserService>(registry),
-        registered<UnsettledWrites>(registry), registered<WithdrawalService>(registry)};
+        registered<UnsettledWrites>(registry), registered<WithdrawalService>(registry),
+        registered<ReservedService>(registry)};
     scope.peripherals = registered<PeripheralService>(registry);
     scope.deviceWorker = deviceWorkerOf(registry);
     scope.enterMoneyCustomers = registered<EnterMoneyCustomerService>(registry);

@@ -13,6 +13,7 @@
 #include "application/background_calls.h"
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
+#include "application/sale/reserved_service.h"
 #include "application/store_operation/withdrawal_service.h"
 #include "application/unsettled_writes.h"
 #include "domain/dtos/close_store_processing_dto.h"
@@ -64,9 +65,11 @@ public:
         std::shared_ptr<PosService> registers;
         std::shared_ptr<UserService> users;
         // The register's writes of unknown outcome (none: this holder's own)
-        // and the withdrawals, to settle the kept ones before the day closes.
+        // and the withdrawals and held carts, to settle the kept ones before
+        // the day closes.
         std::shared_ptr<UnsettledWrites> unsettled{};
         std::shared_ptr<WithdrawalService> withdrawals{};
+        std::shared_ptr<ReservedService> heldCarts{};
     };
     ClosingProcessCubit(Services services, BackgroundCalls calls);
 
@@ -78,8 +81,9 @@ public:
     // outcome is unknown is kept by the register with its key and sent again
     // by the next press, so the day is closed once. The closing waits for
     // every other write of the register whose outcome is unknown: a kept
-    // withdrawal is looked up first; one that cannot be, or a kept write of
-    // another kind, refuses the closing with err_com_outcome_unknown.
+    // withdrawal, hold or restore is looked up first; one that cannot be, or
+    // a kept write of another kind, refuses the closing with
+    // err_com_outcome_unknown.
     void submitStoreClosingProcess();
 
     void updateQuantityMoney(int i, int64_t quantity);
