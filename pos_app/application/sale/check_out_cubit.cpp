@@ -189,8 +189,7 @@ void CheckOutCubit::init() {
                 try {
                     read.keptRestore = s.reserved->keptRestore();
                     if (read.keptRestore) {
-                        read.restoreTook =
-                            lookUp([&] { return s.reserved->settleRestore(read.keptRestore->heldId); });
+                        read.restoreTook = lookUp([&] { return s.reserved->settleRestore(read.keptRestore->heldId); });
                     }
                 } catch (...) {
                     keep(std::current_exception());

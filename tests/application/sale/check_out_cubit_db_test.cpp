@@ -1018,14 +1018,13 @@ TEST_F(CheckOutCubitTest, AnEditConfirmedAfterItsRowWasRemovedChangesNothing) {
     EXPECT_EQ(published.size(), before);
 }
 
-
 // What comes after a hold or restore whose answer was lost and could not be
 // looked up.
 enum class After {
-    nextPress,      // the same page, the database back: the cashier presses again
-    newPage,        // the page is made anew over the same register
-    restart,        // the program starts again over its preferences
-    restartAway,    // the program starts again while the database is still away
+    nextPress,    // the same page, the database back: the cashier presses again
+    newPage,      // the page is made anew over the same register
+    restart,      // the program starts again over its preferences
+    restartAway,  // the program starts again while the database is still away
 };
 
 struct KeptCase {
@@ -1195,10 +1194,10 @@ INSTANTIATE_TEST_SUITE_P(HoldsAndRestores, KeptHoldTest, ::testing::ValuesIn([] 
                              for (const bool restore : {false, true}) {
                                  for (const Cut cut : {Cut::answerLost, Cut::commitLost}) {
                                      for (const auto& a : afters) {
-                                         cases.push_back(KeptCase{std::string(restore ? "restore_" : "hold_") +
-                                                                      (cut == Cut::answerLost ? "stored_" : "not_stored_") +
-                                                                      a.name,
-                                                                  restore, cut, a.after});
+                                         cases.push_back(
+                                             KeptCase{std::string(restore ? "restore_" : "hold_") +
+                                                          (cut == Cut::answerLost ? "stored_" : "not_stored_") + a.name,
+                                                      restore, cut, a.after});
                                      }
                                  }
                              }

@@ -296,7 +296,6 @@ TEST_F(ClosingOverRelayTest, TheClosingWaitsForTheRegistersUnsettledWrites) {
     }
 }
 
-
 // Kept holds and restores are looked up like a withdrawal: the closing waits
 // only while one cannot be, and a held cart stays held.
 TEST_F(ClosingOverRelayTest, TheClosingLooksTheKeptHoldsAndRestoresUp) {
@@ -306,10 +305,10 @@ TEST_F(ClosingOverRelayTest, TheClosingLooksTheKeptHoldsAndRestoresUp) {
         return UnsettledWrites::Write{"restore", "restore:" + std::to_string(id), Json{{"held_id", id}}};
     };
     const UnsettledWrites::Write kept[] = {
-        {"hold", heldKey, Json::object()},       // stored
-        {"hold", newWriteKey(), Json::object()}, // not stored
-        restoreOf(heldId),                       // the cart still held
-        restoreOf(heldId + 1000),                // the cart taken
+        {"hold", heldKey, Json::object()},        // stored
+        {"hold", newWriteKey(), Json::object()},  // not stored
+        restoreOf(heldId),                        // the cart still held
+        restoreOf(heldId + 1000),                 // the cart taken
     };
     for (const auto& write : kept) unsettled->keep(write);
 

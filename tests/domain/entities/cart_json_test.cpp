@@ -30,7 +30,8 @@ Json valuesOf(const CartItem& row) {
         values["on"] = coupon->cartItemId();
         return values;
     }
-    values["product"] = {{"id", row->product()->id()}, {"code", row->product()->code()}, {"all", toJson(*row->product())}};
+    values["product"] = {
+        {"id", row->product()->id()}, {"code", row->product()->code()}, {"all", toJson(*row->product())}};
     if (row->staffDiscount()) values["staff"] = toJson(*row->staffDiscount());
     if (row->strategyProduct()) values["negotiated"] = toJson(*row->strategyProduct());
     return values;
