@@ -1085,6 +1085,15 @@ public:
     std::shared_ptr<UnsettledWrites> keptWrites() const {
         return std::make_shared<UnsettledWrites>(std::make_shared<PreferencesStore>(folder.path()));
     }
+    // The till's connection ends and no new one gets through; the test's own
+    // register connects again.
+    void away() {
+        relay->refuseConnections(true);
+        loseConnection();
+        try {
+            sql("SELECT 1");
+        } catch (const DatabaseConnectionLostError&) {}
+    }
     void hold() {
         cubit->saveReserved();
         settle();
@@ -1125,8 +1134,16 @@ TEST_P(KeptHoldTest, TheCartIsNeitherLostNorDoubledWhateverComesNext) {
             openPage();
             break;
         case After::restart:
-        case After::restartAway:
             restart();
+            break;
+        case After::restartAway:
+            // Started with its database, which goes away again before the page opens.
+            closePage();
+            till.reset();
+            relay->refuseConnections(false);
+            startTill();
+            away();
+            openPage();
             break;
     }
 

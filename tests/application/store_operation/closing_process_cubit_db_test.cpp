@@ -312,6 +312,7 @@ TEST_F(ClosingOverRelayTest, TheClosingLooksTheKeptHoldsAndRestoresUp) {
     };
     for (const auto& write : kept) unsettled->keep(write);
 
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::commitLost);
     relay->refuseConnections(true);
     EXPECT_EQ(submit(), std::vector<bool>{false});
     EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_outcome_unknown());

@@ -30,8 +30,13 @@ Json valuesOf(const CartItem& row) {
         values["on"] = coupon->cartItemId();
         return values;
     }
-    values["product"] = {
-        {"id", row->product()->id()}, {"code", row->product()->code()}, {"all", toJson(*row->product())}};
+    // A product answers id, code, tax and price by its getters, whatever its form.
+    Json product = toJson(*row->product());
+    product["id"] = row->product()->id();
+    product["code"] = row->product()->code();
+    product["tax_percentage"] = row->product()->taxPercentage();
+    product["price"] = row->product()->price();
+    values["product"] = product;
     if (row->staffDiscount()) values["staff"] = toJson(*row->staffDiscount());
     if (row->strategyProduct()) values["negotiated"] = toJson(*row->strategyProduct());
     return values;
