@@ -109,10 +109,10 @@ StoreDayScope storeDayScope(ServiceRegistry& registry) {
         registered<PosService>(registry), registered<WithdrawalService>(registry), registered<UserService>(registry),
         registered<ActivityLogsService>(registry), registered<UnsettledWrites>(registry)};
     scope.closingServices = ClosingProcessCubit::Services{
-        registered<ActivityLogsService>(registry), registered<PosService>(registry),
-        registered<UserService>(registry),         registered<UnsettledWrites>(registry),
-        registered<WithdrawalService>(registry),   registered<StrategyProductService>(registry),
-        registered<RegisterSetupService>(registry)};
+        registered<ActivityLogsService>(registry),  registered<PosService>(registry),
+        registered<UserService>(registry),          registered<UnsettledWrites>(registry),
+        registered<WithdrawalService>(registry),    registered<StrategyProductService>(registry),
+        registered<RegisterSetupService>(registry), registered<ReservedService>(registry)};
     scope.peripherals = registered<PeripheralService>(registry);
     scope.deviceWorker = deviceWorkerOf(registry);
     scope.enterMoneyCustomers = registered<EnterMoneyCustomerService>(registry);

@@ -58,7 +58,8 @@ void SaleServiceRegistration::initialize(ServiceRegistry& registry) {
                 r.getShared<LocalReservedRepository>(), r.getShared<LocalReservedProductLinkRepository>(),
                 r.getShared<LocalReservedCouponLinkRepository>(), r.getShared<LocalUserRepository>(),
                 r.getShared<LocalCustomerRepository>(), r.getShared<TransactionRunner>()},
-            r.getShared<PosService>(), r.getShared<Clock>());
+            r.getShared<PosService>(), r.getShared<Clock>(),
+            r.isRegistered<UnsettledWrites>() ? r.getShared<UnsettledWrites>() : nullptr);
     });
     registry.registerLazySingleton<ReceiptDataSource>([](R& r) {
         return std::make_shared<OrderReceiptDataSource>(r.getShared<OrderDetailService>(), r.getShared<StoreService>());

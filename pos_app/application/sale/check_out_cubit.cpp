@@ -133,12 +133,25 @@ void CheckOutCubit::fail(const char* name, std::exception_ptr error) {
     publish(CheckOutState::failed(std::move(error), state()));
 }
 
+template <typename LookUp>
+CheckOutCubit::Told CheckOutCubit::lookUp(LookUp look) {
+    try {
+        return look() ? Told::yes : Told::no;
+    } catch (const WriteOutcomeUnknownException&) {
+        return Told::unknown;
+    }
+}
+
 void CheckOutCubit::init() {
     struct Read {
         std::optional<PosDto> pos;
         std::optional<UserDto> cashier;
         bool reserved = false;
         std::optional<OrderDto> keptSale;
+        std::optional<ReservedService::KeptHold> keptHold;
+        Told holdStored = Told::unknown;
+        std::optional<ReservedData> keptRestore;
+        Told restoreTook = Told::unknown;
         std::exception_ptr failure;
     };
     run("init", [this](const Handle& op) {
@@ -160,6 +173,24 @@ void CheckOutCubit::init() {
                 }
                 try {
                     read.cashier = s.users->getCurrent();
+                } catch (...) {
+                    keep(std::current_exception());
+                }
+                // A hold or restore kept unsettled by an earlier page or run is
+                // looked up once before the cashier can act.
+                try {
+                    read.keptHold = s.reserved->keptHold();
+                    if (read.keptHold) {
+                        read.holdStored = lookUp([&] { return s.reserved->settleHold(read.keptHold->key); });
+                    }
+                } catch (...) {
+                    keep(std::current_exception());
+                }
+                try {
+                    read.keptRestore = s.reserved->keptRestore();
+                    if (read.keptRestore) {
+                        read.restoreTook = lookUp([&] { return s.reserved->settleRestore(read.keptRestore->heldId); });
+                    }
                 } catch (...) {
                     keep(std::current_exception());
                 }
@@ -186,6 +217,10 @@ void CheckOutCubit::init() {
                 } else if (!next.cashier) {
                     next.exception = std::make_exception_ptr(NoCashierException());
                 }
+                // What a look-up settled is told over a failure of another read.
+                const auto tell = [&next](std::exception_ptr notice) { next.exception = std::move(notice); };
+                if (read.keptHold) takeUpKeptHold(next, std::move(*read.keptHold), read.holdStored, tell);
+                if (read.keptRestore) takeUpKeptRestore(next, std::move(*read.keptRestore), read.restoreTook, tell);
                 if (read.keptSale && !next.unsettledSale) {
                     // Kept from before a restart: settled by the next check-out press.
                     debugLog()->warn("checkout: sale {} of unknown outcome kept from before; it waits for a look-up",
@@ -198,6 +233,64 @@ void CheckOutCubit::init() {
             }),
             op.failure());
     });
+}
+
+void CheckOutCubit::takeUpKeptHold(CheckOutState& next, ReservedService::KeptHold kept, Told told,
+                                   const std::function<void(std::exception_ptr)>& tell) {
+    const auto member = kept.cart.member ? std::make_shared<const CustomerDto>(*kept.cart.member) : nullptr;
+    // Its cashier stands in where the register's could not be read, so the cart can be held again.
+    if (told != Told::yes && !next.cashier) next.cashier = std::make_shared<const UserDto>(kept.cart.cashier);
+    switch (told) {
+        case Told::yes:
+            debugLog()->warn("checkout: the kept hold {} was stored", kept.key);
+            next.reserved = true;
+            tell(std::make_exception_ptr(KeptHoldSettledException(true)));
+            return;
+        case Told::no:
+            debugLog()->warn("checkout: the kept hold {} was not stored; its cart is shown again", kept.key);
+            next.cartItems = std::move(kept.cart.rows);
+            next.customer = member;
+            tell(std::make_exception_ptr(KeptHoldSettledException(false)));
+            return;
+        case Told::unknown:
+            // Shown and held as it is until the hold is pressed again.
+            debugLog()->warn("checkout: the kept hold {} is still of unknown outcome", kept.key);
+            next.cartItems = kept.cart.rows;
+            next.customer = member;
+            pendingHold_ = PendingHold{kept.key, std::move(kept.cart.rows), member};
+            tell(std::make_exception_ptr(WriteOutcomeUnknownException(kept.key)));
+            return;
+    }
+}
+
+void CheckOutCubit::takeUpKeptRestore(CheckOutState& next, ReservedData kept, Told told,
+                                      const std::function<void(std::exception_ptr)>& tell) {
+    const auto showCart = [&next, &kept] {
+        next.cashier = std::make_shared<const UserDto>(kept.cashier);
+        next.customer = kept.member ? std::make_shared<const CustomerDto>(*kept.member) : nullptr;
+        next.cartItems = kept.rows;
+        if (Cart notices = noticesFor(next.cartItems, next.customer); !notices.empty()) {
+            next.strategyItems = std::move(notices);
+        }
+    };
+    switch (told) {
+        case Told::yes:
+            debugLog()->warn("checkout: the kept restore of held cart {} took it; its cart is shown", kept.heldId);
+            showCart();
+            tell(std::make_exception_ptr(KeptRestoreSettledException(true)));
+            return;
+        case Told::no:
+            debugLog()->warn("checkout: the kept restore of held cart {} left it held", kept.heldId);
+            next.reserved = true;
+            tell(std::make_exception_ptr(KeptRestoreSettledException(false)));
+            return;
+        case Told::unknown:
+            debugLog()->warn("checkout: the kept restore of held cart {} is still of unknown outcome", kept.heldId);
+            showCart();
+            pendingRestore_ = kept;
+            tell(std::make_exception_ptr(RestoreOutcomeUnknownException(std::move(kept))));
+            return;
+    }
 }
 
 void CheckOutCubit::handleScannedBarcode(const std::string& scanned) {

@@ -77,6 +77,14 @@ public:
     // (PaymentOutcomeUnknownException): nothing changes before the check-out
     // press looks it up; found stored, its receipt is printed as after a
     // payment; not stored, KeptSaleNotStoredException says to ring it again.
+    //
+    // A hold or restore kept unsettled (by an earlier page or run) is looked
+    // up first, on the worker. A hold found stored leaves the page empty and
+    // `reserved`; not stored, its cart is shown again. A restore that took
+    // the held cart shows it; one that did not leaves it held (`reserved`).
+    // Either is told (KeptHoldSettledException, KeptRestoreSettledException).
+    // Still unknown, the cart is shown and waits for its look-up as after a
+    // press whose outcome was unknown.
     void init();
 
     // A scanned or typed code, trimmed: empty does nothing; 17 characters is
@@ -188,6 +196,16 @@ private:
     void publishMember(Cart cart, std::shared_ptr<const CustomerDto> member);
     void cashierChangeSteps(const Handle& op, const UserDto& staff);
     void holdForPayment(const Handle& op, const PaymentStarted& started, std::shared_ptr<const OrderDto> stored);
+    // What a look-up of a kept write told.
+    enum class Told { yes, no, unknown };
+    template <typename LookUp>
+    static Told lookUp(LookUp look);
+    // A hold or restore kept unsettled by an earlier page or run, as its
+    // look-up at start-up told; `tell` puts its notice on the page.
+    void takeUpKeptHold(CheckOutState& next, ReservedService::KeptHold kept, Told told,
+                        const std::function<void(std::exception_ptr)>& tell);
+    void takeUpKeptRestore(CheckOutState& next, ReservedData kept, Told told,
+                           const std::function<void(std::exception_ptr)>& tell);
 
     // A hold whose outcome is unknown: its key, with the cart and member it
     // was for.

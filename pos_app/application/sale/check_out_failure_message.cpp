@@ -8,6 +8,7 @@
 #include "domain/core/database_error.h"
 #include "domain/core/failure_kind.h"
 #include "domain/core/payment_exceptions.h"
+#include "domain/core/reserved_exceptions.h"
 #include "domain/core/user_exceptions.h"
 #include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/product_dto.h"
@@ -67,6 +68,14 @@ std::string checkOutFailureMessage(const std::exception_ptr& error) {
     std::string message;
     if (onFailureOf<KeptSaleNotStoredException>(error, [&](const auto& kept) {
             message = s.checkout_kept_sale_not_stored(FormatMoneyInt::formatMoney(kept.order.finalBillRM.value_or(0)));
+        }))
+        return message;
+    if (onFailureOf<KeptHoldSettledException>(error, [&](const auto& kept) {
+            message = kept.stored ? s.checkout_kept_hold_stored() : s.checkout_kept_hold_not_stored();
+        }))
+        return message;
+    if (onFailureOf<KeptRestoreSettledException>(error, [&](const auto& kept) {
+            message = kept.taken ? s.checkout_kept_restore_taken() : s.checkout_kept_restore_still_held();
         }))
         return message;
     if (onFailureOf<CouponException>(error, [&message](const auto& refusal) { message = couponMessage(refusal); }))

@@ -11,6 +11,7 @@
 #include "domain/dtos/discount_dto.h"
 #include "domain/dtos/reserved_coupon_link_dto.h"
 #include "domain/dtos/reserved_product_link_dto.h"
+#include "domain/entities/cart_json.h"
 #include "domain/entities/coupon_cart_item.h"
 #include "domain/repositories/customer_exceptions.h"
 #include "platform/debug_log.h"
@@ -43,33 +44,38 @@ bool ReservedService::saveReservedData(const UserDto& cashier, const std::option
                                        const Cart& cart, const std::optional<PosDto>& pos, const std::string& key) {
     if (cart.empty()) return false;
     const std::string requestKey = key.empty() ? newWriteKey() : key;
+    // Kept while it is on its way: a restart in between finds the cart.
+    const UnsettledWrites::Write kept{kUnsettledHoldKind, requestKey,
+                                      keptForm(ReservedData{cashier, member, cart, -1})};
     try {
-        settledWrite<ReservedDto>(
-            *repositories_.transactions, "saveReservedData", requestKey,
-            [&] { return repositories_.held->getByRequestKey(requestKey); },
-            [&] {
-                ReservedDto header;
-                header.cashierIdRM = cashier.id();
-                if (member) header.customerIdRM = member->id();
-                if (pos) header.posIdRM = pos->idRM;
-                header.requestKeyRM = requestKey;
-                header = repositories_.held->insert(header);
-                const int64_t reservedId = header.id();
+        unsettled_->sendKept(kept, [&] {
+            return settledWrite<ReservedDto>(
+                *repositories_.transactions, "saveReservedData", requestKey,
+                [&] { return repositories_.held->getByRequestKey(requestKey); },
+                [&] {
+                    ReservedDto header;
+                    header.cashierIdRM = cashier.id();
+                    if (member) header.customerIdRM = member->id();
+                    if (pos) header.posIdRM = pos->idRM;
+                    header.requestKeyRM = requestKey;
+                    header = repositories_.held->insert(header);
+                    const int64_t reservedId = header.id();
 
-                std::vector<ReservedProductLinkDto> products;
-                std::vector<ReservedCouponLinkDto> coupons;
-                for (const auto& row : cart) {
-                    if (const auto* coupon = row->asCouponCartItem()) {
-                        coupons.push_back(ReservedCouponLinkDto{row->id(), row->id(), coupon->coupon()->code(),
-                                                                reservedId, coupon->cartItemId()});
-                    } else {
-                        products.push_back(ReservedProductLinkDto::fromCartItem(*row, reservedId));
+                    std::vector<ReservedProductLinkDto> products;
+                    std::vector<ReservedCouponLinkDto> coupons;
+                    for (const auto& row : cart) {
+                        if (const auto* coupon = row->asCouponCartItem()) {
+                            coupons.push_back(ReservedCouponLinkDto{row->id(), row->id(), coupon->coupon()->code(),
+                                                                    reservedId, coupon->cartItemId()});
+                        } else {
+                            products.push_back(ReservedProductLinkDto::fromCartItem(*row, reservedId));
+                        }
                     }
-                }
-                repositories_.productRows->addAll(products);
-                repositories_.couponRows->insert(coupons);
-                return header;
-            });
+                    repositories_.productRows->addAll(products);
+                    repositories_.couponRows->insert(coupons);
+                    return header;
+                });
+        });
         return true;
     } catch (const WriteOutcomeUnknownException&) {
         throw;
@@ -116,15 +122,22 @@ ReservedData ReservedService::getReservedData(const AlsoRead& alsoRead) {
                                      repositories_.couponRows->getByReservedIdJoinWithCouponTable(reserved.id()),
                                      DateTime::fromTimePoint(clock_->now()));
             if (alsoRead) alsoRead(data);
+            // Kept before it leaves its hold: a restart in between finds the cart read.
+            unsettled_->keep({kUnsettledRestoreKind, restoreKey(reserved.id()), keptForm(data)});
 
             // Last, in the same unit: a held cart that could not be read whole
             // stays held, and one that cannot be deleted is not handed out
             // either, or it could be taken up twice.
             repositories_.held->remove(reserved.id());
         });
+        unsettled_->settle(restoreKey(data.heldId));
         return data;
     } catch (const DatabaseOutcomeUnknownError& e) {
         debugLog()->warn("getReservedData: {}; looking held cart {} up", e.what(), data.heldId);
+    } catch (...) {
+        // Told: the held cart stays held.
+        if (data.heldId >= 0) unsettled_->settle(restoreKey(data.heldId));
+        throw;
     }
     bool taken = false;
     try {
@@ -148,7 +161,89 @@ bool ReservedService::settleRestore(int64_t heldId) {
         throw WriteOutcomeUnknownException(restoreKey(heldId));
     }
     debugLog()->warn("settleRestore: held cart {} is {}", heldId, stillHeld ? "still held" : "restored");
+    unsettled_->settle(restoreKey(heldId));
     return !stillHeld;
+}
+
+bool ReservedService::settleHold(const std::string& key) {
+    std::optional<ReservedDto> found;
+    try {
+        repositories_.transactions->run([&] {
+            repositories_.transactions->lockKey(key);
+            found = repositories_.held->getByRequestKey(key);
+        });
+    } catch (const std::exception& e) {
+        debugLog()->error("settleHold: hold {} could not be looked up: {}", key, e.what());
+        throw WriteOutcomeUnknownException(key);
+    }
+    debugLog()->warn("settleHold: hold {} was {}", key, found ? "stored" : "not stored");
+    unsettled_->settle(key);
+    return found.has_value();
+}
+
+std::optional<ReservedService::KeptHold> ReservedService::keptHold() {
+    const auto kept = unsettled_->of(kUnsettledHoldKind);
+    if (!kept) return std::nullopt;
+    return KeptHold{kept->key, fromKeptForm(kept->data)};
+}
+
+std::optional<ReservedData> ReservedService::keptRestore() {
+    const auto kept = unsettled_->of(kUnsettledRestoreKind);
+    if (!kept) return std::nullopt;
+    return fromKeptForm(kept->data);
+}
+
+// Ids and names only: the staff code and the member's details are read again.
+Json ReservedService::keptForm(const ReservedData& cart) const {
+    Json member = nullptr;
+    if (cart.member) {
+        member = Json{{"id", cart.member->id()},
+                      {"code", cart.member->codeRM.value_or("")},
+                      {"name", cart.member->nameRM.value_or("")}};
+    }
+    return Json{{"cashier", {{"id", cart.cashier.id()}, {"name", cart.cashier.nameRM.value_or("")}}},
+                {"member", std::move(member)},
+                {"held_id", cart.heldId},
+                {"rows", cartToJson(cart.rows)}};
+}
+
+ReservedData ReservedService::fromKeptForm(const Json& kept) {
+    ReservedData cart;
+    int64_t cashierId = -1;
+    std::optional<CustomerDto> member;
+    try {
+        cart.rows = cartFromJson(kept.at("rows"));
+        cart.heldId = kept.at("held_id").get<int64_t>();
+        cashierId = kept.at("cashier").at("id").get<int64_t>();
+        cart.cashier.idRM = cashierId;
+        cart.cashier.nameRM = kept.at("cashier").at("name").get<std::string>();
+        if (const Json& m = kept.at("member"); !m.is_null()) {
+            member = CustomerDto{};
+            member->idRM = m.at("id").get<int64_t>();
+            member->codeRM = m.at("code").get<std::string>();
+            member->nameRM = m.at("name").get<std::string>();
+        }
+    } catch (const UnreadableStoredCartError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw UnreadableStoredCartError(std::string("a kept held cart does not read: ") + e.what());
+    }
+    try {
+        if (auto cashier = repositories_.users->getById(cashierId)) cart.cashier = std::move(*cashier);
+    } catch (const std::exception& e) {
+        debugLog()->warn("kept held cart: its cashier {} could not be read: {}", cashierId, e.what());
+    }
+    if (member) {
+        try {
+            cart.member = repositories_.customers->getById(member->id());
+        } catch (const NotFoundCustomerException&) {
+            debugLog()->info("kept held cart: its member {} is gone", member->id());
+        } catch (const std::exception& e) {
+            debugLog()->warn("kept held cart: its member {} could not be read: {}", member->id(), e.what());
+            cart.member = std::move(member);
+        }
+    }
+    return cart;
 }
 
 ReservedDto ReservedService::getNewestReserved(const std::string& posId) {

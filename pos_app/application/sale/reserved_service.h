@@ -8,6 +8,7 @@
 
 #include "application/register/pos_service.h"
 #include "application/sale/cart_items_utilities.h"
+#include "application/unsettled_writes.h"
 #include "domain/core/date_time.h"
 #include "domain/core/json.h"
 #include "domain/core/write_outcome_unknown_exception.h"
@@ -59,9 +60,25 @@ public:
         std::shared_ptr<TransactionRunner> transactions;
     };
 
+    // `unsettled`: where a hold or restore of unknown outcome is kept until a
+    // look-up settles it (one of this service's own without it).
     ReservedService(Repositories repositories, std::shared_ptr<PosService> registers,
-                    std::shared_ptr<const Clock> clock)
-        : repositories_(std::move(repositories)), registers_(std::move(registers)), clock_(std::move(clock)) {}
+                    std::shared_ptr<const Clock> clock, std::shared_ptr<UnsettledWrites> unsettled = nullptr)
+        : repositories_(std::move(repositories)),
+          registers_(std::move(registers)),
+          clock_(std::move(clock)),
+          unsettled_(unsettled ? std::move(unsettled) : std::make_shared<UnsettledWrites>()) {}
+
+    // The kinds under which a hold and a restore of unknown outcome are kept.
+    static constexpr const char* kUnsettledHoldKind = "hold";
+    static constexpr const char* kUnsettledRestoreKind = "restore";
+
+    // A hold of unknown outcome, kept by the register: its key and the cart
+    // it was for (the cashier's and member's rows read again).
+    struct KeptHold {
+        std::string key;
+        ReservedData cart;
+    };
 
     // Holds the cart for the register: its header, product rows and coupon
     // rows, all stored or none. False for an empty cart (nothing written); a
@@ -70,7 +87,8 @@ public:
     //
     // `key` (a new one when empty) goes with the header: a key already held
     // holds nothing more, and a lost answer is settled by looking the key up;
-    // WriteOutcomeUnknownException when that fails too.
+    // WriteOutcomeUnknownException when that fails too: the hold is then kept
+    // with the register's unsettled writes until a call for its key answers.
     bool saveReservedData(const UserDto& cashier, const std::optional<CustomerDto>& member, const Cart& cart,
                           const std::optional<PosDto>& pos, const std::string& key = {});
 
@@ -83,11 +101,23 @@ public:
     // NotFoundReservedException without one, NotFoundUserById when its
     // cashier is gone. A lost answer is settled by whether the held cart is
     // still stored: gone, the cart read; there, DatabaseConnectionLostError;
-    // unknown, RestoreOutcomeUnknownException with the cart read.
+    // unknown, RestoreOutcomeUnknownException with the cart read, kept with
+    // the register's unsettled writes until settleRestore tells.
     ReservedData getReservedData(const AlsoRead& alsoRead = {});
     // Whether the restore of held cart `heldId` took it away (it is no longer
-    // stored); WriteOutcomeUnknownException when that cannot be read.
+    // stored), and the kept restore is forgotten; WriteOutcomeUnknownException
+    // when that cannot be read (it stays kept).
     bool settleRestore(int64_t heldId);
+    // Whether the hold of `key` was stored, and the kept hold is forgotten;
+    // WriteOutcomeUnknownException when that cannot be read (it stays kept).
+    bool settleHold(const std::string& key);
+
+    // The hold and the restore kept unsettled, by this run or one before it;
+    // none without one. Their cashier and member are read again by id (a
+    // cashier that cannot be read keeps only its id and name, a member that is
+    // gone is none); UnreadableStoredCartError when the kept cart does not read.
+    std::optional<KeptHold> keptHold();
+    std::optional<ReservedData> keptRestore();
 
     // NotFoundReservedException when the register holds no cart.
     ReservedDto getNewestReserved(const std::string& posId);
@@ -103,9 +133,13 @@ public:
                              const DateTime& now);
 
 private:
+    Json keptForm(const ReservedData& cart) const;
+    ReservedData fromKeptForm(const Json& kept);
+
     Repositories repositories_;
     std::shared_ptr<PosService> registers_;
     std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<UnsettledWrites> unsettled_;
 };
 
 }  // namespace pos

@@ -138,6 +138,16 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
                             debugLog()->warn("closing: the kept {} {} was {}", kept.kind, kept.key,
                                              *found ? "stored" : "not stored");
                             s.unsettled->settle(kept.key);
+                        } else if (kept.kind == ReservedService::kUnsettledHoldKind && s.heldCarts) {
+                            // A cart neither held nor paid at the day's end goes as one left on screen.
+                            const bool held = s.heldCarts->settleHold(kept.key);
+                            debugLog()->warn("closing: the kept hold {} was {}", kept.key,
+                                             held ? "stored" : "not stored; its cart is dropped");
+                        } else if (kept.kind == ReservedService::kUnsettledRestoreKind && s.heldCarts) {
+                            const int64_t heldId = kept.data.value("held_id", int64_t{-1});
+                            const bool taken = s.heldCarts->settleRestore(heldId);
+                            debugLog()->warn("closing: the kept restore of held cart {} {}", heldId,
+                                             taken ? "took it; its cart is dropped" : "left it held");
                         } else {
                             debugLog()->warn("closing: waits for the {} {} of unknown outcome", kept.kind, kept.key);
                             throw WriteOutcomeUnknownException(kept.key);

@@ -14,6 +14,8 @@
 #include "application/register/local_service.h"
 #include "application/sale/check_out_failure_message.h"
 #include "application/sale/sale_db_fixture.h"
+#include "domain/core/failure_kind.h"
+#include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "domain/entities/coupon_cart_item.h"
 #include "infrastructure/auth/oauth2_manager.h"
@@ -1015,6 +1017,210 @@ TEST_F(CheckOutCubitTest, AnEditConfirmedAfterItsRowWasRemovedChangesNothing) {
         << "the other tea row keeps its price";
     EXPECT_EQ(published.size(), before);
 }
+
+// What comes after a hold or restore whose answer was lost and could not be
+// looked up.
+enum class After {
+    nextPress,    // the same page, the database back: the cashier presses again
+    newPage,      // the page is made anew over the same register
+    restart,      // the program starts again over its preferences
+    restartAway,  // the program starts again while the database is still away
+};
+
+struct KeptCase {
+    std::string name;
+    bool restore;  // else a hold
+    test::CommitCuttingRelay::Cut cut;
+    After after;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
+
+// A register whose connection runs through a relay, whose unsettled writes
+// are kept in a preferences folder that outlives its program: tea and rice
+// rung up.
+class KeptHoldTest : public CheckOutCubitTest, public ::testing::WithParamInterface<KeptCase> {
+public:
+    void SetUp() override {
+        CheckOutCubitTest::SetUp();
+        relay = test::CommitCuttingRelay::toTestServer();
+        startTill();
+        openPage();
+        scan(kTea);
+        scan(kRice);
+        ringing = cart();
+        ASSERT_EQ(ringing, (std::vector<std::string>{"plain " + kRice, "plain " + kTea}));
+    }
+    void TearDown() override {
+        settle();
+        cubit.reset();
+        CheckOutCubitTest::TearDown();
+    }
+
+    void startTill() {
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
+        till->registerInstance(keptWrites());
+        server.registerClient(*till);
+        CartServiceRegistration::initialize(*till);
+        till->get<PosService>().addUserInfo({.userId = 5});
+    }
+    void openPage() {
+        seen.cancel();
+        cubit = std::make_unique<CheckOutCubit>(
+            test::checkOutServicesOf(*till, auth, clock), BackgroundCalls(worker, loop),
+            [this](std::chrono::milliseconds, std::function<void()> then) { loop->dispatch(std::move(then)); });
+        start();
+    }
+    void closePage() {
+        settle();
+        cubit.reset();
+    }
+    // Of the program only what it kept in the preferences is left.
+    void restart() {
+        closePage();
+        till.reset();
+        startTill();
+        openPage();
+    }
+    std::shared_ptr<UnsettledWrites> keptWrites() const {
+        return std::make_shared<UnsettledWrites>(std::make_shared<PreferencesStore>(folder.path()));
+    }
+    // The till's connection ends and no new one gets through; the test's own
+    // register connects again.
+    void away() {
+        relay->refuseConnections(true);
+        loseConnection();
+        try {
+            sql("SELECT 1");
+        } catch (const DatabaseConnectionLostError&) {}
+    }
+    void hold() {
+        cubit->saveReserved();
+        settle();
+    }
+    void restore() {
+        cubit->getReserved();
+        settle();
+    }
+
+    test::TempFolder folder;
+    std::unique_ptr<test::CommitCuttingRelay> relay;
+    std::unique_ptr<ServiceRegistry> till;
+    std::vector<std::string> ringing;
+};
+
+TEST_P(KeptHoldTest, TheCartIsNeitherLostNorDoubledWhateverComesNext) {
+    const KeptCase& c = GetParam();
+    const bool stored = c.cut == test::CommitCuttingRelay::Cut::answerLost;
+    if (c.restore) {
+        hold();
+        ASSERT_TRUE(state().reserved);
+    }
+    relay->cutNextCommit(c.cut);
+    relay->refuseConnections(true);
+    c.restore ? restore() : hold();
+    ASSERT_EQ(relay->cuts(), 1);
+    ASSERT_EQ(message(), S::current().err_com_outcome_unknown());
+    ASSERT_TRUE(cubit->writeUnsettled());
+    ASSERT_EQ(keptWrites()->all().size(), 1u) << "kept in the preferences, not only by the page";
+    EXPECT_EQ(keptWrites()->all()[0].kind, c.restore ? "restore" : "hold");
+
+    if (c.after != After::restartAway) relay->refuseConnections(false);
+    switch (c.after) {
+        case After::nextPress:
+            break;
+        case After::newPage:
+            closePage();
+            openPage();
+            break;
+        case After::restart:
+            restart();
+            break;
+        case After::restartAway:
+            // Started with its database, which goes away again before the page opens.
+            closePage();
+            till.reset();
+            relay->refuseConnections(false);
+            startTill();
+            away();
+            openPage();
+            break;
+    }
+
+    if (c.after == After::newPage || c.after == After::restart) {
+        // Settled as the page opens, before the cashier can act.
+        EXPECT_TRUE(keptWrites()->all().empty()) << "settled, so forgotten";
+        EXPECT_FALSE(cubit->writeUnsettled());
+        EXPECT_FALSE(state().isLoading);
+        const S& s = S::current();
+        if (c.restore) {
+            EXPECT_EQ(message(), stored ? s.checkout_kept_restore_taken() : s.checkout_kept_restore_still_held());
+            EXPECT_EQ(cart(), stored ? ringing : std::vector<std::string>{});
+            EXPECT_EQ(state().reserved, !stored);
+        } else {
+            EXPECT_EQ(message(), stored ? s.checkout_kept_hold_stored() : s.checkout_kept_hold_not_stored());
+            EXPECT_EQ(cart(), stored ? std::vector<std::string>{} : ringing);
+            EXPECT_EQ(state().reserved, stored);
+        }
+    } else if (c.after == After::restartAway) {
+        // Still unknown: the cart waits on the checkout, and nothing repeats or drops it.
+        EXPECT_EQ(message(), S::current().err_com_outcome_unknown());
+        EXPECT_TRUE(cubit->writeUnsettled());
+        EXPECT_EQ(keptWrites()->all().size(), 1u);
+        EXPECT_EQ(cart(), ringing) << "the cart the write was for";
+        cubit->clearCheckOutInfo();
+        settle();
+        EXPECT_EQ(message(), S::current().err_checkout_unsettled());
+        EXPECT_EQ(cart(), ringing);
+        relay->refuseConnections(false);
+    }
+
+    // The cashier's natural next step: the cart on screen is held again, a
+    // held cart is restored.
+    if (c.restore) {
+        if (state().cartItems.empty() || cubit->writeUnsettled()) restore();
+    } else {
+        if (!state().cartItems.empty()) {
+            hold();
+            EXPECT_EQ(message(), "");
+        }
+        EXPECT_TRUE(state().cartItems.empty());
+        EXPECT_TRUE(state().reserved);
+        EXPECT_EQ(count("reserved"), 1) << "held once";
+        EXPECT_EQ(count("reserved_product_link"), 2);
+        restore();
+    }
+    EXPECT_FALSE(isFailureOf<WriteOutcomeUnknownException>(state().exception)) << message();
+    EXPECT_EQ(cart(), ringing) << "the cart comes back, never lost";
+    EXPECT_FALSE(state().reserved);
+    EXPECT_EQ(count("reserved"), 0) << "taken up once";
+    EXPECT_FALSE(cubit->writeUnsettled());
+    EXPECT_TRUE(keptWrites()->all().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(HoldsAndRestores, KeptHoldTest, ::testing::ValuesIn([] {
+                             using Cut = test::CommitCuttingRelay::Cut;
+                             std::vector<KeptCase> cases;
+                             const struct {
+                                 const char* name;
+                                 After after;
+                             } afters[] = {{"next_press", After::nextPress},
+                                           {"new_page", After::newPage},
+                                           {"restart", After::restart},
+                                           {"restart_away", After::restartAway}};
+                             for (const bool restore : {false, true}) {
+                                 for (const Cut cut : {Cut::answerLost, Cut::commitLost}) {
+                                     for (const auto& a : afters) {
+                                         cases.push_back(
+                                             KeptCase{std::string(restore ? "restore_" : "hold_") +
+                                                          (cut == Cut::answerLost ? "stored_" : "not_stored_") + a.name,
+                                                      restore, cut, a.after});
+                                     }
+                                 }
+                             }
+                             return cases;
+                         }()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace pos

@@ -9,6 +9,7 @@
 #include "application/auth/auth_db_fixture.h"
 #include "application/store_operation/withdrawal_service.h"
 #include "generated/s.h"
+#include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "platform/subscription.h"
 #include "platform/write_key.h"
 #include "support/commit_cutting_relay.h"
@@ -175,7 +176,8 @@ protected:
                 till->getShared<ActivityLogsService>(), till->getShared<PosService>(), till->getShared<UserService>(),
                 unsettled,
                 std::make_shared<WithdrawalService>(till->getShared<LocalWithdrawalRepository>(),
-                                                    till->getShared<TransactionRunner>(), till->getShared<Clock>())},
+                                                    till->getShared<TransactionRunner>(), till->getShared<Clock>()),
+                heldCarts()},
             calls());
         cubit->updateQuantityMoney(0, 1);
     }
@@ -183,6 +185,22 @@ protected:
         settle();
         cubit.reset();
         AuthDbTest::TearDown();
+    }
+
+    // The held carts as far as a closing looks them up, over the same kept writes.
+    std::shared_ptr<ReservedService> heldCarts() {
+        return std::make_shared<ReservedService>(
+            ReservedService::Repositories{std::make_shared<LocalReservedRepositoryImpl>(*till), nullptr, nullptr,
+                                          till->getShared<LocalUserRepository>(),
+                                          till->getShared<LocalCustomerRepository>(),
+                                          till->getShared<TransactionRunner>()},
+            till->getShared<PosService>(), till->getShared<Clock>(), unsettled);
+    }
+    // A held cart of this register stored with `key`; its id.
+    int64_t heldCart(const std::string& key) {
+        return committed("INSERT INTO reserved (cashier_id, pos_id, request_key) VALUES (1, '" + tillPos + "', '" +
+                         key + "') RETURNING id")[0]["id"]
+            .get<int64_t>();
     }
 
     std::vector<bool> submit() {
@@ -276,6 +294,37 @@ TEST_F(ClosingOverRelayTest, TheClosingWaitsForTheRegistersUnsettledWrites) {
             EXPECT_TRUE(unsettled->of(c.kept.kind).has_value());
         }
     }
+}
+
+// Kept holds and restores are looked up like a withdrawal: the closing waits
+// only while one cannot be, and a held cart stays held.
+TEST_F(ClosingOverRelayTest, TheClosingLooksTheKeptHoldsAndRestoresUp) {
+    const std::string heldKey = newWriteKey();
+    const int64_t heldId = heldCart(heldKey);
+    const auto restoreOf = [](int64_t id) {
+        return UnsettledWrites::Write{"restore", "restore:" + std::to_string(id), Json{{"held_id", id}}};
+    };
+    const UnsettledWrites::Write kept[] = {
+        {"hold", heldKey, Json::object()},        // stored
+        {"hold", newWriteKey(), Json::object()},  // not stored
+        restoreOf(heldId),                        // the cart still held
+        restoreOf(heldId + 1000),                 // the cart taken
+    };
+    for (const auto& write : kept) unsettled->keep(write);
+
+    relay->cutNextCommit(test::CommitCuttingRelay::Cut::commitLost);
+    relay->refuseConnections(true);
+    EXPECT_EQ(submit(), std::vector<bool>{false});
+    EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_outcome_unknown());
+    EXPECT_EQ(day()["ending_cash"], nullptr) << "the day stays open";
+    EXPECT_EQ(unsettled->all().size(), 4u) << "none settled by a look-up that failed";
+
+    relay->refuseConnections(false);
+    EXPECT_EQ(submit(), std::vector<bool>{true});
+    EXPECT_EQ(day()["ending_cash"], 10000);
+    EXPECT_TRUE(unsettled->all().empty()) << "each settled on the way";
+    EXPECT_EQ(committed("SELECT count(*) AS n FROM reserved WHERE id = " + std::to_string(heldId))[0]["n"], 1)
+        << "the held cart stays held";
 }
 
 }  // namespace
