@@ -177,7 +177,7 @@ protected:
                 unsettled,
                 std::make_shared<WithdrawalService>(till->getShared<LocalWithdrawalRepository>(),
                                                     till->getShared<TransactionRunner>(), till->getShared<Clock>()),
-                heldCarts()},
+                nullptr, nullptr, heldCarts()},
             calls());
         cubit->updateQuantityMoney(0, 1);
     }
