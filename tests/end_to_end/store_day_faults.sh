@@ -256,7 +256,6 @@ payment_db_cut() {
   day_pay_stored
   sleep 0.5
   expect_rows "1 1" "SELECT count(*), sum(total_quantity) FROM orders"
-  relay_cut 1
   day_end
 }
 
