@@ -19,9 +19,14 @@
 #   coupon_issue_stall the store server stalls on the coupons a sale earns
 #   printer_stopped    the print server stopped while a receipt is printed
 #   network_down       the network reported down at the check-out button
+#   payment_answer_lost  the answer to a sale's COMMIT lost and the database
+#                      away while the register looks the sale up: its outcome
+#                      is unknown until the database is back
 # A connection is cut where it waits: a table the step writes is locked from
 # another session, the register's backend that waits for it is ended with
 # pg_terminate_backend, then the lock is let go.
+# A COMMIT is cut on its way by a relay between the register and its database
+# (the commit_cutting_relay program of the build's tests/).
 # POS_DAY_FORM=long (make day) runs every fault; otherwise (ctest) two cheap ones.
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
@@ -30,21 +35,23 @@ build_folder=$(cd "${1:-build}" && pwd -P)
 shift || true
 
 all_faults=(payment_db_cut hold_db_cut opening_db_cut withdrawal_db_cut closing_db_cut
-  coupon_check_stall coupon_issue_stall printer_stopped network_down)
+  coupon_check_stall coupon_issue_stall printer_stopped network_down payment_answer_lost)
 short_faults=(payment_db_cut network_down)
 
 # ---- one run of the register -------------------------------------------------
 
 # The register started on its display, its window measured. FAKE_NET, when set,
-# is a folder that the register reads as the kernel's interface list.
+# is a folder that the register reads as the kernel's interface list; with
+# THROUGH_RELAY set the register reaches its database through the relay.
 start_register() {
   source "$here/at_the_till.sh"
   source "$here/day_steps.sh"
   till_begin "$build_folder" "store_day_faults-$1" xdotool lpadmin
   # The register's log is kept beside the screenshots.
-  trap 'cp "$log" "$shots/register.log" 2>/dev/null; till_stop' EXIT
+  trap 'cp "$log" "$shots/register.log" 2>/dev/null; relay_stop; till_stop' EXIT
   till_printer "faults-$1-$$"
   till_devices
+  [ -z "${through_relay:-}" ] || relay_start
   # The coupon issue is called only for a member's sale; short HTTP limits
   # make a stalled store server fail within seconds.
   export POS_HTTP_TIMEOUT_MS=4000
@@ -101,6 +108,55 @@ cut_waiting() {
   query "SELECT pg_terminate_backend($victim)" >/dev/null
   release_lock
   echo "cut the register's connection (backend $victim) while $1"
+}
+
+# ---- a relay between the register and its database ---------------------------
+
+relay_pid=
+relay_dir=
+# The relay in front of the run's database, and the register's .env pointed at it.
+relay_start() {
+  local program="$build_folder/tests/commit_cutting_relay" _
+  [ -x "$program" ] || fail "$program is not built"
+  relay_dir="$vr_work/relay"
+  mkdir -p "$relay_dir"
+  "$program" "$PGPORT" "$relay_dir" 2>"$relay_dir/relay.log" &
+  relay_pid=$!
+  for _ in $(seq 1 100); do [ -s "$relay_dir/port" ] && break; sleep 0.05; done
+  [ -s "$relay_dir/port" ] || fail "the relay did not listen"
+  sed -i -e "s/^DATABASE_HOST=.*/DATABASE_HOST=127.0.0.1/" \
+    -e "s/^DATABASE_PORT=.*/DATABASE_PORT=$(cat "$relay_dir/port")/" "$POS_ENV_FILE"
+}
+relay_stop() {
+  [ -n "$relay_pid" ] || return 0
+  kill "$relay_pid" 2>/dev/null && wait "$relay_pid" 2>/dev/null
+  [ -z "${shots:-}" ] || cp "$relay_dir/relay.log" "$shots/relay.log" 2>/dev/null
+  relay_pid=
+  return 0
+}
+relay_lines() { grep -c -- "$1" "$relay_dir/relay.log" 2>/dev/null || true; }
+# Runs the command, then waits until the relay's log has one more line matching PATTERN.
+relay_await() {
+  local pattern=$1 seen deadline=$((SECONDS + 10))
+  seen=$(relay_lines "$pattern")
+  "${@:2}"
+  until [ "$(relay_lines "$pattern")" -gt "$seen" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the relay never logged \"$pattern\""
+    sleep 0.05
+  done
+}
+# FILE of the relay's folder holding TEXT, whole when the relay first sees it.
+relay_file() { echo "$2" >"$relay_dir/$1.part" && mv "$relay_dir/$1.part" "$relay_dir/$1"; }
+relay_cut_next() { relay_await "the next COMMIT is cut" relay_file cut "$1"; }
+relay_refuse() { relay_await "refusing connections" touch "$relay_dir/refuse"; }
+relay_take() { relay_await "taking connections" rm -f "$relay_dir/refuse"; }
+# Fails unless the relay has cut N COMMITs (it counts a cut once its connection is closed).
+relay_cut() {
+  local deadline=$((SECONDS + 10))
+  until [ "$(cat "$relay_dir/cuts")" = "$1" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the relay cut $(cat "$relay_dir/cuts") COMMITs, $1 expected"
+    sleep 0.05
+  done
 }
 
 # ---- the day's steps (day_steps.sh), as this script takes them ----------------
@@ -345,6 +401,75 @@ network_down() {
   day_pay_cash "$cash"
   day_end
   rm -rf "$fake_net"
+}
+
+payment_answer_lost() {
+  through_relay=1
+  start_register payment_answer_lost
+  day_to_the_product
+  cash_keyed
+  snap cash-dialog
+  # The sale's COMMIT reaches the database, its answer never comes back, and
+  # the look-up that follows finds the database away.
+  relay_cut_next answer-lost
+  relay_refuse
+  local unknown
+  unknown=$(lines "error processPayByCash: ")
+  till_press pay
+  wait_more "could not be looked up" 0 30
+  wait_more "error processPayByCash: " "$unknown" 10
+  relay_cut 1
+  local order
+  order=$(grep -o "order [0-9]* could not be looked up" "$log" | tail -n 1 | cut -d " " -f 2)
+  expect_rows "1" "SELECT count(*) FROM orders WHERE code = '$order'"
+  [ -z "$(day_documents)" ] || fail "a receipt was printed before the sale was known to be stored"
+  message_seen outcome-unknown 602 686
+  # "Change payment method": back at the cart, which stays.
+  local closed
+  closed=$(lines "payment dialog closed: ")
+  tap 425 751
+  wait_more "payment dialog closed: " "$closed" 10
+  snap cart-kept
+  # The keys a cashier tries next, each refused with the catalog's message
+  # while the cart stays: "Back", "Hold" and "Process Check-Out" again. (The
+  # logout is on the main menu, which the checkout cannot be left for.)
+  local refused
+  refused=$(lines "refuseLeaving: ")
+  tap 45 48
+  wait_more "refuseLeaving: " "$refused" 10
+  message_seen back-refused 500 635
+  refused=$(lines "saveReserved: ")
+  till_press hold
+  wait_more "saveReserved: " "$refused" 10
+  message_seen hold-refused 500 635
+  refused=$(lines "error payment: ")
+  till_press check-out
+  wait_more "error payment: " "$refused" 30
+  message_seen pay-again-refused 500 635
+  [ "$(lines "checkout: left with")" -eq 0 ] || fail "the checkout was left"
+  [ "$(lines "checkout: 0 rows")" -eq 0 ] || fail "the cart was emptied"
+  expect_rows "1 0" "SELECT count(*), (SELECT count(*) FROM reserved) FROM orders"
+
+  # The database is back: "Process Check-Out" looks the sale up, finds it
+  # stored and finishes it; its receipt is printed, the cart emptied.
+  relay_take
+  local emptied
+  emptied=$(lines "checkout: 0 rows")
+  till_press check-out
+  wait_more "settlePayment: order $order was stored" 0 30
+  wait_more "checkout: 0 rows" "$emptied" 30
+  snap settled
+  # One receipt, of the stored sale as it was stored: its time, product 20 at
+  # 900 yen before tax, the 2,000 received then.
+  day_receipt "$order"
+  [ "$(day_documents | wc -l)" -eq 1 ] || fail "$(day_documents | wc -l) receipts printed, one expected"
+  local sold_at
+  sold_at=$(query "SELECT to_char(order_time, 'YYYY\"年\"FMMM\"月\"FMDD\"日\" FMHH24:MI') FROM orders WHERE code = '$order'")
+  day_in_order "$shots/receipt-$order.txt" "${sold_at% *}" "${sold_at#* }" "領収証" "★かぜ薬20" "￥900" \
+    "合計" "1点" "￥990" "お預り" "￥2,000" "お釣り" "￥1,010" "$order" || fail "the receipt of order $order"
+  expect_rows "1 1" "SELECT count(*), sum(total_quantity) FROM orders"
+  relay_cut 1
+  day_end
 }
 
 # ---- the runs ---------------------------------------------------------------------
