@@ -17,6 +17,7 @@
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
+#include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/impl_repositories/postgres_transaction_runner.h"
@@ -76,6 +77,7 @@ protected:
             std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
             std::make_shared<PostgresTransactionRunner>(registry), registry.getShared<Clock>()));
         bindRepository<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
+        bindRepository<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
         SaleServiceRegistration::initialize(registry);
         registry.registerInstance(worker);
         registry.registerInstance(std::make_shared<PeripheralService>(

@@ -74,7 +74,6 @@ protected:
         test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
         test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
         test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
-        test::bindRepository<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
         registry.registerLazySingleton<RemoteOrderRepository>(
             [](ServiceRegistry&) { return std::make_shared<RemoteOrderRepositoryImpl>(); });
         auto connection = std::make_shared<ConnectionService>(connectivity);

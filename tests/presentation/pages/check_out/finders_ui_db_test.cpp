@@ -66,7 +66,6 @@ protected:
         ShellUiTest::SetUp();
         test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
         test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
-        test::bindRepository<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
         registry.registerLazySingleton<RemoteOrderRepository>(
             [](ServiceRegistry&) { return std::make_shared<RemoteOrderRepositoryImpl>(); });
         auto connection = std::make_shared<ConnectionService>(connectivity);
