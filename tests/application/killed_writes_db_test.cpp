@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -42,9 +43,12 @@ struct Answer {
 
 const char* nameOf(Answer::Outcome outcome) {
     switch (outcome) {
-        case Answer::stored: return "stored";
-        case Answer::notStored: return "not stored";
-        case Answer::unknown: return "unknown";
+        case Answer::stored:
+            return "stored";
+        case Answer::notStored:
+            return "not stored";
+        case Answer::unknown:
+            return "unknown";
     }
     return "?";
 }
@@ -75,33 +79,35 @@ Answer answerOf(Press&& press) {
 
 // Ends the till's sessions through `connection`, a session of the test's
 // own: all of them `at` after it is made, or, watching for it, the one that
-// sends a COMMIT (within `within`); and when `next` is given, the first new
-// one that opens within `within` after that (the look-up of a lost answer,
-// or the next press's), as soon as it is seen.
+// sends a COMMIT; and when `next` is given, the first new one that opens
+// after that (the look-up of a lost answer, or the next press's), as soon as
+// it is seen. It watches until it is joined, and no longer than `within`.
 class Killer {
 public:
     enum class When { atTheMoment, atTheCommit };
 
     Killer(PGconn* connection, When when, Micros at, Micros within, bool next)
         : connection_(connection), thread_([this, when, at, within, next] {
+              const auto deadline = Steady::now() + within;
               std::vector<std::string> killed;
               if (when == When::atTheMoment) {
                   std::this_thread::sleep_until(Steady::now() + at);
                   killed = kill("", {});
               } else {
-                  killed = killWithin(within, " AND query = 'COMMIT'", {});
+                  killed = killWhenSeen(deadline, " AND query = 'COMMIT'", {});
               }
               ended_.push_back(static_cast<int>(killed.size()));
-              if (next) ended_.push_back(static_cast<int>(killWithin(within, "", killed).size()));
+              if (next) ended_.push_back(static_cast<int>(killWhenSeen(deadline, "", killed).size()));
           }) {}
     Killer(const Killer&) = delete;
     Killer& operator=(const Killer&) = delete;
     ~Killer() {
-        if (thread_.joinable()) thread_.join();
+        if (thread_.joinable()) join();
     }
 
-    // The sessions each kill ended, once the killer is done.
+    // Stops watching; the sessions each kill ended.
     std::vector<int> join() {
+        joined_ = true;
         thread_.join();
         return ended_;
     }
@@ -126,18 +132,20 @@ private:
         for (int row = 0; row < PQntuples(result.get()); ++row) pids.emplace_back(PQgetvalue(result.get(), row, 0));
         return pids;
     }
-    // Kills as soon as a session matches, looking again and again for `within`.
-    std::vector<std::string> killWithin(Micros within, const std::string& condition,
-                                        const std::vector<std::string>& spared) {
-        const auto deadline = Steady::now() + within;
+    // Kills as soon as a session matches, looking again and again until joined.
+    std::vector<std::string> killWhenSeen(Steady::time_point deadline, const std::string& condition,
+                                          const std::vector<std::string>& spared) {
         std::vector<std::string> killed;
-        while (killed.empty() && failure_.empty() && Steady::now() < deadline) killed = kill(condition, spared);
+        while (killed.empty() && failure_.empty() && !joined_ && Steady::now() < deadline) {
+            killed = kill(condition, spared);
+        }
         return killed;
     }
 
     PGconn* connection_;
     std::vector<int> ended_;
     std::string failure_;
+    std::atomic<bool> joined_{false};
     std::thread thread_;
 };
 
@@ -184,6 +192,18 @@ protected:
     void SetUp() override {
         TillDbTest::SetUp();
         exec("INSERT INTO stores (id, store_code, name) VALUES (2, 'S002', '支店')");
+        // The test server runs without fsync, so a COMMIT takes microseconds
+        // and a kill would hardly ever land in one. Work deferred to the
+        // COMMIT of each write gives it the few milliseconds a disk's flush
+        // takes on a register.
+        exec(
+            "CREATE FUNCTION slow_commit() RETURNS trigger LANGUAGE plpgsql AS"
+            " $$ BEGIN PERFORM pg_sleep(0.002); RETURN NULL; END $$");
+        for (const char* table : {"orders", "withdrawal", "reserved", "activity_logs", "activity_log_user_links",
+                                  "strategy_products", "pos_peripheral_link", "pos"}) {
+            exec(std::string("CREATE CONSTRAINT TRIGGER slow_commit AFTER INSERT OR UPDATE OR DELETE ON ") + table +
+                 " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION slow_commit()");
+        }
     }
 
 public:
@@ -221,8 +241,7 @@ public:
             try {
                 till->get<PostgresAccess>().query("SELECT 1");
                 return;
-            } catch (const DatabaseError&) {
-            }
+            } catch (const DatabaseError&) {}
         }
     }
 
@@ -345,9 +364,9 @@ TEST_P(KilledWritesTest, AKilledConnectionNeverGivesAWrongAnswerNorStoresTwice) 
         const auto when = draw(rng, 0, 2) == 0 ? Killer::When::atTheCommit : Killer::When::atTheMoment;
         const Micros at{draw(rng, 0, span.count() * 13 / 10)};
         const bool next = draw(rng, 0, 2) == 0;
-        std::optional<Killer> killer;
-        if (!calibrating) killer.emplace(killerSession.get(), when, at, span * 3, next);
         test::LogCapture log;
+        std::optional<Killer> killer;
+        if (!calibrating) killer.emplace(killerSession.get(), when, at, std::chrono::seconds(2), next);
 
         std::ostringstream sequence;
         sequence << kind.name << " try " << attempt << " (POS_KILL_SEED=" << seed << "): ";
@@ -436,9 +455,10 @@ TEST_P(KilledWritesTest, AKilledConnectionNeverGivesAWrongAnswerNorStoresTwice) 
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - began);
     std::cout << "[ killed  ] " << kind.name << ": " << tally.tries << " tries, " << tally.kills
               << " sessions ended, write " << ms(span) << ", " << tally.presses << " presses (" << tally.stored
-              << " stored, " << tally.notStored << " not stored, " << tally.unknown << " unknown), " << tally.lostCommits << " COMMIT answers lost; wrong answers "
-              << tally.wrongAnswers << ", doubles " << tally.doubles << ", partial " << tally.partial
-              << ", unsettled " << tally.unsettled << "; " << took.count() << " ms\n";
+              << " stored, " << tally.notStored << " not stored, " << tally.unknown << " unknown), "
+              << tally.lostCommits << " COMMIT answers lost; wrong answers " << tally.wrongAnswers << ", doubles "
+              << tally.doubles << ", partial " << tally.partial << ", unsettled " << tally.unsettled << "; "
+              << took.count() << " ms\n";
     EXPECT_EQ(tally.wrongAnswers, 0);
     EXPECT_EQ(tally.doubles, 0);
     EXPECT_EQ(tally.partial, 0);
@@ -580,8 +600,8 @@ private:
     int64_t closedBefore_ = 0;
 };
 
-// A login on the till; every other one after a closing, so that it opens
-// the day's log.
+// A login on the till; half of them after a closing, so that they open the
+// day's log.
 class Opening : public Intent {
 public:
     Opening(KilledWritesTest& t, std::mt19937_64& rng) : t_(t) {
@@ -675,9 +695,9 @@ std::string linkedText(KilledWritesTest& t) {
     std::multiset<std::string> texts;
     for (const auto& row : t.seen("SELECT printer_id, product_id, vendor_id FROM pos_peripheral_link WHERE pos_id = $1",
                                   {t.tillPos.idRM})) {
-        texts.insert(deviceText(row["printer_id"].is_null() ? std::nullopt
-                                                             : std::optional(row["printer_id"].get<std::string>()),
-                                row["product_id"], row["vendor_id"]));
+        texts.insert(
+            deviceText(row["printer_id"].is_null() ? std::nullopt : std::optional(row["printer_id"].get<std::string>()),
+                       row["product_id"], row["vendor_id"]));
     }
     std::string joined;
     for (const auto& text : texts) joined += (joined.empty() ? "" : ", ") + text;
@@ -748,8 +768,7 @@ public:
         return answerOf([&] {
             const auto row = t_.setup().saveSetup(storeId_, std::nullopt, devices_);
             named_ = row.nameRM.value_or("");
-            return "store " + std::to_string(row.storeIdRM.value_or(-1)) + " " + named_ + " / " +
-                   devicesText(devices_);
+            return "store " + std::to_string(row.storeIdRM.value_or(-1)) + " " + named_ + " / " + devicesText(devices_);
         });
     }
     std::string storedFigure() override {
@@ -837,15 +856,14 @@ std::function<std::unique_ptr<Intent>(KilledWritesTest&, std::mt19937_64&)> inte
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWrite, KilledWritesTest,
-    ::testing::Values(
-        Kind{"sale",
-             [](KilledWritesTest& t, std::mt19937_64& rng) -> std::unique_ptr<Intent> {
-                 return std::make_unique<Sale>(t, rng, t.number("SELECT count(*) FROM coupons"));
-             }},
-        Kind{"withdrawal", intentOf<Withdrawal>()}, Kind{"hold", intentOf<Hold>()},
-        Kind{"restore", intentOf<Restore>()}, Kind{"closing", intentOf<Closing>()},
-        Kind{"opening", intentOf<Opening>()}, Kind{"negotiated_price", intentOf<NegotiatedPrice>()},
-        Kind{"device_save", intentOf<DeviceSave>()}, Kind{"setup_save", intentOf<SetupSave>()}),
+    ::testing::Values(Kind{"sale",
+                           [](KilledWritesTest& t, std::mt19937_64& rng) -> std::unique_ptr<Intent> {
+                               return std::make_unique<Sale>(t, rng, t.number("SELECT count(*) FROM coupons"));
+                           }},
+                      Kind{"withdrawal", intentOf<Withdrawal>()}, Kind{"hold", intentOf<Hold>()},
+                      Kind{"restore", intentOf<Restore>()}, Kind{"closing", intentOf<Closing>()},
+                      Kind{"opening", intentOf<Opening>()}, Kind{"negotiated_price", intentOf<NegotiatedPrice>()},
+                      Kind{"device_save", intentOf<DeviceSave>()}, Kind{"setup_save", intentOf<SetupSave>()}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -38,9 +38,9 @@ protected:
         SaleDbTest::SetUp();
         product(101, kTeaCode, 1000);
         relay = CommitCuttingRelay::toTestServer();
-        till = anotherRegister("machine-b", "レジ2",
-                               relay->conninfo(db.name()) + " application_name=" + std::string(kTillSessions),
-                               tillClock);
+        till =
+            anotherRegister("machine-b", "レジ2",
+                            relay->conninfo(db.name()) + " application_name=" + std::string(kTillSessions), tillClock);
         tillPos = till->get<PosService>().requireCurrent();
         logs().update(tillPos.idRM, 1, 5);
         twoTeas = cartOf({row(kTeaCode, 2)});
@@ -76,8 +76,8 @@ public:
     }
     // The saves of the setup and of the peripheral settings, on the till.
     RegisterSetupService setup() {
-        auto peripherals = std::make_shared<PeripheralService>(std::make_shared<BreakableLinks>(*till), nullptr,
-                                                               nullptr, nullptr);
+        auto peripherals =
+            std::make_shared<PeripheralService>(std::make_shared<BreakableLinks>(*till), nullptr, nullptr, nullptr);
         return RegisterSetupService(till->getShared<PosService>(), peripherals, till->getShared<TransactionRunner>());
     }
     // "Save" of the peripheral settings with a scanner and a printer; the
