@@ -793,12 +793,13 @@ private:
 // order.
 class Sale : public Intent {
 public:
-    Sale(KilledWritesTest& t, std::mt19937_64& rng, int64_t attempt)
+    Sale(KilledWritesTest& t, std::mt19937_64& rng)
         : t_(t), cashier_(t.cashier()), member_(t.member()), cash_(t.cash()) {
         const auto teas = draw(rng, 1, 9);
         if (draw(rng, 0, 1) == 1) {
-            std::string code = std::to_string(30000000000000000 + attempt);
-            t.coupon(1000 + attempt, code, CouponType::percentage, 10, {test::TillDbTest::kTeaCode});
+            const auto n = t.number("SELECT count(*) FROM coupons");
+            const std::string code = std::to_string(30000000000000000 + n);
+            t.coupon(1000 + n, code, CouponType::percentage, 10, {test::TillDbTest::kTeaCode});
             cart_ = KilledWritesTest::cartOf({t.couponRow(code), t.row(test::TillDbTest::kTeaCode, teas)});
         } else {
             cart_ = KilledWritesTest::cartOf({t.row(test::TillDbTest::kTeaCode, teas)});
@@ -854,17 +855,14 @@ std::function<std::unique_ptr<Intent>(KilledWritesTest&, std::mt19937_64&)> inte
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWrite, KilledWritesTest,
-    ::testing::Values(Kind{"sale",
-                           [](KilledWritesTest& t, std::mt19937_64& rng) -> std::unique_ptr<Intent> {
-                               return std::make_unique<Sale>(t, rng, t.number("SELECT count(*) FROM coupons"));
-                           }},
-                      Kind{"withdrawal", intentOf<Withdrawal>()}, Kind{"hold", intentOf<Hold>()},
-                      Kind{"restore", intentOf<Restore>()}, Kind{"closing", intentOf<Closing>()},
-                      Kind{"opening", intentOf<Opening>()}, Kind{"negotiated_price", intentOf<NegotiatedPrice>()},
-                      Kind{"device_save", intentOf<DeviceSave>()}, Kind{"setup_save", intentOf<SetupSave>()}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWrite, KilledWritesTest,
+                         ::testing::Values(Kind{"sale", intentOf<Sale>()}, Kind{"withdrawal", intentOf<Withdrawal>()},
+                                           Kind{"hold", intentOf<Hold>()}, Kind{"restore", intentOf<Restore>()},
+                                           Kind{"closing", intentOf<Closing>()}, Kind{"opening", intentOf<Opening>()},
+                                           Kind{"negotiated_price", intentOf<NegotiatedPrice>()},
+                                           Kind{"device_save", intentOf<DeviceSave>()},
+                                           Kind{"setup_save", intentOf<SetupSave>()}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace pos
