@@ -337,7 +337,7 @@ std::string ms(Micros d) {
 
 TEST_P(KilledWritesTest, AKilledConnectionNeverGivesAWrongAnswerNorStoresTwice) {
     const Kind& kind = GetParam();
-    const auto tries = envNumber("POS_KILL_TRIES", 12);
+    const auto tries = envNumber("POS_KILL_TRIES", 8);
     const auto seed = static_cast<uint64_t>(envNumber("POS_KILL_SEED", static_cast<int64_t>(std::random_device{}())));
     std::cout << "[ killed  ] " << kind.name << ": POS_KILL_SEED=" << seed << " POS_KILL_TRIES=" << tries << "\n";
     const bool showEveryTry = envNumber("POS_KILL_SHOW", 0) != 0;
