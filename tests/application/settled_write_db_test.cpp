@@ -9,88 +9,19 @@
 
 #include <gtest/gtest.h>
 
-#include "application/catalog/strategy_product_service.h"
-#include "application/printing/peripheral_service.h"
 #include "application/register/activity_logs_service.h"
-#include "application/register/register_setup_service.h"
 #include "application/sale/reserved_service.h"
-#include "application/sale/sale_db_fixture.h"
-#include "application/store_operation/withdrawal_service.h"
+#include "application/till_db_fixture.h"
 #include "domain/core/database_error.h"
 #include "domain/core/write_outcome_unknown_exception.h"
-#include "domain/repositories/local_withdrawal_repository.h"
-#include "platform/service_registry.h"
 #include "platform/write_key.h"
-#include "support/breakable_links.h"
 #include "support/commit_cutting_relay.h"
 
 namespace pos {
 namespace {
 
-const std::string kTeaCode = "4901234567894";
-
-// A second register whose connection runs through a relay that can cut the
-// COMMIT of its next write, with a cashier logged in on it: an open activity
-// log with a working period, and a cart of two teas.
-class SettledWriteTest : public test::SaleDbTest {
-public:
-    using SaleDbTest::committed;
-    using SaleDbTest::count;
-
-protected:
-    void SetUp() override {
-        SaleDbTest::SetUp();
-        product(101, kTeaCode, 1000);
-        relay = test::CommitCuttingRelay::toTestServer();
-        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
-        tillPos = till->get<PosService>().requireCurrent();
-        logs().update(tillPos.idRM, 1, 5);
-        twoTeas = cartOf({row(kTeaCode, 2)});
-    }
-
-public:
-    ActivityLogsService& logs() { return till->get<ActivityLogsService>(); }
-    ReservedService& held() { return till->get<ReservedService>(); }
-
-    // One press of "Confirmation" on the withdrawal page, with its key.
-    WithdrawalDto withdraw(const std::string& key) {
-        WithdrawalService withdrawals(till->getShared<LocalWithdrawalRepository>(),
-                                      till->getShared<TransactionRunner>(), till->getShared<Clock>());
-        return withdrawals.saveWithdrawData(logs().getCurrent(), logs().getCurrentActivityLogUser(), 3000, "両替",
-                                            tillPos, cashier(), key);
-    }
-    void hold(const std::string& key) {
-        ASSERT_TRUE(held().saveReservedData(cashier(), member(), twoTeas, tillPos, key));
-    }
-    void close(const std::string& key) { logs().closingProcess(12000, tillPos.idRM, key); }
-    // Another cashier logs in on the till.
-    void logIn(const std::string& key) { logs().update(tillPos.idRM, 1, 6, key); }
-    // "Save" of the negotiation form: a member's price for the tea.
-    void negotiate(const std::string& key) {
-        StrategyProductDto::Values values;
-        values.productCodeRM = kTeaCode;
-        values.createdStrategyUserCodeRM = kCashierCode;
-        values.newPriceRM = 900;
-        values.customerCodeRM = kMember;
-        values.createdStrategyStoreCodeRM = "S001";
-        till->get<StrategyProductService>().insert(
-            StrategyProductDto::create(std::move(values), DateTime::local(2024, 3, 1, 9)), key);
-    }
-    // "Save" of the peripheral settings with a scanner and a printer; the
-    // save's content is its key.
-    void saveDevices() {
-        auto peripherals = std::make_shared<PeripheralService>(std::make_shared<test::BreakableLinks>(*till), nullptr,
-                                                               nullptr, nullptr);
-        RegisterSetupService setup(till->getShared<PosService>(), peripherals, till->getShared<TransactionRunner>());
-        setup.saveDevices({PeripheralDto{.nameRM = "Scanner", .productIdRM = 1, .vendorIdRM = 0x1234},
-                           PeripheralDto{.nameRM = "Receipt", .printerIdRM = "Receipt"}});
-    }
-
-    std::unique_ptr<test::CommitCuttingRelay> relay;
-    std::unique_ptr<ServiceRegistry> till;
-    PosDto tillPos;
-    Cart twoTeas;
-};
+// The till of the store's fixture, under the name its tests use.
+class SettledWriteTest : public test::TillDbTest {};
 
 // A write of the till, what it leaves stored, and what a second one would add.
 struct Write {
