@@ -731,7 +731,7 @@ protected:
 class DeviceSave : public ContentSave {
 public:
     DeviceSave(KilledWritesTest& t, std::mt19937_64& rng) : t_(t) {
-        before_ = state();
+        before_ = DeviceSave::state();
         do {
             devices_ = drawnDevices(rng);
             wanted_ = devicesText(devices_);
@@ -757,7 +757,7 @@ private:
 class SetupSave : public ContentSave {
 public:
     SetupSave(KilledWritesTest& t, std::mt19937_64& rng) : t_(t) {
-        before_ = state();
+        before_ = SetupSave::state();
         do {
             storeId_ = draw(rng, 1, 2);
             devices_ = drawnDevices(rng);

@@ -13,10 +13,12 @@ python3 "$checkout/scripts/receipt-printer" "$work/receipts" >"$work/port" &
 printer=$!
 for _ in $(seq 1 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 port=$(cat "$work/port")
+# A job, one connection each. Bash's own socket: a Python start for each job
+# took most of a second here, and under a loaded test run more than the limit.
 send() {
-  python3 -c 'import socket, sys
-with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=5) as s:
-    s.sendall(sys.argv[2].encode())' "$port" "$1"
+  exec 3<>"/dev/tcp/127.0.0.1/$port"
+  printf '%s' "$1" >&3
+  exec 3>&-
 }
 
 # The printer serves one job after the other, so a job is kept or dropped once
