@@ -255,7 +255,7 @@ TEST_F(CouponRepositoriesTest, CheckOfOtherSalesLinksGoesOutWithTheNextStatement
 
     answer.reset();
     bool empty = false;
-    links.linkedElsewhereLater({}, kOrder, [&](std::vector<std::string> linked) { empty = linked.empty(); });
+    links.linkedElsewhereLater({}, kOrder, [&](const std::vector<std::string>& linked) { empty = linked.empty(); });
     EXPECT_TRUE(empty) << "no codes, no statement, nothing linked";
 
     const auto linksBefore = count("order_coupon_links");
