@@ -36,6 +36,9 @@ inline PgConn connect(const std::string& conninfo) {
         throw std::runtime_error(std::string("cannot reach the bench server (run `make bench`): ") +
                                  (conn ? PQerrorMessage(conn.get()) : "out of memory"));
     }
+    // As the register's own sessions: no statement waits for parallel workers.
+    PgResult r(PQexec(conn.get(), "SET max_parallel_workers_per_gather TO 0"));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
     return conn;
 }
 

@@ -167,10 +167,14 @@ void PostgresAccess::open() {
     PQsetnonblocking(conn_, 1);
     try {
         // The conversions above read ISO dates; the server ends a statement
-        // that outlives the limit.
+        // that outlives the limit. Every statement of a register reads a few
+        // rows by index, where waiting for parallel workers to start costs
+        // more than they save (a closing over a year of history: 1 ms of
+        // work behind a 35 ms wait).
         for (const std::string& setting :
              {std::string("SET DateStyle TO ISO"),
-              "SET statement_timeout TO " + std::to_string(limits_.statementTimeout.count())}) {
+              "SET statement_timeout TO " + std::to_string(limits_.statementTimeout.count()),
+              std::string("SET max_parallel_workers_per_gather TO 0")}) {
             Result result(exchange(setting, BoundValues()));
             if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
                 throw DatabaseError(conn_ ? PQerrorMessage(conn_) : "the connection was lost");

@@ -544,6 +544,22 @@ TEST_F(PostgresAccessTest, TheServerEndsAStatementThatOutlivesItsLimit) {
     EXPECT_EQ(backendOf(limited), backend) << "the connection stays";
 }
 
+TEST_F(PostgresAccessTest, AStatementNeverWaitsForParallelWorkersToStart) {
+    access.execute("CREATE TABLE links (log_id int, order_id int)");
+    access.execute("INSERT INTO links SELECT n % 400, n FROM generate_series(1, 200000) n");
+    access.execute("ANALYZE links");
+    // Costs that make a parallel plan the cheapest for a server left to choose.
+    for (const char* setting : {"SET parallel_setup_cost TO 0", "SET parallel_tuple_cost TO 0",
+                                "SET min_parallel_table_scan_size TO 0"}) {
+        access.execute(setting);
+    }
+    std::string plan;
+    for (const auto& row : access.query("EXPLAIN SELECT DISTINCT order_id FROM links WHERE log_id = 7")) {
+        plan += row.at("QUERY PLAN").get<std::string>() + "\n";
+    }
+    EXPECT_EQ(plan.find("Gather"), std::string::npos) << plan;
+}
+
 int64_t preparedOf(PostgresAccess& access, const std::string& text) {
     return access.query("SELECT count(*) AS n FROM pg_prepared_statements WHERE statement = $1", {}, {text})
         .at(0)["n"]
