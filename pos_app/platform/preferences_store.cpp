@@ -177,10 +177,14 @@ void PreferencesStore::remove(const std::vector<std::string>& keys) {
     sealed_ = std::move(next);
 }
 
-void PreferencesStore::clear() {
+void PreferencesStore::clear(const std::vector<std::string>& keep) {
     std::lock_guard lock(mutex_);
-    persist({});
-    sealed_.clear();
+    std::map<std::string, std::string> next;
+    for (const auto& key : keep) {
+        if (const auto found = sealed_.find(key); found != sealed_.end()) next.insert(*found);
+    }
+    persist(next);
+    sealed_ = std::move(next);
 }
 
 void PreferencesStore::persist(const std::map<std::string, std::string>& sealed) const {

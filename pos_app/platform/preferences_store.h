@@ -36,7 +36,8 @@ public:
     void setString(const std::string& key, const std::string& value);
     // Keys that are absent are passed over.
     void remove(const std::vector<std::string>& keys);
-    void clear();
+    // Removes every key but those of `keep`.
+    void clear(const std::vector<std::string>& keep = {});
 
     std::filesystem::path filePath() const { return folder_ / "preferences.json"; }
     std::filesystem::path keyPath() const { return folder_ / "preferences.key"; }

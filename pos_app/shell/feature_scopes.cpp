@@ -26,6 +26,11 @@ std::shared_ptr<SerialWorker> deviceWorkerOf(ServiceRegistry& registry) {
     return registered<StoreWorker>(registry, Program::kPrintWorker);
 }
 
+KeptWriteLookUps keptWriteLookUpsOf(ServiceRegistry& registry) {
+    return KeptWriteLookUps{registered<ActivityLogsService>(registry), registered<WithdrawalService>(registry),
+                            registered<StrategyProductService>(registry), registered<RegisterSetupService>(registry)};
+}
+
 }  // namespace
 
 SessionScope sessionScope(ServiceRegistry& registry) {
@@ -40,7 +45,8 @@ SessionScope sessionScope(ServiceRegistry& registry) {
                                              registered<LocalService>(registry),
                                              registered<AuthService::LoginTokens>(registry),
                                              registered<HeldCartDiscarder>(registry),
-                                             registered<UnsettledWrites>(registry)};
+                                             registered<UnsettledWrites>(registry),
+                                             keptWriteLookUpsOf(registry)};
     scope.appBarServices = appBarServicesOf(registry);
     scope.worker = registered<StoreWorker>(registry);
     return scope;
@@ -109,10 +115,8 @@ StoreDayScope storeDayScope(ServiceRegistry& registry) {
         registered<PosService>(registry), registered<WithdrawalService>(registry), registered<UserService>(registry),
         registered<ActivityLogsService>(registry), registered<UnsettledWrites>(registry)};
     scope.closingServices = ClosingProcessCubit::Services{
-        registered<ActivityLogsService>(registry),  registered<PosService>(registry),
-        registered<UserService>(registry),          registered<UnsettledWrites>(registry),
-        registered<WithdrawalService>(registry),    registered<StrategyProductService>(registry),
-        registered<RegisterSetupService>(registry), registered<ReservedService>(registry)};
+        registered<ActivityLogsService>(registry), registered<PosService>(registry), registered<UserService>(registry),
+        registered<UnsettledWrites>(registry), keptWriteLookUpsOf(registry)};
     scope.peripherals = registered<PeripheralService>(registry);
     scope.deviceWorker = deviceWorkerOf(registry);
     scope.enterMoneyCustomers = registered<EnterMoneyCustomerService>(registry);

@@ -216,10 +216,13 @@ void StartupRegistrations::services(R& registry) {
     registry.registerLazySingleton<AuthCubit>([](R& r) {
         return std::make_shared<AuthCubit>(
             r.getShared<AuthNavigationCubit>(),
-            AuthCubit::Services{r.getShared<AuthService>(), r.getShared<UserService>(), r.getShared<PosService>(),
-                                r.getShared<LocalService>(), r.getShared<Oauth2Manager<AuthenticationDto>>(),
-                                r.getShared<HeldCartDiscarder>(),
-                                r.isRegistered<UnsettledWrites>() ? r.getShared<UnsettledWrites>() : nullptr},
+            AuthCubit::Services{
+                r.getShared<AuthService>(), r.getShared<UserService>(), r.getShared<PosService>(),
+                r.getShared<LocalService>(), r.getShared<Oauth2Manager<AuthenticationDto>>(),
+                r.getShared<HeldCartDiscarder>(),
+                r.isRegistered<UnsettledWrites>() ? r.getShared<UnsettledWrites>() : nullptr,
+                KeptWriteLookUps{r.getShared<ActivityLogsService>(), r.getShared<WithdrawalService>(),
+                                 r.getShared<StrategyProductService>(), r.getShared<RegisterSetupService>()}},
             BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
     });
     registry.registerLazySingleton<ConnectionCubit>(

@@ -206,9 +206,11 @@ public:
             ClosingProcessCubit::Services{
                 till.getShared<ActivityLogsService>(), till.getShared<PosService>(), till.getShared<UserService>(),
                 t.unsettled,
-                std::make_shared<WithdrawalService>(till.getShared<LocalWithdrawalRepository>(),
-                                                    till.getShared<TransactionRunner>(), till.getShared<Clock>()),
-                till.getShared<StrategyProductService>(), t.setup()},
+                KeptWriteLookUps{
+                    till.getShared<ActivityLogsService>(),
+                    std::make_shared<WithdrawalService>(till.getShared<LocalWithdrawalRepository>(),
+                                                        till.getShared<TransactionRunner>(), till.getShared<Clock>()),
+                    till.getShared<StrategyProductService>(), t.setup()}},
             t.calls());
         cubit_->purchaseReport();
         t.settle();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "application/auth/saved_login.h"
+#include "application/sale/reserved_service.h"
 #include "domain/core/failure_kind.h"
 #include "domain/core/user_exceptions.h"
 #include "domain/core/write_outcome_unknown_exception.h"
@@ -67,7 +68,7 @@ void AuthCubit::initializeApp() {
                         start.user = s.auth->profile();
                     } else {
                         start.kind = StartResult::Kind::loggedOut;
-                        start.logout = logoutSteps(s);
+                        start.logout = logoutSteps(s, false);
                     }
                     return start;
                 },
@@ -135,11 +136,28 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
         });
 }
 
-AuthCubit::LogoutResult AuthCubit::logoutSteps(const Services& s) {
+AuthCubit::LogoutResult AuthCubit::logoutSteps(const Services& s, bool waitsForKeptWrites) {
+    if (waitsForKeptWrites) {
+        try {
+            s.keptWrites.settleAll(*s.unsettled);
+        } catch (const UnsettledOnCheckoutError& e) {
+            debugLog()->warn("logout: refused: {}", e.what());
+            return LogoutResult{.refusal = S::current().err_unsettled_on_checkout()};
+        } catch (...) {
+            debugLog()->warn("logout: refused: {}", describeFailure(std::current_exception()));
+            return LogoutResult{.refusal = S::current().err_logout_unsettled()};
+        }
+    }
+    // A kept hold or restore is the checkout's to settle: the newest held
+    // cart may be its own.
+    const bool heldCartKept =
+        s.unsettled->of(ReservedService::kUnsettledHoldKind) || s.unsettled->of(ReservedService::kUnsettledRestoreKind);
     try {
         const auto row = s.registers->getCurrent();
         if (!row) {
             debugLog()->warn("No reserved item to clear or error occurred: the register has no row");
+        } else if (heldCartKept) {
+            debugLog()->warn("No reserved item to clear or error occurred: a hold or restore is unsettled");
         } else if (!s.heldCarts->discardNewest(row->idRM)) {
             debugLog()->info("No reserved item to clear or error occurred: no held cart");
         }
@@ -176,12 +194,18 @@ void AuthCubit::logout() {
     operations_.enqueue(
         "logout",
         [this, number](const OperationQueue::Handle& op) {
-            auto loggedOut = op.finish(
-                [this, number](const LogoutResult& result) { leaveLogin(result, logoutEnds(number, result.failure)); });
-            calls_.run([s = work_] { return logoutSteps(s); }, std::move(loggedOut), op.failure());
+            auto loggedOut = op.finish([this, number](const LogoutResult& result) {
+                if (!result.refusal.empty()) {
+                    emit(state().withOutcomes(logoutEnds(number, result.refusal)));
+                    return;
+                }
+                leaveLogin(result, logoutEnds(number, {}));
+            });
+            calls_.run([s = work_] { return logoutSteps(s, true); }, std::move(loggedOut), op.failure());
         },
-        [this, number](std::exception_ptr error) {
-            leaveLogin(LogoutResult{AuthNavigationState::unAuthorized, error}, logoutEnds(number, error));
+        [this, number](const std::exception_ptr& error) {
+            debugLog()->error("logout: {}", describeFailure(error));
+            leaveLogin(LogoutResult{AuthNavigationState::unAuthorized, error}, logoutEnds(number, {}));
         });
 }
 
@@ -206,13 +230,12 @@ AuthOutcomes AuthCubit::loginEnds(int number, std::shared_ptr<const UserDto> use
     return ended;
 }
 
-AuthOutcomes AuthCubit::logoutEnds(int number, const std::exception_ptr& failure) {
+AuthOutcomes AuthCubit::logoutEnds(int number, const std::string& refusal) const {
     AuthOutcomes ended = state().outcomes();
     ended.logoutsEnded = number;
-    // One notice per logout, however many of its steps failed.
-    if (failure && std::exchange(noticedLogout_, number) != number) {
+    if (!refusal.empty()) {
         ++ended.noticesPosted;
-        ended.notice = S::current().general_error_message();
+        ended.notice = refusal;
     }
     return ended;
 }

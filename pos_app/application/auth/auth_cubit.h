@@ -11,6 +11,7 @@
 #include "application/auth/login_purpose.h"
 #include "application/auth/user_service.h"
 #include "application/background_calls.h"
+#include "application/kept_write_look_ups.h"
 #include "application/register/local_service.h"
 #include "application/register/pos_service.h"
 #include "application/unsettled_writes.h"
@@ -38,8 +39,10 @@ public:
         std::shared_ptr<LocalService> local;
         std::shared_ptr<AuthService::LoginTokens> loginTokens;
         std::shared_ptr<HeldCartDiscarder> heldCarts;
-        // The register's writes of unknown outcome; none keeps them for this holder alone.
+        // The register's writes of unknown outcome (none keeps them for this
+        // holder alone), and what settles them before a logout.
         std::shared_ptr<UnsettledWrites> unsettled{};
+        KeptWriteLookUps keptWrites{};
     };
 
     AuthCubit(std::shared_ptr<AuthNavigationCubit> navigation, Services services, BackgroundCalls calls)
@@ -72,11 +75,15 @@ public:
     // another user's login first settles the kept one by a look-up.
     void login(const std::string& code, LoginPurpose purpose);
 
-    // Never fails towards the caller: the newest held cart is thrown away when
-    // possible, the login is cleared (the cached configuration stays), the
-    // session ended, and the state and the window leave the login whatever
-    // the database does. Its end counts in `logoutsEnded`; a failed step is
-    // logged and posted as a notice in the same state.
+    // Waits for the register's writes of unknown outcome: the kept ones are
+    // settled by their look-ups first; while a sale, hold or restore is kept
+    // (the checkout settles those) or a look-up cannot answer, the logout is
+    // refused, the cashier stays logged in, and a notice says why (the next
+    // logout looks again). Otherwise it never fails towards the caller: the
+    // newest held cart is thrown away when possible, the login is cleared
+    // (the cached configuration stays), the session ended, and the state and
+    // the window leave the login whatever the database does; a failed step is
+    // only logged. Its end counts in `logoutsEnded`.
     void logout();
 
     // Ends the session (not waited for), clears the login and the cached
@@ -92,16 +99,19 @@ private:
     struct LogoutResult {
         AuthNavigationState next = AuthNavigationState::unAuthorized;
         std::exception_ptr failure{};
+        std::string refusal{};  // the notice of a logout that waits: nothing was done
     };
     struct StartResult;
 
-    static LogoutResult logoutSteps(const Services& s);
+    // A logout asked for waits for the kept writes; the start-up's, of a
+    // session already ended, leaves them to their screens.
+    static LogoutResult logoutSteps(const Services& s, bool waitsForKeptWrites);
     // The window leaves the login; `ended` is what the emitted state counts.
     void leaveLogin(const LogoutResult& result, const AuthOutcomes& ended);
     // The outcomes with the end of the start, login or logout numbered `number`.
     AuthOutcomes startEnds(int number, std::exception_ptr failure) const;
     AuthOutcomes loginEnds(int number, std::shared_ptr<const UserDto> user) const;
-    AuthOutcomes logoutEnds(int number, const std::exception_ptr& failure);
+    AuthOutcomes logoutEnds(int number, const std::string& refusal) const;
 
     std::shared_ptr<AuthNavigationCubit> navigation_;
     Services work_;
@@ -111,7 +121,6 @@ private:
     int startsAsked_ = 0;
     int loginsAsked_ = 0;
     int logoutsAsked_ = 0;
-    int noticedLogout_ = 0;  // the last logout that posted a notice
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

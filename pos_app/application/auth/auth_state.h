@@ -24,7 +24,8 @@ struct AuthOutcomes {
     std::shared_ptr<const UserDto> loggedIn{};  // compared by identity
     // Logouts that ended; each one leaves the login, a failing step or not.
     int logoutsEnded = 0;
-    // Failures that no form shows (a logout's), and the text of the last one.
+    // Refusals that no form shows (a logout's that waits for a write of
+    // unknown outcome), and the text of the last one.
     int noticesPosted = 0;
     std::string notice{};
 

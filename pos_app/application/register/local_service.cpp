@@ -1,5 +1,7 @@
 #include "application/register/local_service.h"
 
+#include "application/unsettled_writes.h"
+
 namespace pos {
 namespace {
 
@@ -49,7 +51,7 @@ void LocalService::saveVaultAuth(const std::optional<VaultAuthenticationDto>& au
 
 void LocalService::clearLogins() { store_->remove({kKeyAuth, kVaultKeyAuth}); }
 
-void LocalService::clearAll() { store_->clear(); }
+void LocalService::clearAll() { store_->clear({UnsettledWrites::kPreferencesKey}); }
 
 void LocalService::writeSecretFile(const Json& secret) { store_->setString(kEnvKey, secret.dump()); }
 

@@ -40,7 +40,8 @@ public:
     // RecordReadError when the cached text does not read.
     VaultEnvDto readSecretFile() const;
 
-    // Empties the whole store, cached configuration included: the register's reset.
+    // Empties the whole store, cached configuration included: the register's
+    // reset. The register's writes of unknown outcome stay until settled.
     void clearAll();
 
 private:

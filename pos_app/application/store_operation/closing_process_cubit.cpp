@@ -17,22 +17,6 @@ namespace {
 
 constexpr const char* kClosing = "closing";
 
-// Whether the kept write was stored, by the look-up of its kind; none for a
-// kind without one here. WriteOutcomeUnknownException when it cannot be read.
-std::optional<bool> lookUpKept(const ClosingProcessCubit::Services& s, const UnsettledWrites::Write& kept) {
-    if (kept.kind == "withdrawal" && s.withdrawals) return s.withdrawals->lookUp(kept.key).has_value();
-    if (kept.kind == "opening") return s.activityLogs->loginStored(kept.key, kept.data.value("user_id", int64_t{-1}));
-    if (kept.kind == "negotiated_price" && s.negotiatedPrices) {
-        return s.negotiatedPrices->lookUp(kept.key).has_value();
-    }
-    const auto links = kept.data.value("links", std::vector<std::string>{});
-    if (kept.kind == "device_save" && s.setup) return s.setup->devicesStored(links);
-    if (kept.kind == "setup_save" && s.setup) {
-        return s.setup->setupStored(kept.data.value("store_id", int64_t{-1}), links);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::vector<ClosingProcessState::Row> ClosingProcessState::initialRows() {
@@ -129,34 +113,13 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
         [this, answer](const OperationQueue::Handle& op) {
             calls_.run(
                 [s = services_, counted = state().totalValue] {
-                    // The day closes over settled writes only.
-                    std::string key;
-                    for (const auto& kept : s.unsettled->all()) {
-                        if (kept.kind == kClosing) {
-                            key = kept.key;
-                        } else if (const auto found = lookUpKept(s, kept)) {
-                            debugLog()->warn("closing: the kept {} {} was {}", kept.kind, kept.key,
-                                             *found ? "stored" : "not stored");
-                            s.unsettled->settle(kept.key);
-                        } else if (kept.kind == ReservedService::kUnsettledHoldKind && s.heldCarts) {
-                            // A cart neither held nor paid at the day's end goes as one left on screen.
-                            const bool held = s.heldCarts->settleHold(kept.key);
-                            debugLog()->warn("closing: the kept hold {} was {}", kept.key,
-                                             held ? "stored" : "not stored; its cart is dropped");
-                        } else if (kept.kind == ReservedService::kUnsettledRestoreKind && s.heldCarts) {
-                            const int64_t heldId = kept.data.value("held_id", int64_t{-1});
-                            const bool taken = s.heldCarts->settleRestore(heldId);
-                            debugLog()->warn("closing: the kept restore of held cart {} {}", heldId,
-                                             taken ? "took it; its cart is dropped" : "left it held");
-                        } else {
-                            debugLog()->warn("closing: waits for the {} {} of unknown outcome", kept.kind, kept.key);
-                            throw WriteOutcomeUnknownException(kept.key);
-                        }
-                    }
+                    // The day closes over settled writes only; its own kept closing goes again.
+                    s.keptWrites.settleAll(*s.unsettled, kClosing);
+                    const auto kept = s.unsettled->of(kClosing);
+                    const std::string key = kept ? kept->key : newWriteKey();
                     const auto row = s.registers->getCurrent();
                     // Without a register nothing is stored, so the day is not closed.
                     if (!row) throw StateError("No element");
-                    if (key.empty()) key = newWriteKey();
                     return s.unsettled->sendKept(
                         {kClosing, key, Json{{"ending_cash", counted}, {"pos_id", row->idRM}}},
                         [&] { return s.activityLogs->closingProcess(counted, row->idRM, key); });
@@ -165,6 +128,10 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
         },
         [answer](std::exception_ptr error) {
             debugLog()->error("the closing was not stored: {}", describeFailure(error));
+            if (isFailureOf<UnsettledOnCheckoutError>(error)) {
+                answer(std::nullopt, S::current().err_unsettled_on_checkout());
+                return;
+            }
             if (isFailureOf<WriteOutcomeUnknownException>(error)) {
                 // Kept by the register for the next press, which settles it.
                 answer(std::nullopt, S::current().err_com_outcome_unknown());

@@ -11,12 +11,9 @@
 
 #include "application/auth/user_service.h"
 #include "application/background_calls.h"
-#include "application/catalog/strategy_product_service.h"
+#include "application/kept_write_look_ups.h"
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
-#include "application/register/register_setup_service.h"
-#include "application/sale/reserved_service.h"
-#include "application/store_operation/withdrawal_service.h"
 #include "application/unsettled_writes.h"
 #include "domain/dtos/close_store_processing_dto.h"
 #include "platform/operation_queue.h"
@@ -68,15 +65,10 @@ public:
         std::shared_ptr<ActivityLogsService> activityLogs;
         std::shared_ptr<PosService> registers;
         std::shared_ptr<UserService> users;
-        // The register's writes of unknown outcome (none: this holder's own)
-        // and the withdrawals and held carts, to settle the kept ones before
-        // the day closes.
+        // The register's writes of unknown outcome (none: this holder's own),
+        // and the look-ups that settle the kept ones before the day closes.
         std::shared_ptr<UnsettledWrites> unsettled{};
-        std::shared_ptr<WithdrawalService> withdrawals{};
-        // To look the kept negotiated prices, device saves and setups up.
-        std::shared_ptr<StrategyProductService> negotiatedPrices{};
-        std::shared_ptr<RegisterSetupService> setup{};
-        std::shared_ptr<ReservedService> heldCarts{};
+        KeptWriteLookUps keptWrites{};
     };
     ClosingProcessCubit(Services services, BackgroundCalls calls);
 
@@ -88,11 +80,10 @@ public:
     // outcome is unknown is kept by the register with its key and sent again
     // by the next press, so the day is closed once, and `closedWith` is the
     // ending cash stored. The closing waits for every other write of the
-    // register whose outcome is unknown: each kept write with a look-up here
-    // (a withdrawal, a login, a negotiated price, a device save, a setup, a
-    // hold, a restore) is looked up and settled first; one that cannot be, or
-    // a kept write of another kind, refuses the closing with
-    // err_com_outcome_unknown.
+    // register whose outcome is unknown: a kept sale, hold or restore refuses
+    // it with err_unsettled_on_checkout (the checkout settles those, and keeps
+    // their cart); every other kept write is looked up and settled first, and
+    // one that cannot be refuses the closing with err_com_outcome_unknown.
     void submitStoreClosingProcess();
 
     void updateQuantityMoney(int i, int64_t quantity);

@@ -9,9 +9,10 @@
 
 namespace pos {
 
-// Shows the notices the login holder posts in its state for failures no form
-// displays (a logout that could not reach the database) as a notification
-// over the window of `host`; the ones posted before it was made stay unshown.
+// Shows the notices the login holder posts in its state for what no form
+// displays (a logout that waits for a write of unknown outcome) as a
+// notification over the window of `host`; the ones posted before it was made
+// stay unshown.
 class AuthFailureNotice : public QObject {
     Q_OBJECT
 public:

@@ -13,6 +13,7 @@
 
 #include "auth_db_fixture.h"
 #include "generated/s.h"
+#include "platform/write_key.h"
 #include "support/log_capture.h"
 
 namespace pos {
@@ -361,26 +362,77 @@ TEST_F(AuthCubitTest, LogoutLeadsToTheMenuOrToTheSetupByTheRegistersSetup) {
     }
 }
 
-TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndSaysSo) {
+TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndOnlyLogsIt) {
     configureRegister();
     ASSERT_TRUE(login(test::kCashierCode).has_value());
     recordStates();
     committed("ALTER TABLE pos RENAME TO pos_away");
     test::LogCapture log;
-    AuthOutcomes ended = withLogoutEnded();
-    ended.noticesPosted = 1;
-    ended.notice = S::current().general_error_message();
+    const AuthOutcomes ended = withLogoutEnded();
 
     logout();
 
     EXPECT_FALSE(local->isAuthorized());
     EXPECT_EQ(loginTokens->current(), std::nullopt);
-    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized().withOutcomes(ended)})
-        << "the end and its notice in one state";
+    EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized().withOutcomes(ended)});
     EXPECT_EQ(navigation->state().shown, Nav::unAuthorized);
-    EXPECT_EQ(notices, std::vector<std::string>{S::current().general_error_message()});
+    EXPECT_TRUE(notices.empty());
     EXPECT_NE(log.text().find("No reserved item to clear or error occurred: "), std::string::npos);
     EXPECT_NE(log.text().find("logout: ending the session failed"), std::string::npos);
+}
+
+// A logout waits for the register's writes of unknown outcome: a kept sale,
+// hold or restore is the checkout's to settle, any other is looked up first.
+TEST_F(AuthCubitTest, ALogoutWaitsForTheRegistersKeptWrites) {
+    struct Case {
+        const char* name;
+        UnsettledWrites::Write kept;
+        bool lookUpFails;
+        std::string refusal;  // none: the logout goes on
+    };
+    const Case cases[] = {
+        {"a sale", {"sale", newWriteKey(), Json::object()}, false, S::current().err_unsettled_on_checkout()},
+        {"a hold", {"hold", newWriteKey(), Json::object()}, false, S::current().err_unsettled_on_checkout()},
+        {"a restore", {"restore", "restore:1", Json{{"held_id", 1}}}, false, S::current().err_unsettled_on_checkout()},
+        {"a withdrawal that cannot be looked up",
+         {"withdrawal", newWriteKey(), Json{{"amount", 1000}}},
+         true,
+         S::current().err_logout_unsettled()},
+        {"a withdrawal that was not stored", {"withdrawal", newWriteKey(), Json{{"amount", 1000}}}, false, ""},
+    };
+    const std::string posId = configureRegister();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t held = holdCart(posId);
+        ASSERT_TRUE(login(test::kCashierCode).has_value());
+        openSession();
+        unsettled->keep(c.kept);
+        if (c.lookUpFails) committed("ALTER TABLE withdrawal RENAME COLUMN request_key TO request_key_away");
+        notices.clear();
+
+        logout();
+
+        if (c.lookUpFails) committed("ALTER TABLE withdrawal RENAME COLUMN request_key_away TO request_key");
+        if (c.refusal.empty()) {
+            EXPECT_FALSE(auth->state().isAuthorized());
+            EXPECT_FALSE(registers().inSession());
+            EXPECT_TRUE(unsettled->all().empty()) << "settled by its look-up";
+            EXPECT_TRUE(notices.empty());
+            continue;
+        }
+        EXPECT_EQ(notices, std::vector<std::string>{c.refusal});
+        EXPECT_TRUE(auth->state().isAuthorized()) << "still logged in";
+        EXPECT_TRUE(local->isAuthorized());
+        EXPECT_TRUE(registers().inSession());
+        EXPECT_EQ(navigation->state().shown, Nav::authorized);
+        EXPECT_EQ(unsettled->all(), std::vector<UnsettledWrites::Write>{c.kept});
+        EXPECT_EQ(heldCartIds().back(), held) << "no held cart thrown away";
+
+        // Once settled, the next press logs out.
+        unsettled->settle(c.kept.key);
+        logout();
+        EXPECT_FALSE(auth->state().isAuthorized());
+    }
 }
 
 TEST_F(AuthCubitTest, AHeldCartThatCannotBeThrownAwayDoesNotStopTheLogout) {
@@ -404,11 +456,14 @@ TEST_F(AuthCubitTest, AHeldCartThatCannotBeThrownAwayDoesNotStopTheLogout) {
     EXPECT_TRUE(notices.empty()) << "the held cart is not the cashier's concern here";
 }
 
-TEST_F(AuthCubitTest, ResetLeavesAtOnceThenClearsTheLoginAndTheCachedConfigurationAndEndsTheSession) {
+TEST_F(AuthCubitTest,
+       ResetLeavesAtOnceThenClearsTheLoginAndTheCachedConfigurationAndEndsTheSessionKeepingUnsettledWrites) {
     configureRegister();
     ASSERT_TRUE(login(test::kCashierCode).has_value());
     openSession();
     cacheConfiguration();
+    const UnsettledWrites::Write kept{"withdrawal", newWriteKey(), Json{{"amount", 1000}}};
+    unsettled->keep(kept);
     recordStates();
     const AuthOutcomes outcomes = auth->state().outcomes();
 
@@ -422,6 +477,8 @@ TEST_F(AuthCubitTest, ResetLeavesAtOnceThenClearsTheLoginAndTheCachedConfigurati
     EXPECT_FALSE(preferences->containsKey(LocalService::kEnvKey));
     EXPECT_EQ(loginTokens->current(), std::nullopt);
     EXPECT_FALSE(registers().inSession());
+    EXPECT_EQ(UnsettledWrites(preferences).all(), std::vector<UnsettledWrites::Write>{kept})
+        << "a write of unknown outcome outlives the reset";
 }
 
 // How many published states moved `counter`: each is an end a listener acts on.
@@ -457,6 +514,20 @@ TEST_F(AuthCubitTest, EachEndOfALoginOrALogoutIsPublishedOnce) {
              EXPECT_EQ(o.loggedIn->id(), 1);
              EXPECT_EQ(o.loggedIn, auth->state().user()) << "the user the state holds";
          }},
+        {"a logout refused while a sale is unsettled",
+         [this] {
+             unsettled->keep({"sale", "kept-sale", Json::object()});
+             auth->logout();
+         },
+         &AuthOutcomes::logoutsEnded,
+         [this](const AuthOutcomes& o) {
+             EXPECT_EQ(o.logoutsEnded, 1);
+             EXPECT_EQ(o.noticesPosted, 1);
+             EXPECT_EQ(o.notice, S::current().err_unsettled_on_checkout());
+             EXPECT_EQ(o.loginsEnded, 2) << "the login's end stays as it was";
+             EXPECT_TRUE(auth->state().isAuthorized());
+             unsettled->settle("kept-sale");
+         }},
         {"a logout with a failing step",
          [this] {
              committed("ALTER TABLE pos RENAME TO pos_away");
@@ -464,10 +535,8 @@ TEST_F(AuthCubitTest, EachEndOfALoginOrALogoutIsPublishedOnce) {
          },
          &AuthOutcomes::logoutsEnded,
          [this](const AuthOutcomes& o) {
-             EXPECT_EQ(o.logoutsEnded, 1);
-             EXPECT_EQ(o.noticesPosted, 1);
-             EXPECT_EQ(o.notice, S::current().general_error_message());
-             EXPECT_EQ(o.loginsEnded, 2) << "the login's end stays as it was";
+             EXPECT_EQ(o.logoutsEnded, 2);
+             EXPECT_EQ(o.noticesPosted, 1) << "a failing step is only logged";
              EXPECT_FALSE(auth->state().isAuthorized());
          }},
     };
@@ -487,7 +556,7 @@ TEST_F(AuthCubitTest, EachEndOfALoginOrALogoutIsPublishedOnce) {
         EXPECT_LE(authEndsHeard(authSeen, &AuthOutcomes::noticesPosted, noticesBefore), 1);
         c.check(auth->state().outcomes());
     }
-    EXPECT_EQ(notices, std::vector<std::string>{S::current().general_error_message()});
+    EXPECT_EQ(notices, std::vector<std::string>{S::current().err_unsettled_on_checkout()});
 }
 
 TEST_F(AuthCubitTest, ALoginWhoseAnswerAListenerCannotTakeEndsOnceWithoutAUser) {
@@ -587,6 +656,24 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"UnreadableSavedLoginOpenSession", true, true, true, Saved::unreadable, Nav::unAuthorized, false,
                   false}),
     [](const ::testing::TestParamInfo<StartCase>& param) { return std::string(param.param.name); });
+
+// Nobody pressed the start-up's logout: the kept writes stay for their
+// screens, and the newest held cart, which may be a kept hold's, stays held.
+TEST_F(StartUpTest, AStartUpLogoutLeavesTheHeldCartsToTheCheckoutWhileAHoldIsUnsettled) {
+    const std::string posId = configureRegister();
+    const int64_t held =
+        committed("INSERT INTO reserved (cashier_id, pos_id) VALUES (1, '" + posId + "') RETURNING id")[0]["id"]
+            .get<int64_t>();
+    saveLogin(test::kCashierCode);
+    const UnsettledWrites::Write kept{"hold", newWriteKey(), Json::object()};
+    unsettled->keep(kept);
+
+    initializeApp();
+
+    EXPECT_FALSE(local->isAuthorized()) << "the ended session's login is cleared";
+    EXPECT_EQ(committed("SELECT id FROM reserved")[0]["id"], held);
+    EXPECT_EQ(unsettled->all(), std::vector<UnsettledWrites::Write>{kept});
+}
 
 TEST_F(StartUpTest, AStartUpWhoseLogoutFailsFailsTheStepAndTheRetryGoesOn) {
     configureRegister();

@@ -13,6 +13,8 @@
 #include "application/register/activity_logs_service.h"
 #include "application/register/local_service.h"
 #include "application/services_db_fixture.h"
+#include "application/store_operation/withdrawal_service.h"
+#include "application/unsettled_writes.h"
 #include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/impl_repositories/local_auth_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
@@ -70,8 +72,13 @@ protected:
     std::unique_ptr<AuthCubit> makeAuthCubit(const std::shared_ptr<HeldCartDiscarder>& discarder = nullptr) {
         return std::make_unique<AuthCubit>(
             navigation,
-            AuthCubit::Services{authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local,
-                                loginTokens, discarder ? discarder : heldCarts, nullptr},
+            AuthCubit::Services{
+                authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local, loginTokens,
+                discarder ? discarder : heldCarts, unsettled,
+                KeptWriteLookUps{.activityLogs = registry.getShared<ActivityLogsService>(),
+                                 .withdrawals = std::make_shared<WithdrawalService>(
+                                     registry.getShared<LocalWithdrawalRepository>(),
+                                     registry.getShared<TransactionRunner>(), registry.getShared<Clock>())}},
             calls());
     }
 
@@ -113,6 +120,8 @@ protected:
 
     TempFolder folder;
     std::shared_ptr<PreferencesStore> preferences = std::make_shared<PreferencesStore>(folder.path());
+    // The register's writes of unknown outcome, kept where a restart finds them.
+    std::shared_ptr<UnsettledWrites> unsettled = std::make_shared<UnsettledWrites>(preferences);
     std::shared_ptr<LocalService> local;
     std::shared_ptr<AuthService::LoginTokens> loginTokens;
     std::shared_ptr<AuthService> authService;

@@ -1,6 +1,7 @@
 #include "application/store_operation/closing_process_cubit.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -175,9 +176,10 @@ protected:
             ClosingProcessCubit::Services{
                 till->getShared<ActivityLogsService>(), till->getShared<PosService>(), till->getShared<UserService>(),
                 unsettled,
-                std::make_shared<WithdrawalService>(till->getShared<LocalWithdrawalRepository>(),
-                                                    till->getShared<TransactionRunner>(), till->getShared<Clock>()),
-                nullptr, nullptr, heldCarts()},
+                KeptWriteLookUps{.activityLogs = till->getShared<ActivityLogsService>(),
+                                 .withdrawals = std::make_shared<WithdrawalService>(
+                                     till->getShared<LocalWithdrawalRepository>(), till->getShared<TransactionRunner>(),
+                                     till->getShared<Clock>())}},
             calls());
         cubit->updateQuantityMoney(0, 1);
     }
@@ -271,7 +273,6 @@ TEST_F(ClosingOverRelayTest, TheClosingWaitsForTheRegistersUnsettledWrites) {
     };
     const std::string withdrawalKey = newWriteKey();
     const Case cases[] = {
-        {"a sale of unknown outcome", {"sale", newWriteKey(), Json::object()}, false, false},
         {"a withdrawal that cannot be looked up", {"withdrawal", withdrawalKey, Json{{"amount", 1000}}}, true, false},
         {"a withdrawal that was not stored", {"withdrawal", newWriteKey(), Json{{"amount", 1000}}}, false, true},
     };
@@ -296,35 +297,45 @@ TEST_F(ClosingOverRelayTest, TheClosingWaitsForTheRegistersUnsettledWrites) {
     }
 }
 
-// Kept holds and restores are looked up like a withdrawal: the closing waits
-// only while one cannot be, and a held cart stays held.
-TEST_F(ClosingOverRelayTest, TheClosingLooksTheKeptHoldsAndRestoresUp) {
+// A kept sale, hold or restore is the checkout's to settle, for only it keeps
+// their cart: the closing neither looks them up nor drops a cart held by the
+// register alone, and closes once the checkout has settled them.
+TEST_F(ClosingOverRelayTest, TheClosingWaitsForTheCheckoutToSettleItsKeptCarts) {
     const std::string heldKey = newWriteKey();
+    const std::string saleKey = newWriteKey();
+    const std::string lostHoldKey = newWriteKey();
     const int64_t heldId = heldCart(heldKey);
     const auto restoreOf = [](int64_t id) {
         return UnsettledWrites::Write{"restore", "restore:" + std::to_string(id), Json{{"held_id", id}}};
     };
-    const UnsettledWrites::Write kept[] = {
-        {"hold", heldKey, Json::object()},        // stored
-        {"hold", newWriteKey(), Json::object()},  // not stored
-        restoreOf(heldId),                        // the cart still held
-        restoreOf(heldId + 1000),                 // the cart taken
+    struct Case {
+        const char* name;
+        UnsettledWrites::Write kept;
+        std::function<void()> checkoutSettles;
     };
-    for (const auto& write : kept) unsettled->keep(write);
-
-    relay->cutNextCommit(test::CommitCuttingRelay::Cut::commitLost);
-    relay->refuseConnections(true);
-    EXPECT_EQ(submit(), std::vector<bool>{false});
-    EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_outcome_unknown());
-    EXPECT_EQ(day()["ending_cash"], nullptr) << "the day stays open";
-    EXPECT_EQ(unsettled->all().size(), 4u) << "none settled by a look-up that failed";
-
-    relay->refuseConnections(false);
-    EXPECT_EQ(submit(), std::vector<bool>{true});
-    EXPECT_EQ(day()["ending_cash"], 10000);
-    EXPECT_TRUE(unsettled->all().empty()) << "each settled on the way";
+    const Case cases[] = {
+        {"a sale", {"sale", saleKey, Json::object()}, [&] { unsettled->settle(saleKey); }},
+        {"a hold that was stored", {"hold", heldKey, Json::object()}, [&] { heldCarts()->settleHold(heldKey); }},
+        {"a hold that was not stored",
+         {"hold", lostHoldKey, Json::object()},
+         [&] { heldCarts()->settleHold(lostHoldKey); }},
+        {"a restore that left the cart held", restoreOf(heldId), [&] { heldCarts()->settleRestore(heldId); }},
+        {"a restore that took the cart", restoreOf(heldId + 1000), [&] { heldCarts()->settleRestore(heldId + 1000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsettled->keep(c.kept);
+        EXPECT_EQ(submit(), std::vector<bool>{false});
+        EXPECT_EQ(cubit->state().submitFailure, S::current().err_unsettled_on_checkout());
+        EXPECT_EQ(day()["ending_cash"], nullptr) << "the day stays open";
+        EXPECT_EQ(unsettled->all(), std::vector<UnsettledWrites::Write>{c.kept}) << "kept for the checkout";
+        c.checkoutSettles();
+        EXPECT_TRUE(unsettled->all().empty());
+    }
     EXPECT_EQ(committed("SELECT count(*) AS n FROM reserved WHERE id = " + std::to_string(heldId))[0]["n"], 1)
         << "the held cart stays held";
+    EXPECT_EQ(submit(), std::vector<bool>{true});
+    EXPECT_EQ(day()["ending_cash"], 10000);
 }
 
 }  // namespace

@@ -549,8 +549,8 @@ TEST_F(PostgresAccessTest, AStatementNeverWaitsForParallelWorkersToStart) {
     access.execute("INSERT INTO links SELECT n % 400, n FROM generate_series(1, 200000) n");
     access.execute("ANALYZE links");
     // Costs that make a parallel plan the cheapest for a server left to choose.
-    for (const char* setting : {"SET parallel_setup_cost TO 0", "SET parallel_tuple_cost TO 0",
-                                "SET min_parallel_table_scan_size TO 0"}) {
+    for (const char* setting :
+         {"SET parallel_setup_cost TO 0", "SET parallel_tuple_cost TO 0", "SET min_parallel_table_scan_size TO 0"}) {
         access.execute(setting);
     }
     std::string plan;

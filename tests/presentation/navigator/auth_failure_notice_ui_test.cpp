@@ -61,18 +61,22 @@ protected:
         [local = local](const std::optional<AuthenticationDto>& login) { local->saveAuth(login); });
     BackgroundCalls calls() { return BackgroundCalls(worker, std::make_shared<QtDispatcher>(stage.window())); }
     std::shared_ptr<AuthNavigationCubit> navigation = std::make_shared<AuthNavigationCubit>(registers, local, calls());
+    std::shared_ptr<UnsettledWrites> unsettled = std::make_shared<UnsettledWrites>();
     AuthCubit auth{
         navigation,
-        AuthCubit::Services{nullptr, nullptr, registers, local, tokens, std::make_shared<NoHeldCarts>(), nullptr},
+        AuthCubit::Services{nullptr, nullptr, registers, local, tokens, std::make_shared<NoHeldCarts>(), unsettled},
         calls()};
 };
 
-TEST_F(AuthFailureNoticeTest, ALogoutThatCouldNotReachTheDatabaseIsShownOverTheWindow) {
+// A logout that waits for a sale of unknown outcome says why over the
+// window; one whose steps could not reach the database is only logged.
+TEST_F(AuthFailureNoticeTest, OnlyALogoutThatWaitsIsShownOverTheWindow) {
     S::load(Locale{"ja", std::nullopt, std::nullopt});
     new AuthFailureNotice(auth, stage.window());
     stage.show();
     navigation->show(AuthNavigationState::authorized);
     local->saveAuth(tokens->current());
+    unsettled->keep({"sale", "kept-sale", Json::object()});
 
     auth.logout();
     ASSERT_TRUE(QTest::qWaitFor([&] { return auth.state().outcomes().logoutsEnded == 1; }));
@@ -82,12 +86,28 @@ TEST_F(AuthFailureNoticeTest, ALogoutThatCouldNotReachTheDatabaseIsShownOverTheW
     EXPECT_EQ(stage.window()->findChildren<BaseDialog*>().size(), 1) << "one notice, one dialog";
     EXPECT_TRUE(dialog->isVisible());
     bool shown = false;
-    for (auto* label : dialog->findChildren<QLabel*>()) shown |= label->text() == "エラーが発生しました";
+    const QString refusal = QString::fromStdString(S::current().err_unsettled_on_checkout());
+    for (auto* label : dialog->findChildren<QLabel*>()) shown |= label->text() == refusal;
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("会計画面に"))) << refusal.toStdString();
+    EXPECT_EQ(navigation->state().shown, AuthNavigationState::authorized) << "still logged in";
+    EXPECT_TRUE(local->isAuthorized());
+    test::saveOverPng(stage.window(), dialog, "auth_logout_refused_notice");
+    dialog->finish(std::nullopt);
+    const auto visibleDialogs = [this] {
+        int visible = 0;
+        for (auto* open : stage.window()->findChildren<BaseDialog*>()) visible += open->isVisible() ? 1 : 0;
+        return visible;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleDialogs() == 0; }));
+
+    unsettled->settle("kept-sale");
+    auth.logout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auth.state().outcomes().logoutsEnded == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(visibleDialogs(), 0) << "a failing step is only logged";
     EXPECT_EQ(navigation->state().shown, AuthNavigationState::unAuthorized) << "the window left the login all the same";
     EXPECT_FALSE(local->isAuthorized());
-    test::saveOverPng(stage.window(), dialog, "auth_logout_failure_notice");
-    dialog->finish(std::nullopt);
 }
 
 }  // namespace

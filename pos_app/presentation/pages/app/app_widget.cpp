@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "generated/s.h"
+#include "presentation/navigator/auth_failure_notice.h"
 #include "presentation/navigator/navigation_switch.h"
 #include "presentation/pages/splash/splash_page.h"
 #include "utils/notification/overlay_support.h"
@@ -68,6 +69,7 @@ void AppWidget::showNavigation() {
     screens_ = std::make_shared<const ShellScreens>(std::move(screens));
     switch_ = new NavigationSwitch(scopes.session.navigation, screens_);
     content_->addWidget(switch_);
+    if (scopes.session.auth) new AuthFailureNotice(*scopes.session.auth, this);
     if (splash_) {
         content_->removeWidget(splash_);
         splash_->hide();
