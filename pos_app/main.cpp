@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "domain/core/domain_log.h"
-#include "generated/s.h"
+#include "generated/app_localization_delegate.h"
 #include "infrastructure/config/setting_value.h"
 #include "platform/debug_log.h"
 #include "presentation/pages/app/window_frame.h"
@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     std::optional<QApplication> application;
     pos::setDomainLogSink([](std::string_view line) { pos::debugLog()->debug("{}", line); });
     // The Japanese texts, whatever the machine is set to.
-    pos::S::load(pos::Locale{"ja", std::nullopt, std::nullopt});
+    pos::AppLocalizationDelegate().load(pos::Locale{"ja", std::nullopt, std::nullopt});
     // A value it does not understand ends start-up, which says so; until then the defaults serve.
     pos::ProgramSettings settings;
     try {

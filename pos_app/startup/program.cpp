@@ -3,9 +3,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "application/auth/auth_cubit.h"
-#include "application/auth/auth_navigation_cubit.h"
-#include "application/connectivity/connection_cubit.h"
 #include "domain/core/failure_kind.h"
 #include "infrastructure/config/flavor.h"
 #include "startup/startup_sequence.h"
@@ -36,12 +33,6 @@ void Program::start(std::shared_ptr<Dispatcher> dispatcher, const Done& done) {
                        if (!onFailureOf<StartupFailure>(error, [&](const StartupFailure& failure) { done(failure); }))
                            done(StartupFailure(StartupFailure::Kind::other, "The register cannot start."));
                    });
-}
-
-void Program::createAppWideStateHolders() {
-    registry_.get<AuthCubit>();
-    registry_.get<AuthNavigationCubit>();
-    registry_.get<ConnectionCubit>();
 }
 
 std::string Program::environment() { return registry_.get<Flavor>().env; }

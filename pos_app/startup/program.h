@@ -44,12 +44,6 @@ public:
     // end to `done` through `dispatcher`. The UI thread never waits for it.
     void start(std::shared_ptr<Dispatcher> dispatcher, const Done& done);
 
-    // Makes the app-wide state holders, on the UI thread once start-up has
-    // succeeded, so that every screen finds them made: AuthCubit (which makes
-    // the one AuthNavigationCubit it shares), AuthNavigationCubit and
-    // ConnectionCubit.
-    void createAppWideStateHolders();
-
     // The active environment's name ("prod", "staging", "dev", ...), once
     // start-up has read the configuration; before that it throws
     // ServiceNotRegisteredError.

@@ -50,7 +50,6 @@ TEST(FeatureScopesTest, FromTheStartedProgramEachFeatureHasEveryServiceAndItsWor
     ASSERT_FALSE(failure) << *failure;
     // As the program's start-up does once its own services are there.
     ScreenRegistrations::initialize(program.registry());
-    program.createAppWideStateHolders();
 
     const FeatureScopes scopes = featureScopes(program.registry());
     const CheckOutScope& scope = scopes.checkOut;

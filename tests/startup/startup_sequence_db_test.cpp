@@ -558,10 +558,10 @@ TEST_F(StartupSequenceDbTest, TheProgramStartsUpOnItsStoreWorker) {
     auto result = ended.get_future();
     ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_TRUE(result.get());
-    program.createAppWideStateHolders();
-    EXPECT_TRUE(program.registry().isCreated<AuthCubit>());
-    EXPECT_TRUE(program.registry().isCreated<AuthNavigationCubit>());
-    EXPECT_TRUE(program.registry().isCreated<ConnectionCubit>());
+    // The app-wide state holders are made from what start-up registered.
+    EXPECT_NO_THROW(program.registry().get<AuthCubit>());
+    EXPECT_NO_THROW(program.registry().get<AuthNavigationCubit>());
+    EXPECT_NO_THROW(program.registry().get<ConnectionCubit>());
     EXPECT_EQ(&program.registry().get<StoreWorker>(), program.storeWorker().get());
     EXPECT_EQ(program.environment(), "dev") << "the environment the .env file names";
     EXPECT_THROW(program.start(std::make_shared<InlineDispatcher>(), [](auto) {}), std::logic_error);

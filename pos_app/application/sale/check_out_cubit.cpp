@@ -681,8 +681,8 @@ void CheckOutCubit::updateQuantity(const CartItem& shown) {
     });
 }
 
-void CheckOutCubit::updateItemAndItsRelated(const CartItem& changed, Rewritten rewritten) {
-    run("updateItemAndItsRelated", [this, changed, rewritten = std::move(rewritten)](const Handle& op) {
+void CheckOutCubit::updateItemAndItsRelated(const CartItem& changed) {
+    run("updateItemAndItsRelated", [this, changed](const Handle& op) {
         debugLog()->info("---updateItemAndItsRelated---");
         debugLog()->info("item: {}", changed->toString());
         if (!findShown(state().cartItems, *changed)) {
@@ -728,11 +728,10 @@ void CheckOutCubit::updateItemAndItsRelated(const CartItem& changed, Rewritten r
                 }
                 return kept;
             },
-            op.finish([this, places, rewritten](const Cart& kept) {
+            op.finish([this, places](const Cart& kept) {
                 CheckOutState next = copy();
                 for (std::size_t j = 0; j < places.size(); ++j) next.cartItems[places[j]] = kept[j];
                 publish(std::move(next));
-                if (rewritten) rewritten(kept);
             }),
             op.failure());
     });

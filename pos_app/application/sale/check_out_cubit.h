@@ -59,8 +59,6 @@ public:
     };
     // Runs `then` on the UI loop once `wait` has passed (the page's timer).
     using Delay = std::function<void(std::chrono::milliseconds wait, std::function<void()> then)>;
-    // The rows a price change rewrote.
-    using Rewritten = std::function<void(const Cart& rows)>;
 
     class PaymentHold;
     using PaymentStarted = std::function<void(std::shared_ptr<PaymentHold> hold)>;
@@ -147,9 +145,9 @@ public:
     // Every row of the product takes the staff discount of `changed`, each
     // keeping its quantity and place: a changed-price row, a plain row when
     // the discount is 0 or none, or a negotiated-price row when the price
-    // lands on the member's negotiated price. `rewritten` hears of the rows.
+    // lands on the member's negotiated price.
     // Nothing changes when the row of `changed` is no longer in the cart.
-    void updateItemAndItsRelated(const CartItem& changed, Rewritten rewritten = {});
+    void updateItemAndItsRelated(const CartItem& changed);
     // Every row of the price's product becomes a negotiated-price row without
     // staff discount; `newNegotiation` becomes the price as a contract line.
     void updatePriceNegotiation(const StrategyProductDto& price, const std::string& productShortName);

@@ -39,12 +39,10 @@ std::ostream& operator<<(std::ostream& out, const SaleReportState& state);
 
 // The sale report's criteria over demonstration rows; each operation writes
 // its line to the debug log.
-class SaleReportCubit : public StateHolder<BaseState<SaleReportState>> {
+class SaleReportCubit : public BaseCubit<SaleReportState> {
 public:
     // The report's fixed number of records.
     static constexpr int64_t kRecords = 100;
-
-    SaleReportCubit() : StateHolder(BaseState<SaleReportState>::initial()) {}
 
     // In progress, then filtered with 100 records and an empty query.
     void initialize();

@@ -14,13 +14,6 @@ AppBarSources& AppBarSources::app() {
     return sources;
 }
 
-AppBarSources::StoreNameLoader AppBarSources::fromRepository(std::shared_ptr<StoreWorker> worker,
-                                                             std::shared_ptr<LocalStoreInfoRepository> repository) {
-    return fromReader(std::move(worker), [repository = std::move(repository)] {
-        return repository->getCurrent().nameRM.value_or(std::string());
-    });
-}
-
 AppBarSources::StoreNameLoader AppBarSources::fromReader(std::shared_ptr<StoreWorker> worker,
                                                          std::function<std::string()> read) {
     return [worker = std::move(worker), read = std::move(read)](QObject* context, NameCallback done) {

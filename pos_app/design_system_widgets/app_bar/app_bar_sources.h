@@ -10,7 +10,6 @@ class QObject;
 
 namespace pos {
 
-class LocalStoreInfoRepository;
 class StoreWorker;
 
 // What the app bar's clock and store line read: the time, and the current
@@ -26,10 +25,6 @@ struct AppBarSources {
     // The sources of every app bar built without its own.
     static AppBarSources& app();
 
-    // The name from LocalStoreInfoRepository::getCurrent, read on `worker`; a
-    // failure is logged and leaves the name empty.
-    static StoreNameLoader fromRepository(std::shared_ptr<StoreWorker> worker,
-                                          std::shared_ptr<LocalStoreInfoRepository> repository);
     // The name that `read` gives, read on `worker`; a failure is logged and
     // leaves the name empty.
     static StoreNameLoader fromReader(std::shared_ptr<StoreWorker> worker, std::function<std::string()> read);

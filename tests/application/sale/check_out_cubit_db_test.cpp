@@ -548,16 +548,14 @@ TEST_F(CheckOutCubitTest, APriceChangeRewritesEveryRowOfTheProductInPlace) {
         scan(kTea);
         cubit->updateQuantity(shown(2)->copyWith({.quantity = 4}));
         settle();
-        Cart rewritten;
-        cubit->updateItemAndItsRelated(
-            std::make_shared<const ChangedPriceCartItemDto>(
-                shown(2)->product(), CartItemValues{.idRM = 2, .staffDiscountRM = StaffDiscountDto::fromYen(c.yen)}),
-            [&](const Cart& rows) { rewritten = rows; });
+        const auto rice = shown(1);
+        cubit->updateItemAndItsRelated(std::make_shared<const ChangedPriceCartItemDto>(
+            shown(2)->product(), CartItemValues{.idRM = 2, .staffDiscountRM = StaffDiscountDto::fromYen(c.yen)}));
         settle();
         EXPECT_EQ(cart(), c.cart);
-        EXPECT_EQ(rewritten.size(), 2u);
         EXPECT_DOUBLE_EQ(shown(0)->afterStaffDiscountPrice(), c.soldAt);
         EXPECT_DOUBLE_EQ(shown(2)->afterStaffDiscountPrice(), c.soldAt);
+        EXPECT_EQ(shown(1), rice) << "the other product's row is left as it was";
     }
 }
 
@@ -566,13 +564,11 @@ TEST_F(CheckOutCubitTest, APriceChangeWhoseLookupFailsLeavesTheRowsAndSaysSo) {
     scan(kMemberCode);
     scan(kTea);
     breakTable("strategy_products");
-    bool told = false;
-    cubit->updateItemAndItsRelated(
-        std::make_shared<const ChangedPriceCartItemDto>(
-            shown(0)->product(), CartItemValues{.idRM = 0, .staffDiscountRM = StaffDiscountDto::fromYen(100)}),
-        [&](const Cart&) { told = true; });
+    const auto before = shown(0);
+    cubit->updateItemAndItsRelated(std::make_shared<const ChangedPriceCartItemDto>(
+        shown(0)->product(), CartItemValues{.idRM = 0, .staffDiscountRM = StaffDiscountDto::fromYen(100)}));
     settle();
-    EXPECT_FALSE(told);
+    EXPECT_EQ(shown(0), before) << "the row is left as it was";
     EXPECT_EQ(cart(), std::vector<std::string>{"negotiated " + kTea});
     EXPECT_EQ(message(), "An unspecified error occurred on the server side");
 }

@@ -97,7 +97,8 @@ TEST_F(AppBarTest, TheStoreNameIsReadOnTheWorkerAndAFailureLeavesItEmpty) {
     repository->name = "新宿店";
     AppBarSources s;
     s.clock = clock;
-    s.storeName = AppBarSources::fromRepository(worker, repository);
+    s.storeName =
+        AppBarSources::fromReader(worker, [repository] { return repository->getCurrent().nameRM.value_or(""); });
     DefaultTrailing named(nullptr, s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return named.storeLine() == "新宿店"; }, 5000));
 
