@@ -22,9 +22,7 @@ AppBarOpeningProcessCubit::Services appBarServicesOf(ServiceRegistry& registry) 
     return {registered<PosService>(registry), registered<StoreService>(registry), registered<UserService>(registry)};
 }
 
-std::shared_ptr<SerialWorker> deviceWorkerOf(ServiceRegistry& registry) {
-    return registered<StoreWorker>(registry, Program::kPrintWorker);
-}
+std::shared_ptr<SerialWorker> deviceWorkerOf(ServiceRegistry& registry) { return registered<PrintWorker>(registry); }
 
 KeptWriteLookUps keptWriteLookUpsOf(ServiceRegistry& registry) {
     return KeptWriteLookUps{registered<ActivityLogsService>(registry), registered<WithdrawalService>(registry),
@@ -66,7 +64,7 @@ LookUpScope lookUpScope(ServiceRegistry& registry) {
 CheckOutScope checkOutScope(ServiceRegistry& registry) {
     CheckOutScope scope;
     scope.worker = registered<StoreWorker>(registry);
-    scope.networkWorker = registered<StoreWorker>(registry, Program::kNetworkWorker);
+    scope.networkWorker = registered<NetworkWorker>(registry);
     scope.checkOutServices = CheckOutCubit::Services{registered<CheckOutService>(registry),
                                                      registered<UserService>(registry),
                                                      registered<ScanBarcodeService>(registry),

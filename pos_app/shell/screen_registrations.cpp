@@ -23,7 +23,7 @@ void ScreenRegistrations::initialize(ServiceRegistry& registry) {
         services.printServer = r.getShared<PrintServer>();
         services.pictures = r.getShared<CouponPictureSource>();
         services.dataWorker = r.getShared<StoreWorker>();
-        services.printWorker = r.getShared<StoreWorker>(Program::kPrintWorker);
+        services.printWorker = r.getShared<PrintWorker>();
         services.dialogs = std::make_shared<PlainPrintDialogs>();
         services.clock = r.getShared<Clock>();
         return std::make_shared<PrintInvoiceManagement>(std::move(services));

@@ -4,7 +4,7 @@
 
 namespace pos {
 
-UpdateSchedule::UpdateSchedule(std::shared_ptr<const UpdateChecker> checker, std::shared_ptr<StoreWorker> worker,
+UpdateSchedule::UpdateSchedule(std::shared_ptr<const UpdateChecker> checker, std::shared_ptr<SerialWorker> worker,
                                QObject* parent)
     : QObject(parent), checker_(std::move(checker)), worker_(std::move(worker)) {
     timer_.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(UpdateChecker::kInterval));

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/store_worker.h"
+#include "platform/serial_worker.h"
 #include "startup/update_checker.h"
 
 namespace pos {
@@ -15,7 +15,7 @@ namespace pos {
 class UpdateSchedule : public QObject {
     Q_OBJECT
 public:
-    UpdateSchedule(std::shared_ptr<const UpdateChecker> checker, std::shared_ptr<StoreWorker> worker,
+    UpdateSchedule(std::shared_ptr<const UpdateChecker> checker, std::shared_ptr<SerialWorker> worker,
                    QObject* parent = nullptr);
 
     void start();
@@ -25,7 +25,7 @@ private:
     void checkNow();
 
     std::shared_ptr<const UpdateChecker> checker_;
-    std::shared_ptr<StoreWorker> worker_;
+    std::shared_ptr<SerialWorker> worker_;
     QTimer timer_;
 };
 

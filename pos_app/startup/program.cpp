@@ -1,6 +1,7 @@
 #include "startup/program.h"
 
 #include <exception>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "domain/core/failure_kind.h"
@@ -11,14 +12,14 @@ namespace pos {
 
 Program::Program(StartupSettings::Lookup lookup) : lookup_(std::move(lookup)) {
     registry_.registerInstance(store_);
-    registry_.registerInstance(network_, kNetworkWorker);
-    registry_.registerInstance(print_, kPrintWorker);
+    registry_.registerInstance(network_);
+    registry_.registerInstance(print_);
 }
 
 Program::~Program() {
     // Queued work is dropped, and the running jobs end side by side, so exit
     // waits for the longest of them only, never for a queue of statements.
-    const auto workers = {store_.get(), network_.get(), print_.get()};
+    const std::initializer_list<SerialWorker*> workers = {store_.get(), network_.get(), print_.get()};
     for (auto* worker : workers) worker->stop();
     for (auto* worker : workers) worker->shutdown();
     registry_.reset();

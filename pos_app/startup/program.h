@@ -7,6 +7,8 @@
 
 #include "infrastructure/config/startup_settings.h"
 #include "platform/dispatcher.h"
+#include "platform/network_worker.h"
+#include "platform/print_worker.h"
 #include "platform/service_registry.h"
 #include "platform/store_worker.h"
 #include "startup/startup_failure.h"
@@ -14,18 +16,16 @@
 namespace pos {
 
 // The process's service registry and its workers, from start-up to exit.
-// The workers are registered too: the store worker (no name) runs every
-// database statement, the network worker the update checks, the print
-// worker the receipts' pictures, PDFs and print jobs.
+// The workers are registered too, each by its role's type: the store worker
+// runs every database statement, the network worker the calls to the vault
+// and the store server, the print worker the receipts' pictures, PDFs and
+// print jobs.
 //
 // On destruction it first stops every worker, dropping the jobs that have not
 // started and letting the running ones end while every service still exists,
 // and only then drops the services, newest first.
 class Program {
 public:
-    static constexpr const char* kNetworkWorker = "network";
-    static constexpr const char* kPrintWorker = "print";
-
     explicit Program(StartupSettings::Lookup lookup);
     ~Program();
     Program(const Program&) = delete;
@@ -33,8 +33,8 @@ public:
 
     ServiceRegistry& registry() { return registry_; }
     std::shared_ptr<StoreWorker> storeWorker() const { return store_; }
-    std::shared_ptr<StoreWorker> networkWorker() const { return network_; }
-    std::shared_ptr<StoreWorker> printWorker() const { return print_; }
+    std::shared_ptr<NetworkWorker> networkWorker() const { return network_; }
+    std::shared_ptr<PrintWorker> printWorker() const { return print_; }
 
     // What a screen waiting for start-up is told: nothing once every service
     // is registered, else why start-up ended.
@@ -53,8 +53,8 @@ private:
     ServiceRegistry registry_;
     StartupSettings::Lookup lookup_;
     std::shared_ptr<StoreWorker> store_ = std::make_shared<StoreWorker>();
-    std::shared_ptr<StoreWorker> network_ = std::make_shared<StoreWorker>();
-    std::shared_ptr<StoreWorker> print_ = std::make_shared<StoreWorker>();
+    std::shared_ptr<NetworkWorker> network_ = std::make_shared<NetworkWorker>();
+    std::shared_ptr<PrintWorker> print_ = std::make_shared<PrintWorker>();
     bool started_ = false;
 };
 

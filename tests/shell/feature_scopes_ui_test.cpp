@@ -100,7 +100,7 @@ TEST(FeatureScopesTest, FromTheStartedProgramEachFeatureHasEveryServiceAndItsWor
     for (const auto& worker : {scope.worker, lookUps.worker, day.worker, settings.worker}) {
         EXPECT_EQ(worker, session.worker);
     }
-    EXPECT_EQ(day.deviceWorker, program.registry().getShared<StoreWorker>(Program::kPrintWorker));
+    EXPECT_EQ(day.deviceWorker, program.printWorker());
     EXPECT_EQ(settings.deviceWorker, day.deviceWorker);
     EXPECT_NE(day.deviceWorker, day.worker) << "a device check never holds up the database";
     EXPECT_EQ(settings.peripherals, day.peripherals);

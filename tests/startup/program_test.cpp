@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,14 +33,15 @@ TEST(Program, AFailedStartUpIsReportedThroughTheDispatcher) {
 
 TEST(Program, ExitEndsTheRunningJobsAndDropsEveryQueuedOne) {
     auto program = std::make_unique<Program>([](const char*) -> const char* { return nullptr; });
-    const std::vector<std::shared_ptr<StoreWorker>> workers = {program->storeWorker(), program->networkWorker(),
-                                                               program->printWorker()};
+    const std::vector<std::shared_ptr<SerialWorker>> workers = {program->storeWorker(), program->networkWorker(),
+                                                                program->printWorker()};
     std::promise<void> release;
     const auto released = release.get_future().share();
     std::atomic<int> ended{0};
     std::atomic<int> queuedRan{0};
     std::vector<std::promise<void>> started(workers.size());
     std::vector<std::promise<void>> cancelled(workers.size());
+    std::vector<std::string> reasons(workers.size());
     for (std::size_t i = 0; i < workers.size(); ++i) {
         workers[i]->post([&, i, released] {
             started[i].set_value();
@@ -47,7 +49,14 @@ TEST(Program, ExitEndsTheRunningJobsAndDropsEveryQueuedOne) {
             ++ended;
         });
         workers[i]->submit([&] { ++queuedRan; }, std::make_shared<InlineDispatcher>(), [] {},
-                           [&, i](std::exception_ptr) { cancelled[i].set_value(); });
+                           [&, i](const std::exception_ptr& error) {
+                               try {
+                                   std::rethrow_exception(error);
+                               } catch (const std::exception& e) {
+                                   reasons[i] = e.what();
+                               }
+                               cancelled[i].set_value();
+                           });
         started[i].get_future().wait();
     }
 
@@ -60,6 +69,10 @@ TEST(Program, ExitEndsTheRunningJobsAndDropsEveryQueuedOne) {
     exiting.join();
     EXPECT_EQ(ended, 3);
     EXPECT_EQ(queuedRan, 0);
+    // Each worker names its role, so a stalled printer never reads as the database.
+    EXPECT_EQ(reasons, (std::vector<std::string>{"store worker stopped before the job ran",
+                                                 "network worker stopped before the job ran",
+                                                 "print worker stopped before the job ran"}));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ protected:
         registry.registerInstance(std::make_shared<PeripheralService>(
             std::make_shared<LocalPeripheralRepositoryImpl>(ConnectionSource(registry)), printServer, usb,
             std::make_shared<RecordingSleeper>()));
-        registry.registerInstance(deviceWorker, Program::kPrintWorker);
+        registry.registerInstance(deviceWorker);
         buildScopes();
         appNavigationListener =
             appNavigation->listen([this, last = appNavigation->state().shown](const AuthNavigation& s) mutable {
@@ -170,7 +170,7 @@ protected:
     // The machine's devices: no printer, USB devices as the test says.
     std::shared_ptr<FakePrintServer> printServer = std::make_shared<FakePrintServer>();
     std::shared_ptr<HeldUsbDevices> usb = std::make_shared<HeldUsbDevices>();
-    std::shared_ptr<StoreWorker> deviceWorker = std::make_shared<StoreWorker>();  // the print worker
+    std::shared_ptr<PrintWorker> deviceWorker = std::make_shared<PrintWorker>();
 };
 
 }  // namespace pos::test

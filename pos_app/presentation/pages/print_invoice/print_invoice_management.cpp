@@ -26,7 +26,7 @@ struct PrintRun : std::enable_shared_from_this<PrintRun> {
     // Not owned: a print ends on a worker's thread, where dropping the last
     // owner of that worker would have it wait for itself.
     StoreWorker* dataWorker = nullptr;
-    StoreWorker* printWorker = nullptr;
+    SerialWorker* printWorker = nullptr;
     QWidget* context = nullptr;
     std::shared_ptr<Dispatcher> dispatcher;
     std::function<void(PrintResult)> done;

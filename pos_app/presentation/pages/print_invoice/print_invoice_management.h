@@ -29,8 +29,8 @@ struct PrintInvoiceServices {
     std::shared_ptr<PrintServer> printServer;
     std::shared_ptr<CouponPictureSource> pictures;
     // The program's workers, kept until it ends: they must outlive every print.
-    std::shared_ptr<StoreWorker> dataWorker;   // the database reads
-    std::shared_ptr<StoreWorker> printWorker;  // pictures, the PDF and the print server
+    std::shared_ptr<StoreWorker> dataWorker;    // the database reads
+    std::shared_ptr<SerialWorker> printWorker;  // pictures, the PDF and the print server
     std::shared_ptr<PrintDialogs> dialogs;
     std::shared_ptr<Clock> clock;
 };

@@ -82,7 +82,7 @@ protected:
         server.registerClient(registry);
         CartServiceRegistration::initialize(registry);
         LocalSchema(registry).prepareHeldCartTables();
-        registry.registerInstance(networkWorker, Program::kNetworkWorker);
+        registry.registerInstance(networkWorker);
         scope.checkOut = checkOutScope(registry);
 
         exec(
@@ -174,7 +174,7 @@ protected:
 
     std::shared_ptr<test::SettableConnectivity> connectivity = std::make_shared<test::SettableConnectivity>();
     test::FakeCouponServer server;
-    std::shared_ptr<StoreWorker> networkWorker = std::make_shared<StoreWorker>();
+    std::shared_ptr<NetworkWorker> networkWorker = std::make_shared<NetworkWorker>();
     std::string posId;
     Navigator* navigator = nullptr;
     QPointer<CheckOutPage> page;
