@@ -1,6 +1,7 @@
 #include "ime_mode_switch_plugin.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ime_mode_switch_plugin/input_mode_cases.h"
 #include "ime_mode_switch_plugin/plugin_call.h"
 #include "ime_mode_switch_plugin/recording_ime_api.h"
+#include "ime_mode_tables.h"
 
 namespace ime_mode_switch {
 namespace {
@@ -38,8 +40,29 @@ TEST_P(EveryInputMode, LoadsItsLayoutSetsItsModesAndAnswersSuccess) {
     EXPECT_EQ(run.out.str(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(ImeModeSwitchPlugin, EveryInputMode, ::testing::ValuesIn(inputModeCases),
-                         [](const auto& testCase) { return std::string(testCase.param.method); });
+INSTANTIATE_TEST_SUITE_P(ImeModeSwitchPlugin, EveryInputMode, ::testing::ValuesIn(inputModeCases()),
+                         [](const auto& testCase) { return testCase.param.method; });
+
+TEST(ImeModeTables, EveryModeHasItsOwnLayoutAndOnlyJapaneseModesSetTheirConversion) {
+    const auto modes = modeTable();
+    const auto layouts = layoutTable();
+    for (const InputModeCase& known : knownInputModes()) {
+        EXPECT_TRUE(modes.contains(known.method)) << known.method << ": the register asks for it";
+    }
+    std::set<std::string> ids;
+    for (const auto& [language, id] : layouts) {
+        EXPECT_EQ(id.size(), 8u) << language << ": " << id;
+        EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << language << ": " << id;
+        EXPECT_TRUE(ids.insert(id).second) << language << " has the layout of another language: " << id;
+    }
+    std::set<std::string> languages;
+    for (const auto& [method, language] : modes) {
+        EXPECT_TRUE(layouts.contains(language)) << method << ": no layout for " << language;
+        EXPECT_EQ(japaneseConversionMode(method).has_value(), language == "Japanese") << method;
+        languages.insert(language);
+    }
+    EXPECT_EQ(languages.size(), layouts.size()) << "each layout is there for a mode";
+}
 
 struct FailureCase {
     const char* name;

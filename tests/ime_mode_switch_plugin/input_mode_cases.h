@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <vector>
+
+#include "ime_mode_tables.h"
 
 namespace ime_mode_switch {
 
@@ -11,8 +15,8 @@ inline constexpr std::uint32_t conversionBefore = 0x19;  // native, full shape, 
 inline constexpr std::uint32_t sentenceBefore = 0x8;
 
 struct InputModeCase {
-    const char* method;
-    const char* layoutId;
+    std::string method;
+    std::string layoutId;
     bool readsCurrentModes;
     std::uint32_t conversion;
     std::uint32_t sentence;
@@ -21,23 +25,40 @@ struct InputModeCase {
 // Failure messages name the case, not its bytes.
 inline void PrintTo(const InputModeCase& mode, std::ostream* out) { *out << mode.method; }
 
-// Every input mode the channel names, with the layout and the modes a switch leaves.
-inline constexpr InputModeCase inputModeCases[] = {
-    {"japaneseHiraganaIme", "00000411", false, 9, 0},
-    {"japaneseFullWidthKatakanaIme", "00000411", false, 11, 0},
-    {"japaneseHalfWidthKatakanaIme", "00000411", false, 3, 0},
-    {"japaneseHalfWidthAlphanumericIme", "00000411", false, 0, 0},
-    {"englishIme", "00000409", true, 0, sentenceBefore},
-    {"arabicIme", "00000401", true, conversionBefore, sentenceBefore},
-    {"malayalamIme", "0000044C", true, conversionBefore, sentenceBefore},
-    {"hindiIme", "00000439", true, conversionBefore, sentenceBefore},
-    {"spanishIme", "0000040A", true, conversionBefore, sentenceBefore},
-    {"frenchIme", "0000040C", true, conversionBefore, sentenceBefore},
-    {"russianIme", "00000419", true, conversionBefore, sentenceBefore},
-    {"chineseIme", "00000804", true, conversionBefore, sentenceBefore},
-    {"dutchIme", "00000413", true, conversionBefore, sentenceBefore},
-    {"germanIme", "00000407", true, conversionBefore, sentenceBefore},
-    {"italianIme", "00000410", true, conversionBefore, sentenceBefore},
-};
+// Modes whose outcome is known from outside the plug-in: the Windows layout identifiers of
+// Japanese, English and German, and the IME conversion bits of each Japanese input (native 1,
+// katakana 2, full shape 8). Japanese modes set their bits outright; English turns conversion
+// off and keeps the sentence mode.
+inline const std::vector<InputModeCase>& knownInputModes() {
+    static const std::vector<InputModeCase> known = {
+        {"japaneseHiraganaIme", "00000411", false, 9, 0},
+        {"japaneseFullWidthKatakanaIme", "00000411", false, 11, 0},
+        {"japaneseHalfWidthKatakanaIme", "00000411", false, 3, 0},
+        {"japaneseHalfWidthAlphanumericIme", "00000411", false, 0, 0},
+        {"englishIme", "00000409", true, 0, sentenceBefore},
+        {"germanIme", "00000407", true, conversionBefore, sentenceBefore},
+    };
+    return known;
+}
+
+// Every mode of the plug-in's own table and what a switch to it leaves: a known mode as
+// written above; any other loads the layout the table gives its language and keeps the
+// modes the input method has. A row added to the table is covered without a copy here.
+inline std::vector<InputModeCase> inputModeCases() {
+    const auto layouts = layoutTable();
+    std::vector<InputModeCase> cases;
+    for (const auto& [method, language] : modeTable()) {
+        InputModeCase mode{method, "", true, conversionBefore, sentenceBefore};
+        for (const InputModeCase& known : knownInputModes()) {
+            if (known.method == method) mode = known;
+        }
+        if (mode.layoutId.empty()) {
+            const auto layout = layouts.find(language);
+            mode.layoutId = layout != layouts.end() ? layout->second : "no layout for " + language;
+        }
+        cases.push_back(mode);
+    }
+    return cases;
+}
 
 }  // namespace ime_mode_switch

@@ -120,7 +120,7 @@ TEST_F(OnTheSystem, TheForegroundWindowsInputContextTakesEachMode) {
     const InputContext context = api.getContext(reinterpret_cast<WindowHandle>(window_));
     ASSERT_EQ(context, reinterpret_cast<InputContext>(context_));
 
-    for (const auto& mode : inputModeCases) {
+    for (const auto& mode : inputModeCases()) {
         EXPECT_TRUE(api.setConversionStatus(context, mode.conversion, mode.sentence)) << mode.method;
         std::uint32_t conversion = 0xFFFF;
         std::uint32_t sentence = 0xFFFF;
@@ -203,8 +203,8 @@ TEST_P(EveryInputModeOnTheSystem, SwitchesTheLayoutAndTheInputMethod) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ImeModeSwitchPlugin, EveryInputModeOnTheSystem, ::testing::ValuesIn(inputModeCases),
-                         [](const auto& testCase) { return std::string(testCase.param.method); });
+INSTANTIATE_TEST_SUITE_P(ImeModeSwitchPlugin, EveryInputModeOnTheSystem, ::testing::ValuesIn(inputModeCases()),
+                         [](const auto& testCase) { return testCase.param.method; });
 
 }  // namespace
 }  // namespace ime_mode_switch

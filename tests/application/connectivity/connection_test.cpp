@@ -50,8 +50,8 @@ TEST(ConnectionService, AQueryAndAChangeEventReadTheKindsDifferently) {
 struct CubitFixture {
     std::shared_ptr<FakeMonitor> monitor = std::make_shared<FakeMonitor>();
     ConnectionCubit cubit{std::make_shared<ConnectionService>(monitor)};
-    std::vector<std::string> published;
-    Subscription sub = cubit.listen([this](const ConnectionState& s) { published.push_back(s.toString()); });
+    std::vector<ConnectionState> published;
+    Subscription sub = cubit.listen([this](const ConnectionState& s) { published.push_back(s); });
 };
 
 TEST(ConnectionCubit, PublishesEachChangeOnce) {
@@ -64,8 +64,8 @@ TEST(ConnectionCubit, PublishesEachChangeOnce) {
     f.monitor->change({K::other});
     f.monitor->change({K::wifi});
 
-    EXPECT_EQ(f.published, (std::vector<std::string>{"ConnectionState.online()", "ConnectionState.offline()",
-                                                     "ConnectionState.online()"}));
+    EXPECT_EQ(f.published, (std::vector<ConnectionState>{ConnectionState::online(), ConnectionState::offline(),
+                                                         ConnectionState::online()}));
 }
 
 TEST(ConnectionCubit, PublishesNothingAfterClose) {
@@ -73,7 +73,7 @@ TEST(ConnectionCubit, PublishesNothingAfterClose) {
     f.monitor->change({K::none});
     f.cubit.close();
     f.monitor->change({K::wifi});
-    EXPECT_EQ(f.published, std::vector<std::string>{"ConnectionState.offline()"});
+    EXPECT_EQ(f.published, std::vector<ConnectionState>{ConnectionState::offline()});
     EXPECT_EQ(f.monitor->listeners.size(), 0u);
 }
 
@@ -83,8 +83,10 @@ TEST(BaseState, EqualWhenSameVariantAndEqualData) {
     EXPECT_NE(BaseState<Rows>::next(Rows{"a", "b"}), BaseState<Rows>::next(Rows{"b", "a"}));
     EXPECT_NE(BaseState<Rows>::next(std::nullopt), BaseState<Rows>::initial());
     EXPECT_NE(BaseState<Rows>::inProgress(), BaseState<Rows>::initial());
-    EXPECT_EQ(BaseState<int>::next(3).toString("int"), "BaseState<int>.next(data: 3)");
-    EXPECT_EQ(BaseState<int>::initial().toString("int"), "BaseState<int>.initial(data: null)");
+    EXPECT_NE(BaseState<int>::next(3), BaseState<int>::initial(3)) << "equal data in another variant";
+    EXPECT_NE(BaseState<int>::next(3), BaseState<int>::next(4));
+    EXPECT_EQ(BaseState<int>::next(3).data(), 3);
+    EXPECT_EQ(BaseState<int>::initial().data(), std::nullopt);
     EXPECT_EQ(BaseState<int>::inProgress().whenOrNull<int>(nullptr, nullptr, [](auto&) { return 1; }), std::nullopt);
     EXPECT_EQ(BaseState<int>::next(4).when([](auto&) { return 0; }, [](auto&) { return 0; },
                                            [](const std::optional<int>& d) { return *d; }),

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace pos {
@@ -17,13 +18,14 @@ const SaleReportState& data(const SaleReportCubit& cubit) { return *cubit.state(
 
 TEST(SaleReportCubitTest, LoadsFilteredThenChoicesWaitForSearch) {
     SaleReportCubit cubit;
-    std::vector<std::string> seen;
-    auto listening = cubit.listen([&](const BaseState<SaleReportState>& s) { seen.push_back(s.toString("S")); });
+    std::vector<BaseState<SaleReportState>> seen;
+    auto listening = cubit.listen([&](const BaseState<SaleReportState>& s) { seen.push_back(s); });
     EXPECT_THROW(cubit.getPageCount(), std::logic_error) << "no criteria before the load";
 
     cubit.initialize();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], "BaseState<S>.inProgress(data: null)");
+    EXPECT_EQ(seen[0], BaseState<SaleReportState>::inProgress());
+    EXPECT_TRUE(std::holds_alternative<BaseState<SaleReportState>::Next>(seen[1].value));
     EXPECT_EQ(data(cubit).kind, Kind::filtered);
     EXPECT_EQ(data(cubit).numberOfRecords, 100);
 
@@ -59,9 +61,13 @@ TEST(SaleReportCubitTest, LoadsFilteredThenChoicesWaitForSearch) {
     const std::size_t published = seen.size();
     cubit.search();
     EXPECT_EQ(seen.size(), published) << "a second search with nothing changed publishes nothing";
-    EXPECT_NE(seen.back().find("SaleReportState.filtered(numberOfRecords: 100, query: SaleReportQuery(searchTerm: 茶"),
-              std::string::npos)
-        << seen.back();
+    ASSERT_TRUE(std::holds_alternative<BaseState<SaleReportState>::Next>(seen.back().value));
+    const SaleReportState& last = *seen.back().data();
+    EXPECT_EQ(last.kind, Kind::filtered);
+    EXPECT_EQ(last.numberOfRecords, 100);
+    EXPECT_EQ(last.query->searchTerm, "茶");
+    EXPECT_EQ(last.query->employeeCode, "E2");
+    EXPECT_EQ(last.query->supplier, std::nullopt);
 }
 
 TEST(SaleReportCubitTest, SearchWithoutDataAppliesAnEmptyQueryWithNoCount) {

@@ -16,6 +16,7 @@
 #include "design_system_widgets/dialogs/dialog_header_widget.h"
 #include "design_system_widgets/dialogs/error_dialog.h"
 #include "design_system_widgets/dialogs/placeholders.h"
+#include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
 #include "utils/theme/theme_colors.h"
 
@@ -328,15 +329,91 @@ TEST_F(DialogsTest, TheHeaderCloseIconEndsTheDialogWithNoResult) {
     EXPECT_EQ(ending.result, std::nullopt);
 }
 
-TEST_F(DialogsTest, PlaceholdersRender) {
+// Counts the pointer presses that reach the widget it watches.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) ++presses;
+        return false;
+    }
+};
+
+TEST_F(DialogsTest, EachPlaceholderShowsItsContentInItsMiddle) {
     test::Stage placeholders(QSize(900, 300));
-    auto* layout = new QHBoxLayout(placeholders.window());
-    layout->addWidget(new AppErrorWidget(QStringLiteral("データが見つかりません")));
-    layout->addWidget(new AppLoadingWidget);
-    layout->addWidget(new CountingRecordLoadingIndicator);
-    layout->addWidget(new LoadingIndicator);
+    QWidget* window = placeholders.window();
+    auto* layout = new QHBoxLayout(window);
+    auto* error = new AppErrorWidget(QStringLiteral("データが見つかりません"));
+    auto* loading = new AppLoadingWidget;
+    auto* counting = new CountingRecordLoadingIndicator;
+    auto* blocking = new LoadingIndicator;
+    for (QWidget* placeholder : {static_cast<QWidget*>(error), static_cast<QWidget*>(loading),
+                                 static_cast<QWidget*>(counting), static_cast<QWidget*>(blocking)}) {
+        layout->addWidget(placeholder);
+    }
     placeholders.show();
-    test::savePng(placeholders.window(), QStringLiteral("placeholders"));
+    const QImage shown = test::savePng(window, QStringLiteral("placeholders")).toImage();
+
+    const auto centreOf = [](const QWidget* part, const QWidget* owner) {
+        return part->mapTo(owner, part->rect().center());
+    };
+    const auto expectNear = [](QPoint seen, QPoint wanted, const char* what) {
+        EXPECT_LE((seen - wanted).manhattanLength(), 2) << what;
+    };
+
+    const auto* message = error->findChild<QLabel*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("データが見つかりません"));
+    EXPECT_TRUE(message->isVisible());
+    expectNear(centreOf(message, error), error->rect().center(), "the error message sits in the middle");
+
+    for (QWidget* placeholder : {static_cast<QWidget*>(loading), static_cast<QWidget*>(blocking)}) {
+        const auto* spinner = placeholder->findChild<ProgressSpinner*>();
+        ASSERT_NE(spinner, nullptr);
+        EXPECT_TRUE(spinner->isVisible());
+        expectNear(centreOf(spinner, placeholder), placeholder->rect().center(), "the spinner sits in the middle");
+    }
+
+    // While a table counts: the spinner above the text, both centred across.
+    const auto* countingSpinner = counting->findChild<ProgressSpinner*>();
+    const auto* countingText = counting->findChild<QLabel*>();
+    ASSERT_NE(countingSpinner, nullptr);
+    ASSERT_NE(countingText, nullptr);
+    EXPECT_EQ(countingText->text(), QStringLiteral("Counting ..."));
+    EXPECT_TRUE(countingSpinner->isVisible());
+    EXPECT_TRUE(countingText->isVisible());
+    EXPECT_LE(countingSpinner->geometry().bottom(), countingText->geometry().top());
+    const int across = counting->rect().center().x();
+    EXPECT_NEAR(centreOf(countingSpinner, counting).x(), across, 2);
+    EXPECT_NEAR(centreOf(countingText, counting).x(), across, 2);
+    const QRect pair = countingSpinner->geometry().united(countingText->geometry());
+    EXPECT_NEAR(pair.center().y(), counting->rect().center().y(), 2) << "the pair sits in the middle down";
+
+    // The blocking layer shows what it covers through the theme's overlay colour; the
+    // loading placeholder beside it lies on the same background with nothing over it.
+    const QPoint corner(4, 4);
+    const QColor below = shown.pixelColor(loading->mapTo(window, corner));
+    const QColor seen = shown.pixelColor(blocking->mapTo(window, corner));
+    const QColor overlay = AppTheme::current().appExtension.overlay;
+    const float alpha = overlay.alphaF();
+    ASSERT_GT(alpha, 0.0F);
+    const auto covered = [alpha](int channel, int overlayChannel) {
+        return qRound(static_cast<float>(overlayChannel) * alpha + static_cast<float>(channel) * (1 - alpha));
+    };
+    EXPECT_NEAR(seen.red(), covered(below.red(), overlay.red()), 2);
+    EXPECT_NEAR(seen.green(), covered(below.green(), overlay.green()), 2);
+    EXPECT_NEAR(seen.blue(), covered(below.blue(), overlay.blue()), 2);
+
+    // It takes the presses meant for what it covers; the plain placeholder lets them through.
+    PressCounter reachingTheWindow;
+    window->installEventFilter(&reachingTheWindow);
+    QTest::mouseClick(loading, Qt::LeftButton, Qt::NoModifier, corner);
+    EXPECT_EQ(reachingTheWindow.presses, 1);
+    QTest::mouseClick(blocking, Qt::LeftButton, Qt::NoModifier, corner);
+    EXPECT_EQ(reachingTheWindow.presses, 1) << "a press on the blocking layer goes no further";
+    window->removeEventFilter(&reachingTheWindow);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ TEST(BasicQuery, AbsentTermDiffersFromEmptyTerm) {
     EXPECT_EQ(BasicQuery(), BasicQuery());
     EXPECT_FALSE(BasicQuery() == BasicQuery(std::string()));
     EXPECT_EQ(BasicQuery("みかん"), BasicQuery("みかん"));
-    EXPECT_EQ(BasicQuery("4901").toString(), "BasicQuery{searchTerm: 4901}");
-    EXPECT_EQ(BasicQuery().toString(), "BasicQuery{searchTerm: null}");
+    EXPECT_EQ(BasicQuery("4901").searchTerm, "4901");
+    EXPECT_EQ(BasicQuery().searchTerm, std::nullopt);
 }
 
 TEST(DateTimeFormat, FormatsTheNumericPatterns) {

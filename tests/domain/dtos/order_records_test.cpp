@@ -368,13 +368,16 @@ TEST(OrderDto, CartItemsAreEmptyUntilGivenAndCopiedAlong) {
     EXPECT_TRUE(sale.order.cartItems().empty()) << "the original is left as it was";
 }
 
-TEST(PaymentMethodDto, ReadsOptionalValuesAndShowsThem) {
+TEST(PaymentMethodDto, ReadsOptionalValues) {
     const auto cash = fromJson<PaymentMethodDto>(Json{{"id", 1.0}, {"type", "CASH"}, {"name", "現金"}});
     EXPECT_EQ(cash.idRM, 1);
     EXPECT_EQ(toJson(cash).dump(), R"({"id":1,"type":"CASH","name":"現金"})");
-    EXPECT_EQ(cash.toString(), "PaymentMethodDto{idRM: 1, typeRM: CASH, nameRM: 現金}");
-    EXPECT_EQ(fromJson<PaymentMethodDto>(Json::object()).toString(),
-              "PaymentMethodDto{idRM: null, typeRM: null, nameRM: null}");
+    EXPECT_EQ(cash.typeRM, "CASH");
+    EXPECT_EQ(cash.nameRM, "現金");
+    const auto none = fromJson<PaymentMethodDto>(Json::object());
+    EXPECT_EQ(none.idRM, std::nullopt);
+    EXPECT_EQ(none.typeRM, std::nullopt);
+    EXPECT_EQ(none.nameRM, std::nullopt);
 }
 
 }  // namespace

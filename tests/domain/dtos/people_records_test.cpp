@@ -23,8 +23,10 @@ TEST(UserDto, ReadsAStaffUserWithAbsentValues) {
     EXPECT_EQ(user.blockedRM.value_or(false), false);
     EXPECT_EQ(user.roleTypeRM, std::nullopt);
     EXPECT_EQ(user.licencedSellerRM, true);
-    EXPECT_EQ(user.toString(), "id: 4, name: 山田, email: ");
-    EXPECT_EQ(UserDto{}.toString(), "id: -1, name: , email: ");
+    EXPECT_EQ(user.id(), 4);
+    EXPECT_EQ(user.nameRM, "山田");
+    EXPECT_EQ(user.emailRM, std::nullopt) << "an absent key is no value, not an empty one";
+    EXPECT_EQ(UserDto{}.id(), -1);
     EXPECT_EQ(fields<UserDto>(), (std::vector<std::string>{"email", "id", "name", "user_code", "role_type",
                                                            "licenced_seller", "blocked", "name_kana"}));
     EXPECT_TRUE(getRows(user).empty());
@@ -66,7 +68,7 @@ Json customerRow() {
                 {"point", 120}};
 }
 
-TEST(CustomerDto, ReadsWritesAndShowsACustomer) {
+TEST(CustomerDto, ReadsAndWritesACustomerAndShowsItsStoredCodesAsTexts) {
     const auto customer = fromJson<CustomerDto>(customerRow());
     EXPECT_EQ(customer.dobRM, DateTime::local(1990, 5, 4));
     Json expected = customerRow();
@@ -75,8 +77,8 @@ TEST(CustomerDto, ReadsWritesAndShowsACustomer) {
     EXPECT_EQ(getRows(customer).dump(),
               R"({"select":"","name":"佐藤花子","code":"00000000000000000042","phone":"0312345678"})");
     EXPECT_EQ(getRows(CustomerDto{}).dump(), R"({"select":"","name":"","code":"","phone":""})");
-    EXPECT_EQ(customer.toString(),
-              "CustomerDto{idRM: 42, nameRM: 佐藤花子, rankRM: 2, pointRM: 120, memberType: アサガオ}, gender: 女性");
+    EXPECT_EQ(customer.memberType(), "アサガオ");
+    EXPECT_EQ(customer.gender(), "女性");
     EXPECT_EQ(CustomerDto{}.id(), -1);
 
     Json badDob = customerRow();
@@ -117,9 +119,9 @@ TEST(EnterMoneyCustomerDto, AddsTheCountOfUnpaidOrders) {
     EXPECT_EQ(getRows(debtor).dump(),
               R"({"code":"00000000000000000042","name":"サトウハナコ","phone":"0312345678","debt":3,)"
               R"("total_debt":"","detail":""})");
-    EXPECT_EQ(debtor.toString(),
-              "EnterMoneyCustomerDto{idRM: 42, nameRM: 佐藤花子, rankRM: 2, pointRM: 120, memberType: アサガオ, "
-              "gender: male}");
+    EXPECT_EQ(debtor.id(), 42);
+    EXPECT_EQ(debtor.memberType(), "アサガオ");
+    EXPECT_EQ(debtor.genderRM, "male");
 
     const EnterMoneyCustomerDto copy = debtor.copyWith(150);
     EXPECT_EQ(copy.count, 0);

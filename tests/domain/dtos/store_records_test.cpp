@@ -51,7 +51,10 @@ TEST(StoreDto, ReadsAStoreAndWritesItsCamelCaseLogoKey) {
               (std::vector<std::string>{"id", "name", "name_kana", "store_code", "full_address", "city", "district",
                                         "prefecture", "phone", "registration_code", "logoUrl"}));
     EXPECT_EQ(toJson(store)["logoUrl"], "https://example.invalid/logo.png");
-    EXPECT_EQ(store.toString(), "StoreDto{idRM: null, nameKanaRM: チュウオウテン, storeCodeRM: S01}");
+    EXPECT_EQ(store.idRM, std::nullopt);
+    EXPECT_EQ(store.nameRM, "中央店");
+    EXPECT_EQ(store.nameKanaRM, "チュウオウテン");
+    EXPECT_EQ(store.storeCodeRM, "S01");
     EXPECT_EQ(fromJson<StoreDto>(Json{{"id", 3}}).id(), 3);
 }
 
