@@ -75,7 +75,8 @@ CheckOutScope checkOutScope(ServiceRegistry& registry) {
                                                      registered<StrategyProductService>(registry),
                                                      registered<AuthService>(registry),
                                                      registered<Clock>(registry),
-                                                     registered<ReservedService>(registry)};
+                                                     registered<ReservedService>(registry),
+                                                     registered<UnsettledWrites>(registry)};
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registered<CouponProcessCheckOutService>(registry)};
     scope.cashServices.paymentMethods = registered<LocalPaymentMethodRepository>(registry);
     scope.cashServices.coupons = registered<CouponProcessCheckOutService>(registry);

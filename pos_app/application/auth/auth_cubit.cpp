@@ -26,22 +26,6 @@ std::string loginFailureText(std::exception_ptr error) {
     return S::current().general_error_message();
 }
 
-constexpr const char* kOpening = "opening";
-
-// The key of `userId`'s login: that of the user's kept login of unknown
-// outcome, else a new one. Another user's kept login is settled first.
-std::string keyOfLogin(const AuthCubit::Services& s, int64_t userId) {
-    const auto kept = s.unsettled->of(kOpening);
-    if (!kept) return newWriteKey();
-    const int64_t keptUser = kept->data.value("user_id", int64_t{-1});
-    if (keptUser == userId) return kept->key;
-    const bool stored = s.auth->loginRecorded(kept->key, keptUser);
-    debugLog()->warn("login: the kept login {} of user {} was {}", kept->key, keptUser,
-                     stored ? "stored" : "not stored");
-    s.unsettled->settle(kept->key);
-    return newWriteKey();
-}
-
 }  // namespace
 
 struct AuthCubit::StartResult {
@@ -108,10 +92,7 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
                 [s = work_, code, verifyRole = needsSettingsRole(purpose)] {
                     UserDto user = s.users->verifyByCode(code, verifyRole).first;
                     const AuthenticationDto token = s.auth->login(code);
-                    const std::string key = keyOfLogin(s, user.id());
-                    // The user's id, never the code: the preferences keep no credential.
-                    s.unsettled->sendKept({kOpening, key, Json{{"user_id", user.id()}}},
-                                          [&] { s.auth->recordLogin(user, key); });
+                    s.auth->recordKeptLogin(user, *s.unsettled);
                     // Last: a login that failed on the way leaves no saved login behind.
                     s.auth->saveLogin(token);
                     debugLog()->info("login: user {} logged in", user.id());

@@ -4,15 +4,39 @@
 
 #include "application/auth/empty_data_authentication_exception.h"
 #include "platform/debug_log.h"
+#include "platform/write_key.h"
 
 namespace pos {
 
-AuthenticationDto AuthService::authenticate(const std::string& code, const std::string& key) {
+namespace {
+
+constexpr const char* kOpening = "opening";
+
+}  // namespace
+
+void AuthService::recordKeptLogin(const UserDto& user, UnsettledWrites& unsettled) {
+    std::string key = newWriteKey();
+    if (const auto kept = unsettled.of(kOpening)) {
+        const int64_t keptUser = kept->data.value("user_id", int64_t{-1});
+        if (keptUser == user.id()) {
+            key = kept->key;
+        } else {
+            const bool stored = loginRecorded(kept->key, keptUser);
+            debugLog()->warn("login: the kept login {} of user {} was {}", kept->key, keptUser,
+                             stored ? "stored" : "not stored");
+            unsettled.settle(kept->key);
+        }
+    }
+    // The user's id, never the code: the preferences keep no credential.
+    unsettled.sendKept({kOpening, key, Json{{"user_id", user.id()}}}, [&] { recordLogin(user, key); });
+}
+
+AuthenticationDto AuthService::authenticate(const std::string& code, UnsettledWrites& unsettled) {
     try {
         const UserDto user = s_.users->verifyByCode(code, false).first;
         // The staff check refuses an empty code first; kept for a check that would not.
         if (code.empty()) throw EmptyDataAuthenticationException();
-        recordLogin(user, key);
+        recordKeptLogin(user, unsettled);
         AuthenticationDto token = login(code);
         saveLogin(token);
         debugLog()->info("authenticate: cashier changed to user {}", user.id());

@@ -8,6 +8,7 @@
 #include "application/register/local_service.h"
 #include "application/register/pos_service.h"
 #include "application/register/store_service.h"
+#include "application/unsettled_writes.h"
 #include "domain/dtos/authentication_dto.h"
 #include "domain/dtos/user_dto.h"
 #include "domain/repositories/local_auth_repository.h"
@@ -43,9 +44,9 @@ public:
     // The cashier change in the middle of a sale: checks the code (without the
     // role check), records the user on the register and in the activity log,
     // then saves the new login and answers it. Failures of the staff check
-    // reach the caller as they are; other failures are logged first.
-    // `key` as for recordLogin.
-    AuthenticationDto authenticate(const std::string& code, const std::string& key = {});
+    // reach the caller as they are; other failures are logged first. The
+    // working period is recorded as recordKeptLogin does.
+    AuthenticationDto authenticate(const std::string& code, UnsettledWrites& unsettled);
 
     // The user on the register's row and a working period in the register's
     // activity log. Fails without a register row or without its store.
@@ -53,6 +54,11 @@ public:
     // ActivityLogsService::update does: a caller told
     // WriteOutcomeUnknownException sends the same key with the next try.
     void recordLogin(const UserDto& user, const std::string& key = {});
+    // recordLogin, kept by the register (`unsettled`) while its outcome is
+    // unknown, with its key and the user: the same user's next login, by the
+    // login form or a staff card, even after a restart, sends that key again;
+    // another user's kept login is settled first by a look-up.
+    void recordKeptLogin(const UserDto& user, UnsettledWrites& unsettled);
     // Whether the login of `key` for `userId` was recorded;
     // WriteOutcomeUnknownException when that cannot be read.
     bool loginRecorded(const std::string& key, int64_t userId) { return s_.activityLogs->loginStored(key, userId); }

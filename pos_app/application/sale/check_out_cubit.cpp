@@ -104,6 +104,7 @@ struct CheckOutCubit::Scanned {
 CheckOutCubit::CheckOutCubit(Services services, BackgroundCalls calls, Delay delay)
     : StateHolder(CheckOutState{}), services_(std::move(services)), calls_(std::move(calls)), delay_(std::move(delay)) {
     if (!delay_) delay_ = [](std::chrono::milliseconds, const std::function<void()>& then) { then(); };
+    if (!services_.unsettled) services_.unsettled = std::make_shared<UnsettledWrites>();
 }
 
 void CheckOutCubit::run(const char* name, std::function<void(const Handle&)> start) {
@@ -429,14 +430,10 @@ void CheckOutCubit::cashierChangeSteps(const Handle& op, const UserDto& staff) {
     loading.isLoading = true;
     publish(std::move(loading));
     const std::string code = staff.userCodeRM.value_or("");
-    if (cashierKey_.empty() || cashierCode_ != code) {
-        cashierCode_ = code;
-        cashierKey_ = newWriteKey();
-    }
     delay_(kCashierChangeWait, op.step([this, op, staff, code] {
-        calls_.run([s = services_, code, key = cashierKey_] { return s.auth->authenticate(code, key); },
+        // A change of unknown outcome is kept by the register: the same card again sends its key.
+        calls_.run([s = services_, code] { return s.auth->authenticate(code, *s.unsettled); },
                    op.finish([this, staff](const AuthenticationDto&) {
-                       cashierKey_.clear();
                        CheckOutState next = copy();
                        next.cashier = std::make_shared<const UserDto>(staff);
                        next.changedCashier = true;

@@ -17,6 +17,7 @@
 #include "application/sale/check_out_state.h"
 #include "application/sale/reserved_service.h"
 #include "application/sale/scan_barcode_service.h"
+#include "application/unsettled_writes.h"
 #include "domain/dtos/strategy_product_dto.h"
 #include "domain/repositories/local_reserved_repository.h"
 #include "platform/clock.h"
@@ -56,6 +57,8 @@ public:
         std::shared_ptr<AuthService> auth;
         std::shared_ptr<const Clock> clock;
         std::shared_ptr<ReservedService> reserved;
+        // Where a cashier change of unknown outcome is kept (none: this holder's own).
+        std::shared_ptr<UnsettledWrites> unsettled{};
     };
     // Runs `then` on the UI loop once `wait` has passed (the page's timer).
     using Delay = std::function<void(std::chrono::milliseconds wait, std::function<void()> then)>;
@@ -219,11 +222,6 @@ private:
     std::optional<PendingHold> pendingHold_;
     // A restore whose outcome is unknown, with the cart it read.
     std::optional<ReservedData> pendingRestore_;
-    // The staff code and key of the last cashier change that was not
-    // confirmed: the same cashier again sends the same key, so a working
-    // period whose answer was lost is stored once.
-    std::string cashierCode_;
-    std::string cashierKey_;
     std::weak_ptr<PaymentHold> payment_;
     bool paying_ = false;
     // Last: closed first, so no step comes back into a holder being taken apart.
