@@ -153,7 +153,7 @@ day_scan() {
 day_add() { day_await "checkout: $2 rows" "${4:-10}" day_scan "$1" "${3:-0}"; }
 
 day_member() {
-  day_await "handleScannedBarcode" "${2:-10}" day_scan "$1"
+  day_await "checkout: a scanned code is looked up" "${2:-10}" day_scan "$1"
   sleep 0.5
 }
 
@@ -172,7 +172,7 @@ day_change_price() {
   sleep 0.3
   day_step_shot change-price
   # "Next".
-  day_await "updateItemAndItsRelated" 10 tap 581 807
+  day_await "checkout: a changed row is applied" 10 tap 581 807
   sleep 0.5
 }
 
@@ -182,7 +182,7 @@ day_change_quantity() {
   sleep 0.3
   day_step_shot change-quantity
   # "Confirmation".
-  day_await "_QuantityWidget quantity: " 10 tap 596 758
+  day_await "quantity dialog: closed with " 10 tap 596 758
   sleep 0.5
 }
 
@@ -199,7 +199,7 @@ day_negotiate() {
   day_keypad 586 325 54 106 "$2"
   sleep 0.3
   day_step_shot negotiation-price
-  day_await "update price negotiation" 20 tap 583 821
+  day_await "checkout: the negotiated price of " 20 tap 583 821
   sleep 0.5
   day_step_shot negotiation-stored
   # The notice's button.

@@ -54,10 +54,10 @@ shot 1-checkout-rows
 
 # "Process Check-Out": the stand-in store server finds the coupon unused, and
 # the payment-method selection opens.
-checks=$(lines "validateCoupons")
+checks=$(lines "payment: pressed; the coupons are checked")
 tap 900 880
 wait_more "payment method selection: open" 0 10
-[ "$(lines "validateCoupons")" -gt "$checks" ] || fail "the coupon was not checked"
+[ "$(lines "payment: pressed; the coupons are checked")" -gt "$checks" ] || fail "the coupon was not checked"
 sleep 0.5
 shot 2-payment-method-selection
 # Cash; its dialog is ready once it has read the cash method.

@@ -274,7 +274,7 @@ def figures(path):
                 (together if keyed >= together_from else alone).append(1000 * (seconds(at) - seconds(keyed)))
             keyed = None
             shown = rows
-        elif "--- processPayByCash ---" in line:
+        elif "cash payment: the press pays the sale" in line:
             paid = at
         elif "receipt of order" in line and paid is not None:
             pays.append((paid >= together_from, 1000 * (seconds(at) - seconds(paid))))

@@ -459,8 +459,9 @@ TEST_F(StartupSequenceDbTest, AfterALogoutAVaultOutageStartsFromTheCacheAndAfter
     EXPECT_NE(std::string(failure.what()).find("no copy is kept"), std::string::npos) << failure.what();
 }
 
-// R16: a whole start-up at debug level with distinctive secrets in the
-// settings, the vault's answers, the .env file and the preferences store.
+// A whole start-up at debug level with distinctive secrets in the settings,
+// the vault's answers, the .env file and the preferences store: none of them
+// (passwords, tokens, the client key, staff codes) may reach the log.
 TEST_F(StartupSequenceDbTest, TheStartUpLogHoldsNoSecret) {
     const std::string staffCode = "StaffCode-Distinct-602";
     {

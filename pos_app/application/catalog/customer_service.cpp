@@ -9,7 +9,7 @@
 namespace pos {
 
 std::vector<CustomerDto> CustomerService::search(const std::optional<std::string>& term, int page) {
-    debugLog()->debug("---- search ----");
+    debugLog()->debug("members: page {} searched", page);
     try {
         return searchPage(term, page);
     } catch (const std::exception& e) {

@@ -14,7 +14,7 @@ std::vector<CustomerDto> EnterMoneyCustomerService::search(const std::optional<s
 
 std::vector<EnterMoneyCustomerDto> EnterMoneyCustomerService::searchDebtors(const std::optional<std::string>&,
                                                                             int page) {
-    debugLog()->debug("---- EnterMoneyCustomerService search ----");
+    debugLog()->debug("unpaid-orders list: page {} searched", page);
     try {
         return customers_->getDebtors(kDebtorPageSize, std::max(page, 0) * kDebtorPageSize);
     } catch (const std::exception& e) {

@@ -7,7 +7,7 @@
 namespace pos {
 
 std::vector<ProductDto> FindNegotiableProductService::searchNegotiable(const std::string& term, int page) {
-    debugLog()->debug("--- search ---");
+    debugLog()->debug("negotiable products: page {} searched", page);
     const std::string typed(trimWhiteSpace(term));
     if (typed.empty()) return {};
     const auto route = SearchTerm::forProducts(typed, false);

@@ -45,7 +45,6 @@ void FlyerCubit::init() {
 void FlyerCubit::onClick(const Flyer& flyer) {
     const auto* loaded = std::get_if<flyer_state::Loaded>(&state());
     if (!loaded || !flyer) return;
-    debugLog()->info("--- onClick ---");
     if (loaded->isChosen(flyer)) {
         remove(flyer);
     } else {
@@ -56,7 +55,7 @@ void FlyerCubit::onClick(const Flyer& flyer) {
 void FlyerCubit::select(const Flyer& flyer) {
     const auto* loaded = std::get_if<flyer_state::Loaded>(&state());
     if (!loaded) return;
-    debugLog()->info("--- select ---");
+    debugLog()->info("flyer dialog: flyer {} chosen", flyer ? flyer->codeRM : std::string());
     flyer_state::Loaded next = *loaded;
     next.chosenFlyers.push_back(flyer);
     emit(std::move(next));
@@ -65,7 +64,7 @@ void FlyerCubit::select(const Flyer& flyer) {
 void FlyerCubit::remove(const Flyer& flyer) {
     const auto* loaded = std::get_if<flyer_state::Loaded>(&state());
     if (!loaded) return;
-    debugLog()->info("--- remove ---");
+    debugLog()->info("flyer dialog: flyer {} no longer chosen", flyer ? flyer->codeRM : std::string());
     flyer_state::Loaded next = *loaded;
     const auto found = std::find(next.chosenFlyers.begin(), next.chosenFlyers.end(), flyer);
     if (found != next.chosenFlyers.end()) next.chosenFlyers.erase(found);

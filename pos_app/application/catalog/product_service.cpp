@@ -9,7 +9,7 @@
 namespace pos {
 
 std::vector<SearchProductDto> ProductService::search(const std::optional<std::string>& term, int page, int pageSize) {
-    debugLog()->debug("--- search ---");
+    debugLog()->debug("products: page {} searched", page);
     const std::string typed(trimWhiteSpace(term ? std::string_view(*term) : std::string_view()));
     if (typed.empty()) return {};
     const auto route = SearchTerm::forProducts(typed, true);

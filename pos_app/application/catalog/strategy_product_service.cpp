@@ -45,8 +45,9 @@ std::map<std::string, StrategyProductDto> pricesOf(LocalStrategyProductRepositor
 }  // namespace
 
 CartItem StrategyProductService::handleStrategyProduct(const CartItem& row, const std::optional<CustomerDto>& member) {
-    debugLog()->debug("---- handleStrategyProduct ----");
     if (!member || row->isCoupon()) return row;
+    debugLog()->debug("negotiated price: product {} for member {}", row->product()->code(),
+                      member->codeRM.value_or(""));
     const auto price =
         prices_->getLatestByProductCodeAndCustomerCode(member->codeRM.value_or(""), row->product()->code());
     if (!price) return row;
@@ -54,7 +55,7 @@ CartItem StrategyProductService::handleStrategyProduct(const CartItem& row, cons
 }
 
 Cart StrategyProductService::handleNewStrategyProductsWhenChangeCustomer(const Cart& rows, const CustomerDto& member) {
-    debugLog()->debug("---- handleNewStrategyProducts ----");
+    debugLog()->debug("negotiated prices: {} rows priced for member {}", rows.size(), member.codeRM.value_or(""));
     if (rows.empty()) return {};
     const auto prices = pricesOf(*prices_, rows, member);
     Cart result;

@@ -27,7 +27,6 @@ Connection ConnectionOperation::fromQuery(const std::vector<ConnectivityKind>& k
 }
 
 Connection ConnectionOperation::getConnection() {
-    debugLog()->debug("---- getConnection ----");
     const auto kinds = monitor_->checkConnectivity();
     debugLog()->debug("connections: {}", describe(kinds));
     return fromQuery(kinds);

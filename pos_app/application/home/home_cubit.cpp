@@ -9,7 +9,7 @@ namespace pos {
 HomeCubit::HomeCubit() : StateHolder(HomeState::loading()) { fetchDefaultData(); }
 
 void HomeCubit::fetchDefaultData() {
-    debugLog()->debug("---- fetchDefaultData ----");
+    debugLog()->debug("home: the menu's data is shown");
     try {
         emit(HomeState::data());
     } catch (const std::exception& e) {
@@ -20,7 +20,7 @@ void HomeCubit::fetchDefaultData() {
 }
 
 void HomeCubit::reloadUser() {
-    debugLog()->debug("---- reloadUser ----");
+    debugLog()->debug("home: the user changed; the menu is built again");
     emit(HomeState::loading());
     fetchDefaultData();
 }

@@ -8,8 +8,7 @@
 namespace pos {
 
 std::vector<StoreDto> FindStoreService::getPage(const std::string& term, int page) {
-    debugLog()->debug("getPage");
-    debugLog()->debug("--- term:{}", term);
+    debugLog()->debug("stores: page {} for \"{}\"", page, term);
     try {
         auto stores = readPage(term, page);
         addLogos(stores);

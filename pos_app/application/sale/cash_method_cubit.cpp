@@ -30,7 +30,6 @@ CashMethodCubit::CashMethodCubit(Cart cartItems, Services services, BackgroundCa
 }
 
 void CashMethodCubit::init() {
-    debugLog()->info("---- init ----");
     CashMethodState next = state();
     next.couponValue = CartItemsUtilities::getTotalCouponValue(next.cartItems);
     next.finalBillText = FormatMoneyInt::formatMoney2(next.finalBill());
@@ -38,7 +37,7 @@ void CashMethodCubit::init() {
         next.receivedCashText = FormatMoneyInt::formatMoney2(*next.receivedCash);
         next.returnedCashText = FormatMoneyInt::formatMoney2(*next.receivedCash - next.finalBill());
     }
-    debugLog()->info("couponValue: {}", next.couponValue);
+    debugLog()->info("cash dialog: open, coupons worth {} yen", next.couponValue);
     emit(std::move(next));
     operations_.enqueue(
         "init",
@@ -96,7 +95,7 @@ void CashMethodCubit::processPayByCash(const UserDto& cashier, const std::option
         debugLog()->info("processPayByCash: nothing to pay, the press is ignored");
         return;
     }
-    debugLog()->info("--- processPayByCash --- ");
+    debugLog()->info("cash payment: the press pays the sale");
     // Taken at the press, before anything is read: a second press finds it.
     paying_ = true;
     CashMethodState loading = entering();
@@ -188,7 +187,7 @@ void CashMethodCubit::issueCoupons(const Handle& op, const std::optional<Custome
         return;
     }
     issueAsked_ = true;
-    debugLog()->info("---- _releaseCoupon ----");
+    debugLog()->info("order {}: the coupons it earns are issued", state().order->codeRM.value_or(""));
     struct Before {
         bool online = false;
         std::vector<CouponDto> found;

@@ -295,9 +295,10 @@ void CheckOutCubit::takeUpKeptRestore(CheckOutState& next, ReservedData kept, To
 }
 
 void CheckOutCubit::handleScannedBarcode(const std::string& scanned) {
-    debugLog()->info("----- handleScannedBarcode -----");
     const std::string code(trimWhiteSpace(scanned));
     if (code.empty()) return;
+    // Never the code itself: a staff card's code is the cashier's login.
+    debugLog()->info("checkout: a scanned code is looked up");
     if (CodePoints(code).count() == CodeLength::coupon) {
         addCouponByBarcode(code);
         return;
@@ -329,7 +330,7 @@ void CheckOutCubit::handleScannedBarcode(const std::string& scanned) {
                     cashierChangeSteps(op, *staff);
                     return;
                 } else {
-                    debugLog()->info("unknown object");
+                    debugLog()->info("checkout: the scanned code is no product, member or staff card");
                 }
                 op.done();
             }),
@@ -369,8 +370,7 @@ void CheckOutCubit::insertRow(const CartItem& chosen) {
 
 void CheckOutCubit::addCartItem(const CartItem& row) {
     run("addCartItem", [this, row](const Handle& op) {
-        debugLog()->info("--- add cart item --- ");
-        debugLog()->info("    item: {}", row->toString());
+        debugLog()->info("checkout: a picked row is added: {}", row->toString());
         calls_.run([s = services_, row, cart = state().cartItems,
                     member = state().customer] { return chooseRow(s, row, cart, member); },
                    op.finish([this](const CartItem& chosen) { insertRow(chosen); }), op.failure());
@@ -380,7 +380,7 @@ void CheckOutCubit::addCartItem(const CartItem& row) {
 void CheckOutCubit::addAllCartItem(const Cart& rows) {
     if (rows.empty()) return;
     run("addAllCartItem", [this, rows](const Handle& op) {
-        debugLog()->info("---- addAllCartItem ----");
+        debugLog()->info("checkout: {} picked rows are added", rows.size());
         calls_.run(
             [s = services_, rows, member = state().customer] {
                 return member ? s.negotiatedPrices->handleNewStrategyProductsWhenChangeCustomer(rows, *member) : rows;
@@ -425,7 +425,7 @@ void CheckOutCubit::changeCashier(const UserDto& staff) {
 }
 
 void CheckOutCubit::cashierChangeSteps(const Handle& op, const UserDto& staff) {
-    debugLog()->info("--- changeCashier ---");
+    debugLog()->info("checkout: the cashier changes to user {}", staff.id());
     CheckOutState loading = copy();
     loading.isLoading = true;
     publish(std::move(loading));
@@ -448,7 +448,7 @@ void CheckOutCubit::cashierChangeSteps(const Handle& op, const UserDto& staff) {
 
 void CheckOutCubit::addCouponByBarcode(const std::string& code) {
     run("addCouponByBarcode", [this, code](const Handle& op) {
-        debugLog()->info("----- addCouponByBarcode -----");
+        debugLog()->info("checkout: coupon {} is applied", code);
         calls_.run(
             [s = services_, code, cart = state().cartItems] {
                 const CouponWarnings warnings = [](const std::vector<ApplyForStrategyItemException>& skipped) {
@@ -457,11 +457,10 @@ void CheckOutCubit::addCouponByBarcode(const std::string& code) {
                 return s.coupons->applyCoupon(code, warnings, cart);
             },
             op.finish([this](Cart rows) {
-                debugLog()->info("  newData: {}", rowsText(rows));
+                debugLog()->info("checkout: the cart with the coupon: {}", rowsText(rows));
                 CheckOutState next = copy();
                 next.cartItems = std::move(rows);
                 publish(std::move(next));
-                debugLog()->info("----- END: addCouponByBarcode -----");
             }),
             op.failure());
     });
@@ -653,12 +652,11 @@ void CheckOutCubit::removeCartItem(const CartItem& shown) {
         const CartItem row = cart[*at];
         CheckOutState next = copy();
         if (row->isCoupon()) {
-            debugLog()->info("---- _removeCouponItem ----\n");
+            debugLog()->info("checkout: a coupon row is removed");
             next.cartItems = services_.cart->removeCoupon(*row, cart);
         } else {
-            debugLog()->info("---- _removeProductItem ---- ");
+            debugLog()->info("checkout: a product row is removed");
             next.cartItems = services_.cart->removeItem(cart, *row);
-            debugLog()->info("---- END: _removeProductItem ---- ");
         }
         publish(std::move(next));
     });
@@ -680,8 +678,7 @@ void CheckOutCubit::updateQuantity(const CartItem& shown) {
 
 void CheckOutCubit::updateItemAndItsRelated(const CartItem& changed) {
     run("updateItemAndItsRelated", [this, changed](const Handle& op) {
-        debugLog()->info("---updateItemAndItsRelated---");
-        debugLog()->info("item: {}", changed->toString());
+        debugLog()->info("checkout: a changed row is applied: {}", changed->toString());
         if (!findShown(state().cartItems, *changed)) {
             // The row the cashier changed was removed meanwhile.
             debugLog()->info("updateItemAndItsRelated: the row is no longer in the cart");
@@ -745,7 +742,8 @@ void CheckOutCubit::updatePriceNegotiation(const StrategyProductDto& price, cons
         }
         next.newNegotiation = std::make_shared<const ContractProductDto>(ContractProductDto::fromNegotiated(
             price, productShortName, DateTime::fromTimePoint(services_.clock->now())));
-        debugLog()->info("--- update price negotiation --- {}", rowsText(next.cartItems));
+        debugLog()->info("checkout: the negotiated price of {} is applied: {}", price.productCode(),
+                         rowsText(next.cartItems));
         publish(std::move(next));
     });
 }

@@ -42,7 +42,7 @@ CheckOutHistoryCubit::CheckOutHistoryCubit(std::shared_ptr<CheckOutHistoryServic
 void CheckOutHistoryCubit::getHistoryData() {
     // A page on its way is the one asked for: asked again meanwhile, nothing more is read.
     if (!operations_.idle() || complete_) return;
-    debugLog()->debug("----- getHistoryData -----");
+    debugLog()->debug("purchase history: reading the next orders");
     auto held = ordersOf(state());
     operations_.enqueue(
         "getHistoryData",

@@ -12,8 +12,7 @@ void FlyerButtonCubit::handleFlyers(const std::vector<Flyer>& flyers) const {
         if (!flyer) continue;
         codes += (codes.empty() ? "" : ", ") + flyer->codeRM;
     }
-    debugLog()->info("---- handleFlyers ----");
-    debugLog()->info("flyers: [{}]", codes);
+    debugLog()->info("flyers applied: [{}]", codes);
 }
 
 }  // namespace pos

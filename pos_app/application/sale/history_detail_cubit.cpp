@@ -34,7 +34,7 @@ std::string HistoryDetailCubit::failureMessage() { return S::current().err_com_0
 void HistoryDetailCubit::init() {
     // A read on its way is the one asked for.
     if (!operations_.idle()) return;
-    debugLog()->debug("----- HistoryDetailCubit.init -----");
+    debugLog()->debug("order {}: reading its detail", order_.codeRM.value_or(""));
     operations_.enqueue(
         "HistoryDetailCubit.init",
         [this](const OperationQueue::Handle& op) {

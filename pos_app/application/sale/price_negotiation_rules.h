@@ -51,7 +51,8 @@ public:
     static ReferencePrices referencePrices(const std::vector<RankDto>& ranks, const ProductDto* product,
                                            const CustomerDto& member);
 
-    // The price typed on the keypad: "," removed, a whole number (R2 reading).
+    // The price typed on the keypad: "," removed, ASCII digits only, a whole
+    // number of yen; anything else cannot be read (no floating point).
     static std::optional<int64_t> enteredPrice(const std::string& text);
 
     // The message under the price field while the price is typed; empty when

@@ -56,7 +56,7 @@ void ProcessCheckOutCubit::validateCoupons() {
     }
     // No rows is paid only to settle a sale kept from before a restart.
     if (state().cartItems.empty() && !state().unsettledSale) return;
-    debugLog()->info("---- validateCoupons ----");
+    debugLog()->info("payment: pressed; the coupons are checked first");
     operations_.enqueue(
         "validateCoupons",
         [this](const Handle& op) {
@@ -112,14 +112,14 @@ void ProcessCheckOutCubit::checkFailed(std::exception_ptr failure) {
 // Taken by value on purpose (see the header).
 // NOLINTNEXTLINE(performance-unnecessary-value-param)
 void ProcessCheckOutCubit::removeInvalidCoupons(Cart couponRows) {
-    debugLog()->info("---- removeInvalidCoupons ----");
+    debugLog()->info("payment: the {} refused coupons leave the cart", couponRows.size());
     for (const auto& row : couponRows) {
         if (row->isCoupon()) checkOut_.removeCartItem(row);
     }
 }
 
 void ProcessCheckOutCubit::removeAllCoupon() {
-    debugLog()->info("---- removeAllCoupon ----");
+    debugLog()->info("payment: every coupon leaves the cart");
     // The rows the cashier saw; each is found by its coupon when its turn comes.
     const Cart cart = checkOut_.state().cartItems;
     for (const auto& row : cart) {

@@ -106,7 +106,8 @@ ReservedData ReservedService::getReservedData(const AlsoRead& alsoRead) {
             repositories_.transactions->lockKey(restoreKey(reserved.id()));
 
             const auto cashier = repositories_.users->getById(reserved.cashierIdRM.value_or(-1));
-            debugLog()->debug("_getCashier {}", cashier ? std::to_string(cashier->id()) : "null");
+            debugLog()->debug("held cart {}: its cashier is {}", reserved.id(),
+                              cashier ? "user " + std::to_string(cashier->id()) : std::string("gone"));
             if (!cashier) throw NotFoundUserById();
             data.cashier = *cashier;
 

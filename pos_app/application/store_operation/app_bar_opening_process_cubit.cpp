@@ -18,7 +18,7 @@ AppBarOpeningProcessCubit::AppBarOpeningProcessCubit(Services services, Backgrou
 }
 
 void AppBarOpeningProcessCubit::getStoreAndUser() {
-    debugLog()->debug("---- getStoreAndUser ----");
+    debugLog()->debug("app bar: reading the store and the user");
     struct Read {
         StoreDto store;
         std::optional<UserDto> user;

@@ -70,7 +70,7 @@ int CheckInListCubit::checkPeripheral() {
         [this, check](const OperationQueue::Handle& op) {
             // A check that waited behind another while a later one was asked for is not made.
             if (check != started_) return op.done();
-            debugLog()->debug("----- checkPeripheral {} -----", check);
+            debugLog()->debug("check-in list: check {} reads the register and its devices", check);
             storeCalls_.run(
                 [registers = services_.registers] { return registers->getCurrent(); },
                 op.step([this, op, check](const std::optional<PosDto>& row) {

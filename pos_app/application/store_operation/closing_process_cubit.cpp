@@ -19,16 +19,16 @@ constexpr const char* kClosing = "closing";
 
 }  // namespace
 
-std::vector<ClosingProcessState::Row> ClosingProcessState::initialRows() {
-    const std::pair<const char*, const char*> denominations[kRows] = {
-        {"10,000", "10000"}, {"5,000", "5000"}, {"2,000", "2000"}, {"1,000", "1000"}, {"500", "500"},
-        {"100", "100"},      {"50", "50"},      {"10", "10"},      {"5", "5"},        {"1", "1"}};
-    std::vector<Row> rows;
-    for (const auto& [name, value] : denominations) rows.push_back({{"name", name}, {"value", value}, {"total", "0"}});
+std::vector<ClosingProcessState::CountRow> ClosingProcessState::initialRows() {
+    constexpr int64_t denominations[kRows] = {10000, 5000, 2000, 1000, 500, 100, 50, 10, 5, 1};
+    std::vector<CountRow> rows;
+    for (const int64_t yen : denominations) rows.push_back({yen, 0});
     return rows;
 }
 
-int64_t ClosingProcessState::valueOf(int i) const { return readAmount(nameValuePairs.at(i).at("value")).value_or(0); }
+std::string ClosingProcessState::CountRow::label() const { return FormatMoneyInt::formatMoney(yen); }
+
+std::string ClosingProcessState::fieldText(int i) const { return FormatMoneyInt::formatMoney(rows.at(i).count); }
 
 std::optional<std::string> ClosingProcessState::confirmationMessage() const {
     const int64_t expected = purchaseReportResult.expectedCash();
@@ -144,11 +144,9 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
 void ClosingProcessCubit::updateQuantityMoney(int i, int64_t quantity) {
     if (!validRow(i)) return;
     ClosingProcessState next = state();
-    next.quantities[i] = quantity;
-    next.nameValuePairs[i]["total"] = std::to_string(quantity * next.valueOf(i));
-    next.fieldTexts[i] = FormatMoneyInt::formatMoney(quantity);
+    next.rows[i].count = quantity;
     int64_t total = 0;
-    for (const auto& row : next.nameValuePairs) total += readAmount(row.at("total")).value_or(0);
+    for (const ClosingProcessState::CountRow& row : next.rows) total += row.total();
     next.totalValue = total;
     next.index = i;
     emit(std::move(next));
@@ -156,34 +154,33 @@ void ClosingProcessCubit::updateQuantityMoney(int i, int64_t quantity) {
 
 void ClosingProcessCubit::increaseQuantity(int i) {
     if (!validRow(i)) return;
-    const int64_t shown = readAmount(state().fieldTexts[i]).value_or(0);
-    if (shown < ClosingProcessState::kMaxQuantity) updateQuantityMoney(i, shown + 1);
+    const int64_t count = state().rows[i].count;
+    if (count < ClosingProcessState::kMaxQuantity) updateQuantityMoney(i, count + 1);
 }
 
 void ClosingProcessCubit::decreaseQuantity(int i) {
     if (!validRow(i)) return;
-    const int64_t shown = readAmount(state().fieldTexts[i]).value_or(0);
-    if (shown > 0) updateQuantityMoney(i, shown - 1);
+    const int64_t count = state().rows[i].count;
+    if (count > 0) updateQuantityMoney(i, count - 1);
 }
 
 void ClosingProcessCubit::deleteItem(int i) { updateQuantityMoney(i, 0); }
 
 void ClosingProcessCubit::onPressedNumberKeyboard(const std::string& key) {
     const int i = state().index;
-    std::string typed;
-    for (const char c : state().fieldTexts[i] + key) {
-        if (c != ',') typed += c;
+    // The key's digits go after the count's, as typed into the field.
+    int64_t typed = state().rows[i].count;
+    for (const char c : key) {
+        if (c < '0' || c > '9') return;
+        typed = typed * 10 + (c - '0');
+        if (typed > ClosingProcessState::kMaxQuantity) return;
     }
-    if (typed.size() > 3) return;
-    if (const auto quantity = readAmount(typed)) updateQuantityMoney(i, *quantity);
+    updateQuantityMoney(i, typed);
 }
 
 void ClosingProcessCubit::deleteLastCharacter() {
     const int i = state().index;
-    const std::string& text = state().fieldTexts[i];
-    if (text.empty()) return;
-    const int64_t shown = readAmount(text).value_or(0);
-    updateQuantityMoney(i, shown > 9 ? shown / 10 : 0);
+    updateQuantityMoney(i, state().rows[i].count / 10);
 }
 
 void ClosingProcessCubit::moveToNextTextField(std::optional<int> indexTap) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,15 +23,21 @@ namespace pos {
 // The closing page's cash count by denomination, the report of the sales
 // since the opening and the closing's progress.
 struct ClosingProcessState {
-    using Row = std::map<std::string, std::string>;  // "name", "value", "total"
+    // One denomination of the till and how many of it were counted.
+    struct CountRow {
+        int64_t yen = 0;
+        int64_t count = 0;
+
+        int64_t total() const { return yen * count; }
+        // The denomination as the table names it ("10,000").
+        std::string label() const;
+        bool operator==(const CountRow&) const = default;
+    };
 
     static constexpr int kRows = 10;
     static constexpr int64_t kMaxQuantity = 999;
 
-    std::vector<Row> nameValuePairs = initialRows();
-    std::vector<int64_t> quantities = std::vector<int64_t>(kRows, 0);
-    // What each row's quantity field shows; always the row's quantity, grouped.
-    std::vector<std::string> fieldTexts = std::vector<std::string>(kRows, "0");
+    std::vector<CountRow> rows = initialRows();
     int64_t totalValue = 0;
     int index = 0;
     CloseStoreProcessingDto purchaseReportResult{};
@@ -47,13 +52,14 @@ struct ClosingProcessState {
     // The ending cash the closing stored, from the state that says `closed`.
     std::optional<int64_t> closedWith;
 
-    // The yen value of row `i`.
-    int64_t valueOf(int i) const;
+    // What row i's quantity field shows: its count, grouped.
+    std::string fieldText(int i) const;
     // The question the closing asks before it stores the count: none when the
     // count is not 0 and equals the cash expected in the till.
     std::optional<std::string> confirmationMessage() const;
 
-    static std::vector<Row> initialRows();
+    // The notes and coins from 10,000 yen down to 1 yen, none counted.
+    static std::vector<CountRow> initialRows();
     bool operator==(const ClosingProcessState&) const = default;
 };
 

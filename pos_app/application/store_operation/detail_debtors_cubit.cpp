@@ -26,7 +26,7 @@ DetailDebtorsCubit::DetailDebtorsCubit(std::shared_ptr<CheckOutHistoryService> h
     : StateHolder(DetailInitial{}), history_(std::move(history)), calls_(std::move(calls)) {}
 
 void DetailDebtorsCubit::getHistoryData(const std::string& customerCode) {
-    debugLog()->debug("--- getHistoryData {} ---", customerCode);
+    debugLog()->debug("member {}: reading the next orders", customerCode);
     // Each read follows the rows the one before it brought, so none is read twice.
     operations_.enqueue(
         "getHistoryData",

@@ -88,7 +88,7 @@ void OpeningProcessStoreCubit::changeDate(const std::string& day) {
 
 bool OpeningProcessStoreCubit::editUserInfo(int64_t amount) {
     if (state().isStoring || state().isNext()) return false;
-    debugLog()->debug("----- editUserInfo -----");
+    debugLog()->debug("opening: storing the day's float of {} yen", amount);
     // Taken at the press, before anything is read: a second press finds it.
     OpeningProcessStoreState storing = state();
     storing.isStoring = true;

@@ -30,7 +30,7 @@ Subscription TableManagerBase::pageCount(std::function<void(const int64_t&)> lis
 
 void TableManagerBase::setNumberOfRecord(int64_t records) {
     numberOfRecords_ = records;
-    debugLog()->debug("_calculateNumberOfRecord {}", records);
+    debugLog()->debug("table: {} records to page through", records);
     if (disposed_) return;
     pageCount_.add(pageCountFor(records, pagination_.pageSize));
 }

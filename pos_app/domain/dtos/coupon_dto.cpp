@@ -36,7 +36,7 @@ DateTimeRange CouponDto::validTimeRange(const DateTime& now) const {
 }
 
 void CouponDto::setImageUrl(std::string url) {
-    domainLog("--- setImageUrl ---");
+    domainLog("coupon " + codeRM + ": its picture's address is set");
     urlImage = std::move(url);
 }
 

@@ -19,7 +19,6 @@ constexpr std::size_t kLoggedBytes = 512;
 }  // namespace
 
 std::vector<std::string> TextToListStringConverter::read(const Json& v, std::string_view key) const {
-    domainLog("---- fromJson ----");
     Json decoded;
     if (v.is_string()) {
         const auto& text = v.get_ref<const std::string&>();
@@ -37,7 +36,7 @@ std::vector<std::string> TextToListStringConverter::read(const Json& v, std::str
         throw RecordTypeError("type error: \"" + std::string(key) + "\" expects a JSON list text, found " +
                               v.type_name());
     }
-    domainLog(jsonLogPrefix(decoded, kLoggedBytes));
+    domainLog("list read from \"" + std::string(key) + "\": " + jsonLogPrefix(decoded, kLoggedBytes));
     if (!decoded.is_array()) {
         throw RecordTypeError("type error: \"" + std::string(key) + "\" holds " + jsonLogPrefix(decoded, kLoggedBytes) +
                               ", not a list");
@@ -50,8 +49,7 @@ std::vector<std::string> TextToListStringConverter::read(const Json& v, std::str
 
 Json TextToListStringConverter::write(const std::vector<std::string>& values) const {
     const std::string text = Json(values).dump();
-    domainLog("---- toJson ----");
-    domainLog("raw " + utf8Prefix(text, kLoggedBytes));
+    domainLog("list written: " + utf8Prefix(text, kLoggedBytes));
     return text;
 }
 

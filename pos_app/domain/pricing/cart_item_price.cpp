@@ -181,7 +181,7 @@ double CartItemPrice::getTaxValue(const CartItemEntity& row) {
 }
 
 double CartItemPrice::getTotalBillNoTaxAndNoCouponDiscount(const CartItemEntity& row) {
-    domainLog("--- getTotalBillNoTaxAndNoCouponDiscount ---");
+    domainLog("a row's amount before tax and coupons is computed");
     const double unit = row.kind() == CartItemKind::changedPrice ? row.afterStaffDiscountPrice() : listUnit(row);
     return static_cast<double>(row.quantity()) * unit;
 }

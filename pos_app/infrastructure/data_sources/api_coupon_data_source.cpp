@@ -16,7 +16,6 @@ Json ApiCouponDataSource::postCheckUsed(const std::vector<std::string>& codes) {
 }
 
 Json ApiCouponDataSource::postMakeCoupon(const RequestMakeCouponDto& request) {
-    debugLog()->debug("---- api postMakeCoupon ----");
     try {
         return client_->post("coupons/make-coupon", Json{{"data", toJson(request)}}).json();
     } catch (const std::exception& e) {

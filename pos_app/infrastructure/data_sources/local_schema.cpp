@@ -372,10 +372,9 @@ void LocalSchema::initializeLocalDataSource() {
 }
 
 void LocalSchema::removeTriggers() {
-    debugLog()->debug("---- removeTriggers ----");
     const auto rows =
         access().query("SELECT * FROM information_schema.triggers where trigger_name = 'update_order_total_bill';");
-    debugLog()->debug("listTrigger: {}", Json(rows).dump());
+    debugLog()->debug("schema: the old order-total trigger is {}", rows.empty() ? "gone" : "there; it is dropped");
     if (!rows.empty()) access().execute("DROP TRIGGER IF EXISTS update_order_total_bill ON order_product_links;");
 }
 

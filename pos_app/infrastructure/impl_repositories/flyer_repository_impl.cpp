@@ -7,10 +7,10 @@
 namespace pos {
 
 std::vector<FlyerDto> FlyerRepositoryImpl::getBetweenStartOfUseDateAndEndOfUseDate(const DateTime& day) {
-    debugLog()->debug("---- _getTodayFlyerRawQuery ----");
     const auto parts = day.parts();
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
+    debugLog()->debug("flyers: reading those in use on {}", text);
     Statement statement;
     const std::string start = statement.bind(std::string(text));
     statement.text = "SELECT DISTINCT ON (flyer_template) * FROM flyers WHERE start_of_use_date < " + start +

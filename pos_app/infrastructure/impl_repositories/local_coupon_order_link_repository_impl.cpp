@@ -11,9 +11,8 @@ namespace pos {
 
 std::vector<CouponOrderLinkDto> LocalCouponOrderLinkRepositoryImpl::rawAddAll(
     const std::vector<CouponOrderLinkDto>& links) {
-    debugLog()->debug("---- rawAddAll ----");
     if (links.empty()) return {};
-    debugLog()->debug("---- _rawAddAll ----");
+    debugLog()->debug("coupon links: {} go out with the next statement", links.size());
     // The database assigns the ids; nothing comes back, so inside a unit the
     // links go out with its next statement.
     dataSource_.insertLater(links, nullptr);

@@ -31,7 +31,7 @@ std::optional<CouponDto> LocalCouponRepositoryImpl::getByCode(const std::string&
 }
 
 std::vector<CouponDto> LocalCouponRepositoryImpl::updateStatus(const std::vector<CouponDto>& coupons, int64_t status) {
-    debugLog()->debug("---- updateInvoiceUuidAndStatus ----");
+    debugLog()->debug("coupons: {} set to status {}", coupons.size(), status);
     // An unknown code fails before any coupon is changed.
     const auto newStatus = coupon_codes::lookUp<CouponStatus>(status);
     std::vector<CouponDto> updated;
@@ -66,12 +66,11 @@ std::vector<std::string> LocalCouponRepositoryImpl::updateStatusByCodes(const st
 }
 
 std::vector<CouponDto> LocalCouponRepositoryImpl::rawAddAll(const std::vector<CouponDto>& coupons) {
-    debugLog()->debug("---- rawAddAll ----");
     if (coupons.empty()) {
-        debugLog()->debug("empty");
+        debugLog()->debug("coupons: none to store");
         return {};
     }
-    debugLog()->debug("---- _rawAddAll ----");
+    debugLog()->debug("coupons: {} to store", coupons.size());
     std::vector<Json> rows;
     rows.reserve(coupons.size());
     for (const auto& coupon : coupons) rows.push_back(dataSource_.rowToBind(toJson(withStoredTimes(coupon))));

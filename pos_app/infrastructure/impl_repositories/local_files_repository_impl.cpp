@@ -53,8 +53,7 @@ std::vector<std::optional<std::string>> LocalFilesRepositoryImpl::getListStoreLo
 
 std::vector<std::optional<std::string>> LocalFilesRepositoryImpl::getListProductImageByIds(
     const std::vector<int64_t>& ids, const std::string&) {
-    debugLog()->debug("--- getListProductImageByIds ---");
-    debugLog()->debug("ids: {}", Json(ids).dump());
+    debugLog()->debug("product pictures: reading those of products {}", Json(ids).dump());
     if (ids.empty()) return {};
     Statement statement;
     statement.text =

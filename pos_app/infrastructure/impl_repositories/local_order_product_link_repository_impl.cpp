@@ -12,12 +12,11 @@ namespace pos {
 namespace {
 
 void logLines(const std::vector<OrderProductLinkDto>& lines) {
-    debugLog()->debug("---- addAll ----");
     // Every line's text costs more than its insert: built only when it is written.
     if (debugLog()->should_log(spdlog::level::debug)) {
         std::string text;
         for (const auto& line : lines) text += line.toString() + " ";
-        debugLog()->debug("{}", text);
+        debugLog()->debug("order lines to store ({}): {}", lines.size(), text);
     }
 }
 

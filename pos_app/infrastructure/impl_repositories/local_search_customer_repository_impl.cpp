@@ -53,7 +53,7 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::withRanks(const s
     std::vector<int64_t> ids;
     ids.reserve(customers.size());
     for (const auto& customer : customers) ids.push_back(customerOf(customer).id());
-    debugLog()->debug("--- _queryCustomerIds ---");
+    debugLog()->debug("members: reading the ranks of {}", ids.size());
     // A member with several links takes the rank of its first link.
     Statement statement;
     statement.text = "SELECT DISTINCT ON (v.id) v.id, crl.rank_id FROM unnest(";
@@ -88,7 +88,7 @@ std::vector<EnterMoneyCustomerDto> LocalSearchCustomerRepositoryImpl::getAllDebt
     for (const auto& row : access().query(statement)) debtors.push_back(fromJson<EnterMoneyCustomerDto>(row));
     Json listed = Json::array();
     for (const auto& debtor : debtors) listed.push_back(debtor.toString());
-    debugLog()->debug("messageb-----------{}", listed.dump());
+    debugLog()->debug("members with unpaid orders: {}", listed.dump());
     for (auto& debtor : debtors) {
         try {
             debtor = debtor.copyWith(std::nullopt, getRankIdByCustomerId(debtor.id()));
@@ -101,7 +101,7 @@ std::vector<EnterMoneyCustomerDto> LocalSearchCustomerRepositoryImpl::getAllDebt
 }
 
 std::vector<EnterMoneyCustomerDto> LocalSearchCustomerRepositoryImpl::getDebtors(int pageSize, int offset) {
-    debugLog()->debug("--- getDebtors ---");
+    debugLog()->debug("members with unpaid orders: a page of {} from {}", pageSize, offset);
     // Member codes are not unique: a code is listed once, as its first
     // member, and its orders are counted once.
     Statement statement;

@@ -8,7 +8,6 @@ namespace pos {
 
 std::optional<StrategyProductDto> LocalStrategyProductRepositoryImpl::getLatestByProductCodeAndCustomerCode(
     const std::string& customerCode, const std::string& productCode) {
-    debugLog()->debug("---- getLatestByProductCodeAndCustomerCode ----");
     // Of two prices made at the same moment, the higher id: always the same one.
     Statement statement;
     statement.text = "select * from " + tableReference(prices_.tableName()) +

@@ -31,7 +31,7 @@ bool mayHaveBeenServed(const HttpError& error) {
 }  // namespace
 
 std::vector<ResponseUsedCouponEntity> RemoteCouponRepositoryImpl::postCheckUsed(const std::vector<std::string>& codes) {
-    debugLog()->debug("---- postCheckUsed ----");
+    debugLog()->debug("coupon check: asking the store server whether {} coupons were used", codes.size());
     try {
         return readDataList<ResponseUsedCouponDto>(dataSource_.postCheckUsed(codes));
     } catch (const std::exception& e) {
@@ -41,11 +41,10 @@ std::vector<ResponseUsedCouponEntity> RemoteCouponRepositoryImpl::postCheckUsed(
 }
 
 std::vector<ResponseCouponDto> RemoteCouponRepositoryImpl::postMakeCoupon(const RequestMakeCouponDto& request) {
-    debugLog()->debug("---- postMakeCoupon ----");
-    debugLog()->debug("request: {} ", toJson(request).dump());
+    debugLog()->debug("coupon issue: asking the store server with {}", toJson(request).dump());
     try {
         auto coupons = readDataList<ResponseCouponDto>(dataSource_.postMakeCoupon(request));
-        debugLog()->debug("listCoupo: {} coupons", coupons.size());
+        debugLog()->debug("coupon issue: {} coupons issued", coupons.size());
         return coupons;
     } catch (const HttpError& e) {
         debugLog()->debug("postMakeCoupon: {}", e.what());

@@ -39,12 +39,11 @@ public:
         params.fetchPage = [pages = std::move(pages), &calls](const QString& searched, int page,
                                                               typename PagedSearchList<Row>::Rows rows,
                                                               typename PagedSearchList<Row>::Failed failed) {
-            debugLog()->info("_fetchPage, term: {}", searched.toStdString());
-            debugLog()->info("_fetchPage, page: {}", page);
+            debugLog()->info("search list: page {} for \"{}\"", page, searched.toStdString());
             calls.run([pages, term = searched.toStdString(), page] { return pages(term, page); },
                       [rows = std::move(rows)](std::vector<Row> found) { rows(std::move(found)); },
                       [failed = std::move(failed)](std::exception_ptr error) {
-                          debugLog()->error("_fetchPage: {}", describeFailure(error));
+                          debugLog()->error("search list: a page could not be read: {}", describeFailure(error));
                           // The cause stays in the log; the cashier reads the catalog's message.
                           failed(QString::fromStdString(S::current().err_com_007()));
                       });

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "generated/s.h"
@@ -21,9 +23,9 @@ protected:
     void TearDown() override { S::resetForTests(); }
 
     const ClosingProcessState& state() const { return cubit.state(); }
-    // Row i as the table shows it: field text, quantity, row total.
-    std::vector<std::string> row(int i) const {
-        return {state().fieldTexts[i], std::to_string(state().quantities[i]), state().nameValuePairs[i].at("total")};
+    // Row i as the table shows it: field text, count, row total in yen.
+    std::tuple<std::string, int64_t, int64_t> row(int i) const {
+        return {state().fieldText(i), state().rows[i].count, state().rows[i].total()};
     }
 
     ClosingProcessCubit cubit{ClosingProcessCubit::Services{},
@@ -31,19 +33,27 @@ protected:
 };
 
 TEST_F(ClosingCountTest, RowsAreTheTenDenominationsAndTheirTotalsMakeTheCount) {
-    ASSERT_EQ(state().nameValuePairs.size(), 10u);
-    EXPECT_EQ(state().nameValuePairs.front().at("name"), "10,000");
-    EXPECT_EQ(state().nameValuePairs.back().at("value"), "1");
+    const std::vector<std::pair<std::string, int64_t>> denominations = {
+        {"10,000", 10000}, {"5,000", 5000}, {"2,000", 2000}, {"1,000", 1000}, {"500", 500},
+        {"100", 100},      {"50", 50},      {"10", 10},      {"5", 5},        {"1", 1}};
+    std::vector<std::pair<std::string, int64_t>> shown;
+    for (const ClosingProcessState::CountRow& r : state().rows) {
+        shown.emplace_back(r.label(), r.yen);
+        EXPECT_EQ(r.count, 0) << r.label() << ": nothing is counted yet";
+    }
+    EXPECT_EQ(shown, denominations);
     cubit.updateQuantityMoney(0, 3);
     cubit.updateQuantityMoney(4, 2);
     EXPECT_EQ(state().totalValue, 31000);
     EXPECT_EQ(state().index, 4) << "a change selects its row";
     cubit.deleteItem(0);
     EXPECT_EQ(state().totalValue, 1000);
-    EXPECT_EQ(row(0), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(row(0), std::make_tuple(std::string("0"), int64_t{0}, int64_t{0}));
     cubit.updateQuantityMoney(0, 999);
-    EXPECT_EQ(row(0), (std::vector<std::string>{"999", "999", "9990000"})) << "totals are plain digits";
-    EXPECT_EQ(state().totalValue, 9991000);
+    EXPECT_EQ(row(0), std::make_tuple(std::string("999"), int64_t{999}, int64_t{9990000}));
+    cubit.updateQuantityMoney(9, 999);
+    EXPECT_EQ(row(9), std::make_tuple(std::string("999"), int64_t{999}, int64_t{999})) << "999 one-yen coins";
+    EXPECT_EQ(state().totalValue, 9991999);
 }
 
 TEST_F(ClosingCountTest, KeypadAndButtonsEditTheSelectedRowWithinThreeDigits) {
@@ -84,10 +94,10 @@ TEST_F(ClosingCountTest, KeypadAndButtonsEditTheSelectedRowWithinThreeDigits) {
             }
         }
         EXPECT_EQ(state().index, c.index);
-        EXPECT_EQ(state().fieldTexts[c.index], c.shown);
-        EXPECT_EQ(std::to_string(state().quantities[c.index]), c.shown) << "what is shown is what is counted";
+        EXPECT_EQ(state().fieldText(c.index), c.shown);
+        EXPECT_EQ(std::to_string(state().rows[c.index].count), c.shown) << "what is shown is what is counted";
         int64_t counted = 0;
-        for (int i = 0; i < ClosingProcessState::kRows; ++i) counted += state().quantities[i] * state().valueOf(i);
+        for (const ClosingProcessState::CountRow& r : state().rows) counted += r.yen * r.count;
         EXPECT_EQ(state().totalValue, counted);
     }
 
@@ -121,8 +131,8 @@ TEST_F(ClosingCountTest, TypedTextIsCountedOrRefused) {
         SCOPED_TRACE(c.text);
         cubit.updateQuantityMoney(4, 4);
         EXPECT_EQ(cubit.typeQuantity(4, c.text), c.message);
-        EXPECT_EQ(state().quantities[4], c.quantity);
-        EXPECT_EQ(state().fieldTexts[4], std::to_string(c.quantity));
+        EXPECT_EQ(state().rows[4].count, c.quantity);
+        EXPECT_EQ(state().fieldText(4), std::to_string(c.quantity));
         EXPECT_EQ(state().totalValue, c.quantity * 500);
     }
 }

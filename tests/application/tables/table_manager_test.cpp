@@ -44,7 +44,7 @@ TEST(TableManager, PublishesOnePageBeforeLoadingThenTheCountOfEachNumberOfRecord
     manager.setNumberOfRecord(41);
     EXPECT_EQ(seen, (std::vector<int64_t>{1, 0, 3}));
     EXPECT_EQ(manager.numberOfRecords(), 41);
-    EXPECT_NE(log.text().find("_calculateNumberOfRecord 41"), std::string::npos);
+    EXPECT_NE(log.text().find("table: 41 records to page through"), std::string::npos);
 }
 
 TEST(TableManager, RefusesAPageSizeBelowOneAndAMissingRowSource) {

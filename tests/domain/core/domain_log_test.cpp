@@ -27,8 +27,8 @@ TEST_F(DomainLogTest, RulesAndConvertersWriteTheirLinesToTheSink) {
     CartItemPrice::getTotalBillNoTaxAndNoCouponDiscount(*testing::plain(testing::product(100, 10)));
     TextToListStringConverter{}.write({"A"});
     TextToListStringConverter{}.read(Json(R"(["B"])"), "k");
-    EXPECT_EQ(captured, (std::vector<std::string>{"--- getTotalBillNoTaxAndNoCouponDiscount ---", "---- toJson ----",
-                                                  R"(raw ["A"])", "---- fromJson ----", R"(["B"])"}));
+    EXPECT_EQ(captured, (std::vector<std::string>{"a row's amount before tax and coupons is computed",
+                                                  R"(list written: ["A"])", R"(list read from "k": ["B"])"}));
 }
 
 TEST_F(DomainLogTest, WithoutASinkLinesAreDropped) {

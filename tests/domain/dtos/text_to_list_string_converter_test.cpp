@@ -58,8 +58,10 @@ TEST_F(ListTextTest, TheLogShowsABoundedPrefixOfTheList) {
     for (const auto& line : logged) {
         EXPECT_LE(line.size(), 1024u);
     }
-    ASSERT_EQ(logged.size(), 4u);
-    EXPECT_EQ(logged[3].rfind("[\"491000000000\",\"491000000001\"", 0), 0u) << logged[3].substr(0, 80);
+    ASSERT_EQ(logged.size(), 2u) << "one line for the write, one for the read";
+    EXPECT_EQ(logged[0].rfind("list written: [\"491000000000\",\"491000000001\"", 0), 0u) << logged[0].substr(0, 80);
+    EXPECT_EQ(logged[1].rfind("list read from \"k\": [\"491000000000\",\"491000000001\"", 0), 0u)
+        << logged[1].substr(0, 80);
 
     // A text that is no list names the column and quotes a bounded part of it.
     try {

@@ -186,7 +186,7 @@ TEST_F(MemberSearchTest, APagePastTheLastMemberIsEmptyWithoutTheRankStatement) {
     LocalSearchCustomerRepositoryImpl search(store.registry);
     test::LogCapture log;
     EXPECT_TRUE(search.getCustomer(20, 100).empty());
-    EXPECT_EQ(log.text().find("_queryCustomerIds"), std::string::npos);
+    EXPECT_EQ(log.text().find("members: reading the ranks of"), std::string::npos);
 }
 
 TEST_F(MemberSearchTest, DebtorsAreListedOncePerIncompleteOrder) {

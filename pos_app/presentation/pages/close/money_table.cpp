@@ -82,7 +82,7 @@ bool SelectQuantity::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SelectQuantity::render(const ClosingProcessState& state) {
-    const QString text = QString::fromStdString(state.fieldTexts.at(static_cast<std::size_t>(index_)));
+    const QString text = QString::fromStdString(state.fieldText(index_));
     if (field_->text() != text) field_->setText(text);
     const bool selected = state.index == index_;
     field_->setStyleSheet(
@@ -95,8 +95,7 @@ void SelectQuantity::render(const ClosingProcessState& state) {
 
 RowMoneyItem::RowMoneyItem(ClosingProcessCubit& cubit, int index, QWidget* parent) : QFrame(parent), index_(index) {
     setFixedHeight(44);
-    name_ =
-        new QLabel(QString::fromStdString(cubit.state().nameValuePairs.at(static_cast<std::size_t>(index)).at("name")));
+    name_ = new QLabel(QString::fromStdString(cubit.state().rows.at(static_cast<std::size_t>(index)).label()));
     name_->setFont(styleFont(18, true));
     name_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     quantity_ = new SelectQuantity(cubit, index);
@@ -120,11 +119,12 @@ RowMoneyItem::RowMoneyItem(ClosingProcessCubit& cubit, int index, QWidget* paren
 }
 
 void RowMoneyItem::render(const ClosingProcessState& state) {
-    const auto i = static_cast<std::size_t>(index_);
-    total_->setText(
-        QString::fromStdString(FormatCurrency::formatCurrency(state.quantities.at(i) * state.valueOf(index_))));
+    total_->setText(QString::fromStdString(
+        FormatCurrency::formatCurrency(state.rows.at(static_cast<std::size_t>(index_)).total())));
     quantity_->render(state);
 }
+
+QString RowMoneyItem::nameText() const { return name_->text(); }
 
 QString RowMoneyItem::totalText() const { return total_->text(); }
 

@@ -46,6 +46,7 @@ public:
 
     void render(const ClosingProcessState& state);
     SelectQuantity* quantity() const { return quantity_; }
+    QString nameText() const;
     QString totalText() const;
     QPushButton* clearButton() const { return clear_; }
 

@@ -97,7 +97,7 @@ OpeningProcessAppBar::OpeningProcessAppBar(const AppBarOpeningProcessCubit::Serv
     if (home) {
         layout->addWidget(new TovixAppBar(frame_));
         homeSubscription_ = home->listen([this](const HomeState&) {
-            debugLog()->debug("---- builder ----");
+            debugLog()->debug("app bar: the home state changed; its content is built again");
             buildContent();
         });
     } else {

@@ -79,7 +79,7 @@ TextInputFormatter withoutWhitespace() {
 ChooseDate::ChooseDate(QWidget* parent) : QWidget(parent) {
     const auto now = AppBarSources::app().clock->now();
     const QStringList options{dayText(now - std::chrono::seconds(86'400)), dayText(now)};
-    debugLog()->debug("_options: [{}]", options.join(QStringLiteral(", ")).toStdString());
+    debugLog()->debug("opening page: the days offered are [{}]", options.join(QStringLiteral(", ")).toStdString());
 
     box_ = new QComboBox;
     box_->setIconSize(QSize(24, 24));

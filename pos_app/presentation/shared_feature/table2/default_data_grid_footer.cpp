@@ -45,7 +45,7 @@ void DefaultDataGridFooter::showPageCount(int64_t count) {
     updateArrows();
     controls_->setHidden(count == 0);
     if (count == 0) return;
-    debugLog()->debug("BaseDataGridFooter {}", count);
+    debugLog()->debug("table footer: {} records", count);
     QTimer::singleShot(0, this, [this] { source_->tableManager().onPagingReady(); });
 }
 

@@ -101,7 +101,14 @@ TEST_F(ClosingProcessPageTest, TheSummaryShowsTheFloatTheCashSalesAndTheWithdraw
     countTill();
     EXPECT_EQ(page->generalInformation()->amounts(),
               (QStringList{"10,000", "3,700", "0", "-3,000", "10,700", "10,700", "0"}));
-    EXPECT_EQ(page->moneyTable()->row(5)->totalText(), QStringLiteral("200"));
+    QStringList names;
+    QStringList totals;
+    for (int i = 0; i < ClosingProcessState::kRows; ++i) {
+        names << page->moneyTable()->row(i)->nameText();
+        totals << page->moneyTable()->row(i)->totalText();
+    }
+    EXPECT_EQ(names, (QStringList{"10,000", "5,000", "2,000", "1,000", "500", "100", "50", "10", "5", "1"}));
+    EXPECT_EQ(totals, (QStringList{"10,000", "0", "0", "0", "500", "200", "0", "0", "0", "0"}));
     test::savePng(stage.window(), QStringLiteral("closing_process_page"));
     test::savePng(page->generalInformation(), QStringLiteral("closing_process_reconciliation"));
 
@@ -210,7 +217,7 @@ TEST_F(ClosingProcessPageTest, TypedQuantitiesAreCountedOrRefused) {
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
         const int64_t pieces = QString::fromLatin1(c.shown).toLongLong();
-        EXPECT_EQ(page->cubit().state().quantities[4], pieces);
+        EXPECT_EQ(page->cubit().state().rows[4].count, pieces);
         EXPECT_EQ(page->cubit().state().totalValue, pieces * 500) << "what is shown is what is counted";
         EXPECT_EQ(page->cubit().state().index, 4);
     }
@@ -229,11 +236,11 @@ TEST_F(ClosingProcessPageTest, ADigitTypedIntoACountShowingZeroReplacesTheZero) 
         field->setCursorPosition(cursorAtStart ? 0 : 1);
         QTest::keyClick(field, Qt::Key_2);
         EXPECT_EQ(field->text(), QStringLiteral("2"));
-        EXPECT_EQ(page->cubit().state().quantities[1], 2);
+        EXPECT_EQ(page->cubit().state().rows[1].count, 2);
         EXPECT_EQ(page->cubit().state().totalValue, 10'000) << "two 5,000 notes";
         QTest::keyClick(field, Qt::Key_1);
         EXPECT_EQ(field->text(), QStringLiteral("21")) << "a count that is not 0 goes on";
-        EXPECT_EQ(page->cubit().state().quantities[1], 21);
+        EXPECT_EQ(page->cubit().state().rows[1].count, 21);
     }
 }
 

@@ -167,8 +167,8 @@ TEST_F(EnterMoneyPageTest, TypingReloadsOnceAfterAPauseAndAnUnchangedSearchDoesN
     auto searches = [&] {
         const std::string text = log.text();
         int n = 0;
-        for (auto at = text.find("EnterMoneyCustomerService search"); at != std::string::npos;
-             at = text.find("EnterMoneyCustomerService search", at + 1)) {
+        for (auto at = text.find("unpaid-orders list: page"); at != std::string::npos;
+             at = text.find("unpaid-orders list: page", at + 1)) {
             ++n;
         }
         return n;

@@ -97,8 +97,8 @@ TEST_F(OpeningProcessAppBarTest, OnTheMenuEveryHomeStateBuildsANewClockWithoutRe
     EXPECT_EQ(bar->content()->storeText(), QStringLiteral("S001  本店"));
     const std::string text = log.text();
     size_t reads = 0;
-    for (size_t at = text.find("---- getStoreAndUser ----"); at != std::string::npos;
-         at = text.find("---- getStoreAndUser ----", at + 1)) {
+    for (size_t at = text.find("app bar: reading the store and the user"); at != std::string::npos;
+         at = text.find("app bar: reading the store and the user", at + 1)) {
         ++reads;
     }
     EXPECT_EQ(reads, 1u);

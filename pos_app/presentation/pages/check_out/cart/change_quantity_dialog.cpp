@@ -103,8 +103,9 @@ ChangeQuantityDialog* ChangeQuantityDialog::open(QWidget* context, std::shared_p
     auto* dialog = new ChangeQuantityDialog(context, std::move(product), quantity);
     dialog->openWith([dialog, done = std::move(done)](Result result) {
         const auto chosen = result ? dialog->chosen_ : std::nullopt;
-        debugLog()->info("_QuantityWidget quantity: {}",
-                         chosen ? std::to_string(chosen->first) + ", " + std::to_string(chosen->second) : "null");
+        debugLog()->info("quantity dialog: closed with {}",
+                         chosen ? "product " + std::to_string(chosen->first) + " at " + std::to_string(chosen->second)
+                                : std::string("no change"));
         if (done) done(chosen);
     });
     return dialog;

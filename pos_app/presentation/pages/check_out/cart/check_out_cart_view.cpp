@@ -56,9 +56,8 @@ void CheckOutCartView::resizeEvent(QResizeEvent* event) {
 }
 
 void CheckOutCartView::tapped(const CellTapDetails& tap) {
-    debugLog()->debug("onCellTap");
     if (!tap.row) {
-        debugLog()->debug("--- header");
+        debugLog()->debug("cart table: a tap on the header does nothing");
         return;
     }
     const CartItem row = source_->rowAt(*tap.row);

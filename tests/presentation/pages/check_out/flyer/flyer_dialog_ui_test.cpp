@@ -155,8 +155,7 @@ TEST_F(FlyerDialogTest, TodaysFlyersAreChosenInTheOrderPressedAndLeaveTheSaleAsI
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i]) << "row " << i;
     EXPECT_EQ(bill(after), billBefore);
-    EXPECT_EQ(log.linesWith({"---- handleFlyers ----"}), 1);
-    EXPECT_EQ(log.linesWith({"flyers: [FLY1, FLY2]"}), 1) << log.text();
+    EXPECT_EQ(log.linesWith({"flyers applied: [FLY1, FLY2]"}), 1) << log.text();
     EXPECT_TRUE(scanArea->holdsFocus()) << "the next scan lands without a click";
 }
 
