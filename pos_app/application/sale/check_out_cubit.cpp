@@ -233,6 +233,11 @@ void CheckOutCubit::init() {
                 publish(std::move(next));
             }),
             op.failure());
+        // After the reads, while the page shows them: the first scan then finds
+        // its look-up ready. Outside the operations, so it holds none of them
+        // up; a scan's look-up queued meanwhile runs after it, as fast as a
+        // later scan's.
+        calls_.post([s = services_] { s.scans->warmProductLookUp(); });
     });
 }
 

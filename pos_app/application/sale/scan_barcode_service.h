@@ -34,6 +34,13 @@ public:
     // A database failure reaches the caller unchanged.
     ScannedRecord detectBarCode(std::string_view scanned);
 
+    // Looks a product up once, found or not, on the caller's connection: the
+    // first look-up of a connection reads the tables' descriptions and
+    // prepares the statement (tens of milliseconds), which a checkout opened
+    // afresh would otherwise make its first scan wait for. A failure is
+    // logged, never thrown: the scan that follows meets it again.
+    void warmProductLookUp();
+
 private:
     std::shared_ptr<LocalCustomerRepository> customers_;
     std::shared_ptr<LocalUserRepository> users_;

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "application/sale/barcode_format_exception.h"
 #include "domain/core/database_error.h"
+#include "domain/utils/code_length.h"
 
 namespace pos {
 namespace {
@@ -83,6 +85,27 @@ TEST_F(ScanDispatchTest, LooksUpTheTrimmedTextAndPassesFailuresOnUnchanged) {
     EXPECT_THROW(scans.detectBarCode("4901234567894"), DatabaseConnectionLostError);
     EXPECT_CALL(*customers, getByCode("20000000000000000001")).WillOnce(Throw(DatabaseError("refused", "57014")));
     EXPECT_THROW(scans.detectBarCode("20000000000000000001"), DatabaseError);
+}
+
+// Making the look-up ready sends one product look-up of a product code's
+// length and nothing else; what it meets stays with it, so the checkout that
+// asked for it opens as it would have.
+TEST_F(ScanDispatchTest, MakingTheProductLookUpReadyLooksOneProductUpAndKeepsWhatItMeets) {
+    ProductDto found;
+    found.idRM = 5;
+    const std::function<ProductDto()> answers[] = {
+        [found] { return found; },
+        []() -> ProductDto { throw NotFoundProductException(); },
+        []() -> ProductDto { throw DatabaseConnectionLostError("gone"); },
+        []() -> ProductDto { throw DatabaseError("refused", "57014"); },
+    };
+    for (const auto& answer : answers) {
+        EXPECT_CALL(*products, getByCode(::testing::SizeIs(CodeLength::ean13))).WillOnce([answer](const std::string&) {
+            return answer();
+        });
+        EXPECT_NO_THROW(scans.warmProductLookUp());
+        ::testing::Mock::VerifyAndClearExpectations(products.get());
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "application/sale/coupon_service.h"
+#include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_dto.h"
 #include "domain/dtos/discount_dto.h"
 #include "domain/dtos/product_dto.h"
@@ -190,6 +191,21 @@ const CartCellView& CartDataSource::cellView(int row, int column) {
         }
     }
     return built[static_cast<std::size_t>(column)];
+}
+
+std::vector<CartCellView> CartDataSource::standInCells() const {
+    auto product = std::make_shared<ProductDto>();
+    product->name14RM = "あア亜 0123456789";
+    product->priceRM = 1234567890;
+    product->taxPercentageRM = 10;
+    product->isPharmacyRM = true;
+    const CartItem row = std::make_shared<const CartItemDto>(std::move(product), CartItemValues{});
+    std::vector<CartCellView> cells;
+    for (const auto& [key, config] : cartManager_->getColumnEntries()) {
+        const GridCell cell{key, Json()};
+        cells.push_back(productCell(CellContentBuilderObject<CartItem>{cell, 0, 1, row}));
+    }
+    return cells;
 }
 
 CartCellView CartDataSource::buildRowCell(const CellContentBuilderObject<CartItem>& content) const {

@@ -68,6 +68,10 @@ public:
 
     // The cell of a product row or a coupon row at the content's position.
     CartCellView buildRowCell(const CellContentBuilderObject<CartItem>& content) const;
+    // The cells of a made-up product row, in the columns' order, drawn by no
+    // table: it uses every font and glyph kind a product row does (kana,
+    // kanji, digits, the badge, the bin).
+    std::vector<CartCellView> standInCells() const;
     // The cell in `column` of the grid row at `row`, worked out once per list of rows.
     const CartCellView& cellView(int row, int column);
     // Selected: the selection colour; else white for a negotiated-price row,

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QHashFunctions>
+#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -118,11 +119,27 @@ void CartRowCell::drawLine(QPainter* painter, const QRect& rect, Qt::Alignment a
 void CartRowCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QColor background = source_->rowColor(index.row());
     if (background.alpha() > 0) painter->fillRect(option.rect, background);
-    const CartCellView& cell = source_->cellView(index.row(), index.column());
-    const QRect area = option.rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    paintCell(painter, option.rect, source_->cellView(index.row(), index.column()));
+}
+
+void CartRowCell::warmUp(const std::vector<CartCellView>& cells, const std::vector<int>& widths, int height,
+                         qreal pixelRatio) const {
+    int widest = 1;
+    for (const int width : widths) widest = std::max(widest, width);
+    QImage picture(QSize(widest, std::max(1, height)) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (std::size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
+        paintCell(&painter, QRect(0, 0, widths[i], height), cells[i]);
+    }
+}
+
+void CartRowCell::paintCell(QPainter* painter, const QRect& rect, const CartCellView& cell) const {
+    const QRect area = rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
 
     if (cell.bin) {
-        const int side = std::max(8, std::min(area.width(), option.rect.height()) * 3 / 5);
+        const int side = std::max(8, std::min(area.width(), rect.height()) * 3 / 5);
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const QRect place(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
         painter->drawPixmap(place, bin(side, ratio));

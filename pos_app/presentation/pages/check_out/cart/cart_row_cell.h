@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <QFont>
 #include <QPixmap>
@@ -13,6 +14,7 @@ class QTextLayout;
 namespace pos {
 
 class CartDataSource;
+struct CartCellView;
 
 // Draws the cells of the cart table from what its data source says each
 // shows: the row's colour, one or two lines of text (struck through where
@@ -26,6 +28,13 @@ public:
     ~CartRowCell() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Draws `cells`, one row's, on a picture that is thrown away, each cell
+    // as wide as its entry in `widths` and `height` high: the fonts, glyphs
+    // and bin a row needs are made then rather than at the first row a
+    // cashier waits for.
+    void warmUp(const std::vector<CartCellView>& cells, const std::vector<int>& widths, int height,
+                qreal pixelRatio) const;
 
     // How many texts have been shaped so far: a repaint of the same rows shapes none.
     int shapedTexts() const { return shapedTexts_; }
@@ -47,6 +56,7 @@ private:
     };
 
     const QPixmap& bin(int side, qreal pixelRatio) const;
+    void paintCell(QPainter* painter, const QRect& rect, const CartCellView& cell) const;
     static void drawLine(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const ShapedLine& line);
     // The line as drawn with `font` in `width` on the painter's device; its
     // font and pen are left as they were.

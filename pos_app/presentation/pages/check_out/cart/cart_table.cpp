@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <QHeaderView>
 
@@ -68,7 +69,8 @@ CartTable::CartTable(std::shared_ptr<CartDataSource> source, std::function<void(
     : BaseDataGrid(source, optionsWith(std::move(onTap)), parent), source_(std::move(source)) {
     setObjectName(QStringLiteral("CartTable"));
     GridTableView* view = tableView();
-    view->setItemDelegate(new CartRowCell(source_, view));
+    cell_ = new CartRowCell(source_, view);
+    view->setItemDelegate(cell_);
     // The grid puts the manager's widths back on every new list of rows.
     connect(gridModel(), &QAbstractItemModel::modelReset, this, &CartTable::fitToSize);
 }
@@ -82,6 +84,14 @@ GridTableView* CartTable::buildDataGrid() {
 }
 
 void CartTable::redrawRows() { tableView()->viewport()->update(); }
+
+void CartTable::warmUp() {
+    std::vector<int> widths;
+    for (const auto& column : kColumns) widths.push_back(static_cast<int>(std::lround(widthOf(column, width()))));
+    const GridTableView* view = tableView();
+    cell_->warmUp(source_->standInCells(), widths, view->verticalHeader()->defaultSectionSize(),
+                  view->viewport()->devicePixelRatioF());
+}
 
 void CartTable::resizeEvent(QResizeEvent* event) {
     BaseDataGrid::resizeEvent(event);

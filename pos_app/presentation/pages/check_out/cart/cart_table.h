@@ -9,6 +9,7 @@
 namespace pos {
 
 class CartDataSource;
+class CartRowCell;
 
 // The cart table's grid: seven columns sized from the table's width, header
 // and rows each a 21st of its height (twenty rows fit under the header),
@@ -25,6 +26,9 @@ public:
     CartDataSource& cartSource() const { return *source_; }
     // Redraws the rows in view (a new selection).
     void redrawRows();
+    // Draws a made-up row at the table's sizes where no one sees it, so the
+    // first row scanned is drawn as fast as the next ones.
+    void warmUp();
 
 protected:
     GridTableView* buildDataGrid() override;
@@ -34,6 +38,7 @@ private:
     void fitToSize();
 
     std::shared_ptr<CartDataSource> source_;
+    CartRowCell* cell_ = nullptr;
 };
 
 }  // namespace pos

@@ -1,5 +1,7 @@
 #include "presentation/pages/check_out/cart/check_out_cart_view.h"
 
+#include <chrono>
+
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -41,11 +43,28 @@ void CheckOutCartView::follow(const Cart& rows) {
 }
 
 bool CheckOutCartView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || watched != table_->tableView()->viewport()) {
+        return QWidget::eventFilter(watched, event);
+    }
     // The time from a scan to its painted row is measured by this line: it
     // is written once the pass that paints the changed rows has ended.
-    if (event->type() == QEvent::Paint && unpainted_ && watched == table_->tableView()->viewport()) {
+    if (unpainted_) {
         QTimer::singleShot(0, this, [rows = *unpainted_] { debugLog()->info("cart table: {} rows painted", rows); });
         unpainted_.reset();
+    }
+    // Once the table is on screen at its size, after the pass that drew it:
+    // the first row's fonts and glyphs are made before a cashier can scan,
+    // not while the first scan waits for its row.
+    if (!warmed_) {
+        warmed_ = true;
+        QTimer::singleShot(0, this, [this] {
+            const auto start = std::chrono::steady_clock::now();
+            table_->warmUp();
+            debugLog()->debug(
+                "cart table: a made-up row drawn in {} µs",
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                    .count());
+        });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -58,6 +58,8 @@ private:
     Subscription subscription_;
     // Rows followed but not painted yet (none: nothing waits for a paint).
     std::optional<std::size_t> unpainted_;
+    // The table has drawn a made-up row where no one sees it.
+    bool warmed_ = false;
 };
 
 }  // namespace pos

@@ -303,6 +303,30 @@ TEST_F(CartTableTest, EachTextIsShapedOncePerValueNotAtEveryPaint) {
     EXPECT_GT(cells->shapedTexts(), before + 20);
 }
 
+// The made-up row drawn ahead of the first scan is drawn where no one sees
+// it: the rows, their cells and the pixels on screen stay what they were,
+// and the first row scanned after it shows its own texts.
+TEST_F(CartTableTest, TheRowDrawnAheadOfTheFirstScanLeavesTheTableAsItWas) {
+    for (const Cart& cart : {Cart{}, mixedCart()}) {
+        SCOPED_TRACE(cart.size());
+        show(cart);
+        GridTableView* view = table->tableView();
+        const QImage before = view->viewport()->grab().toImage();
+        const int rows = view->model()->rowCount();
+        table->warmUp();
+        EXPECT_EQ(view->model()->rowCount(), rows);
+        EXPECT_EQ(manager->data().size(), cart.size());
+        EXPECT_EQ(view->viewport()->grab().toImage(), before);
+
+        Cart scanned = cart;
+        scanned.insert(scanned.begin(), plain(product("4900000000300", "新しい商品", 777)));
+        manager->update(ReMatchId::rematchIndexWithId(scanned));
+        (void)view->viewport()->grab();
+        EXPECT_EQ(text(0, kName), QStringLiteral("新しい商品"));
+        EXPECT_EQ(text(0, kIndex), QString::number(scanned.size()));
+    }
+}
+
 TEST_F(CartTableTest, TwentyRowsFitUnderTheHeaderAndColumnsTakeTheirShares) {
     Cart rows;
     for (int i = 0; i < 25; ++i) rows.push_back(plain(product("49000000001" + std::to_string(10 + i), "品", 100)));
