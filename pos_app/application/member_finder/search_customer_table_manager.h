@@ -31,7 +31,7 @@ public:
     // The member selected; none before the first selection.
     const std::optional<CustomerDto>& current() const { return selected_.value(); }
     // For the current selection and each later one: whether it is the member with id `id`.
-    Subscription getIsSelectedItemStream(int64_t id, std::function<void(const bool&)> listener) {
+    Subscription listenIsSelected(int64_t id, std::function<void(bool)> listener) {
         return selected_.listen(
             [id, listener = std::move(listener)](const CustomerDto& member) { listener(member.idRM == id); });
     }

@@ -28,7 +28,7 @@ public:
     void setSelectedItem(const EnterMoneyCustomerDto& customer) { selected_.add(customer); }
     std::optional<EnterMoneyCustomerDto> selectedItem() const { return selected_.value(); }
     // For each customer chosen from then on (and the current one): whether it is row `rowId`'s.
-    Subscription getIsSelectedItemStream(int64_t rowId, std::function<void(const bool&)> listener) {
+    Subscription listenIsSelected(int64_t rowId, std::function<void(bool)> listener) {
         return selected_.listen([rowId, listener = std::move(listener)](const EnterMoneyCustomerDto& customer) {
             listener(customer.idRM == rowId);
         });

@@ -60,7 +60,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         // Its own style: the application's style sheet outranks a palette.
         setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
-        selected_ = manager.getIsSelectedItemStream(customer_.id(), [this](const bool& value) { isSelected_ = value; });
+        selected_ = manager.listenIsSelected(customer_.id(), [this](bool value) { isSelected_ = value; });
         manager_ = &manager;
     }
 

@@ -37,8 +37,7 @@ class CustomerCheckBox final : public SelectionBox {
 public:
     CustomerCheckBox(SearchCustomerTableManager& manager, CustomerDto member) : SelectionBox(Shape::circle) {
         setObjectName(QStringLiteral("_CustomerCheckBox"));
-        following_ =
-            manager.getIsSelectedItemStream(member.id(), [this](const bool& selected) { setChecked(selected); });
+        following_ = manager.listenIsSelected(member.id(), [this](bool selected) { setChecked(selected); });
         connect(this, &QAbstractButton::clicked, this,
                 [manager = &manager, member = std::move(member)] { manager->setSelectedItem(member); });
     }
