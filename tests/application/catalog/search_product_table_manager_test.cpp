@@ -57,14 +57,14 @@ TEST_F(SearchProductSelectionTest, TicksAreKeyedByProductAndKeepTheOrderFirstTic
         manager.setSelectedItem(step.row);
         EXPECT_EQ(ticked(), step.after);
         for (const int64_t id : {1, 2, 3}) {
-            const bool ticked = std::find(step.after.begin(), step.after.end(), id) != step.after.end();
-            EXPECT_EQ(heard[id].back(), ticked) << "product " << id;
+            const bool isTicked = std::find(step.after.begin(), step.after.end(), id) != step.after.end();
+            EXPECT_EQ(heard[id].back(), isTicked) << "product " << id;
         }
     }
+    EXPECT_EQ(manager.listSelectedItem().back().name25RM, "A") << "the row ticked is the one answered";
     listening.clear();
     manager.setSelectedItem(product(2, "B"));
     EXPECT_EQ(heard[2].back(), false) << "a check box gone hears nothing more";
-    EXPECT_EQ(manager.listSelectedItem().back().name25RM, "A") << "the row ticked is the one answered";
 }
 
 // Terms that can find nothing are no failure: the table says "Data is empty".
