@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
@@ -15,6 +14,7 @@
 #include "application/catalog/get_flyer_service.h"
 #include "application/failure_message.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/dialogs/dialog_header_widget.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "generated/s.h"
@@ -50,14 +50,7 @@ FlyerDialog::FlyerDialog(QWidget* context, const CheckOutScope& scope) : ModalDi
     close_ =
         CustomButton::dialogButton(s.close(), AppColors::button, AppColors::black, [this] { finish(std::nullopt); });
     apply_ = CustomButton::dialogButton(s.apply(), AppColors::primary, AppColors::white, [this] { cubit_->apply(); });
-    auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(12);
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(close_);
-    buttonRow->addWidget(apply_);
-    buttonRow->addStretch(1);
+    auto* buttons = new DialogButtonRow(close_, apply_, 12);
 
     // Tiles as wide as the theme's flyer button, 0.9 of it high, shrunk
     // where the window leaves less room.
