@@ -36,5 +36,17 @@ TEST_F(FailureMessageTest, ADatabaseFailureReadsErrCom007AndAnyOtherTheGeneralMe
     EXPECT_NE(S::current().err_com_007(), S::current().general_error_message());
 }
 
+// A service's own kind for stored data it could not read reads as the database's, only where the caller names it.
+TEST_F(FailureMessageTest, TheCallersOwnStoredDataKindsReadErrCom007Too) {
+    struct ListUnreadable : std::exception {};
+    const std::string database = S::current().err_com_007();
+    const std::string general = S::current().general_error_message();
+    EXPECT_EQ(failureMessage<ListUnreadable>(std::make_exception_ptr(ListUnreadable{})), database);
+    EXPECT_EQ(failureMessage<ListUnreadable>(std::make_exception_ptr(DatabaseTimeoutError("late"))), database);
+    EXPECT_EQ(failureMessage<ListUnreadable>(std::make_exception_ptr(std::runtime_error("boom"))), general);
+    EXPECT_EQ(failureMessage<ListUnreadable>(nullptr), general);
+    EXPECT_EQ(failureMessage(std::make_exception_ptr(ListUnreadable{})), general) << "a kind nobody named";
+}
+
 }  // namespace
 }  // namespace pos

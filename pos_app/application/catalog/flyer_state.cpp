@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "application/catalog/get_flyer_service.h"
-#include "domain/core/database_error.h"
-#include "domain/core/failure_kind.h"
-#include "generated/s.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -62,12 +58,6 @@ struct Writer {
 std::ostream& operator<<(std::ostream& out, const FlyerState& state) {
     std::visit(Writer{out}, state);
     return out;
-}
-
-std::string flyerFailureMessage(const std::exception_ptr& error) {
-    const S& s = S::current();
-    if (isFailureOf<GetFlyerException>(error) || isFailureOf<DatabaseError>(error)) return s.err_com_007();
-    return s.general_error_message();
 }
 
 }  // namespace pos

@@ -57,8 +57,4 @@ using FlyerState = std::variant<flyer_state::Initial, flyer_state::Loading, flye
 // "FlyerState.loaded(flyers: {a: FLY0001}, chosenFlyers: [FLY0001])", for test failures and the debug log.
 std::ostream& operator<<(std::ostream& out, const FlyerState& state);
 
-// The cashier's message for a failure of the flyer dialog or of adding its
-// products: `err_com_007` for the database, `general_error_message` else.
-std::string flyerFailureMessage(const std::exception_ptr& error);
-
 }  // namespace pos

@@ -20,10 +20,19 @@ TableJob<std::vector<SearchProductDto>> SearchProductTableManager::getPage(int p
     };
 }
 
-bool SearchProductTableManager::isSelected(int64_t productId) const {
-    const auto& selection = *selected_.value();
+namespace {
+
+bool holds(const std::vector<SearchProductDto>& selection, int64_t productId) {
     return std::any_of(selection.begin(), selection.end(),
                        [productId](const SearchProductDto& row) { return row.id() == productId; });
+}
+
+}  // namespace
+
+Subscription SearchProductTableManager::listenIsSelected(int64_t productId, std::function<void(bool)> listener) {
+    return selected_.listen([productId, listener = std::move(listener)](const Selection& selection) {
+        listener(holds(selection, productId));
+    });
 }
 
 void SearchProductTableManager::setSelectedItem(const SearchProductDto& row) {

@@ -29,11 +29,8 @@ public:
     void setSelectedItem(const SearchProductDto& row);
     // The ticked products, in the order they were ticked.
     std::vector<SearchProductDto> listSelectedItem() const { return selected_.value().value_or(Selection{}); }
-    bool isSelected(int64_t productId) const;
-    // The ticked products now and after every change.
-    Subscription listenSelection(std::function<void(const std::vector<SearchProductDto>&)> listener) {
-        return selected_.listen(std::move(listener));
-    }
+    // For the current ticks and after every change: whether product `productId` is ticked.
+    Subscription listenIsSelected(int64_t productId, std::function<void(bool)> listener);
 
     void dispose() override;
 

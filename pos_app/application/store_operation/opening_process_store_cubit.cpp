@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "domain/core/database_error.h"
-#include "domain/core/failure_kind.h"
+#include "application/failure_message.h"
 #include "domain/core/state_error.h"
 #include "domain/utils/currency.h"
 #include "generated/s.h"
@@ -16,12 +15,6 @@ namespace {
 bool hasLatinLetter(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
-}
-
-std::string failureMessage(const std::exception_ptr& error) {
-    // A state error: the register's row is gone, the opening was not stored.
-    if (isFailureOf<DatabaseError>(error) || isFailureOf<StateError>(error)) return S::current().err_com_007();
-    return S::current().general_error_message();
 }
 
 }  // namespace
@@ -116,7 +109,8 @@ bool OpeningProcessStoreCubit::editUserInfo(int64_t amount) {
             debugLog()->error("editUserInfo: {}", describeFailure(error));
             OpeningProcessStoreState failed = state();
             failed.isStoring = false;
-            failed.failure = failureMessage(error);
+            // A state error: the register's row is gone, the opening was not stored.
+            failed.failure = failureMessage<StateError>(error);
             emit(std::move(failed));
         });
     return true;

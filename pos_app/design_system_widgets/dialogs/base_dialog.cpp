@@ -3,44 +3,16 @@
 #include <algorithm>
 
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/painted_dialog_title.h"
 #include "design_system_widgets/styled_label.h"
 #include "generated/s.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
-namespace {
-
-// The title bar: a 70-pixel band in the primary colour with corners rounded by 32.
-class BaseDialogTitle : public QWidget {
-public:
-    explicit BaseDialogTitle(const QString& title) : title_(title) { setFixedHeight(70); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const ThemeData& theme = AppTheme::current();
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.colorScheme.primary);
-        painter.drawRoundedRect(QRectF(rect()), 32, 32);
-        const TextStyle style =
-            TextStyles::textStyles(theme).bodyMedium.withColor(Qt::white).withWeight(700).withSize(40);
-        painter.setFont(style.font());
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, title_);
-    }
-
-private:
-    QString title_;
-};
-
-}  // namespace
-
 BaseDialog::BaseDialog(QWidget* context, const QString& message, qreal horizontalPadding, std::optional<int> result,
                        const std::optional<QString>& title)
     : ModalDialog(context) {
@@ -63,7 +35,9 @@ BaseDialog::BaseDialog(QWidget* context, const QString& message, qreal horizonta
     closeButton_ = new CustomButton(std::move(close));
 
     QVBoxLayout* layout = panelLayout();
-    layout->addWidget(new BaseDialogTitle(title.value_or(QString::fromStdString(s.dialog_title()))));
+    // A 70-pixel band in the primary colour with corners rounded by 32.
+    layout->addWidget(new PaintedDialogTitle(title.value_or(QString::fromStdString(s.dialog_title())), 70,
+                                             theme.colorScheme.primary, 32));
     layout->addWidget(body);
     layout->addWidget(closeButton_, 0, Qt::AlignHCenter);
     layout->addSpacing(32);

@@ -8,31 +8,43 @@
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
+namespace {
+
+// A label with a 24-pixel icon before or after it.
+CustomButtonParams withIcon(const QString& label, std::function<void()> onPressed, const char* icon,
+                            IconAlignment alignment) {
+    CustomButtonParams params;
+    params.label = label;
+    params.onPressed = std::move(onPressed);
+    params.iconAsset = QString::fromLatin1(icon);
+    params.iconAlignment = alignment;
+    params.iconWidth = params.iconHeight = 24;
+    return params;
+}
+
+CustomButton* returnButtonFor(const QString& label, std::function<void()> onPressed) {
+    CustomButtonParams back = withIcon(label, std::move(onPressed), AppAssets::icBack, IconAlignment::start);
+    back.backgroundColor = ThemeColors::colors(AppTheme::current()).button;
+    back.foregroundColor = QColor(Qt::black);
+    return new CustomButton(std::move(back));
+}
+
+CustomButton* confirmButtonFor(const QString& label, std::function<void()> onPressed) {
+    return new CustomButton(withIcon(label, std::move(onPressed), AppAssets::icConfigStore, IconAlignment::end));
+}
+
+}  // namespace
 
 DialogButtonRow::DialogButtonRow(const QString& returnLabel, std::function<void()> onReturn,
                                  const QString& confirmLabel, std::function<void()> onConfirm, QWidget* parent)
-    : QWidget(parent) {
-    CustomButtonParams back;
-    back.label = returnLabel;
-    back.onPressed = std::move(onReturn);
-    back.iconAsset = AppAssets::icBack;
-    back.iconAlignment = IconAlignment::start;
-    back.backgroundColor = ThemeColors::colors(AppTheme::current()).button;
-    back.foregroundColor = QColor(Qt::black);
-    back.iconWidth = back.iconHeight = 24;
-    returnButton_ = new CustomButton(std::move(back));
+    : DialogButtonRow(returnButtonFor(returnLabel, std::move(onReturn)),
+                      confirmButtonFor(confirmLabel, std::move(onConfirm)), kGap, parent) {}
 
-    CustomButtonParams confirm;
-    confirm.label = confirmLabel;
-    confirm.onPressed = std::move(onConfirm);
-    confirm.iconAsset = AppAssets::icConfigStore;
-    confirm.iconAlignment = IconAlignment::end;
-    confirm.iconWidth = confirm.iconHeight = 24;
-    confirmButton_ = new CustomButton(std::move(confirm));
-
+DialogButtonRow::DialogButtonRow(CustomButton* returnButton, CustomButton* confirmButton, int gap, QWidget* parent)
+    : QWidget(parent), returnButton_(returnButton), confirmButton_(confirmButton) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(64);
+    layout->setSpacing(gap);
     layout->addStretch();
     layout->addWidget(returnButton_);
     layout->addWidget(confirmButton_);

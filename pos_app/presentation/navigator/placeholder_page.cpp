@@ -1,11 +1,11 @@
 #include "presentation/navigator/placeholder_page.h"
 
-#include <QHBoxLayout>
 #include <QPalette>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/styled_label.h"
 #include "generated/s.h"
 #include "presentation/navigator/main_navigator.h"
@@ -61,14 +61,8 @@ void PlaceholderPage::offerWaysOut(std::function<void()> logout) {
     };
     logout_ = new CustomButton(std::move(out));
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(64);
-    row->addStretch();
-    row->addWidget(mainMenu_);
-    row->addWidget(logout_);
-    row->addStretch();
     layout_->insertSpacing(layout_->count() - 1, 48);
-    layout_->insertLayout(layout_->count() - 1, row);
+    layout_->insertWidget(layout_->count() - 1, new DialogButtonRow(mainMenu_, logout_));
 }
 
 void PlaceholderPage::backToMainMenu() {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
 #include "utils/theme/theme_colors.h"
@@ -37,13 +37,7 @@ CustomButton* FinderDialog::makeSelectButton(std::function<void()> onPressed) {
 
 void FinderDialog::layOut(const Parts& parts) {
     for (CustomButton* button : {parts.cancel, parts.select}) button->setFocusPolicy(Qt::NoFocus);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch();
-    buttons->addWidget(parts.cancel);
-    buttons->addSpacing(32);
-    buttons->addWidget(parts.select);
-    buttons->addStretch();
+    auto* buttons = new DialogButtonRow(parts.cancel, parts.select, 48);
 
     const QSizeF reference = DynamicSize::dynamicSize(hostSize().height()).checkOutDialog * 1.4;
     const QSize size(std::min(qRound(reference.width()), hostSize().width() - 40),
@@ -55,7 +49,7 @@ void FinderDialog::layOut(const Parts& parts) {
     layout->addWidget(parts.searchField);
     if (parts.betweenFieldAndTable) layout->addWidget(parts.betweenFieldAndTable);
     layout->addWidget(parts.table, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     panel()->setFixedSize(size);
 }
 

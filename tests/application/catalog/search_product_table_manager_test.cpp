@@ -1,5 +1,7 @@
 #include "application/catalog/search_product_table_manager.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,22 +45,26 @@ TEST_F(SearchProductSelectionTest, TicksAreKeyedByProductAndKeepTheOrderFirstTic
         {"A ticked again goes last", product(1, "A"), {2, 3, 1}},
         {"B twice: gone", product(2, "B"), {3, 1}},
     };
-    std::vector<std::vector<int64_t>> heard;
-    auto listening = manager.listenSelection([&heard](const std::vector<SearchProductDto>& rows) {
-        std::vector<int64_t> ids;
-        for (const auto& row : rows) ids.push_back(row.id());
-        heard.push_back(ids);
-    });
-    ASSERT_EQ(heard, std::vector<std::vector<int64_t>>{{}}) << "the empty selection is told at once";
+    // Each product's tick as its check box hears it.
+    std::map<int64_t, std::vector<bool>> heard;
+    std::vector<Subscription> listening;
+    for (const int64_t id : {1, 2, 3}) {
+        listening.push_back(manager.listenIsSelected(id, [&heard, id](bool ticked) { heard[id].push_back(ticked); }));
+        ASSERT_EQ(heard[id], std::vector<bool>{false}) << "the empty selection is told at once";
+    }
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         manager.setSelectedItem(step.row);
         EXPECT_EQ(ticked(), step.after);
-        EXPECT_EQ(heard.back(), step.after);
-        EXPECT_TRUE(manager.isSelected(step.after.back()));
+        for (const int64_t id : {1, 2, 3}) {
+            const bool isTicked = std::find(step.after.begin(), step.after.end(), id) != step.after.end();
+            EXPECT_EQ(heard[id].back(), isTicked) << "product " << id;
+        }
     }
-    EXPECT_FALSE(manager.isSelected(2));
     EXPECT_EQ(manager.listSelectedItem().back().name25RM, "A") << "the row ticked is the one answered";
+    listening.clear();
+    manager.setSelectedItem(product(2, "B"));
+    EXPECT_EQ(heard[2].back(), false) << "a check box gone hears nothing more";
 }
 
 // Terms that can find nothing are no failure: the table says "Data is empty".

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "application/catalog/search_customer_cubit.h"
 #include "application/catalog/search_product_cubit.h"
-#include "application/member_finder/search_customer_cubit.h"
 
 namespace pos {
 namespace {
@@ -72,11 +72,11 @@ std::vector<std::string> searched(const Typing& typing) {
     return terms;
 }
 
-TEST(SearchTermDebounceTest, BothFindersSearchOnceTypingPauses) {
+TEST(SearchTermDebounceTest, TheFindersAndTheUnpaidOrdersLookupSearchOnceTypingPauses) {
     for (const DebounceCase& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(searched<SearchProductCubit>(c.typing), c.searched) << "product finder";
-        EXPECT_EQ(searched<member_finder::SearchCustomerCubit>(c.typing), c.searched) << "member finder";
+        EXPECT_EQ(searched<SearchCustomerCubit>(c.typing), c.searched) << "member finder and unpaid-orders lookup";
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "design_system_widgets/app_bar/app_bar_content.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/dialogs/dialog_header_widget.h"
 #include "generated/s.h"
 #include "presentation/pages/closed_store/closed_store_tables.h"
@@ -68,14 +69,9 @@ ClosedStoreProcessDialog::ClosedStoreProcessDialog(QWidget* context, const QStri
 
 QWidget* twoButtonActions() {
     const S& s = S::current();
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(50, 50, 50, 50);
-    layout->addStretch();
-    layout->addWidget(closingButton(s.closed_store_process_back(), "back"));
-    layout->addSpacing(40);
-    layout->addWidget(closingButton(s.closed_store_process_print(), "print"));
-    layout->addStretch();
+    auto* row = new DialogButtonRow(closingButton(s.closed_store_process_back(), "back"),
+                                    closingButton(s.closed_store_process_print(), "print"), 46);
+    row->setContentsMargins(50, 50, 50, 50);
     return row;
 }
 

@@ -11,25 +11,24 @@
 
 namespace pos {
 
-ReScanConfirmButtons::ReScanConfirmButtons(std::function<void()> onReScan, std::function<void()> onConfirm,
-                                           QWidget* parent)
-    : QWidget(parent), onConfirm_(std::move(onConfirm)) {
+namespace {
+
+CustomButton* reScanButtonFor(std::function<void()> onReScan) {
     CustomButtonParams reScan;
     reScan.label = text(S::current().config_store_info_subtitle_re_scan());
     reScan.iconAsset = QString::fromLatin1(AppAssets::icReload);
     reScan.iconAlignment = IconAlignment::end;
     reScan.onPressed = std::move(onReScan);
-    reScan_ = new CustomButton(std::move(reScan));
-    confirm_ = new CustomButton(CustomButtonParams{});
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(64);
-    layout->addStretch();
-    layout->addWidget(reScan_);
-    layout->addWidget(confirm_);
-    layout->addStretch();
+    return new CustomButton(std::move(reScan));
 }
+
+}  // namespace
+
+// Confirmation gets its label with its state (showConfirm).
+ReScanConfirmButtons::ReScanConfirmButtons(std::function<void()> onReScan, std::function<void()> onConfirm,
+                                           QWidget* parent)
+    : DialogButtonRow(reScanButtonFor(std::move(onReScan)), new CustomButton(CustomButtonParams{}), kGap, parent),
+      onConfirm_(std::move(onConfirm)) {}
 
 void ReScanConfirmButtons::addLeading(QWidget* button) { static_cast<QHBoxLayout*>(layout())->insertWidget(1, button); }
 
@@ -41,7 +40,7 @@ void ReScanConfirmButtons::showConfirm(bool enabled, const QColor& labelColor) {
     confirm.enabled = enabled;
     confirm.foregroundColor = labelColor;
     if (enabled) confirm.onPressed = onConfirm_;
-    confirm_->setParams(std::move(confirm));
+    confirmButton()->setParams(std::move(confirm));
 }
 
 }  // namespace pos

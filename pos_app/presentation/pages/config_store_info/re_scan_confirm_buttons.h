@@ -3,21 +3,19 @@
 #include <functional>
 
 #include <QColor>
-#include <QWidget>
+
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 
 namespace pos {
 
-class CustomButton;
-
 // "Re-scan" beside "Confirmation", centred 64 apart: the foot of the register
 // setup and of the peripheral settings. Confirmation acts only while enabled.
-class ReScanConfirmButtons : public QWidget {
+class ReScanConfirmButtons : public DialogButtonRow {
     Q_OBJECT
 public:
     ReScanConfirmButtons(std::function<void()> onReScan, std::function<void()> onConfirm, QWidget* parent = nullptr);
 
-    CustomButton* reScanButton() const { return reScan_; }
-    CustomButton* confirmButton() const { return confirm_; }
+    CustomButton* reScanButton() const { return returnButton(); }
 
 protected:
     void showConfirm(bool enabled, const QColor& labelColor);
@@ -26,8 +24,6 @@ protected:
 
 private:
     std::function<void()> onConfirm_;
-    CustomButton* reScan_;
-    CustomButton* confirm_;
 };
 
 }  // namespace pos

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "application/catalog/enter_money_customer_service.h"
 #include "application/tables/base_pagination_data_source.h"
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/app_bar/app_bar_content.h"
@@ -51,7 +52,8 @@ double detailColumnWidth(const QString& title) {
 // customer and opens that customer's page.
 class DetailCell final : public QLabel {
 public:
-    DetailCell(SearchCustomerTableManager& manager, EnterMoneyCustomerDto customer, std::function<void()> open)
+    DetailCell(SearchCustomerTableManager<EnterMoneyCustomerDto>& manager, EnterMoneyCustomerDto customer,
+               std::function<void()> open)
         : QLabel(QString::fromStdString(S::current().title_detail())),
           customer_(std::move(customer)),
           open_(std::move(open)) {
@@ -60,7 +62,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         // Its own style: the application's style sheet outranks a palette.
         setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
-        selected_ = manager.getIsSelectedItemStream(customer_.id(), [this](const bool& value) { isSelected_ = value; });
+        selected_ = manager.listenIsSelected(customer_.id(), [this](bool value) { isSelected_ = value; });
         manager_ = &manager;
     }
 
@@ -77,7 +79,7 @@ protected:
 private:
     EnterMoneyCustomerDto customer_;
     std::function<void()> open_;
-    SearchCustomerTableManager* manager_ = nullptr;
+    SearchCustomerTableManager<EnterMoneyCustomerDto>* manager_ = nullptr;
     Subscription selected_;
     bool isSelected_ = false;
 };
@@ -85,7 +87,8 @@ private:
 class SearchCustomerDataSource final
     : public CellBuildingDataSource<BasePaginationDataSource<EnterMoneyCustomerDto, BasicQuery>> {
 public:
-    SearchCustomerDataSource(BasicQuery query, std::shared_ptr<SearchCustomerTableManager> manager,
+    SearchCustomerDataSource(BasicQuery query,
+                             std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager,
                              std::shared_ptr<TableWorker> worker, std::function<void(EnterMoneyCustomerDto)> open)
         : CellBuildingDataSource(std::move(query), manager, std::move(worker)),
           manager_(std::move(manager)),
@@ -98,14 +101,14 @@ public:
     }
 
 private:
-    std::shared_ptr<SearchCustomerTableManager> manager_;
+    std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager_;
     std::function<void(EnterMoneyCustomerDto)> open_;
 };
 
 }  // namespace
 
 SearchCustomerTable::SearchCustomerTable(std::shared_ptr<const StoreDayScope> scope,
-                                         std::shared_ptr<SearchCustomerTableManager> manager,
+                                         std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager,
                                          SearchCustomerCubit& cubit, QWidget* parent)
     : QWidget(parent), scope_(std::move(scope)), manager_(std::move(manager)), cubit_(cubit) {
     setObjectName(QStringLiteral("SearchCustomerTable"));
@@ -165,14 +168,14 @@ EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
     : QWidget(parent),
       scope_(std::make_shared<const StoreDayScope>(scope)),
       searchController_(new TextEditingController(QString(), this)),
-      cubit_(std::make_unique<SearchCustomerCubit>()),
-      debounce_(new QTimer(this)) {
+      cubit_(std::make_unique<SearchCustomerCubit>(
+          // The wait for typing to pause is a timer of the page: it ends with the page.
+          [this](std::chrono::milliseconds wait, std::function<void()> then) {
+              QTimer::singleShot(wait, this, std::move(then));
+          })) {
     setObjectName(QStringLiteral("EnterMoneyPage"));
     setAutoFillBackground(true);
     const S& s = S::current();
-    debounce_->setSingleShot(true);
-    debounce_->setInterval(kSearchDebounceMs);
-    connect(debounce_, &QTimer::timeout, this, [this] { cubit_->changeSearchTerm(pendingTerm_.toStdString()); });
 
     const ColumnEntries columns = {
         {"code", ColumnConfig{s.check_out_history_order_detail_customer_info_code(), {}, {}}},
@@ -181,14 +184,18 @@ EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
         {"debt", ColumnConfig{s.debt_application_number(), {}, {}}},
         {"total_debt", ColumnConfig{s.total_liabilities(), {}, {}}},
         {"detail", ColumnConfig{s.title_detail(), detailColumnWidth(text(s.title_detail())), {}}}};
-    auto manager = std::make_shared<SearchCustomerTableManager>(columns, scope.enterMoneyCustomers);
+    auto manager = std::make_shared<SearchCustomerTableManager<EnterMoneyCustomerDto>>(
+        columns, EnterMoneyCustomerService::kDebtorPageSize,
+        [debtors = scope.enterMoneyCustomers](const std::optional<std::string>& term, int page) {
+            return debtors->searchDebtors(term, page);
+        });
 
     AppTextFormFieldParams field;
     field.controller = searchController_;
     field.hint = text(s.enter_code_or_scan_hint());
     field.textStyle = fittedTo(field.hint, *AppTheme::current().textTheme.titleMedium);
     field.maxLines = 1;
-    field.onChanged = [this](const QString& value) { changeSearchTerm(value); };
+    field.onChanged = [this](const QString& value) { cubit_->changeSearchTerm(value.toStdString()); };
     // The field's scanner mark; the fonts have no glyph for one.
     auto* scanIcon = new QLabel;
     scanIcon->setPixmap(AppAssets::svgPixmap(QString::fromLatin1(AppAssets::icBarCode), QSize(24, 24)));
@@ -203,7 +210,7 @@ EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
     BaseButton::Params searchParams;
     searchParams.color = ThemeColors::colors(AppTheme::current()).primaryColor;
     searchParams.radius = 8;
-    searchParams.onPressed = [this] { changeSearchTerm(searchController_->text()); };
+    searchParams.onPressed = [this] { cubit_->changeSearchTerm(searchController_->text().toStdString()); };
     auto* searchButton = new BaseButton(searchParams, searchLabel);
     searchButton_ = searchButton;
 
@@ -253,10 +260,5 @@ EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
 }
 
 EnterMoneyPage::~EnterMoneyPage() = default;
-
-void EnterMoneyPage::changeSearchTerm(const QString& text) {
-    pendingTerm_ = text;
-    debounce_->start();
-}
 
 }  // namespace pos

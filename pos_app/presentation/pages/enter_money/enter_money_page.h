@@ -4,11 +4,10 @@
 
 #include <QWidget>
 
-#include "application/store_operation/search_customer_cubit.h"
-#include "application/store_operation/search_customer_table_manager.h"
+#include "application/catalog/search_customer_cubit.h"
+#include "application/catalog/search_customer_table_manager.h"
+#include "domain/dtos/enter_money_customer_dto.h"
 #include "platform/subscription.h"
-
-class QTimer;
 
 namespace pos {
 
@@ -24,12 +23,13 @@ class TextEditingController;
 class SearchCustomerTable : public QWidget {
     Q_OBJECT
 public:
-    SearchCustomerTable(std::shared_ptr<const StoreDayScope> scope, std::shared_ptr<SearchCustomerTableManager> manager,
+    SearchCustomerTable(std::shared_ptr<const StoreDayScope> scope,
+                        std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager,
                         SearchCustomerCubit& cubit, QWidget* parent = nullptr);
     ~SearchCustomerTable() override;
 
     BaseDataTable* table() const { return table_; }
-    SearchCustomerTableManager& manager() const { return *manager_; }
+    SearchCustomerTableManager<EnterMoneyCustomerDto>& manager() const { return *manager_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,7 +38,7 @@ private:
     void rebuild(const BasicQuery& query);
 
     std::shared_ptr<const StoreDayScope> scope_;
-    std::shared_ptr<SearchCustomerTableManager> manager_;
+    std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager_;
     SearchCustomerCubit& cubit_;
     Subscription listening_;
     BaseDataTable* table_ = nullptr;
@@ -49,9 +49,6 @@ private:
 class EnterMoneyPage : public QWidget {
     Q_OBJECT
 public:
-    // Typing must pause this long before the table searches again.
-    static constexpr int kSearchDebounceMs = 50;
-
     explicit EnterMoneyPage(const StoreDayScope& scope, QWidget* parent = nullptr);
     ~EnterMoneyPage() override;
 
@@ -63,13 +60,9 @@ public:
     CustomButton* closeButton() const { return close_; }
 
 private:
-    void changeSearchTerm(const QString& text);
-
     std::shared_ptr<const StoreDayScope> scope_;
     TextEditingController* searchController_;
     std::unique_ptr<SearchCustomerCubit> cubit_;
-    QTimer* debounce_ = nullptr;
-    QString pendingTerm_;
     AppTextFormField* searchField_ = nullptr;
     QWidget* searchButton_ = nullptr;
     SearchCustomerTable* table_ = nullptr;

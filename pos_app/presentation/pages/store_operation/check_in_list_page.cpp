@@ -10,6 +10,7 @@
 
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/dialogs/placeholders.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
@@ -118,12 +119,7 @@ CheckInListPage::CheckInListPage(const StoreDayScope& scope, QWidget* parent) : 
     next.onPressed = [this] { goOn(); };
     continue_ = new CustomButton(std::move(next));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(64);
-    buttons->addStretch();
-    buttons->addWidget(reDo_);
-    buttons->addWidget(continue_);
-    buttons->addStretch();
+    auto* buttons = new DialogButtonRow(reDo_, continue_);
 
     auto* list = new QWidget;
     auto* listLayout = new QVBoxLayout(list);
@@ -131,7 +127,7 @@ CheckInListPage::CheckInListPage(const StoreDayScope& scope, QWidget* parent) : 
     listLayout->setSpacing(24);
     listLayout->addWidget(TitleWidgets::titleBand(text(s.openingProcess_checklist_title())));
     listLayout->addWidget(box_, 1);
-    listLayout->addLayout(buttons);
+    listLayout->addWidget(buttons);
 
     auto* message = new StyledLabel(text(s.openingProcess_synchronizing_data()), rowStyle());
     body_ = new QStackedWidget;

@@ -14,6 +14,7 @@
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/dialogs/placeholders.h"
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/require_widget.h"
@@ -186,13 +187,8 @@ OpeningProcessStorePage::OpeningProcessStorePage(const StoreDayScope& scope, QWi
     check.onPressed = [this] { checkPeripherals(); };
     check_ = new CustomButton(std::move(check));
 
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new DialogButtonRow(return_, check_);
     buttons->setContentsMargins(70, 0, 70, 24);
-    buttons->setSpacing(64);
-    buttons->addStretch();
-    buttons->addWidget(return_);
-    buttons->addWidget(check_);
-    buttons->addStretch();
 
     auto* title = new QWidget;
     auto* titleLayout = new QVBoxLayout(title);
@@ -207,7 +203,7 @@ OpeningProcessStorePage::OpeningProcessStorePage(const StoreDayScope& scope, QWi
     layout->addLayout(middle, 1);
     layout->addWidget(failure_);
     layout->addSpacing(16);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 
     subscription_ = cubit_->listen([this](const OpeningProcessStoreState& state) { render(state); });
     cubit_->readKeptFloat();

@@ -10,6 +10,7 @@
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/app_dialog_loading.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/require_widget.h"
 #include "design_system_widgets/styled_label.h"
@@ -176,15 +177,7 @@ QWidget* WithdrawalPage::buttonGroup() {
     confirm_ = new CustomButton(std::move(confirmation));
     confirm_->setFocusPolicy(Qt::NoFocus);
 
-    auto* group = new QWidget;
-    auto* layout = new QHBoxLayout(group);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    layout->addWidget(cancel_);
-    layout->addSpacing(64);
-    layout->addWidget(confirm_);
-    layout->addStretch();
-    return group;
+    return new DialogButtonRow(cancel_, confirm_, 70);
 }
 
 void WithdrawalPage::render(const MoneyWithdrawalState& state) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "application/catalog/customer_service.h"
 #include "application/tables/base_pagination_data_source.h"
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/custom_button.h"
@@ -35,10 +36,10 @@ namespace {
 // so ticking another unticks it; ticking it again keeps it selected.
 class CustomerCheckBox final : public SelectionBox {
 public:
-    CustomerCheckBox(SearchCustomerTableManager& manager, CustomerDto member) : SelectionBox(Shape::circle) {
+    CustomerCheckBox(SearchCustomerTableManager<CustomerDto>& manager, CustomerDto member)
+        : SelectionBox(Shape::circle) {
         setObjectName(QStringLiteral("_CustomerCheckBox"));
-        following_ =
-            manager.getIsSelectedItemStream(member.id(), [this](const bool& selected) { setChecked(selected); });
+        following_ = manager.listenIsSelected(member.id(), [this](bool selected) { setChecked(selected); });
         connect(this, &QAbstractButton::clicked, this,
                 [manager = &manager, member = std::move(member)] { manager->setSelectedItem(member); });
     }
@@ -50,7 +51,7 @@ private:
 class SearchCustomerDataSource final
     : public CellBuildingDataSource<BasePaginationDataSource<CustomerDto, BasicQuery>> {
 public:
-    SearchCustomerDataSource(BasicQuery query, std::shared_ptr<SearchCustomerTableManager> manager,
+    SearchCustomerDataSource(BasicQuery query, std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager,
                              std::shared_ptr<TableWorker> worker)
         : CellBuildingDataSource(std::move(query), manager, std::move(worker)), manager_(std::move(manager)) {}
 
@@ -60,7 +61,7 @@ public:
     }
 
 private:
-    std::shared_ptr<SearchCustomerTableManager> manager_;
+    std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager_;
 };
 
 ColumnEntries memberColumns() {
@@ -73,7 +74,7 @@ ColumnEntries memberColumns() {
 
 }  // namespace
 
-SearchCustomerTable::SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager> manager,
+SearchCustomerTable::SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager,
                                          SearchCustomerCubit& cubit, std::shared_ptr<StoreWorker> worker,
                                          QWidget* parent)
     : FinderTableOver(std::move(manager), cubit, std::move(worker), QStringLiteral("memberTable"), parent) {
@@ -91,7 +92,11 @@ SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const LookUpScope& 
     : FinderDialog(context),
       searchController_(new TextEditingController(QString(), this)),
       cubit_(std::make_unique<SearchCustomerCubit>(delay())),
-      manager_(std::make_shared<SearchCustomerTableManager>(memberColumns(), scope.members)) {
+      manager_(std::make_shared<SearchCustomerTableManager<CustomerDto>>(
+          memberColumns(), CustomerService::kPageSize,
+          [members = scope.members](const std::optional<std::string>& term, int page) {
+              return members->searchPage(term, page);
+          })) {
     setObjectName(QStringLiteral("SearchCustomerDialog"));
     const S& s = S::current();
 
@@ -106,8 +111,8 @@ SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const LookUpScope& 
     cancel_ = new CustomButton(std::move(cancel));
     select_ = makeSelectButton([this] {
         // Before a member is selected, Select does nothing.
-        if (!manager_->current()) return;
-        chosen_ = manager_->current();
+        if (!manager_->selectedItem()) return;
+        chosen_ = manager_->selectedItem();
         finish(1);
     });
     layOut({.title = s.memberFinderDialog_appBar_title(),

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
-#include "application/member_finder/search_customer_cubit.h"
-#include "application/member_finder/search_customer_table_manager.h"
+#include "application/catalog/search_customer_cubit.h"
+#include "application/catalog/search_customer_table_manager.h"
 #include "domain/dtos/customer_dto.h"
 #include "platform/subscription.h"
 #include "presentation/shared_feature/finder_dialog.h"
@@ -27,10 +27,10 @@ namespace pos::member_finder {
 
 // The member finder's table area (FinderTable) over the members the term
 // finds; the selection is kept whatever the term.
-class SearchCustomerTable : public FinderTableOver<SearchCustomerCubit, SearchCustomerTableManager> {
+class SearchCustomerTable : public FinderTableOver<SearchCustomerCubit, SearchCustomerTableManager<CustomerDto>> {
     Q_OBJECT
 public:
-    SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager> manager, SearchCustomerCubit& cubit,
+    SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager, SearchCustomerCubit& cubit,
                         std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
 
 protected:
@@ -57,7 +57,7 @@ public:
     static SearchCustomerDialog* open(QWidget* context, const LookUpScope& scope, Done done);
 
     SearchCustomerCubit& cubit() const { return *cubit_; }
-    SearchCustomerTableManager& manager() const { return *manager_; }
+    SearchCustomerTableManager<CustomerDto>& manager() const { return *manager_; }
     AppTextFormField* searchField() const { return searchField_; }
     TextEditingController* searchController() const { return searchController_; }
     SearchCustomerTable* resultTable() const { return table_; }
@@ -67,7 +67,7 @@ public:
 private:
     TextEditingController* searchController_;
     std::unique_ptr<SearchCustomerCubit> cubit_;
-    std::shared_ptr<SearchCustomerTableManager> manager_;
+    std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager_;
     std::optional<CustomerDto> chosen_;
     AppTextFormField* searchField_ = nullptr;
     SearchCustomerTable* table_ = nullptr;

@@ -177,13 +177,13 @@ TEST_F(EnterMoneyPageTest, TypingReloadsOnceAfterAPauseAndAnUnchangedSearchDoesN
     EXPECT_EQ(searches(), 0) << "nothing asked while the cashier types";
     ASSERT_TRUE(waitFor([&] { return searches() == 1; }));
     settleUi();
-    QTest::qWait(3 * EnterMoneyPage::kSearchDebounceMs);
+    QTest::qWait(3 * static_cast<int>(SearchTermDebounce::kQuiet.count()));
     settleUi();
     EXPECT_EQ(searches(), 1) << "three letters, one reload";
     EXPECT_EQ(page->cubit().state().query.searchTerm, std::optional<std::string>("C50"));
 
     QTest::mouseClick(page->searchButton(), Qt::LeftButton);
-    QTest::qWait(3 * EnterMoneyPage::kSearchDebounceMs);
+    QTest::qWait(3 * static_cast<int>(SearchTermDebounce::kQuiet.count()));
     settleUi();
     EXPECT_EQ(searches(), 1) << "Search with the same text loads nothing again";
 }

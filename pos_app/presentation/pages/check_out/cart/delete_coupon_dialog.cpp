@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/title_widgets.h"
 #include "generated/s.h"
@@ -30,14 +30,7 @@ DeleteCouponDialog::DeleteCouponDialog(QWidget* context) : ModalDialog(context) 
     close_ =
         CustomButton::dialogButton(s.close(), AppColors::button, AppColors::black, [this] { finish(std::nullopt); });
     accept_ = CustomButton::dialogButton(s.accept(), AppColors::primary, AppColors::white, [this] { finish(1); });
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(64);
-    row->addStretch(1);
-    row->addWidget(close_);
-    row->addWidget(accept_);
-    row->addStretch(1);
+    auto* buttons = new DialogButtonRow(close_, accept_);
 
     QVBoxLayout* layout = panelLayout();
     layout->setContentsMargins(24, 24, 24, 32);

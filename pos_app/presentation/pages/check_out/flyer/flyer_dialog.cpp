@@ -5,14 +5,16 @@
 #include <iterator>
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "application/catalog/get_flyer_service.h"
+#include "application/failure_message.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/dialogs/dialog_header_widget.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "generated/s.h"
@@ -48,14 +50,7 @@ FlyerDialog::FlyerDialog(QWidget* context, const CheckOutScope& scope) : ModalDi
     close_ =
         CustomButton::dialogButton(s.close(), AppColors::button, AppColors::black, [this] { finish(std::nullopt); });
     apply_ = CustomButton::dialogButton(s.apply(), AppColors::primary, AppColors::white, [this] { cubit_->apply(); });
-    auto* buttons = new QWidget;
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(12);
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(close_);
-    buttonRow->addWidget(apply_);
-    buttonRow->addStretch(1);
+    auto* buttons = new DialogButtonRow(close_, apply_, 12);
 
     // Tiles as wide as the theme's flyer button, 0.9 of it high, shrunk
     // where the window leaves less room.
@@ -136,7 +131,7 @@ void FlyerDialog::render(const FlyerState& state) {
     if (std::holds_alternative<flyer_state::Loading>(state)) {
         body_->setCurrentWidget(spinnerPage_);
     } else if (const auto* failed = std::get_if<flyer_state::Failure>(&state)) {
-        failure_->setText(QString::fromStdString(flyerFailureMessage(failed->exception)));
+        failure_->setText(QString::fromStdString(failureMessage<GetFlyerException>(failed->exception)));
         body_->setCurrentWidget(failure_);
     } else if (std::holds_alternative<flyer_state::Loaded>(state)) {
         body_->setCurrentWidget(grid_);

@@ -12,6 +12,7 @@
 #include "application/tables/base_table_data_source.h"
 #include "application/tables/simple_table_manager.h"
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/widget_support.h"
@@ -436,15 +437,7 @@ QWidget* HistoryDetailDialog::buttonRow() {
     print.borderRadius = 8;
     print.onPressed = [this] { reprint(); };
     print_ = new CustomButton(std::move(print));
-    auto* buttons = new QWidget;
-    auto* row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(64);
-    row->addStretch(1);
-    row->addWidget(close_);
-    row->addWidget(print_);
-    row->addStretch(1);
-    return buttons;
+    return new DialogButtonRow(close_, print_);
 }
 
 void HistoryDetailDialog::reprint() {

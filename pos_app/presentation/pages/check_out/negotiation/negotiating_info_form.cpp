@@ -14,6 +14,7 @@
 #include "design_system_widgets/dialogs/app_dialog_loading.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/dialogs/confirm_dialog.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
@@ -138,15 +139,8 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
     action.iconAlignment = IconAlignment::end;
     action_ = new CustomButton(std::move(action));
     action_->setObjectName(QStringLiteral("negotiationAction"));
-    auto* buttons = new QWidget;
+    auto* buttons = new DialogButtonRow(close_, action_, 70);
     buttons->setObjectName(QStringLiteral("OptionGroup"));
-    auto* buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addStretch();
-    buttonRow->addWidget(close_);
-    buttonRow->addSpacing(64);
-    buttonRow->addWidget(action_);
-    buttonRow->addStretch();
 
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);

@@ -3,38 +3,16 @@
 #include <algorithm>
 
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "design_system_widgets/buttons/custom_button.h"
+#include "design_system_widgets/dialogs/painted_dialog_title.h"
 #include "design_system_widgets/styled_label.h"
 #include "generated/s.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
-namespace {
-
-class TitleBand : public QWidget {
-public:
-    explicit TitleBand(const QString& title) : title_(title) { setFixedHeight(AlertDialogWidget::kTitleHeight); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(AlertDialogWidget::kTitleColor));
-        const TextStyle style = TextStyles::textStyles(AppTheme::current()).bodyMedium.withWeight(700).withSize(40);
-        painter.setFont(style.font());
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, title_);
-    }
-
-private:
-    QString title_;
-};
-
-}  // namespace
-
 AlertDialogWidget::AlertDialogWidget(QWidget* context, const QString& message) : ModalDialog(context) {
     setObjectName(QStringLiteral("AlertDialogWidget"));
     const ThemeData& theme = AppTheme::current();
@@ -56,7 +34,8 @@ AlertDialogWidget::AlertDialogWidget(QWidget* context, const QString& message) :
     closeButton_ = new CustomButton(std::move(close));
 
     QVBoxLayout* layout = panelLayout();
-    layout->addWidget(new TitleBand(QString::fromStdString(s.notification())));
+    layout->addWidget(
+        new PaintedDialogTitle(QString::fromStdString(s.notification()), kTitleHeight, QColor::fromRgba(kTitleColor)));
     layout->addWidget(message_);
     layout->addWidget(closeButton_, 0, Qt::AlignHCenter);
     layout->addSpacing(24);

@@ -12,6 +12,7 @@
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/app_dialog_loading.h"
+#include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/label_box.h"
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/styled_label.h"
@@ -226,15 +227,7 @@ QWidget* CashMethodDialog::buttons() {
     pay.onPressed = [this] { cubit_->processPayByCash(sale_.cashier, sale_.member); };
     pay_ = new CustomButton(std::move(pay));
 
-    auto* group = new QWidget;
-    auto* layout = new QHBoxLayout(group);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    layout->addWidget(changeMethod_);
-    layout->addSpacing(32);
-    layout->addWidget(pay_);
-    layout->addStretch();
-    return group;
+    return new DialogButtonRow(changeMethod_, pay_, 38);
 }
 
 void CashMethodDialog::render(const CashMethodState& state) {

@@ -1,6 +1,5 @@
 #include "presentation/pages/check_out/search_product/search_product_dialog.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <QHBoxLayout>
@@ -39,12 +38,7 @@ class ProductCheckBox final : public SelectionBox {
 public:
     ProductCheckBox(SearchProductTableManager& manager, SearchProductDto row) : SelectionBox(Shape::roundedSquare) {
         setObjectName(QStringLiteral("productCheckBox"));
-        const int64_t id = row.id();
-        setChecked(manager.isSelected(id));
-        following_ = manager.listenSelection([this, id](const std::vector<SearchProductDto>& selection) {
-            setChecked(std::any_of(selection.begin(), selection.end(),
-                                   [id](const SearchProductDto& held) { return held.id() == id; }));
-        });
+        following_ = manager.listenIsSelected(row.id(), [this](bool ticked) { setChecked(ticked); });
         connect(this, &QAbstractButton::clicked, this,
                 [manager = &manager, row = std::move(row)] { manager->setSelectedItem(row); });
     }

@@ -7,20 +7,18 @@
 #include "domain/core/basic_query.h"
 #include "platform/state_holder.h"
 
-// The member finder of the checkout page. The unpaid-orders lookup has a
-// customer search of the same names (application/store_operation/); these
-// are the finder's own.
-namespace pos::member_finder {
+namespace pos {
 
-// The member finder's search: the query its table loads.
+// A customer search's query, the one its table loads: the member finder's and
+// the unpaid-orders lookup's.
 struct SearchCustomerState {
     BasicQuery query;  // at the start, one without a term
     bool operator==(const SearchCustomerState&) const = default;
 };
 
-// Holds the member finder's query. A typed term becomes the query once
-// typing has paused (SearchTermDebounce); an unchanged term publishes
-// nothing, so the table does not load again.
+// Holds a customer search's query. A typed term becomes the query once typing
+// has paused (SearchTermDebounce); an unchanged term publishes nothing, so the
+// table does not load again.
 class SearchCustomerCubit : public StateHolder<SearchCustomerState> {
 public:
     explicit SearchCustomerCubit(SearchTermDebounce::Delay delay)
@@ -34,4 +32,4 @@ private:
     SearchTermDebounce debounce_;
 };
 
-}  // namespace pos::member_finder
+}  // namespace pos
