@@ -16,7 +16,7 @@ AppBarSources& AppBarSources::app() {
 
 AppBarSources::StoreNameLoader AppBarSources::fromReader(std::shared_ptr<StoreWorker> worker,
                                                          std::function<std::string()> read) {
-    return [worker = std::move(worker), read = std::move(read)](QObject* context, NameCallback done) {
+    return [worker = std::move(worker), read = std::move(read)](QObject* context, const NameCallback& done) {
         worker->submit([read] { return read(); }, std::make_shared<QtDispatcher>(context),
                        [done](std::string name) { done(std::move(name)); },
                        [](std::exception_ptr error) {
