@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "application/auth/auth_db_fixture.h"
+#include "application/sale/reserved_service.h"
 #include "application/store_operation/withdrawal_service.h"
 #include "generated/s.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
