@@ -530,8 +530,9 @@ TEST_F(PostgresAccessTest, TheLargestKeepalivesTheSettingsTakeOpenAConnection) {
     limits.keepaliveIdle = std::chrono::seconds(32767);
     limits.keepaliveInterval = std::chrono::seconds(32767);
     limits.keepaliveCount = 127;
-    PostgresAccess largest("host=127.0.0.1 port=" + std::string(std::getenv("PGPORT")) + " dbname=" + db.name(),
-                           limits);
+    const char* port = std::getenv("PGPORT");
+    ASSERT_NE(port, nullptr) << "the tests' database gives its port";
+    PostgresAccess largest("host=127.0.0.1 port=" + std::string(port) + " dbname=" + db.name(), limits);
     EXPECT_EQ(largest.query("SELECT 1 AS one").at(0)["one"], 1);
 }
 
