@@ -32,7 +32,9 @@ source "$till_checkout/scripts/virtual-register"
 till_printer_pid=
 till_cups_name=
 
+# Clearing up is best effort: a step of it that fails is no failure of the run.
 till_stop() {
+  trap - ERR
   set +e
   [ -n "$till_printer_pid" ] && kill "$till_printer_pid" 2>/dev/null
   [ -n "$till_cups_name" ] && bash "$till_checkout/scripts/cups" destroy "$till_cups_name" >/dev/null 2>&1
