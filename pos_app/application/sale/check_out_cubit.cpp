@@ -236,8 +236,10 @@ void CheckOutCubit::init() {
         // After the reads, while the page shows them: the first scan then finds
         // its look-up ready. Outside the operations, so it holds none of them
         // up; a scan's look-up queued meanwhile runs after it, as fast as a
-        // later scan's.
-        calls_.post([s = services_] { s.scans->warmProductLookUp(); });
+        // later scan's. The member and staff cards' come next, behind any scan
+        // queued while the product's was made ready.
+        calls_.run([s = services_] { s.scans->warmProductLookUp(); },
+                   [this] { calls_.post([s = services_] { s.scans->warmCardLookUps(); }); }, {});
     });
 }
 

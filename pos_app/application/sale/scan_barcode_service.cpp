@@ -1,8 +1,10 @@
 #include "application/sale/scan_barcode_service.h"
 
+#include <exception>
 #include <string>
 
 #include "application/sale/barcode_format_exception.h"
+#include "domain/core/user_exceptions.h"
 #include "domain/repositories/product_exceptions.h"
 #include "domain/utils/code_length.h"
 #include "domain/utils/japan_text/code_points.h"
@@ -29,15 +31,33 @@ ScannedRecord ScanBarcodeService::detectBarCode(std::string_view scanned) {
     }
 }
 
+namespace {
+
+// One look-up of a code of the card's length, found or not; a failure is
+// logged, not thrown.
+template <typename NotFound, typename LookUp>
+void warm(const char* what, LookUp lookUp) {
+    try {
+        lookUp();
+    } catch (const NotFound&) {
+    } catch (const std::exception& e) {
+        debugLog()->warn("the {} look-up could not be made ready: {}", what, e.what());
+    }
+}
+
+}  // namespace
+
 void ScanBarcodeService::warmProductLookUp() {
     // A code of a product's length; whether a product carries it does not matter.
     static const std::string kAnyCode(CodeLength::ean13, '0');
-    try {
-        products_->getByCode(kAnyCode);
-    } catch (const NotFoundProductException&) {
-    } catch (const std::exception& e) {
-        debugLog()->warn("the product look-up could not be made ready: {}", e.what());
-    }
+    warm<NotFoundProductException>("product", [&] { products_->getByCode(kAnyCode); });
+}
+
+void ScanBarcodeService::warmCardLookUps() {
+    static const std::string kAnyMember(CodeLength::member, '0');
+    static const std::string kAnyStaff(CodeLength::staff, '0');
+    warm<NotFoundCustomerByBarcodeException>("member card", [&] { customers_->getByCode(kAnyMember); });
+    warm<NotFoundUserByBarCodeException>("staff card", [&] { users_->getUserByBarcode(kAnyStaff); });
 }
 
 }  // namespace pos

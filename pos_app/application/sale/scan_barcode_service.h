@@ -40,6 +40,9 @@ public:
     // afresh would otherwise make its first scan wait for. A failure is
     // logged, never thrown: the scan that follows meets it again.
     void warmProductLookUp();
+    // The same for the member's and the staff card's look-ups, which a
+    // cashier's first member or staff card would otherwise wait for.
+    void warmCardLookUps();
 
 private:
     std::shared_ptr<LocalCustomerRepository> customers_;

@@ -8,6 +8,7 @@
 
 #include "application/sale/barcode_format_exception.h"
 #include "domain/core/database_error.h"
+#include "domain/core/user_exceptions.h"
 #include "domain/utils/code_length.h"
 
 namespace pos {
@@ -105,6 +106,31 @@ TEST_F(ScanDispatchTest, MakingTheProductLookUpReadyLooksOneProductUpAndKeepsWha
         });
         EXPECT_NO_THROW(scans.warmProductLookUp());
         ::testing::Mock::VerifyAndClearExpectations(products.get());
+    }
+}
+
+// The cards' look-ups are made ready the same way: one member look-up and one
+// staff look-up, each of its card's length, whatever each meets.
+TEST_F(ScanDispatchTest, MakingTheCardLookUpsReadyLooksOneMemberAndOneStaffCardUpAndKeepsWhatTheyMeet) {
+    const std::function<void()> failures[] = {
+        [] {},
+        [] { throw DatabaseConnectionLostError("gone"); },
+        [] { throw DatabaseError("refused", "57014"); },
+    };
+    for (const auto& fail : failures) {
+        EXPECT_CALL(*customers, getByCode(::testing::SizeIs(CodeLength::member)))
+            .WillOnce([fail](const std::string&) -> CustomerDto {
+                fail();
+                throw NotFoundCustomerByBarcodeException();
+            });
+        EXPECT_CALL(*users, getUserByBarcode(::testing::SizeIs(CodeLength::staff)))
+            .WillOnce([fail](const std::string&) -> UserDto {
+                fail();
+                throw NotFoundUserByBarCodeException("err_pos_004");
+            });
+        EXPECT_NO_THROW(scans.warmCardLookUps());
+        ::testing::Mock::VerifyAndClearExpectations(customers.get());
+        ::testing::Mock::VerifyAndClearExpectations(users.get());
     }
 }
 
