@@ -1,6 +1,7 @@
 #include "application/kept_write_look_ups.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "application/sale/check_out_service.h"
@@ -9,11 +10,6 @@
 
 namespace pos {
 namespace {
-
-bool settledOnCheckout(const std::string& kind) {
-    return kind == CheckOutService::kUnsettledSaleKind || kind == ReservedService::kUnsettledHoldKind ||
-           kind == ReservedService::kUnsettledRestoreKind;
-}
 
 // Whether the kept write was stored; none for a kind without a look-up here.
 std::optional<bool> lookUp(const KeptWriteLookUps& s, const UnsettledWrites::Write& kept) {
@@ -31,10 +27,18 @@ std::optional<bool> lookUp(const KeptWriteLookUps& s, const UnsettledWrites::Wri
 
 }  // namespace
 
+bool KeptWriteLookUps::touchesHeldCarts(const std::string& kind) {
+    return kind == ReservedService::kUnsettledHoldKind || kind == ReservedService::kUnsettledRestoreKind;
+}
+
+bool KeptWriteLookUps::isSettledOnCheckout(const std::string& kind) {
+    return kind == CheckOutService::kUnsettledSaleKind || touchesHeldCarts(kind);
+}
+
 void KeptWriteLookUps::settleAll(UnsettledWrites& unsettled, const std::string& ownKind) const {
     const auto kept = unsettled.all();
     for (const auto& write : kept) {
-        if (settledOnCheckout(write.kind)) {
+        if (isSettledOnCheckout(write.kind)) {
             debugLog()->warn("the {} {} of unknown outcome waits on the checkout", write.kind, write.key);
             throw UnsettledOnCheckoutError(write.kind);
         }

@@ -29,6 +29,11 @@ struct KeptWriteLookUps {
     std::shared_ptr<StrategyProductService> negotiatedPrices{};
     std::shared_ptr<RegisterSetupService> setup{};
 
+    // A kept hold or restore: the newest held cart may be its own.
+    static bool touchesHeldCarts(const std::string& kind);
+    // A kept sale, hold or restore, which only the checkout settles.
+    static bool isSettledOnCheckout(const std::string& kind);
+
     // Settles every write kept in `unsettled`, but those of `ownKind`, by the
     // look-up of its kind; on the store worker. UnsettledOnCheckoutError for a
     // kept sale, hold or restore, before any look-up (nothing is settled);

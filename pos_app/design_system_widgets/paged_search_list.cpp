@@ -1,5 +1,7 @@
 #include "design_system_widgets/paged_search_list.h"
 
+#include <string>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,6 +12,7 @@
 
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/placeholders.h"
+#include "design_system_widgets/first_frame_log.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
@@ -222,6 +225,7 @@ void PagedSearchListBase::pageLoaded(int request, int count) {
     nextPage_ = count >= settings_.pageSize ? std::optional<int>(*nextPage_ + 1) : std::nullopt;
     showDisplay(rows_ == 0 ? Display::empty : Display::list);
     debugLog()->info("paged list: {} rows", rows_);
+    logFirstFrame(this, "paged list: " + std::to_string(rows_) + " rows drawn");
     QTimer::singleShot(0, this, [this] { loadMoreAtEnd(); });
 }
 

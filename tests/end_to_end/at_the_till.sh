@@ -162,11 +162,12 @@ wait_rows() {
 }
 # The login dialog opened by a tap at per-mille X Y, and the staff card scanned.
 login() {
-  local seen
+  local seen drawn
   seen=$(lines "login dialog: open")
+  drawn=$(lines "dialog LoginDialog: drawn")
   tap "$1" "$2"
   wait_more "login dialog: open" "$seen" 10
-  sleep 0.3
+  wait_more "dialog LoginDialog: drawn" "$drawn" 10
   xdotool type --delay 0 "$POS_TEST_STAFF_CODE"
   xdotool key Return
 }

@@ -56,6 +56,41 @@ day_await() {
   wait_more "$pattern" "$seen" "$seconds"
 }
 
+# Runs the command after "--", then waits until the log has one more line
+# matching each PATTERN: day_await_each SECONDS PATTERN... -- COMMAND...
+day_await_each() {
+  local seconds=$1 patterns=() seen=() i
+  shift
+  while [ "$1" != -- ]; do
+    patterns+=("$1")
+    seen+=("$(lines "$1")")
+    shift
+  done
+  shift
+  "$@"
+  for i in "${!patterns[@]}"; do wait_more "${patterns[i]}" "${seen[i]}" "$seconds"; done
+}
+
+# The register logs each dialog's "dialog CLASS: open", its first frame
+# ("dialog CLASS: drawn") and its end ("dialog CLASS: closed"), and a page's
+# first frame after it is placed or uncovered ("page ROUTE: drawn"). A step
+# taps what a dialog or page shows once that frame is drawn, naming it: the
+# busy overlays are dialogs too. A screenshot waits for nothing more:
+# screen_grab waits until the screen is drawn and still.
+day_drawn() { echo "dialog $1: drawn"; }
+day_closed() { echo "dialog $1: closed"; }
+day_page() { echo "page $1: drawn"; }
+
+# The register drops a second tap near the first that comes within its
+# settling time (0.3 s) of that tap and of the screen the first one brought:
+# a step that taps the same place on the next screen waits until that time has
+# passed since the first tap ($EPOCHREALTIME then), if it has not already.
+day_settled_since() {
+  local left
+  left=$(awk -v first="$1" -v now="$EPOCHREALTIME" 'BEGIN { d = 0.35 - (now - first); printf "%.3f", (d > 0 ? d : 0) }')
+  sleep "$left"
+}
+
 # KEYS tapped on a numeric keypad whose "7" is centred at X7 Y7 and whose
 # keys are DX and DY apart (7 8 9 / 4 5 6 / 1 2 3 / 0 00, the "00" key as wide
 # as two). KEYS: digits, a key each, or keys with blanks between ("2 0 00").
@@ -84,64 +119,57 @@ day_new_register() {
 day_set_up() {
   local devices=$1 row
   wait_more "devices: $devices listed" 0 30
-  sleep 0.5
   day_step_shot setup
   wait_rows "f" "SELECT is_configured FROM pos WHERE device_id = '$device'"
-  # The store picker over the store field; its first page, then the first store.
-  tap 599 288
-  wait_more "paged list: [1-9]" 0 20
-  sleep 0.5
+  # The store picker over the store field; its first page drawn, then the
+  # first store, whose pick closes the picker and reads the register's number.
+  day_await "paged list: [1-9][0-9]* rows drawn" 20 tap 599 288
   day_step_shot setup-store-picker
   day_await "getNextPosNo: " 20 tap 450 371
-  sleep 0.3
   for row in $(seq 0 $((devices - 1))); do tap 396 $((501 + row * 68)); done
-  sleep 0.3
   day_step_shot setup-filled
   # "Confirmation", tapped twice in a hurry: the register is set up once, and
   # the main menu shows the notice that the store is logged in.
-  local menus
+  local menus notices
   menus=$(lines "main menu: first frame")
+  notices=$(lines "$(day_drawn ConfirmDialog)")
   double_tap 581 859
   wait_more "register set up as" 0 20
   wait_more "main menu: first frame" "$menus" 20
-  sleep 0.5
+  wait_more "$(day_drawn ConfirmDialog)" "$notices" 20
   day_step_shot setup-done
   [ "$(lines "register set up as")" -eq 1 ] || fail "a double tap on \"Confirmation\" set the register up twice"
   wait_rows "t" "SELECT is_configured FROM pos WHERE device_id = '$device'"
   # The notice's "Return".
-  tap 417 590
-  sleep 0.3
+  day_await "$(day_closed ConfirmDialog)" 10 tap 417 590
 }
 
 day_open() {
-  local float=$1 menus checks checked
+  local float=$1 menus checks checked pressed
   menus=$(lines "main menu: first frame")
-  day_await "opening page: open" 20 login 150 420
-  sleep 0.5
+  day_await_each 20 "opening page: open" "$(day_page OpeningProcessStorePage)" -- login 150 420
   day_keypad 743 303 55 106 "$float"
-  sleep 0.3
   day_step_shot opening-float
   # "Check peripherals": the float is stored, the check-in list checks.
   checks=$(lines "check-in list: check [0-9]* done")
-  till_press check-peripherals
+  pressed=$EPOCHREALTIME
+  day_await "$(day_page CheckInListPage)" 20 till_press check-peripherals
   wait_rows "$float" "SELECT exchange_money FROM pos WHERE device_id = '$device'"
   wait_more "check-in list: check [0-9]* done" "$checks" 30
   checked=$(grep -o "check-in list: check [0-9]* done, [0-9]* of [0-9]* connected" "$log" | tail -n 1) \
     || fail "the log has no \"check-in list: check N done, N of N connected\" line"
   [[ $checked =~ ([0-9]+)\ of\ ([0-9]+)\ connected ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ] \
     || fail "a device is not connected: \"$checked\""
-  sleep 0.3
   day_step_shot opening-check-in-list
-  # "Continue".
+  # "Continue", where "Check peripherals" was.
+  day_settled_since "$pressed"
   till_press check-peripherals
   wait_more "main menu: first frame" "$menus" 20
-  sleep 0.3
   day_step_shot main-menu-opened
 }
 
 day_checkout() {
-  day_await "checkout: ready" 20 login 383 357
-  sleep 0.5
+  day_await_each 20 "checkout: ready" "$(day_page CheckoutPage)" -- login 383 357
   day_step_shot checkout
 }
 
@@ -152,99 +180,83 @@ day_scan() {
 
 day_add() { day_await "checkout: $2 rows" "${4:-10}" day_scan "$1" "${3:-0}"; }
 
-day_member() {
-  day_await "checkout: a scanned code is looked up" "${2:-10}" day_scan "$1"
-  sleep 0.5
-}
+day_member() { day_await "checkout: member [0-9]* is the cart's" "${2:-10}" day_scan "$1"; }
 
 # Opens the product actions of the ROWth cart row from the top and picks
-# the option at per-mille X (price 174, quantity 391, negotiation 825).
+# the option at per-mille X (price 174, quantity 391, negotiation 825), whose
+# dialog is DIALOG: each tap waits for the dialog it opens.
 day_row_action() {
-  tap 200 $((256 + ($1 - 1) * 36))
-  sleep 0.8
-  tap "$2" 549
-  sleep 0.8
+  day_await "$(day_drawn ProductActionOptions)" 10 tap 200 $((256 + ($1 - 1) * 36))
+  day_await "$(day_drawn "$3")" 10 tap "$2" 549
 }
 
 day_change_price() {
-  day_row_action "$1" 174
+  day_row_action "$1" 174 ChangePriceDialog
   day_keypad 664 334 54 106 "$2"
-  sleep 0.3
   day_step_shot change-price
   # "Next".
-  day_await "checkout: a changed row is applied" 10 tap 581 807
-  sleep 0.5
+  day_await_each 10 "checkout: a changed row is applied" "$(day_closed ChangePriceDialog)" -- tap 581 807
 }
 
 day_change_quantity() {
-  day_row_action "$1" 391
+  day_row_action "$1" 391 ChangeQuantityDialog
   day_keypad 705 365 40 79 "$2"
-  sleep 0.3
   day_step_shot change-quantity
   # "Confirmation".
-  day_await "quantity dialog: closed with " 10 tap 596 758
-  sleep 0.5
+  day_await_each 10 "quantity dialog: closed with " "$(day_closed ChangeQuantityDialog)" -- tap 596 758
 }
 
 day_negotiate() {
   local forms
   forms=$(lines "showDialog: ")
-  day_row_action "$1" 825
+  day_row_action "$1" 825 NegotiatingInfoForm
   wait_more "showDialog: " "$forms" 10
-  sleep 1
   day_step_shot negotiation-form
-  # "Contract price" shows the keypad; "Next" stores the price.
-  tap 583 821
-  sleep 0.5
+  # "Contract price" shows the keypad; "Next" stores the price and a notice says so.
+  day_await "negotiation: the price keypad is shown" 10 tap 583 821
   day_keypad 586 325 54 106 "$2"
-  sleep 0.3
   day_step_shot negotiation-price
-  day_await "checkout: the negotiated price of " 20 tap 583 821
-  sleep 0.5
+  day_await_each 20 "checkout: the negotiated price of " "$(day_drawn BaseDialog)" -- tap 583 821
   day_step_shot negotiation-stored
   # The notice's button.
-  tap 499 581
-  sleep 0.5
+  day_await "$(day_closed BaseDialog)" 10 tap 499 581
 }
 
 day_hold() {
   day_await "checkout: 0 rows" 20 till_press hold
   wait_rows "1" "SELECT count(*) FROM reserved"
-  sleep 0.3
   day_step_shot held
 }
 
 day_restore() {
   day_await "checkout: $1 rows" 20 till_press hold
   wait_rows "0" "SELECT count(*) FROM reserved"
-  sleep 0.3
   day_step_shot restored
 }
 
 day_pay_cash() {
-  local emptied
+  local emptied closed
   day_cash_dialog "${2:-}"
   day_cash_keyed "$1" "${2:-}"
-  # "Process pay": stored, printed, the cart empty again.
+  # "Process pay": stored, printed, the cart empty again and the cash dialog gone.
   emptied=$(lines "checkout: 0 rows")
+  closed=$(lines "$(day_closed CashMethodDialog)")
   day_pay_stored "${2:-}"
   wait_more "checkout: 0 rows" "$emptied" "${2:-20}"
-  sleep 0.5
+  wait_more "$(day_closed CashMethodDialog)" "$closed" "${2:-20}"
   day_step_shot paid
 }
 
 day_cash_dialog() {
-  day_await "payment method selection: open" "${1:-20}" till_press check-out
-  sleep 0.5
+  day_await_each "${1:-20}" "payment method selection: open" "$(day_drawn SelectPaymentMethodDialog)" -- \
+    till_press check-out
   day_step_shot payment-method-selection
-  # Cash; its dialog is ready once it has read the cash method.
-  day_await "cashMethod: " "${1:-10}" tap 300 400
-  sleep 0.5
+  # Cash; its dialog is ready once it is drawn and has read the cash method.
+  day_await_each "${1:-10}" "cashMethod: " "$(day_drawn CashMethodDialog)" -- tap 300 400
 }
 
 day_cash_keyed() {
   day_await "message ${1// /}\$" "${2:-10}" day_keypad 570 347 40 79 "$1"
-  sleep 0.3
   day_step_shot cash-received
 }
 
@@ -258,8 +270,7 @@ day_pay_stored() {
 }
 
 day_leave_checkout() {
-  day_await "checkout: left with 0 rows" 10 tap 45 48
-  sleep 0.5
+  day_await_each 10 "checkout: left with 0 rows" "$(day_page MainMenuPage)" -- tap 45 48
   day_step_shot main-menu
 }
 
@@ -269,22 +280,18 @@ day_withdraw() {
 }
 
 day_withdrawal_keyed() {
-  login 620 685
-  sleep 1
+  day_await "$(day_drawn WithdrawalOptions)" 20 login 620 685
   day_step_shot withdrawal-options
-  day_await "withdrawal: ready" 20 tap 649 497
+  day_await_each 20 "withdrawal: ready" "$(day_page WithdrawalPage)" -- tap 649 497
   day_keypad 641 311 69 135 "$1"
-  sleep 0.3
   day_step_shot withdrawal
 }
 
 day_withdrawal_stored() {
-  day_await "withdrawal: stored" 20 till_press withdraw
-  sleep 0.5
+  day_await_each 20 "withdrawal: stored" "$(day_drawn BaseDialog)" -- till_press withdraw
   day_step_shot withdrawal-stored
   # The notice's button.
-  tap 499 579
-  sleep 0.5
+  day_await "$(day_closed BaseDialog)" 10 tap 499 579
 }
 
 # COUNT in the fewest notes and coins, each one a tap on its row's "+".
@@ -303,11 +310,9 @@ day_close() {
 }
 
 day_closing_counted() {
-  day_await "closing: report read" 20 login 620 357
-  sleep 0.5
+  day_await_each 20 "closing: report read" "$(day_page ClosingProcessPage)" -- login 620 357
   day_step_shot closing
   day_count_till "$1"
-  sleep 0.3
   day_step_shot closing-count
 }
 
@@ -326,7 +331,6 @@ day_closing_stored() {
     sleep 0.1
   done
   wait_more "main menu: first frame" "$menus" 20
-  sleep 0.5
   day_step_shot closed
 }
 

@@ -1,9 +1,9 @@
 #include "application/auth/auth_cubit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "application/auth/saved_login.h"
-#include "application/sale/reserved_service.h"
 #include "domain/core/failure_kind.h"
 #include "domain/core/user_exceptions.h"
 #include "domain/core/write_outcome_unknown_exception.h"
@@ -131,8 +131,10 @@ AuthCubit::LogoutResult AuthCubit::logoutSteps(const Services& s, bool waitsForK
     }
     // A kept hold or restore is the checkout's to settle: the newest held
     // cart may be its own.
-    const bool heldCartKept =
-        s.unsettled->of(ReservedService::kUnsettledHoldKind) || s.unsettled->of(ReservedService::kUnsettledRestoreKind);
+    const auto kept = s.unsettled->all();
+    const bool heldCartKept = std::any_of(kept.begin(), kept.end(), [](const UnsettledWrites::Write& write) {
+        return KeptWriteLookUps::touchesHeldCarts(write.kind);
+    });
     try {
         const auto row = s.registers->getCurrent();
         if (!row) {

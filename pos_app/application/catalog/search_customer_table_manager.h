@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "application/tables/growing_table_manager.h"
+#include "domain/core/basic_query.h"
+#include "domain/core/pagination.h"
 #include "platform/latest.h"
 
 namespace pos {
@@ -23,11 +25,10 @@ public:
     using ReadPage = std::function<std::vector<Customer>(const std::optional<std::string>& term, int page)>;
 
     SearchCustomerTableManager(ColumnEntries columns, int pageSize, ReadPage readPage)
-        : GrowingTableManager<Customer>(std::move(columns), pageSize), readPage_(std::move(readPage)) {}
-
-    TableJob<std::vector<Customer>> getPage(int page, const BasicQuery& query) const override {
-        return [read = readPage_, term = query.searchTerm, page] { return read(term, page); };
-    }
+        : GrowingTableManager<Customer>(std::move(columns), pageSize,
+                                        [read = std::move(readPage)](const BasicQuery& query, const Pagination& page) {
+                                            return read(query.searchTerm, page.page);
+                                        }) {}
 
     void setSelectedItem(const Customer& customer) { selected_.add(customer); }
     // The customer selected; none before the first selection.
@@ -44,7 +45,6 @@ public:
     }
 
 private:
-    ReadPage readPage_;
     Latest<Customer> selected_;
 };
 

@@ -6,21 +6,16 @@
 
 namespace pos {
 
-SearchProductTableManager::SearchProductTableManager(ColumnEntries columns, std::shared_ptr<ProductService> products)
-    : GrowingTableManager(std::move(columns), kPageSize), products_(std::move(products)) {}
-
-TableJob<std::vector<SearchProductDto>> SearchProductTableManager::getPage(int page, const Query& query) const {
-    return [products = products_, term = query.searchTerm, page] {
-        try {
-            return products->search(term, page, kPageSize);
-        } catch (const MixedSearchTermException&) {
-            // No product name or code mixes those characters.
-            return std::vector<SearchProductDto>{};
-        }
-    };
-}
-
 namespace {
+
+std::vector<SearchProductDto> readPage(ProductService& products, const BasicQuery& query, const Pagination& page) {
+    try {
+        return products.search(query.searchTerm, page.page, page.pageSize);
+    } catch (const MixedSearchTermException&) {
+        // No product name or code mixes those characters.
+        return {};
+    }
+}
 
 bool holds(const std::vector<SearchProductDto>& selection, int64_t productId) {
     return std::any_of(selection.begin(), selection.end(),
@@ -28,6 +23,12 @@ bool holds(const std::vector<SearchProductDto>& selection, int64_t productId) {
 }
 
 }  // namespace
+
+SearchProductTableManager::SearchProductTableManager(ColumnEntries columns, std::shared_ptr<ProductService> products)
+    : GrowingTableManager(std::move(columns), kPageSize,
+                          [products = std::move(products)](const BasicQuery& query, const Pagination& page) {
+                              return readPage(*products, query, page);
+                          }) {}
 
 Subscription SearchProductTableManager::listenIsSelected(int64_t productId, std::function<void(bool)> listener) {
     return selected_.listen([productId, listener = std::move(listener)](const Selection& selection) {

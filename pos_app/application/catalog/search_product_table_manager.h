@@ -20,10 +20,8 @@ class SearchProductTableManager : public GrowingTableManager<SearchProductDto> {
 public:
     static constexpr int kPageSize = 20;
 
-    SearchProductTableManager(ColumnEntries columns, std::shared_ptr<ProductService> products);
-
     // A term whose characters mix kinds finds nothing; a failed read is thrown on.
-    TableJob<std::vector<Row>> getPage(int page, const Query& query) const override;
+    SearchProductTableManager(ColumnEntries columns, std::shared_ptr<ProductService> products);
 
     // Ticks the row's product, or unticks it when it is ticked already.
     void setSelectedItem(const SearchProductDto& row);
@@ -37,7 +35,6 @@ public:
 private:
     using Selection = std::vector<SearchProductDto>;
 
-    std::shared_ptr<ProductService> products_;
     Latest<Selection> selected_{Selection{}};
 };
 

@@ -413,6 +413,7 @@ void CheckOutCubit::publishMember(Cart cart, std::shared_ptr<const CustomerDto> 
     next.cartItems = std::move(cart);
     next.customer = std::move(member);
     next.changedCustomer = true;
+    debugLog()->info("checkout: member {} is the cart's", next.customer ? next.customer->id() : 0);
     publish(std::move(next));
 }
 

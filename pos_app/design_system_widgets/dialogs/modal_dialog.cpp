@@ -10,7 +10,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/first_frame_log.h"
 #include "design_system_widgets/input_guard.h"
+#include "platform/debug_log.h"
 #include "utils/theme/app_theme.h"
 
 namespace pos {
@@ -94,6 +96,8 @@ void ModalDialog::openWith(OnResult onResult) {
         coverHost();
         raise();
     }
+    debugLog()->info("dialog {}: open", screenName(this));
+    logFirstFrame(this, "dialog " + screenName(this) + ": drawn");
     show();
     // A press or key aimed at what stood here before never acts on the dialog.
     InputGuard::shown(this);
@@ -156,6 +160,7 @@ void ModalDialog::finish(Result result) {
     result_ = result;
     giveBackFocus();
     hide();
+    debugLog()->info("dialog {}: closed", screenName(this));
     // What lay under it is on screen again: the rest of the press that ended it is not its.
     if (host_) InputGuard::shown(host_);
     OnResult onResult = std::move(onResult_);

@@ -1,12 +1,23 @@
 #include "presentation/navigator/navigator.h"
 
 #include <optional>
+#include <string>
 
 #include <QMetaObject>
 
+#include "design_system_widgets/first_frame_log.h"
 #include "design_system_widgets/input_guard.h"
 
 namespace pos {
+
+namespace {
+
+// A page pushed without a route is named by its class.
+std::string routeName(const QString& name, const QWidget* page) {
+    return name.isEmpty() ? screenName(page) : name.toStdString();
+}
+
+}  // namespace
 
 Navigator::Navigator(RouteFactory factory, const QString& initialRoute, QWidget* parent)
     : QStackedWidget(parent), factory_(std::move(factory)) {
@@ -57,6 +68,7 @@ bool Navigator::pop(const QVariant& result) {
     routes_.pop_back();
     if (QWidget* below = currentPage()) {
         setCurrentWidget(below);
+        logFirstFrame(below, "page " + routeName(routes_.back().name, below) + ": drawn");
         InputGuard::shown(below);
     }
     release(std::move(top), result);
@@ -68,6 +80,7 @@ QWidget* Navigator::place(Route route) {
     QWidget* page = route.page;
     addWidget(page);
     setCurrentWidget(page);
+    logFirstFrame(page, "page " + routeName(route.name, page) + ": drawn");
     // The second tap of a double tap was aimed at the page before.
     InputGuard::shown(page);
     routes_.push_back(std::move(route));

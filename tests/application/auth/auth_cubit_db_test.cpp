@@ -659,20 +659,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Nobody pressed the start-up's logout: the kept writes stay for their
 // screens, and the newest held cart, which may be a kept hold's, stays held.
-TEST_F(StartUpTest, AStartUpLogoutLeavesTheHeldCartsToTheCheckoutWhileAHoldIsUnsettled) {
+TEST_F(StartUpTest, AStartUpLogoutLeavesTheHeldCartsToTheCheckoutWhileAHoldOrRestoreIsUnsettled) {
     const std::string posId = configureRegister();
     const int64_t held =
         committed("INSERT INTO reserved (cashier_id, pos_id) VALUES (1, '" + posId + "') RETURNING id")[0]["id"]
             .get<int64_t>();
-    saveLogin(test::kCashierCode);
-    const UnsettledWrites::Write kept{"hold", newWriteKey(), Json::object()};
-    unsettled->keep(kept);
+    const UnsettledWrites::Write cases[] = {
+        {"hold", newWriteKey(), Json::object()},
+        {"restore", "restore:" + std::to_string(held), Json{{"held_id", held}}},
+    };
+    for (const auto& kept : cases) {
+        SCOPED_TRACE(kept.kind);
+        saveLogin(test::kCashierCode);
+        unsettled->keep(kept);
 
-    initializeApp();
+        initializeApp();
 
-    EXPECT_FALSE(local->isAuthorized()) << "the ended session's login is cleared";
-    EXPECT_EQ(committed("SELECT id FROM reserved")[0]["id"], held);
-    EXPECT_EQ(unsettled->all(), std::vector<UnsettledWrites::Write>{kept});
+        EXPECT_FALSE(local->isAuthorized()) << "the ended session's login is cleared";
+        EXPECT_EQ(committed("SELECT id FROM reserved")[0]["id"], held);
+        EXPECT_EQ(unsettled->all(), std::vector<UnsettledWrites::Write>{kept});
+        unsettled->settle(kept.key);
+    }
 }
 
 TEST_F(StartUpTest, AStartUpWhoseLogoutFailsFailsTheStepAndTheRetryGoesOn) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "application/tables/page_pagination_table_manager.h"
+#include "application/tables/growing_table_manager.h"
 #include "application/tables/table_fakes.h"
 #include "generated/s.h"
 
@@ -21,9 +21,8 @@ class LoadMoreTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeItems> items = std::make_shared<FakeItems>(test::numberedItems(55));
     std::shared_ptr<test::StepWorker> worker = std::make_shared<test::StepWorker>();
-    std::shared_ptr<PagePaginationTableManager<Item, BasicQuery>> manager =
-        std::make_shared<PagePaginationTableManager<Item, BasicQuery>>(
-            ColumnEntries{{"id", ColumnConfig{"No", {}, {}}}, {"name", ColumnConfig{"Name", {}, {}}}}, items, 20);
+    std::shared_ptr<GrowingTableManager<Item>> manager = test::growingOver(
+        ColumnEntries{{"id", ColumnConfig{"No", {}, {}}}, {"name", ColumnConfig{"Name", {}, {}}}}, items, 20);
     BasePaginationDataSource<Item, BasicQuery> source{BasicQuery(), manager, worker};
     std::vector<GridChange> changes;
     Subscription subscription = source.listen([this](const GridChange& change) { changes.push_back(change); });

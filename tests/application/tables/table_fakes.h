@@ -5,16 +5,19 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "application/tables/growing_table_manager.h"
 #include "application/tables/table_source.h"
 #include "application/tables/table_worker.h"
 #include "domain/core/basic_query.h"
 #include "domain/core/database_error.h"
 #include "domain/core/json.h"
+#include "domain/core/pagination.h"
 #include "domain/repositories/table_handler_mixin.h"
 #include "platform/subscription.h"
 
@@ -91,6 +94,15 @@ private:
         }
     }
 };
+
+// A growing table over `items`, reading its pages from them.
+inline std::shared_ptr<GrowingTableManager<Item>> growingOver(ColumnEntries columns, std::shared_ptr<FakeItems> items,
+                                                              int pageSize) {
+    return std::make_shared<GrowingTableManager<Item>>(
+        std::move(columns), pageSize, [items = std::move(items)](const BasicQuery& query, const Pagination& page) {
+            return items->getPaginationData(page, query);
+        });
+}
 
 // Holds the table's jobs until the test runs them, one at a time, each with
 // its answer handed back at once: as the store worker and the UI loop would,

@@ -3,11 +3,12 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "application/tables/page_pagination_table_manager.h"
+#include "application/tables/growing_table_manager.h"
 #include "application/tables/simple_table_manager.h"
 #include "application/tables/table_fakes.h"
 #include "domain/core/not_implemented_error.h"
@@ -100,13 +101,19 @@ TEST(TableManager, RecordsAreAddedRemovedAndReplacedById) {
     EXPECT_EQ(manager.data().size(), 3u);
 }
 
-TEST(TableManager, APagePaginationManagerPagesButNeverCounts) {
+TEST(TableManager, AGrowingManagerPagesButNeverCounts) {
     auto items = std::make_shared<FakeItems>(test::numberedItems(30));
-    PagePaginationTableManager<Item, BasicQuery> manager(kColumns, items, 20);
-    EXPECT_TRUE(manager.isPaging());
-    EXPECT_EQ(manager.countRecords(BasicQuery())(), 0);
+    auto manager = test::growingOver(kColumns, items, 20);
+    EXPECT_TRUE(manager->isPaging());
+    EXPECT_EQ(manager->countRecords(BasicQuery())(), 0);
     EXPECT_TRUE(items->calls.empty());
-    EXPECT_EQ(manager.getFirstPage(BasicQuery())().size(), 20u);
+    EXPECT_EQ(manager->getFirstPage(BasicQuery())().size(), 20u);
+    const auto secondPage = manager->getPage(1, BasicQuery())();
+    ASSERT_EQ(secondPage.size(), 10u);
+    EXPECT_EQ(secondPage.front().id(), 21);
+    EXPECT_EQ(manager->getPage(0, BasicQuery(std::string("item 2")))().size(), 11u) << "item 2 and 20 to 29";
+    EXPECT_EQ(items->calls, (std::vector<std::string>{"page 0 of 20", "page 1 of 20", "page 0 of 20 'item 2'"}));
+    EXPECT_THROW((GrowingTableManager<Item>(kColumns, 20, nullptr)), std::invalid_argument);
 }
 
 TEST(TableManager, ASimpleManagerPublishesItsListAndHasNoRowSource) {

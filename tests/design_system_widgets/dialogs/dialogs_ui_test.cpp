@@ -18,6 +18,7 @@
 #include "design_system_widgets/dialogs/placeholders.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
+#include "support/log_capture.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
@@ -96,6 +97,23 @@ TEST_F(DialogsTest, BaseDialogEndsWithItsResultOnCloseAndWithNoneOnTheBarrier) {
     EXPECT_EQ(shown->closeButton()->params().label, "いいえ");
     test::saveOverPng(stage.window(), shown, QStringLiteral("base_dialog"));
     shown->finish(std::nullopt);
+}
+
+// The end-to-end scripts wait for these lines before they tap a dialog and after it ends.
+TEST_F(DialogsTest, ADialogLogsItsOpeningItsFirstFrameAndItsEndOnce) {
+    test::LogCapture log;
+    auto* dialog = new BaseDialog(field, QStringLiteral("保存しました"), 200, 3);
+    dialog->openWith();
+    EXPECT_EQ(log.linesWith({"dialog BaseDialog: open"}), 1);
+    EXPECT_EQ(log.linesWith({"dialog BaseDialog: drawn"}), 0) << "not painted yet";
+    QCoreApplication::processEvents();
+    dialog->repaint();
+    dialog->repaint();
+    EXPECT_EQ(log.linesWith({"dialog BaseDialog: drawn"}), 1);
+    EXPECT_EQ(log.linesWith({"dialog BaseDialog: closed"}), 0);
+    dialog->finish(3);
+    dialog->finish(std::nullopt);
+    EXPECT_EQ(log.linesWith({"dialog BaseDialog: closed"}), 1) << "a dialog ends once";
 }
 
 TEST_F(DialogsTest, TheBarrierDimsThePageInsideItsWindow) {

@@ -107,34 +107,34 @@ private:
 
 }  // namespace
 
-SearchCustomerTable::SearchCustomerTable(std::shared_ptr<const StoreDayScope> scope,
-                                         std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager,
-                                         SearchCustomerCubit& cubit, QWidget* parent)
+DebtorTable::DebtorTable(std::shared_ptr<const StoreDayScope> scope,
+                         std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager,
+                         SearchCustomerCubit& cubit, QWidget* parent)
     : QWidget(parent), scope_(std::move(scope)), manager_(std::move(manager)), cubit_(cubit) {
-    setObjectName(QStringLiteral("SearchCustomerTable"));
+    setObjectName(QStringLiteral("DebtorTable"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The cubit publishes only a changed query.
     listening_ = cubit_.listen([this](const SearchCustomerState& state) { rebuild(state.query); });
 }
 
-SearchCustomerTable::~SearchCustomerTable() {
+DebtorTable::~DebtorTable() {
     listening_.cancel();
     manager_->dispose();
 }
 
-void SearchCustomerTable::showEvent(QShowEvent* event) {
+void DebtorTable::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!table_) rebuild(cubit_.state().query);
 }
 
-void SearchCustomerTable::rebuild(const BasicQuery& query) {
+void DebtorTable::rebuild(const BasicQuery& query) {
     if (table_) {
         layout()->removeWidget(table_);
         table_->deleteLater();
     }
     const int rowHeight = std::max(height(), 240) / 12;
-    QPointer<SearchCustomerTable> self(this);
+    QPointer<DebtorTable> self(this);
     auto source = std::make_shared<SearchCustomerDataSource>(
         query, manager_, tableWorkerFor(scope_->worker, this), [self](const EnterMoneyCustomerDto& customer) {
             if (!self) return;
@@ -220,7 +220,7 @@ EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
     searchRow->addWidget(searchButton_);
     searchRow->addStretch();
 
-    table_ = new SearchCustomerTable(scope_, manager, *cubit_);
+    table_ = new DebtorTable(scope_, manager, *cubit_);
 
     CustomButtonParams close;
     close.label = text(s.close());

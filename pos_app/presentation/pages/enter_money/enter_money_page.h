@@ -20,13 +20,13 @@ class TextEditingController;
 // The unpaid-orders lookup's table: rebuilt, and loaded from its first page,
 // for each new query; more rows come when the list is scrolled to its end.
 // Its "Detail" cells open the debtor's page.
-class SearchCustomerTable : public QWidget {
+class DebtorTable : public QWidget {
     Q_OBJECT
 public:
-    SearchCustomerTable(std::shared_ptr<const StoreDayScope> scope,
-                        std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager,
-                        SearchCustomerCubit& cubit, QWidget* parent = nullptr);
-    ~SearchCustomerTable() override;
+    DebtorTable(std::shared_ptr<const StoreDayScope> scope,
+                std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager, SearchCustomerCubit& cubit,
+                QWidget* parent = nullptr);
+    ~DebtorTable() override;
 
     BaseDataTable* table() const { return table_; }
     SearchCustomerTableManager<EnterMoneyCustomerDto>& manager() const { return *manager_; }
@@ -53,7 +53,7 @@ public:
     ~EnterMoneyPage() override;
 
     SearchCustomerCubit& cubit() const { return *cubit_; }
-    SearchCustomerTable* customerTable() const { return table_; }
+    DebtorTable* debtorTable() const { return table_; }
     AppTextFormField* searchField() const { return searchField_; }
     TextEditingController* searchController() const { return searchController_; }
     QWidget* searchButton() const { return searchButton_; }
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<SearchCustomerCubit> cubit_;
     AppTextFormField* searchField_ = nullptr;
     QWidget* searchButton_ = nullptr;
-    SearchCustomerTable* table_ = nullptr;
+    DebtorTable* table_ = nullptr;
     CustomButton* close_ = nullptr;
 };
 

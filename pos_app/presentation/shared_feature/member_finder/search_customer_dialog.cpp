@@ -74,19 +74,18 @@ ColumnEntries memberColumns() {
 
 }  // namespace
 
-SearchCustomerTable::SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager,
-                                         SearchCustomerCubit& cubit, std::shared_ptr<StoreWorker> worker,
-                                         QWidget* parent)
+FoundMembersTable::FoundMembersTable(std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager,
+                                     SearchCustomerCubit& cubit, std::shared_ptr<StoreWorker> worker, QWidget* parent)
     : FinderTableOver(std::move(manager), cubit, std::move(worker), QStringLiteral("memberTable"), parent) {
-    setObjectName(QStringLiteral("SearchCustomerTable"));
+    setObjectName(QStringLiteral("FoundMembersTable"));
 }
 
-std::shared_ptr<TableSource> SearchCustomerTable::sourceFor(const BasicQuery& query,
-                                                            std::shared_ptr<TableWorker> worker, int) {
+std::shared_ptr<TableSource> FoundMembersTable::sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
+                                                          int) {
     return std::make_shared<SearchCustomerDataSource>(query, manager_, std::move(worker));
 }
 
-QString SearchCustomerTable::promptText() const { return QString::fromStdString(S::current().inf_com_007()); }
+QString FoundMembersTable::promptText() const { return QString::fromStdString(S::current().inf_com_007()); }
 
 SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const LookUpScope& scope)
     : FinderDialog(context),
@@ -100,7 +99,7 @@ SearchCustomerDialog::SearchCustomerDialog(QWidget* context, const LookUpScope& 
     setObjectName(QStringLiteral("SearchCustomerDialog"));
     const S& s = S::current();
 
-    table_ = new SearchCustomerTable(manager_, *cubit_, scope.worker);
+    table_ = new FoundMembersTable(manager_, *cubit_, scope.worker);
     searchField_ =
         table_->makeSearchField(searchController_, text(s.placeholder_search_member()),
                                 [this](const QString& typed) { cubit_->changeSearchTerm(typed.toStdString()); });

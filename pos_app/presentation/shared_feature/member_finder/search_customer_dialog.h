@@ -27,11 +27,11 @@ namespace pos::member_finder {
 
 // The member finder's table area (FinderTable) over the members the term
 // finds; the selection is kept whatever the term.
-class SearchCustomerTable : public FinderTableOver<SearchCustomerCubit, SearchCustomerTableManager<CustomerDto>> {
+class FoundMembersTable : public FinderTableOver<SearchCustomerCubit, SearchCustomerTableManager<CustomerDto>> {
     Q_OBJECT
 public:
-    SearchCustomerTable(std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager, SearchCustomerCubit& cubit,
-                        std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
+    FoundMembersTable(std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager, SearchCustomerCubit& cubit,
+                      std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
 
 protected:
     std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
@@ -60,7 +60,7 @@ public:
     SearchCustomerTableManager<CustomerDto>& manager() const { return *manager_; }
     AppTextFormField* searchField() const { return searchField_; }
     TextEditingController* searchController() const { return searchController_; }
-    SearchCustomerTable* resultTable() const { return table_; }
+    FoundMembersTable* resultTable() const { return table_; }
     CustomButton* cancelButton() const { return cancel_; }
     CustomButton* selectButton() const { return select_; }
 
@@ -70,7 +70,7 @@ private:
     std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager_;
     std::optional<CustomerDto> chosen_;
     AppTextFormField* searchField_ = nullptr;
-    SearchCustomerTable* table_ = nullptr;
+    FoundMembersTable* table_ = nullptr;
     CustomButton* cancel_ = nullptr;
     CustomButton* select_ = nullptr;
 };

@@ -75,7 +75,7 @@ protected:
         return page;
     }
 
-    BaseDataTable* table() const { return page ? page->customerTable()->table() : nullptr; }
+    BaseDataTable* table() const { return page ? page->debtorTable()->table() : nullptr; }
     BaseDataGrid* grid() const { return table()->grid(); }
     int rows() const { return grid()->gridModel()->rowCount(); }
     QString cell(int row, int column) const { return grid()->gridModel()->index(row, column).data().toString(); }
@@ -121,7 +121,7 @@ TEST_F(EnterMoneyPageTest, PagesOfTenGrowAtTheEndWithEachDebtorOnceAndItsCount) 
     TestInputCodes::active().reset();
     ASSERT_EQ(table()->source().status(), TableLoadStatus::ready);
     EXPECT_EQ(rows(), 10);
-    EXPECT_EQ(page->customerTable()->manager().currentPageCount(), 0) << "the lookup never counts: no pager";
+    EXPECT_EQ(page->debtorTable()->manager().currentPageCount(), 0) << "the lookup never counts: no pager";
     test::savePng(stage.window(), QStringLiteral("enter_money_page"));
     // The search input is 300 wide; the "Detail" cells show the catalog's text whole, in blue.
     ASSERT_NE(page->searchField()->findChild<InputBox*>(), nullptr);
@@ -219,7 +219,7 @@ TEST_F(EnterMoneyPageTest, DetailOpensTheDebtorsTenNewestOrdersOfTheYearAndClose
     tapDetail(2);
     ASSERT_TRUE(waitFor([&] { return debtorPage() != nullptr; }));
     ListOfDebtorsPage* detail = debtorPage();
-    EXPECT_EQ(page->customerTable()->manager().selectedItem()->codeRM, std::optional<std::string>("C501"));
+    EXPECT_EQ(page->debtorTable()->manager().selectedItem()->codeRM, std::optional<std::string>("C501"));
     ASSERT_TRUE(waitFor([&] { return std::holds_alternative<DetailLoaded>(detail->cubit().state()); }));
     settleUi();
     const auto& items = itemsOf(detail->cubit().state());

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "application/tables/page_pagination_table_manager.h"
+#include "application/tables/growing_table_manager.h"
 #include "design_system_widgets/dialogs/placeholders.h"
 #include "presentation/shared_feature/table2/base_data_grid.h"
 #include "presentation/shared_feature/table2/data_pager.h"
@@ -180,7 +180,7 @@ TEST_F(DataTableTest, APagerAtItsEndsOffersNoFurtherPage) {
 }
 
 TEST_F(DataTableTest, AManagerThatNeverCountsShowsItsFirstPageWithoutPagerControls) {
-    auto manager = std::make_shared<PagePaginationTableManager<test::Item, BasicQuery>>(columns, items, 10);
+    auto manager = test::growingOver(columns, items, 10);
     test::Stage stage(QSize(600, 400));
     BaseDataTable* table = showTable(stage, sourceOver(manager));
     worker->runAll();

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "application/tables/page_pagination_table_manager.h"
+#include "application/tables/growing_table_manager.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/grid_header_row.h"
 #include "presentation/shared_feature/table2/load_more_bar.h"
@@ -22,8 +22,7 @@ namespace {
 
 class PaginationGridTest : public test::TableUiTest {
 protected:
-    std::shared_ptr<Source> source =
-        sourceOver(std::make_shared<PagePaginationTableManager<test::Item, BasicQuery>>(columns, items, 20));
+    std::shared_ptr<Source> source = sourceOver(test::growingOver(columns, items, 20));
     test::Stage stage{QSize(600, 480)};
     BasePaginationDataGrid* grid = new BasePaginationDataGrid(source, 40, 48);
     BasePaginationDataTable* table = new BasePaginationDataTable(source, grid);

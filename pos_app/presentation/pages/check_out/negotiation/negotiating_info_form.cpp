@@ -394,6 +394,7 @@ void NegotiatingInfoForm::toggleRightView() {
     keypadShown_ = true;
     keypad_->show();
     render(cubit_->state());
+    debugLog()->info("negotiation: the price keypad is shown");
 }
 
 void NegotiatingInfoForm::handlePriceCheck() {
