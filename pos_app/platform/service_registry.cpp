@@ -1,11 +1,30 @@
 #include "platform/service_registry.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
 
 namespace pos {
 
+std::string ServiceRegistry::typeName(std::type_index type) {
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    if (status == 0 && readable) {
+        std::string name(readable);
+        std::free(readable);
+        return name;
+    }
+    std::free(readable);
+#endif
+    return type.name();
+}
+
 std::string ServiceRegistry::describe(const Key& key) {
-    std::string text = key.type.name();
+    std::string text = typeName(key.type);
     if (!key.name.empty()) text += " named \"" + key.name + "\"";
     return text;
 }
@@ -13,6 +32,7 @@ std::string ServiceRegistry::describe(const Key& key) {
 void ServiceRegistry::addEntry(Key key, std::function<std::shared_ptr<void>(ServiceRegistry&)> make) {
     std::lock_guard lock(mutex_);
     if (entries_.count(key) > 0) {
+        if (keepRegistered_) return;
         throw ServiceAlreadyRegisteredError("service already registered: " + describe(key));
     }
     entries_.emplace(std::move(key), Entry{std::move(make), nullptr});
@@ -22,6 +42,7 @@ void ServiceRegistry::addInstance(Key key, std::shared_ptr<void> instance) {
     std::lock_guard lock(mutex_);
     if (!instance) throw ServiceRegistryError("no instance given for " + describe(key));
     if (entries_.count(key) > 0) {
+        if (keepRegistered_) return;
         throw ServiceAlreadyRegisteredError("service already registered: " + describe(key));
     }
     creationOrder_.push_back(key);
@@ -59,6 +80,26 @@ std::shared_ptr<void> ServiceRegistry::resolve(const Key& key) {
     entries_.find(key)->second.instance = instance;
     creationOrder_.push_back(key);
     return instance;
+}
+
+void ServiceRegistry::registerKeeping(const std::function<void(ServiceRegistry&)>& registrations) {
+    std::lock_guard lock(mutex_);
+    const bool before = std::exchange(keepRegistered_, true);
+    try {
+        registrations(*this);
+    } catch (...) {
+        keepRegistered_ = before;
+        throw;
+    }
+    keepRegistered_ = before;
+}
+
+void ServiceRegistry::forgetKey(const Key& key) {
+    std::lock_guard lock(mutex_);
+    entries_.erase(key);
+    creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(),
+                                        [&key](const Key& k) { return !(k < key) && !(key < k); }),
+                         creationOrder_.end());
 }
 
 void ServiceRegistry::reset() {

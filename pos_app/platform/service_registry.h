@@ -83,8 +83,23 @@ public:
         return it != entries_.end() && it->second.instance != nullptr;
     }
 
+    // Runs `registrations` so that a registration under a type and name that
+    // is registered already keeps the one there: instances registered first
+    // (a test's fakes) stand in for those `registrations` would make.
+    void registerKeeping(const std::function<void(ServiceRegistry&)>& registrations);
+
+    // Forgets the registration under `T` and `name`, with its instance if one
+    // was made; a later lookup throws ServiceNotRegisteredError.
+    template <typename T>
+    void forget(const std::string& name = {}) {
+        forgetKey(Key{typeid(T), name});
+    }
+
     // Drops every instance, newest first, and forgets every registration.
     void reset();
+
+    // The name of a type as a reader knows it ("pos::Clock").
+    static std::string typeName(std::type_index type);
 
 private:
     struct Key {
@@ -99,6 +114,7 @@ private:
 
     void addEntry(Key key, std::function<std::shared_ptr<void>(ServiceRegistry&)> make);
     void addInstance(Key key, std::shared_ptr<void> instance);
+    void forgetKey(const Key& key);
     std::shared_ptr<void> resolve(const Key& key);
     static std::string describe(const Key& key);
 
@@ -106,6 +122,7 @@ private:
     std::map<Key, Entry> entries_;
     std::vector<Key> creationOrder_;
     std::vector<Key> creating_;
+    bool keepRegistered_ = false;
 };
 
 }  // namespace pos

@@ -5,143 +5,182 @@
 
 #include "application/auth/held_cart_discarder.h"
 #include "domain/core/connection.h"
+#include "generated/s.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
 #include "presentation/pages/print_invoice/invoice_receipt_printer.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "startup/program.h"
+#include "startup/startup_failure.h"
 
 namespace pos {
 namespace {
 
-// The registered instance, or none when nothing is registered under it.
+// Every piece a page or holder is given is required: a registration start-up
+// forgot ends start-up here rather than leaving a page without its service.
 template <typename T>
-std::shared_ptr<T> registered(ServiceRegistry& registry, const std::string& name = {}) {
-    return registry.isRegistered<T>(name) ? registry.getShared<T>(name) : nullptr;
+std::shared_ptr<T> required(ServiceRegistry& registry, const std::string& name = {}) {
+    return registry.getShared<T>(name);
+}
+
+// A scope built, or start-up ended: the cashier reads the catalog's text, the
+// debug log names what is missing (a lookup inside a factory included).
+template <typename Build>
+auto builtOrFailed(const char* scope, Build build) {
+    try {
+        return build();
+    } catch (const ServiceRegistryError& e) {
+        debugLog()->error("start-up: the {} scope cannot be built: {}", scope, e.what());
+        throw StartupFailure(StartupFailure::Kind::other, S::current().startup_failed_missing_piece());
+    }
 }
 
 AppBarOpeningProcessCubit::Services appBarServicesOf(ServiceRegistry& registry) {
-    return {registered<PosService>(registry), registered<StoreService>(registry), registered<UserService>(registry)};
+    return {required<PosService>(registry), required<StoreService>(registry), required<UserService>(registry)};
 }
 
-std::shared_ptr<SerialWorker> deviceWorkerOf(ServiceRegistry& registry) { return registered<PrintWorker>(registry); }
+std::shared_ptr<SerialWorker> deviceWorkerOf(ServiceRegistry& registry) { return required<PrintWorker>(registry); }
 
 KeptWriteLookUps keptWriteLookUpsOf(ServiceRegistry& registry) {
-    return KeptWriteLookUps{registered<ActivityLogsService>(registry), registered<WithdrawalService>(registry),
-                            registered<StrategyProductService>(registry), registered<RegisterSetupService>(registry)};
+    return KeptWriteLookUps{required<ActivityLogsService>(registry), required<WithdrawalService>(registry),
+                            required<StrategyProductService>(registry), required<RegisterSetupService>(registry)};
+}
+
+SessionScope buildSessionScope(ServiceRegistry& registry) {
+    SessionScope scope;
+    // In this order: the login holder makes the navigation holder it moves.
+    scope.auth = required<AuthCubit>(registry);
+    scope.navigation = required<AuthNavigationCubit>(registry);
+    scope.connection = required<StateHolder<ConnectionState>>(registry);
+    scope.authServices = AuthCubit::Services{required<AuthService>(registry),
+                                             required<UserService>(registry),
+                                             required<PosService>(registry),
+                                             required<LocalService>(registry),
+                                             required<AuthService::LoginTokens>(registry),
+                                             required<HeldCartDiscarder>(registry),
+                                             required<UnsettledWrites>(registry),
+                                             keptWriteLookUpsOf(registry)};
+    scope.appBarServices = appBarServicesOf(registry);
+    scope.worker = required<StoreWorker>(registry);
+    scope.clock = required<Clock>(registry);
+    return scope;
+}
+
+LookUpScope buildLookUpScope(ServiceRegistry& registry) {
+    LookUpScope scope;
+    scope.worker = required<StoreWorker>(registry);
+    scope.products = required<ProductService>(registry);
+    scope.members = required<CustomerService>(registry);
+    scope.checkOutHistory = required<CheckOutHistoryService>(registry);
+    scope.orderDetails = required<OrderDetailService>(registry);
+    scope.printing = required<PrintInvoiceManagement>(registry);
+    return scope;
+}
+
+CheckOutScope buildCheckOutScope(ServiceRegistry& registry) {
+    CheckOutScope scope;
+    scope.worker = required<StoreWorker>(registry);
+    scope.clock = required<Clock>(registry);
+    scope.networkWorker = required<NetworkWorker>(registry);
+    scope.checkOutServices = CheckOutCubit::Services{required<CheckOutService>(registry),
+                                                     required<UserService>(registry),
+                                                     required<ScanBarcodeService>(registry),
+                                                     required<PosService>(registry),
+                                                     required<LocalReservedRepository>(registry),
+                                                     required<ApplyCouponService>(registry),
+                                                     required<CartItemsService>(registry),
+                                                     required<StrategyProductService>(registry),
+                                                     required<AuthService>(registry),
+                                                     scope.clock,
+                                                     required<ReservedService>(registry),
+                                                     required<UnsettledWrites>(registry)};
+    scope.processCheckOutServices = ProcessCheckOutCubit::Services{required<CouponProcessCheckOutService>(registry)};
+    scope.cashServices.paymentMethods = required<LocalPaymentMethodRepository>(registry);
+    scope.cashServices.coupons = required<CouponProcessCheckOutService>(registry);
+    scope.cashServices.connection = required<ConnectionCheck>(registry);
+    scope.cashServices.checkOut = required<CheckOutService>(registry);
+    scope.cashServices.stores = required<StoreService>(registry);
+    scope.cashServices.receipts = std::make_shared<InvoiceReceiptPrinter>(required<PrintInvoiceManagement>(registry));
+    scope.productDetailServices =
+        ProductDetailCubit::Services{required<LocalProductRepository>(registry), required<CategoryRepository>(registry),
+                                     required<LocalProductsProductLinksRepository>(registry)};
+    scope.negotiation.prices = ListPriceCubit::Services{required<RankService>(registry),
+                                                        required<StoreService>(registry),
+                                                        required<StrategyProductService>(registry),
+                                                        required<UserService>(registry),
+                                                        required<PosService>(registry),
+                                                        scope.clock,
+                                                        required<UnsettledWrites>(registry)};
+    scope.negotiation.products = required<FindNegotiableProductService>(registry);
+    scope.negotiation.contractPrices = required<ContractUnitPriceService>(registry);
+    scope.revenueStats = required<RevenueStatService>(registry);
+    scope.flyers = required<GetFlyerService>(registry);
+    scope.lookUps = buildLookUpScope(registry);
+    return scope;
+}
+
+StoreDayScope buildStoreDayScope(ServiceRegistry& registry) {
+    StoreDayScope scope;
+    scope.auth = required<AuthCubit>(registry);
+    scope.navigation = required<AuthNavigationCubit>(registry);
+    scope.worker = required<StoreWorker>(registry);
+    scope.clock = required<Clock>(registry);
+    scope.appBarServices = appBarServicesOf(registry);
+    scope.withdrawalServices = MoneyWithdrawalCubit::Services{
+        required<PosService>(registry), required<WithdrawalService>(registry), required<UserService>(registry),
+        required<ActivityLogsService>(registry), required<UnsettledWrites>(registry)};
+    scope.closingServices = ClosingProcessCubit::Services{
+        required<ActivityLogsService>(registry), required<PosService>(registry), required<UserService>(registry),
+        required<UnsettledWrites>(registry), keptWriteLookUpsOf(registry)};
+    scope.peripherals = required<PeripheralService>(registry);
+    scope.deviceWorker = deviceWorkerOf(registry);
+    scope.enterMoneyCustomers = required<EnterMoneyCustomerService>(registry);
+    scope.checkOutHistory = required<CheckOutHistoryService>(registry);
+    scope.closedStoreProcess = required<ClosedStoreProcessService>(registry);
+    scope.demo = StoreDayScope::DemoRepositories{required<MockPosInfoRepository>(registry),
+                                                 required<MockChangedPriceSetByMemberRepository>(registry),
+                                                 required<MockContractPriceSetByMemberRepository>(registry),
+                                                 required<MockEventRepository>(registry),
+                                                 required<MockUnpaidBillRepository>(registry),
+                                                 required<ReportRepository>(registry),
+                                                 required<EmployeeRepository>(registry)};
+    return scope;
+}
+
+SettingsScope buildSettingsScope(ServiceRegistry& registry) {
+    SettingsScope scope;
+    scope.navigation = required<AuthNavigationCubit>(registry);
+    scope.worker = required<StoreWorker>(registry);
+    scope.clock = required<Clock>(registry);
+    scope.appBarServices = appBarServicesOf(registry);
+    scope.setup = required<RegisterSetupService>(registry);
+    scope.unsettled = required<UnsettledWrites>(registry);
+    scope.stores = required<FindStoreService>(registry);
+    scope.peripherals = required<PeripheralService>(registry);
+    scope.deviceWorker = deviceWorkerOf(registry);
+    return scope;
 }
 
 }  // namespace
 
 SessionScope sessionScope(ServiceRegistry& registry) {
-    SessionScope scope;
-    // In this order: the login holder makes the navigation holder it moves.
-    scope.auth = registered<AuthCubit>(registry);
-    scope.navigation = registered<AuthNavigationCubit>(registry);
-    scope.connection = registered<StateHolder<ConnectionState>>(registry);
-    scope.authServices = AuthCubit::Services{registered<AuthService>(registry),
-                                             registered<UserService>(registry),
-                                             registered<PosService>(registry),
-                                             registered<LocalService>(registry),
-                                             registered<AuthService::LoginTokens>(registry),
-                                             registered<HeldCartDiscarder>(registry),
-                                             registered<UnsettledWrites>(registry),
-                                             keptWriteLookUpsOf(registry)};
-    scope.appBarServices = appBarServicesOf(registry);
-    scope.worker = registered<StoreWorker>(registry);
-    return scope;
+    return builtOrFailed("session", [&] { return buildSessionScope(registry); });
 }
 
 LookUpScope lookUpScope(ServiceRegistry& registry) {
-    LookUpScope scope;
-    scope.worker = registered<StoreWorker>(registry);
-    scope.products = registered<ProductService>(registry);
-    scope.members = registered<CustomerService>(registry);
-    scope.checkOutHistory = registered<CheckOutHistoryService>(registry);
-    scope.orderDetails = registered<OrderDetailService>(registry);
-    scope.printing = registered<PrintInvoiceManagement>(registry);
-    return scope;
+    return builtOrFailed("look-up", [&] { return buildLookUpScope(registry); });
 }
 
 CheckOutScope checkOutScope(ServiceRegistry& registry) {
-    CheckOutScope scope;
-    scope.worker = registered<StoreWorker>(registry);
-    scope.networkWorker = registered<NetworkWorker>(registry);
-    scope.checkOutServices = CheckOutCubit::Services{registered<CheckOutService>(registry),
-                                                     registered<UserService>(registry),
-                                                     registered<ScanBarcodeService>(registry),
-                                                     registered<PosService>(registry),
-                                                     registered<LocalReservedRepository>(registry),
-                                                     registered<ApplyCouponService>(registry),
-                                                     registered<CartItemsService>(registry),
-                                                     registered<StrategyProductService>(registry),
-                                                     registered<AuthService>(registry),
-                                                     registered<Clock>(registry),
-                                                     registered<ReservedService>(registry),
-                                                     registered<UnsettledWrites>(registry)};
-    scope.processCheckOutServices = ProcessCheckOutCubit::Services{registered<CouponProcessCheckOutService>(registry)};
-    scope.cashServices.paymentMethods = registered<LocalPaymentMethodRepository>(registry);
-    scope.cashServices.coupons = registered<CouponProcessCheckOutService>(registry);
-    scope.cashServices.connection = registered<ConnectionCheck>(registry);
-    scope.cashServices.checkOut = registered<CheckOutService>(registry);
-    scope.cashServices.stores = registered<StoreService>(registry);
-    if (const auto printing = registered<PrintInvoiceManagement>(registry)) {
-        scope.cashServices.receipts = std::make_shared<InvoiceReceiptPrinter>(printing);
-    }
-    scope.productDetailServices = ProductDetailCubit::Services{
-        registered<LocalProductRepository>(registry), registered<CategoryRepository>(registry),
-        registered<LocalProductsProductLinksRepository>(registry)};
-    scope.negotiation.prices = ListPriceCubit::Services{registered<RankService>(registry),
-                                                        registered<StoreService>(registry),
-                                                        registered<StrategyProductService>(registry),
-                                                        registered<UserService>(registry),
-                                                        registered<PosService>(registry),
-                                                        registered<Clock>(registry),
-                                                        registered<UnsettledWrites>(registry)};
-    scope.negotiation.products = registered<FindNegotiableProductService>(registry);
-    scope.negotiation.contractPrices = registered<ContractUnitPriceService>(registry);
-    scope.revenueStats = registered<RevenueStatService>(registry);
-    scope.flyers = registered<GetFlyerService>(registry);
-    scope.lookUps = lookUpScope(registry);
-    return scope;
+    return builtOrFailed("checkout", [&] { return buildCheckOutScope(registry); });
 }
 
 StoreDayScope storeDayScope(ServiceRegistry& registry) {
-    StoreDayScope scope;
-    scope.auth = registered<AuthCubit>(registry);
-    scope.navigation = registered<AuthNavigationCubit>(registry);
-    scope.worker = registered<StoreWorker>(registry);
-    scope.appBarServices = appBarServicesOf(registry);
-    scope.withdrawalServices = MoneyWithdrawalCubit::Services{
-        registered<PosService>(registry), registered<WithdrawalService>(registry), registered<UserService>(registry),
-        registered<ActivityLogsService>(registry), registered<UnsettledWrites>(registry)};
-    scope.closingServices = ClosingProcessCubit::Services{
-        registered<ActivityLogsService>(registry), registered<PosService>(registry), registered<UserService>(registry),
-        registered<UnsettledWrites>(registry), keptWriteLookUpsOf(registry)};
-    scope.peripherals = registered<PeripheralService>(registry);
-    scope.deviceWorker = deviceWorkerOf(registry);
-    scope.enterMoneyCustomers = registered<EnterMoneyCustomerService>(registry);
-    scope.checkOutHistory = registered<CheckOutHistoryService>(registry);
-    scope.closedStoreProcess = registered<ClosedStoreProcessService>(registry);
-    scope.demo = StoreDayScope::DemoRepositories{registered<MockPosInfoRepository>(registry),
-                                                 registered<MockChangedPriceSetByMemberRepository>(registry),
-                                                 registered<MockContractPriceSetByMemberRepository>(registry),
-                                                 registered<MockEventRepository>(registry),
-                                                 registered<MockUnpaidBillRepository>(registry),
-                                                 registered<ReportRepository>(registry),
-                                                 registered<EmployeeRepository>(registry)};
-    return scope;
+    return builtOrFailed("store day", [&] { return buildStoreDayScope(registry); });
 }
 
 SettingsScope settingsScope(ServiceRegistry& registry) {
-    SettingsScope scope;
-    scope.navigation = registered<AuthNavigationCubit>(registry);
-    scope.worker = registered<StoreWorker>(registry);
-    scope.appBarServices = appBarServicesOf(registry);
-    scope.setup = registered<RegisterSetupService>(registry);
-    scope.unsettled = registered<UnsettledWrites>(registry);
-    scope.stores = registered<FindStoreService>(registry);
-    scope.peripherals = registered<PeripheralService>(registry);
-    scope.deviceWorker = deviceWorkerOf(registry);
-    return scope;
+    return builtOrFailed("settings", [&] { return buildSettingsScope(registry); });
 }
 
 FeatureScopes featureScopes(ServiceRegistry& registry) {

@@ -6,9 +6,9 @@
 namespace pos {
 
 // Each feature's scope from what start-up has registered; the app-wide
-// holders are made here unless they already are. What is not registered
-// stays empty, so a test registers only what its page uses; the started
-// program registers all of it.
+// holders are made here unless they already are. Every member is required:
+// a piece nothing registered throws a StartupFailure with the catalog's text,
+// after a debug-log line that names it.
 SessionScope sessionScope(ServiceRegistry& registry);
 LookUpScope lookUpScope(ServiceRegistry& registry);
 CheckOutScope checkOutScope(ServiceRegistry& registry);

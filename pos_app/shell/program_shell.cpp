@@ -9,7 +9,6 @@
 #include "platform/debug_log.h"
 #include "platform/linux_connectivity_monitor.h"
 #include "presentation/pages/app/app_screens.h"
-#include "shell/feature_scopes.h"
 #include "shell/startup_failure_dialog.h"
 #include "startup/program_version.h"
 #include "utils/qt_dispatcher.h"
@@ -70,7 +69,8 @@ AppWidget* ProgramShell::makeAppWidget(QMainWindow& window) {
     // The application screen shows the splash page until start-up has ended.
     AppWidget::Params params;
     params.startup = startup_;
-    params.makeScope = [&program = program_] { return featureScopes(program.registry()); };
+    // Built as start-up ended, so that a missing piece ended it there.
+    params.makeScope = [startup = startup_] { return startup->scopes().value(); };
     params.makeScreens = [](const FeatureScopes& scopes) {
         return withShellPages(ShellScreens::placeholders(), scopes);
     };

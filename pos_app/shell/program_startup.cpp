@@ -1,5 +1,6 @@
 #include "shell/program_startup.h"
 
+#include "shell/feature_scopes.h"
 #include "shell/screen_registrations.h"
 
 namespace pos {
@@ -26,7 +27,12 @@ void ProgramStartup::ended(const std::optional<StartupFailure>& failure) {
         ServiceRegistry& registry = program_.registry();
         ScreenRegistrations::initialize(registry);
         ScreenRegistrations::installControlSources(registry, settings_, program_.environment());
-        outcome_ = std::optional<std::string>();
+        try {
+            scopes_ = featureScopes(registry);
+            outcome_ = std::optional<std::string>();
+        } catch (const StartupFailure& missing) {
+            outcome_ = std::string(missing.what());
+        }
     }
     if (done_) {
         const Done done = std::move(done_);

@@ -71,6 +71,51 @@ TEST(ServiceRegistry, NamesMissingAndDuplicateRegistrations) {
     EXPECT_NO_THROW(registry.registerInstance<A>(std::make_shared<A>(), "other"));
 }
 
+TEST(ServiceRegistry, AMissingPieceIsNamedAsItsReaderKnowsIt) {
+    ServiceRegistry registry;
+    registry.registerLazySingleton<A>([](ServiceRegistry& r) {
+        r.get<Database>("store");
+        return std::make_shared<A>();
+    });
+    try {
+        registry.get<A>();
+        FAIL() << "made without its database";
+    } catch (const ServiceNotRegisteredError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "service not registered: pos::(anonymous namespace)::Database named \"store\"");
+    }
+}
+
+TEST(ServiceRegistry, RegistrationsAroundThoseMadeFirstKeepThem) {
+    Log log;
+    ServiceRegistry registry;
+    auto own = std::make_shared<Service>(log, "own");
+    registry.registerInstance(own);
+    registry.registerKeeping([&log](ServiceRegistry& r) {
+        r.registerLazySingleton<Service>([&log](ServiceRegistry&) { return std::make_shared<Service>(log, "theirs"); });
+        r.registerInstance(std::make_shared<Database>(log, "database"));
+    });
+    EXPECT_EQ(registry.getShared<Service>(), own);
+    EXPECT_EQ(registry.get<Database>().name, "database") << "what was not there is registered";
+    EXPECT_THROW(registry.registerInstance(std::make_shared<Database>(log, "again")), ServiceAlreadyRegisteredError)
+        << "only while they run";
+}
+
+TEST(ServiceRegistry, AForgottenRegistrationIsMissingAndItsInstanceGone) {
+    Log log;
+    ServiceRegistry registry;
+    registry.registerLazySingleton<Service>([&log](ServiceRegistry&) { return std::make_shared<Service>(log, "s"); });
+    registry.registerLazySingleton<Service>([&log](ServiceRegistry&) { return std::make_shared<Service>(log, "n"); },
+                                            "named");
+    registry.get<Service>();
+    registry.forget<Service>();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"create s", "destroy s"}));
+    EXPECT_THROW(registry.get<Service>(), ServiceNotRegisteredError);
+    EXPECT_EQ(registry.get<Service>("named").name, "n") << "another name stays";
+    registry.reset();
+    EXPECT_EQ(log.events.back(), "destroy n") << "torn down once";
+}
+
 TEST(ServiceRegistry, DetectsCyclesAndStaysUsable) {
     ServiceRegistry registry;
     registry.registerLazySingleton<A>([](ServiceRegistry& r) {

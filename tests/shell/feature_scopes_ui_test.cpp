@@ -2,20 +2,38 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <future>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include <QApplication>
+#include <QTest>
+
+#include "application/sale/reserved_service.h"
+#include "application/services_db_fixture.h"
+#include "design_system_widgets/app_bar/app_bar_sources.h"
+#include "design_system_widgets/text_fields/test_input_codes.h"
+#include "domain/repositories/local_reserved_product_link_repository.h"
+#include "domain/repositories/local_search_customer_repository.h"
+#include "domain/repositories/mock_event_repository.h"
+#include "generated/s.h"
 #include "platform/dispatcher.h"
-#include "shell/screen_registrations.h"
+#include "presentation/pages/print_invoice/print_invoice_management.h"
+#include "shell/program_startup.h"
 #include "startup/program.h"
 #include "startup/register_deployment.h"
+#include "startup/repository_registration.h"
 #include "startup/service_registration.h"
+#include "startup/startup_failure.h"
+#include "support/fake_coupon_server.h"
+#include "support/log_capture.h"
+#include "support/program_registrations.h"
 #include "support/store_sql.h"
 #include "support/test_database.h"
+#include "utils/qt_dispatcher.h"
 
 namespace pos {
 namespace {
@@ -25,86 +43,175 @@ std::string setting(const char* name) {
     return value ? value : "";
 }
 
-// What the program's start-up registers is what the screens are handed: each
-// feature's scope is whole, the checkout page's holders are made from its
-// scope alone, with the store server's calls on the network worker, and the
-// features share the app-wide holders and services.
-TEST(FeatureScopesTest, FromTheStartedProgramEachFeatureHasEveryServiceAndItsWorkers) {
+// The UI loop, with a step of the test's own run just before what comes back to it.
+class LoopWithStep final : public Dispatcher {
+public:
+    explicit LoopWithStep(std::function<void()> step)
+        : loop_(std::make_shared<QtDispatcher>(qApp)), step_(std::move(step)) {}
+    void dispatch(std::function<void()> callback) override {
+        loop_->dispatch([step = step_, callback = std::move(callback)] {
+            if (step) step();
+            callback();
+        });
+    }
+
+private:
+    std::shared_ptr<QtDispatcher> loop_;
+    std::function<void()> step_;
+};
+
+// The program started over a deployment of its own (a vault, its `.env`
+// file and a store's database), as the splash page starts it: the sequence,
+// then the screens' registrations and every feature's scope.
+class StartedProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        S::load(Locale{"en", std::nullopt, std::nullopt});
+        db.exec(test::storeSqlFile("store_server_tables.sql"));
+        deployment.startVault();
+        deployment.writeEnvFile(test::RegisterDeployment::database(setting("PGHOST"), setting("PGPORT"), db.name(),
+                                                                   setting("PGUSER"), setting("PGPASSWORD")));
+        program.emplace(deployment.lookup());
+        program->registry().registerInstance<ConnectivityMonitor>(std::make_shared<test::SteadyConnectivity>());
+    }
+    void TearDown() override {
+        AppBarSources::app() = {};
+        TestInputCodes::active().reset();
+        S::resetForTests();
+    }
+
+    // Runs start-up to its end; `beforeTheEnd` runs on the UI loop just before
+    // start-up's end is handled there.
+    std::optional<std::string> start(std::function<void()> beforeTheEnd = nullptr) {
+        auto loop = std::make_shared<LoopWithStep>(std::move(beforeTheEnd));
+        program->registry().registerInstance<Dispatcher>(loop);
+        startup = std::make_shared<ProgramStartup>(*program, ProgramSettings{}, loop);
+        bool ended = false;
+        std::optional<std::string> failure;
+        startup->run([&](std::optional<std::string> outcome) {
+            failure = std::move(outcome);
+            ended = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 60000)) << "start-up never ended";
+        return failure;
+    }
+
     test::TestDatabase db;
-    db.exec(test::storeSqlFile("store_server_tables.sql"));
     test::RegisterDeployment deployment;
-    deployment.startVault();
-    deployment.writeEnvFile(test::RegisterDeployment::database(setting("PGHOST"), setting("PGPORT"), db.name(),
-                                                               setting("PGUSER"), setting("PGPASSWORD")));
+    std::optional<Program> program;
+    std::shared_ptr<ProgramStartup> startup;
+};
 
-    Program program(deployment.lookup());
-    program.registry().registerInstance<ConnectivityMonitor>(std::make_shared<test::SteadyConnectivity>());
-    program.registry().registerInstance<Dispatcher>(std::make_shared<InlineDispatcher>());
-    std::promise<std::optional<std::string>> ended;
-    program.start(std::make_shared<InlineDispatcher>(), [&](std::optional<StartupFailure> failure) {
-        ended.set_value(failure ? std::optional<std::string>(failure->what()) : std::nullopt);
-    });
-    auto result = ended.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    const auto failure = result.get();
+// Every scope is filled by the program's own start-up: a piece nothing
+// registered would have ended it. What the features share is one instance.
+TEST_F(StartedProgramTest, FillsEveryScopeWithOneInstanceOfEachSharedPiece) {
+    const auto failure = start();
     ASSERT_FALSE(failure) << *failure;
-    // As the program's start-up does once its own services are there.
-    ScreenRegistrations::initialize(program.registry());
+    ASSERT_TRUE(startup->scopes());
+    const FeatureScopes& scopes = *startup->scopes();
 
-    const FeatureScopes scopes = featureScopes(program.registry());
-    const CheckOutScope& scope = scopes.checkOut;
-    const CheckOutCubit::Services& sale = scope.checkOutServices;
-    EXPECT_TRUE(sale.checkOut && sale.users && sale.scans && sale.registers && sale.heldCarts && sale.coupons &&
-                sale.cart && sale.negotiatedPrices && sale.auth && sale.clock);
-    EXPECT_TRUE(scope.processCheckOutServices.coupons);
-    const CashMethodCubit::Services& cash = scope.cashServices;
-    EXPECT_TRUE(cash.paymentMethods && cash.coupons && cash.connection && cash.checkOut && cash.stores &&
-                cash.receipts);
-    // One of each: the checkout and the payment share the services start-up made.
-    EXPECT_EQ(cash.checkOut, sale.checkOut);
-    EXPECT_EQ(cash.coupons, scope.processCheckOutServices.coupons);
-    EXPECT_EQ(scope.networkWorker, program.networkWorker());
-    EXPECT_NE(scope.networkWorker, scope.worker) << "a slow store server never holds up a scan";
-    // The finders: the member finder searches the members, not the unpaid-orders lookup's debtors.
-    ASSERT_TRUE(scope.lookUps.products && scope.lookUps.members);
-    EXPECT_NE(scope.lookUps.members.get(), &program.registry().get<CustomerService>(ServiceRegistration::kEnterMoney));
-    const ProductDetailCubit::Services& detail = scope.productDetailServices;
-    EXPECT_TRUE(detail.products && detail.categories && detail.links);
-    const ListPriceCubit::Services& prices = scope.negotiation.prices;
-    EXPECT_TRUE(prices.ranks && prices.stores && prices.negotiatedPrices && prices.users && prices.registers &&
-                prices.clock);
-    EXPECT_TRUE(scope.negotiation.products && scope.negotiation.contractPrices && scope.revenueStats && scope.flyers);
-    const LookUpScope& lookUps = scope.lookUps;
-    EXPECT_TRUE(lookUps.worker && lookUps.checkOutHistory && lookUps.orderDetails && lookUps.printing);
+    const CheckOutScope& checkOut = scopes.checkOut;
+    EXPECT_EQ(checkOut.cashServices.checkOut, checkOut.checkOutServices.checkOut)
+        << "the checkout and the payment share the sale's services";
+    EXPECT_EQ(checkOut.cashServices.coupons, checkOut.processCheckOutServices.coupons);
+    EXPECT_EQ(checkOut.networkWorker, program->networkWorker());
+    EXPECT_NE(checkOut.networkWorker, checkOut.worker) << "a slow store server never holds up a scan";
+    EXPECT_NE(checkOut.lookUps.members.get(),
+              &program->registry().get<CustomerService>(ServiceRegistration::kEnterMoney))
+        << "the member finder searches the members, not the unpaid-orders lookup's debtors";
 
     const SessionScope& session = scopes.session;
-    const AuthCubit::Services& login = session.authServices;
-    EXPECT_TRUE(session.navigation && session.auth && session.connection && session.worker);
-    EXPECT_TRUE(login.auth && login.users && login.registers && login.local && login.loginTokens && login.heldCarts);
-
     const StoreDayScope& day = scopes.storeDay;
-    EXPECT_TRUE(day.appBarServices.registers && day.appBarServices.stores && day.appBarServices.users);
-    EXPECT_TRUE(day.withdrawalServices.registers && day.withdrawalServices.withdrawals &&
-                day.withdrawalServices.users && day.withdrawalServices.activityLogs);
-    EXPECT_TRUE(day.closingServices.activityLogs && day.closingServices.registers && day.closingServices.users);
-    EXPECT_TRUE(day.peripherals && day.enterMoneyCustomers && day.checkOutHistory && day.closedStoreProcess);
-    EXPECT_TRUE(day.demo.registers && day.demo.changedPrices && day.demo.contractPrices && day.demo.events &&
-                day.demo.unpaidBills && day.demo.reports && day.demo.employees);
-
     const SettingsScope& settings = scopes.settings;
-    EXPECT_TRUE(settings.setup && settings.stores && settings.peripherals && settings.appBarServices.registers);
-
-    // The app-wide holders and the workers are the program's, one of each.
     EXPECT_EQ(day.auth, session.auth);
     for (const auto& navigation : {day.navigation, settings.navigation}) EXPECT_EQ(navigation, session.navigation);
-    for (const auto& worker : {scope.worker, lookUps.worker, day.worker, settings.worker}) {
-        EXPECT_EQ(worker, session.worker);
+    for (const auto& worker : {checkOut.worker, checkOut.lookUps.worker, day.worker, settings.worker}) {
+        EXPECT_EQ(worker, program->storeWorker());
     }
-    EXPECT_EQ(day.deviceWorker, program.printWorker());
+    EXPECT_EQ(day.deviceWorker, program->printWorker());
     EXPECT_EQ(settings.deviceWorker, day.deviceWorker);
     EXPECT_NE(day.deviceWorker, day.worker) << "a device check never holds up the database";
     EXPECT_EQ(settings.peripherals, day.peripherals);
-    EXPECT_EQ(day.checkOutHistory, lookUps.checkOutHistory);
+    EXPECT_EQ(day.checkOutHistory, checkOut.lookUps.checkOutHistory);
+    const auto clock = program->registry().getShared<Clock>();
+    for (const auto& each :
+         {session.clock, checkOut.clock, checkOut.checkOutServices.clock, day.clock, settings.clock}) {
+        EXPECT_EQ(each, clock) << "one clock, the registered one";
+    }
+}
+
+// A registration the program lost ends start-up with the catalog's text, and
+// the debug log names what is missing.
+TEST_F(StartedProgramTest, ARegistrationLostBeforeTheScopesEndsStartUpNamingIt) {
+    test::LogCapture log;
+    const auto failure = start([this] { program->registry().forget<ReservedService>(); });
+    ASSERT_TRUE(failure) << "start-up went on without the held carts' service";
+    EXPECT_EQ(*failure, S::current().startup_failed_missing_piece());
+    EXPECT_FALSE(startup->scopes()) << "no scope is handed to a screen";
+    EXPECT_EQ(log.linesWith({"scope cannot be built", "pos::ReservedService"}), 1) << log.text();
+}
+
+// The program's registrations over a store's database, with the test's clock,
+// machine and store server.
+class MissingPieceTest : public test::SalesDbTest {
+protected:
+    void SetUp() override {
+        SalesDbTest::SetUp();
+        S::load(Locale{"en", std::nullopt, std::nullopt});
+    }
+    void TearDown() override { S::resetForTests(); }
+
+    std::unique_ptr<ServiceRegistry> programRegistry() {
+        auto made = std::make_unique<ServiceRegistry>();
+        made->registerInstance(registry.getShared<PostgresAccess>());
+        DataSourceRegistration::initialize(*made);
+        made->registerInstance<Clock>(std::make_shared<ManualClock>());
+        made->registerInstance<DeviceInfo>(std::make_shared<test::FixedDeviceInfo>("machine-a"));
+        server.registerClient(*made);
+        test::registerAsTheProgram(*made);
+        return made;
+    }
+
+    test::FakeCouponServer server;
+};
+
+TEST_F(MissingPieceTest, EachScopeEndsStartUpOverAPieceNothingRegistered) {
+    EXPECT_NO_THROW(featureScopes(*programRegistry())) << "the program's registrations fill every scope";
+
+    const struct {
+        const char* name;
+        std::function<void(ServiceRegistry&)> lose;
+        const char* named;  // as the debug log names it
+    } cases[] = {
+        {"the held carts' service of the checkout", [](ServiceRegistry& r) { r.forget<ReservedService>(); },
+         "pos::ReservedService"},
+        {"a repository only a service's own registration reads",
+         [](ServiceRegistry& r) { r.forget<LocalReservedProductLinkRepository>(); },
+         "pos::LocalReservedProductLinkRepository"},
+        {"the clock", [](ServiceRegistry& r) { r.forget<Clock>(); }, "pos::Clock"},
+        {"the receipt printing, a registration of the screens",
+         [](ServiceRegistry& r) { r.forget<PrintInvoiceManagement>(); }, "pos::PrintInvoiceManagement"},
+        {"the closed-store dashboard's events", [](ServiceRegistry& r) { r.forget<MockEventRepository>(); },
+         "pos::MockEventRepository"},
+        {"the unpaid-orders lookup's debtors, by their name",
+         [](ServiceRegistry& r) { r.forget<LocalSearchCustomerRepository>(RepositoryRegistration::kEnterMoney); },
+         "pos::LocalSearchCustomerRepository named \"enter_money\""},
+        {"the print worker", [](ServiceRegistry& r) { r.forget<PrintWorker>(); }, "pos::PrintWorker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto registry = programRegistry();
+        c.lose(*registry);
+        test::LogCapture log;
+        try {
+            featureScopes(*registry);
+            ADD_FAILURE() << "the scopes were built without it";
+        } catch (const StartupFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()), S::current().startup_failed_missing_piece())
+                << "the cashier reads the catalog's text";
+        }
+        EXPECT_EQ(log.linesWith({"scope cannot be built", c.named}), 1) << log.text();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "design_system_widgets/design_system_fixture.h"
+#include "generated/s.h"
 #include "startup/register_deployment.h"
 
 namespace pos {
@@ -24,6 +25,8 @@ TEST_F(StartupFailureDialogTest, ShowsTheWholeMessageAndEndsTheProgramWhenClosed
 
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("TOVIX"));
+    EXPECT_EQ(box->text().toStdString(), S::current().startup_failed_title());
+    EXPECT_EQ(box->button(QMessageBox::Close)->text().toStdString(), S::current().dialog_close());
     EXPECT_EQ(box->informativeText().toStdString(), failure.what());
     EXPECT_TRUE(box->informativeText().contains(QStringLiteral("POS_DEVICE_ID_FILE")));
     test::savePng(box, QStringLiteral("startup_failure"));

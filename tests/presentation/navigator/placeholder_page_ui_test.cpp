@@ -20,7 +20,8 @@ namespace {
 using Nav = AuthNavigationState;
 
 // A route without its screen: the window over a store's database with a
-// cashier logged in, and the placeholder page that the route shows.
+// cashier logged in, and the placeholder page that the route shows; every
+// other route has its page.
 class PlaceholderPageTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
@@ -77,21 +78,11 @@ TEST_F(PlaceholderPageTest, LeadsBackToTheMainMenuOrLogsOut) {
         const char* route;  // the section's route afterwards
     } cases[] = {
         {"check list, main menu", Nav::authorized, {}, false, Nav::authorized, routes::mainMenuPage},
-        {"checkout from the menu, main menu", Nav::authorized, fromTheMenu(routes::checkoutPage), false,
-         Nav::authorized, routes::mainMenuPage},
-        {"closed-store dashboard from the menu, main menu", Nav::authorized, fromTheMenu(routes::closedStorePage),
+        // The one route of the program without a screen of its own.
+        {"store opening route from the menu, main menu", Nav::authorized, fromTheMenu(routes::openingProcessPage),
          false, Nav::authorized, routes::mainMenuPage},
-        // A page pushed without a route: the lookup, in a scope without its services, stays a placeholder.
-        {"enter money from the menu, main menu", Nav::authorized,
-         [this](Navigator& navigator) {
-             navigator.pushReplacement(routes::mainMenuPage);
-             FeatureScopes withoutLookups = scope;
-             withoutLookups.storeDay.enterMoneyCustomers = nullptr;
-             navigator.pushPage(withShellPages(ShellScreens::placeholders(), withoutLookups).withdrawal.enterMoney());
-         },
-         false, Nav::authorized, routes::mainMenuPage},
-        {"checkout, logout", Nav::authorized, fromTheMenu(routes::checkoutPage), true, Nav::unAuthorized,
-         routes::mainMenuUnAuth},
+        {"store opening route from the menu, logout", Nav::authorized, fromTheMenu(routes::openingProcessPage), true,
+         Nav::unAuthorized, routes::mainMenuUnAuth},
         {"store opening, main menu", Nav::opening, {}, false, Nav::unAuthorized, routes::mainMenuUnAuth},
         {"store opening, logout", Nav::opening, {}, true, Nav::unAuthorized, routes::mainMenuUnAuth},
     };

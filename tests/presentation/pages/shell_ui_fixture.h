@@ -10,26 +10,20 @@
 #include <QTest>
 
 #include "application/auth/auth_db_fixture.h"
-#include "application/catalog/enter_money_customer_service.h"
-#include "application/connectivity/connection_cubit.h"
-#include "application/connectivity/connection_service.h"
-#include "application/sale/check_out_history_service.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
-#include "infrastructure/impl_repositories/local_order_repository_impl.h"
-#include "infrastructure/impl_repositories/local_peripheral_repository_impl.h"
-#include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
-#include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
-#include "infrastructure/impl_repositories/postgres_transaction_runner.h"
-#include "infrastructure/tablequery/connection_source.h"
+#include "platform/network_worker.h"
+#include "platform/print_server.h"
+#include "platform/print_worker.h"
 #include "platform/service_registry.h"
 #include "platform/sleeper.h"
 #include "platform/store_worker.h"
+#include "platform/usb_hid_enumerator.h"
 #include "shell/feature_scopes.h"
-#include "startup/program.h"
-#include "startup/sale_service_registration.h"
+#include "support/fake_coupon_server.h"
 #include "support/fake_print_server.h"
 #include "support/held_usb_devices.h"
+#include "support/program_registrations.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos::test {
@@ -57,33 +51,28 @@ protected:
         AppTheme::apply(*qApp);
         S::load(Locale{"ja", std::nullopt, std::nullopt});
         ImeModeSwitchPlatform::setInstance(ime);
-        // What start-up registers for the screens, over the test's database,
-        // its machine and its workers; each page's scope is built from it as
-        // the program builds it.
-        appNavigation = std::make_shared<AuthNavigationCubit>(registry.getShared<PosService>(), local, qtCalls());
-        registry.registerInstance(appNavigation);
-        registry.registerInstance(authService);
+        // What start-up registers, over the test's database, its machine and
+        // its workers, with the login's services of the fixture, a fake store
+        // server and devices as each test says; every page's scope is built
+        // from it as the program builds it.
+        registry.registerInstance(preferences);
         registry.registerInstance(local);
+        registry.registerInstance(unsettled);
+        registry.registerInstance(std::static_pointer_cast<Oauth2Manager<AuthenticationDto>>(loginTokens));
         registry.registerInstance(loginTokens);
+        registry.registerInstance(authService);
         registry.registerInstance(heldCarts);
-        registry.registerInstance(std::make_shared<AuthCubit>(
-            appNavigation,
-            AuthCubit::Services{authService, registry.getShared<UserService>(), registry.getShared<PosService>(), local,
-                                loginTokens, heldCarts, nullptr},
-            qtCalls()));
-        registry.registerInstance<StateHolder<ConnectionState>>(
-            std::make_shared<ConnectionCubit>(std::make_shared<ConnectionService>(monitor)));
-        registry.registerInstance(std::make_shared<WithdrawalService>(
-            std::make_shared<LocalWithdrawalRepositoryImpl>(registry),
-            std::make_shared<PostgresTransactionRunner>(registry), registry.getShared<Clock>()));
-        bindRepository<LocalOrderRepository, LocalOrderRepositoryImpl>(registry);
-        bindRepository<LocalReservedProductLinkRepository, LocalReservedProductLinkRepositoryImpl>(registry);
-        SaleServiceRegistration::initialize(registry);
+        registry.registerInstance<Dispatcher>(std::make_shared<QtDispatcher>(qApp));
         registry.registerInstance(worker);
-        registry.registerInstance(std::make_shared<PeripheralService>(
-            std::make_shared<LocalPeripheralRepositoryImpl>(ConnectionSource(registry)), printServer, usb,
-            std::make_shared<RecordingSleeper>()));
+        registry.registerInstance(networkWorker);
         registry.registerInstance(deviceWorker);
+        registry.registerInstance<ConnectivityMonitor>(monitor);
+        registry.registerInstance<PrintServer>(printServer);
+        registry.registerInstance<UsbHidEnumerator>(usb);
+        registry.registerInstance<Sleeper>(std::make_shared<RecordingSleeper>());
+        server.registerClient(registry);
+        registerAsTheProgram(registry);
+        appNavigation = registry.getShared<AuthNavigationCubit>();
         buildScopes();
         appNavigationListener =
             appNavigation->listen([this, last = appNavigation->state().shown](const AuthNavigation& s) mutable {
@@ -102,11 +91,7 @@ protected:
     }
 
     // The screens' scopes anew, after a test has registered services of its own.
-    void buildScopes() {
-        scope.session = sessionScope(registry);
-        scope.storeDay = storeDayScope(registry);
-        scope.settings = settingsScope(registry);
-    }
+    void buildScopes() { scope = featureScopes(registry); }
 
     // A login holder of its own for the window, as a new start of the program makes.
     void renewAuth() {
@@ -164,13 +149,16 @@ protected:
     std::shared_ptr<RecordingImeSwitch> ime = std::make_shared<RecordingImeSwitch>();
     std::shared_ptr<SwitchableMonitor> monitor = std::make_shared<SwitchableMonitor>();
     std::shared_ptr<AuthNavigationCubit> appNavigation;
-    FeatureScopes scope;  // the checkout's is built by the checkout's tests
+    FeatureScopes scope;
     Subscription appNavigationListener;
     Stage stage{QSize(1624, 824)};
     // The machine's devices: no printer, USB devices as the test says.
     std::shared_ptr<FakePrintServer> printServer = std::make_shared<FakePrintServer>();
     std::shared_ptr<HeldUsbDevices> usb = std::make_shared<HeldUsbDevices>();
     std::shared_ptr<PrintWorker> deviceWorker = std::make_shared<PrintWorker>();
+    // The store server's calls: a fake server, on a worker of their own.
+    FakeCouponServer server;
+    std::shared_ptr<NetworkWorker> networkWorker = std::make_shared<NetworkWorker>();
 };
 
 }  // namespace pos::test

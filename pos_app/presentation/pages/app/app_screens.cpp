@@ -1,6 +1,7 @@
 #include "presentation/pages/app/app_screens.h"
 
-#include "design_system_widgets/app_bar/app_bar_sources.h"
+#include <utility>
+
 #include "presentation/navigator/placeholder_page.h"
 #include "presentation/pages/authentication/login_page.h"
 #include "presentation/pages/check_out/page/check_out_page.h"
@@ -19,69 +20,42 @@
 #include "presentation/pages/withdrawal/withdrawal_page.h"
 
 namespace pos {
-namespace {
-
-// A route whose screen is not built yet leads back to the main menu and out.
-ShellScreens::Page withWaysOut(ShellScreens::Page page, const SessionScope& session) {
-    if (!page || !session.auth) return page;
-    return [page = std::move(page), auth = session.auth] {
-        QWidget* made = page();
-        if (auto* placeholder = qobject_cast<PlaceholderPage*>(made)) {
-            placeholder->offerWaysOut([auth] { auth->logout(); });
-        }
-        return made;
-    };
-}
-
-}  // namespace
 
 ShellScreens withShellPages(ShellScreens screens, const FeatureScopes& scopes) {
     const SessionScope& session = scopes.session;
     const StoreDayScope& day = scopes.storeDay;
     const SettingsScope& settings = scopes.settings;
     const CheckOutScope& checkOut = scopes.checkOut;
-    // Built where the scope carries what they need; a bare scope keeps the placeholders.
-    if (day.auth && day.navigation && day.worker) {
-        screens.openingProcessStore = [day] { return new OpeningProcessStorePage(day); };
-    }
-    if (day.worker && day.peripherals && day.deviceWorker) {
-        screens.checkInList = [day] { return new CheckInListPage(day); };
-    }
-    if (checkOut.worker && checkOut.checkOutServices.checkOut) {
-        screens.checkout = [checkOut] { return new CheckOutPage(checkOut, AppBarSources::app().clock); };
-    }
-    if (settings.worker && settings.peripherals && settings.deviceWorker && settings.setup) {
-        screens.checkPeripherals = [settings] { return new CheckPeripheralsPage(settings); };
-        if (settings.stores && settings.navigation) {
-            screens.configStoreInfo = [settings] { return new ConfigStoreInfoPage(settings); };
-        }
-    }
-    if (day.closedStoreProcess && day.demo.registers) {
-        screens.closedStore = [day] { return new ClosedStoreProcessPage(day); };
-    }
-    if (day.demo.reports && day.demo.employees) {
-        screens.sellingReport = [day] {
-            return new SellingReportPage(SaleReportSources{day.demo.reports, day.demo.employees});
+    screens.openingProcessStore = [day] { return new OpeningProcessStorePage(day); };
+    screens.checkInList = [day] { return new CheckInListPage(day); };
+    screens.checkout = [checkOut] { return new CheckOutPage(checkOut); };
+    screens.checkPeripherals = [settings] { return new CheckPeripheralsPage(settings); };
+    screens.configStoreInfo = [settings] { return new ConfigStoreInfoPage(settings); };
+    screens.closedStore = [day] { return new ClosedStoreProcessPage(day); };
+    screens.sellingReport = [day] {
+        return new SellingReportPage(SaleReportSources{day.demo.reports, day.demo.employees});
+    };
+    screens.closingProcess = [day] { return new ClosingProcessPage(day); };
+    screens.withdrawal.enterMoney = [day] { return new EnterMoneyPage(day); };
+    screens.withdrawal.withdrawal = [day] { return new WithdrawalPage(day); };
+
+    // The store opening's route has no screen of its own: its placeholder
+    // leads back to the main menu and out, so the register is never stranded there.
+    if (ShellScreens::Page opening = std::move(screens.openingProcess)) {
+        screens.openingProcess = [opening = std::move(opening), auth = session.auth] {
+            QWidget* made = opening();
+            if (auto* placeholder = qobject_cast<PlaceholderPage*>(made)) {
+                placeholder->offerWaysOut([auth] { auth->logout(); });
+            }
+            return made;
         };
     }
-    for (ShellScreens::Page ShellScreens::*page :
-         {&ShellScreens::openingProcessStore, &ShellScreens::checkInList, &ShellScreens::checkPeripherals,
-          &ShellScreens::closingProcess, &ShellScreens::checkout, &ShellScreens::openingProcess,
-          &ShellScreens::closedStore, &ShellScreens::sellingReport}) {
-        screens.*page = withWaysOut(std::move(screens.*page), session);
-    }
-    if (day.worker && day.enterMoneyCustomers && day.checkOutHistory) {
-        screens.withdrawal.enterMoney = [day] { return new EnterMoneyPage(day); };
-    }
-    screens.withdrawal.enterMoney = withWaysOut(std::move(screens.withdrawal.enterMoney), session);
-    screens.withdrawal.withdrawal = [day] { return new WithdrawalPage(day); };
 
     const ShellScreens::Withdrawal withdrawal = screens.withdrawal;
     screens.mainMenuUnAuth = [session, withdrawal] { return new MainMenuUnAuthPage(session, withdrawal); };
     screens.mainMenu = [session, withdrawal] { return new MainMenuPage(session, withdrawal); };
     screens.login = [session](int optionNumber) { return new LoginPage(session, optionNumber); };
     screens.home = [session] { return new HomePage(session); };
-    screens.closingProcess = [day] { return new ClosingProcessPage(day, AppBarSources::app().clock); };
     screens.roleScanner = [] { return new RoleScanner; };
     screens.storeInformation = [] { return new StoreInformation; };
     return screens;

@@ -5,11 +5,12 @@
 
 namespace pos {
 
-// `screens` with the shell's own pages in place: the main menus, the login
-// page, the home page, RoleScanner and StoreInformation, and, given their
-// scope's services, the pages of each feature. The others stay as
-// they are given; those of them that are placeholder pages offer the way back
-// to the main menu and the logout.
+// `screens` with the program's pages in place: the main menus, the login
+// page, the home page, RoleScanner, StoreInformation and every feature's
+// pages, each from its scope. The splash page and the withdrawal's choice stay
+// as they are given, and so does the store opening's route, which has no
+// screen: a placeholder page there offers the way back to the main menu and
+// the logout.
 ShellScreens withShellPages(ShellScreens screens, const FeatureScopes& scopes);
 
 }  // namespace pos

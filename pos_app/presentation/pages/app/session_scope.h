@@ -7,6 +7,7 @@
 #include "application/background_calls.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "domain/entities/connection_state.h"
+#include "platform/clock.h"
 #include "platform/state_holder.h"
 #include "platform/store_worker.h"
 
@@ -24,6 +25,7 @@ struct SessionScope {
     AuthCubit::Services authServices;                          // of the login forms' own holders
     AppBarOpeningProcessCubit::Services appBarServices;        // of the menus' and login page's bar
     std::shared_ptr<StoreWorker> worker;
+    std::shared_ptr<const Clock> clock;  // the app bars' time
 
     // Database steps whose results come back to `context` on the UI thread.
     BackgroundCalls callsFor(QObject* context) const;

@@ -83,7 +83,7 @@ LoginPage::LoginPage(const SessionScope& scope, int optionNumber, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, false));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, scope.clock, nullptr, false));
     layout->addWidget(body, 1);
 
     subscription_ = auth_->listen([this](const AuthState& state) {

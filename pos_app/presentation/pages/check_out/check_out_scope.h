@@ -12,6 +12,7 @@
 #include "application/sale/list_price_cubit.h"
 #include "application/sale/process_check_out_cubit.h"
 #include "application/sale/revenue_stat_service.h"
+#include "platform/clock.h"
 #include "platform/serial_worker.h"
 #include "platform/store_worker.h"
 #include "presentation/shared_feature/look_ups/look_up_scope.h"
@@ -26,6 +27,7 @@ namespace pos {
 struct CheckOutScope {
     std::shared_ptr<StoreWorker> worker;          // every database step runs there
     std::shared_ptr<SerialWorker> networkWorker;  // the store server's calls
+    std::shared_ptr<const Clock> clock;           // the page's "now", the holders' too
     CheckOutCubit::Services checkOutServices;
     ProcessCheckOutCubit::Services processCheckOutServices;
     CashMethodCubit::Services cashServices;

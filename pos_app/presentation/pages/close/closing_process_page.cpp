@@ -50,10 +50,10 @@ QLabel* blackLabel(int size) {
 
 }  // namespace
 
-ClosingProcessPage::ClosingProcessPage(const StoreDayScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
+ClosingProcessPage::ClosingProcessPage(const StoreDayScope& scope, QWidget* parent)
     : QWidget(parent),
       auth_(scope.auth),
-      clock_(std::move(clock)),
+      clock_(scope.clock),
       cubit_(std::make_unique<ClosingProcessCubit>(scope.closingServices, scope.callsFor(this))),
       keypadText_(std::make_unique<TextEditingController>(QStringLiteral("0"))) {
     setObjectName(QStringLiteral("ClosingProcessPage"));

@@ -33,7 +33,7 @@ struct StoreDayScope;
 class ClosingProcessPage : public QWidget {
     Q_OBJECT
 public:
-    ClosingProcessPage(const StoreDayScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent = nullptr);
+    explicit ClosingProcessPage(const StoreDayScope& scope, QWidget* parent = nullptr);
     ~ClosingProcessPage() override;
 
     ClosingProcessCubit& cubit() { return *cubit_; }

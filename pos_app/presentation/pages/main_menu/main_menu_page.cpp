@@ -65,7 +65,7 @@ MainMenuScreen::MainMenuScreen(const SessionScope& scope, Grid grid, ShellScreen
                                QWidget* parent)
     : QWidget(parent), scope_(scope), grid_(grid), withdrawal_(std::move(withdrawal)) {
     setAutoFillBackground(true);
-    appBar_ = new OpeningProcessAppBar(scope_.appBarServices, scope_.worker, &home_, false);
+    appBar_ = new OpeningProcessAppBar(scope_.appBarServices, scope_.worker, scope_.clock, &home_, false);
 
     body_ = new QStackedWidget;
     body_->addWidget(new AppLoadingWidget);

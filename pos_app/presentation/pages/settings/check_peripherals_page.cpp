@@ -102,7 +102,7 @@ CheckPeripheralsPage::CheckPeripheralsPage(const SettingsScope& scope, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, true));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, scope.clock, nullptr, true));
     layout->addLayout(rows, 1);
 
     // Escape reaches the page from wherever the focus is on it.

@@ -9,6 +9,7 @@
 #include "application/register/register_setup_service.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
 #include "application/unsettled_writes.h"
+#include "platform/clock.h"
 #include "platform/serial_worker.h"
 #include "platform/store_worker.h"
 
@@ -21,6 +22,7 @@ namespace pos {
 struct SettingsScope {
     std::shared_ptr<AuthNavigationCubit> navigation;
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
+    std::shared_ptr<const Clock> clock;   // the app bar's time
     AppBarOpeningProcessCubit::Services appBarServices;
     std::shared_ptr<RegisterSetupService> setup;
     // The register's writes of unknown outcome, the saves' among them.

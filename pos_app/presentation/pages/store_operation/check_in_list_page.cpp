@@ -137,7 +137,7 @@ CheckInListPage::CheckInListPage(const StoreDayScope& scope, QWidget* parent) : 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, false));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, scope.clock, nullptr, false));
     layout->addWidget(body_, 1);
 
     subscription_ = cubit_->listen([this](const CheckInListState& state) { render(state); });

@@ -7,7 +7,6 @@
 
 #include "application/home/home_cubit.h"
 #include "design_system_widgets/app_bar/app_bar_content.h"
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/app_bar/default_trailing.h"
 #include "design_system_widgets/styled_label.h"
 #include "platform/debug_log.h"
@@ -82,10 +81,11 @@ void OpeningProcessAppContent::hideEvent(QHideEvent* event) {
 }
 
 OpeningProcessAppBar::OpeningProcessAppBar(const AppBarOpeningProcessCubit::Services& services,
-                                           std::shared_ptr<StoreWorker> worker, HomeCubit* home, bool isShowUserName,
-                                           QWidget* parent)
+                                           std::shared_ptr<StoreWorker> worker, std::shared_ptr<const Clock> clock,
+                                           HomeCubit* home, bool isShowUserName, QWidget* parent)
     : QWidget(parent),
       cubit_(std::make_unique<AppBarOpeningProcessCubit>(services, qtCallsOn(std::move(worker), this))),
+      clock_(std::move(clock)),
       isShowUserName_(isShowUserName) {
     setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -118,7 +118,7 @@ void OpeningProcessAppBar::buildContent() {
         content_->hide();
         content_->deleteLater();
     }
-    content_ = new OpeningProcessAppContent(*cubit_, isShowUserName_, AppBarSources::app().clock);
+    content_ = new OpeningProcessAppContent(*cubit_, isShowUserName_, clock_);
     layout->addWidget(content_);
 }
 

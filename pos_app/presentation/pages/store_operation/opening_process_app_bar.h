@@ -60,9 +60,10 @@ class OpeningProcessAppBar : public QWidget {
 public:
     static constexpr int barHeight = 56;
 
-    // The register's store and user are read on `worker`.
+    // The register's store and user are read on `worker`; the time is `clock`'s.
     OpeningProcessAppBar(const AppBarOpeningProcessCubit::Services& services, std::shared_ptr<StoreWorker> worker,
-                         HomeCubit* home, bool isShowUserName, QWidget* parent = nullptr);
+                         std::shared_ptr<const Clock> clock, HomeCubit* home, bool isShowUserName,
+                         QWidget* parent = nullptr);
     ~OpeningProcessAppBar() override;
 
     AppBarOpeningProcessCubit& cubit() { return *cubit_; }
@@ -72,6 +73,7 @@ private:
     void buildContent();
 
     std::unique_ptr<AppBarOpeningProcessCubit> cubit_;
+    std::shared_ptr<const Clock> clock_;
     bool isShowUserName_;
     QWidget* frame_;
     QPointer<OpeningProcessAppContent> content_;

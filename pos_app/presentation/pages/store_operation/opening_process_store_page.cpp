@@ -12,7 +12,6 @@
 #include "application/auth/auth_cubit.h"
 #include "application/auth/auth_navigation_cubit.h"
 #include "design_system_widgets/app_assets.h"
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/dialogs/placeholders.h"
@@ -77,8 +76,8 @@ TextInputFormatter withoutWhitespace() {
 
 }  // namespace
 
-ChooseDate::ChooseDate(QWidget* parent) : QWidget(parent) {
-    const auto now = AppBarSources::app().clock->now();
+ChooseDate::ChooseDate(const Clock& clock, QWidget* parent) : QWidget(parent) {
+    const auto now = clock.now();
     const QStringList options{dayText(now - std::chrono::seconds(86'400)), dayText(now)};
     debugLog()->debug("opening page: the days offered are [{}]", options.join(QStringLiteral(", ")).toStdString());
 
@@ -138,7 +137,7 @@ OpeningProcessStorePage::OpeningProcessStorePage(const StoreDayScope& scope, QWi
     // Filled from the keypad: the field takes no pointer input.
     amountField_->editor()->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    date_ = new ChooseDate;
+    date_ = new ChooseDate(*scope.clock);
 
     form_ = new AppForm;
     auto* formLayout = new QVBoxLayout(form_);
@@ -198,7 +197,7 @@ OpeningProcessStorePage::OpeningProcessStorePage(const StoreDayScope& scope, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, nullptr, false));
+    layout->addWidget(new OpeningProcessAppBar(scope.appBarServices, scope.worker, scope.clock, nullptr, false));
     layout->addWidget(title);
     layout->addLayout(middle, 1);
     layout->addWidget(failure_);

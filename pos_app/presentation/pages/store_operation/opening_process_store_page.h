@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "application/store_operation/opening_process_store_cubit.h"
+#include "platform/clock.h"
 #include "platform/subscription.h"
 #include "utils/notification/overlay_support.h"
 
@@ -25,11 +26,11 @@ class AuthCubit;
 class AuthNavigationCubit;
 
 // The opening day's drop-down: yesterday and today, as "yyyy/MM/dd", today
-// chosen; the days are those of the moment it is made.
+// chosen; the days are those of `clock` at the moment it is made.
 class ChooseDate : public QWidget {
     Q_OBJECT
 public:
-    explicit ChooseDate(QWidget* parent = nullptr);
+    explicit ChooseDate(const Clock& clock, QWidget* parent = nullptr);
 
     QStringList options() const;
     QString selected() const;

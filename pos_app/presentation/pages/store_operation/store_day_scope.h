@@ -19,6 +19,7 @@
 #include "domain/repositories/mock_pos_info_repository.h"
 #include "domain/repositories/mock_unpaid_bill_repository.h"
 #include "domain/repositories/report_repository.h"
+#include "platform/clock.h"
 #include "platform/serial_worker.h"
 #include "platform/store_worker.h"
 
@@ -33,6 +34,7 @@ struct StoreDayScope {
     std::shared_ptr<AuthNavigationCubit> navigation;
     std::shared_ptr<AuthCubit> auth;
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
+    std::shared_ptr<const Clock> clock;   // the app bars' time, the opening's days, the closing's figures
     AppBarOpeningProcessCubit::Services appBarServices;
     MoneyWithdrawalCubit::Services withdrawalServices;
     ClosingProcessCubit::Services closingServices;

@@ -15,9 +15,9 @@
 #include "presentation/navigator/auth_navigator.h"
 #include "presentation/navigator/main_navigator.h"
 #include "presentation/navigator/navigation_switch.h"
-#include "presentation/navigator/placeholder_page.h"
 #include "presentation/navigator/route_names.h"
 #include "presentation/pages/app/app_screens.h"
+#include "presentation/pages/config_store_info/config_store_info_page.h"
 #include "presentation/pages/main_menu/main_menu_page.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "presentation/pages/splash/splash_page.h"
@@ -88,7 +88,7 @@ TEST_F(AppWidgetTest, TheSplashPageRunsStartUpAndOpensTheFirstStateOfTheRegister
         bool savedLogin;
         bool inSession;
         Nav first;
-        QString shown;  // the section's route, or the placeholder's name
+        QString shown;  // the section's route, or the setup page's name
     };
     const Case cases[] = {
         {"a new machine", false, false, false, Nav::setupMode, "ConfigStoreInfoPage"},
@@ -115,8 +115,8 @@ TEST_F(AppWidgetTest, TheSplashPageRunsStartUpAndOpensTheFirstStateOfTheRegister
         EXPECT_EQ(scopesMade, 1);
         EXPECT_EQ(app->navigationSwitch()->shownState(), c.first);
         EXPECT_EQ(navigationSeen.back(), c.first);
-        const auto* placeholder = qobject_cast<PlaceholderPage*>(content());
-        EXPECT_EQ(placeholder ? placeholder->routeName() : sectionRoute(), c.shown);
+        const bool setup = qobject_cast<ConfigStoreInfoPage*>(content()) != nullptr;
+        EXPECT_EQ(setup ? QStringLiteral("ConfigStoreInfoPage") : sectionRoute(), c.shown);
         EXPECT_EQ(count("pos"), 1) << "the register's row exists afterwards";
         EXPECT_EQ(scope.session.auth->state().isAuthorized(), c.inSession);
         if (c.inSession) {

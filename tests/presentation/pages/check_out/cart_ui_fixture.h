@@ -22,6 +22,7 @@
 #include "platform/store_worker.h"
 #include "presentation/pages/check_out/check_out_scope.h"
 #include "shell/feature_scopes.h"
+#include "support/program_registrations.h"
 #include "support/temp_folder.h"
 #include "utils/qt_dispatcher.h"
 
@@ -87,6 +88,7 @@ public:
     // The checkout's scope as the shell builds it from the registry, on this fixture's store worker.
     void scopeFromRegistry() {
         registry.registerInstance(worker);
+        registerAsTheProgram(registry);
         scope = checkOutScope(registry);
     }
 

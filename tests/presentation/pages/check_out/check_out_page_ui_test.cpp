@@ -13,7 +13,6 @@
 #include "application/catalog/contract_unit_price_service.h"
 #include "application/catalog/find_negotiable_product_service.h"
 #include "application/catalog/rank_service.h"
-#include "application/connectivity/connection_service.h"
 #include "application/sale/sale_db_fixture.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
@@ -50,9 +49,6 @@
 #include "presentation/pages/check_out/search_product/search_product_dialog.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
-#include "startup/cart_service_registration.h"
-#include "startup/sale_service_registration.h"
-#include "support/fake_coupon_server.h"
 #include "support/key_bursts.h"
 
 namespace pos {
@@ -71,19 +67,7 @@ class CheckOutPageTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
-        test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
-        test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
-        registry.registerLazySingleton<RemoteOrderRepository>(
-            [](ServiceRegistry&) { return std::make_shared<RemoteOrderRepositoryImpl>(); });
-        auto connection = std::make_shared<ConnectionService>(connectivity);
-        registry.registerInstance(connection);
-        registry.registerInstance<ConnectionCheck>(connection);
-        server.registerClient(registry);
-        CartServiceRegistration::initialize(registry);
         LocalSchema(registry).prepareHeldCartTables();
-        registry.registerInstance(networkWorker);
-        scope.checkOut = checkOutScope(registry);
 
         exec(
             "INSERT INTO products (id, code, name_full_size_14, name_full_size_25, price, tax_percentage, quantity,"
@@ -135,7 +119,7 @@ protected:
 
     // Opens the page and waits for its start-up.
     CheckOutPage* open() {
-        page = new CheckOutPage(scope.checkOut, clock);
+        page = new CheckOutPage(scope.checkOut);
         navigator->pushPage(page);
         EXPECT_TRUE(waitFor([this] { return !page->cubit().state().isLoading && page->cubit().state().cashier; }));
         settleUi();
@@ -172,9 +156,6 @@ protected:
         return waitFor([this] { return navigator->currentPage()->objectName() == QStringLiteral("menu"); });
     }
 
-    std::shared_ptr<test::SettableConnectivity> connectivity = std::make_shared<test::SettableConnectivity>();
-    test::FakeCouponServer server;
-    std::shared_ptr<NetworkWorker> networkWorker = std::make_shared<NetworkWorker>();
     std::string posId;
     Navigator* navigator = nullptr;
     QPointer<CheckOutPage> page;
@@ -778,7 +759,7 @@ TEST_F(CheckOutPageTest, ADatabaseThatFailsEndsWithTheOverlayGoneAndTheServersMe
         SCOPED_TRACE(c.name);
         if (c.atStartUp) {
             exec(c.breakIt);
-            page = new CheckOutPage(scope.checkOut, clock);
+            page = new CheckOutPage(scope.checkOut);
             navigator->pushPage(page);
         } else {
             open();

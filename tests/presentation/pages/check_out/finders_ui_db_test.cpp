@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "application/connectivity/connection_service.h"
 #include "application/sale/sale_db_fixture.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
@@ -38,9 +37,6 @@
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/grid_header_row.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
-#include "startup/cart_service_registration.h"
-#include "startup/sale_service_registration.h"
-#include "support/fake_coupon_server.h"
 
 namespace pos {
 namespace {
@@ -64,19 +60,7 @@ class FindersTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        test::bindRepository<LocalOrderProductLinkRepository, LocalOrderProductLinkRepositoryImpl>(registry);
-        test::bindRepository<LocalPaymentMethodRepository, LocalPaymentMethodRepositoryImpl>(registry);
-        registry.registerLazySingleton<RemoteOrderRepository>(
-            [](ServiceRegistry&) { return std::make_shared<RemoteOrderRepositoryImpl>(); });
-        auto connection = std::make_shared<ConnectionService>(connectivity);
-        registry.registerInstance(connection);
-        registry.registerInstance<ConnectionCheck>(connection);
-        server.registerClient(registry);
-        CartServiceRegistration::initialize(registry);
         LocalSchema(registry).prepareHeldCartTables();
-        test::bindRepository<LocalRevenueStatRepository, LocalRevenueStatRepositoryImpl>(registry);
-        registry.registerInstance(networkWorker);
-        scope.checkOut = checkOutScope(registry);
 
         exec(
             "INSERT INTO resources (key, value) VALUES ('hon', '本'), ('fukuro', '袋');"
@@ -114,7 +98,7 @@ protected:
             QStringLiteral("MainMenuPage"), stage.window());
         navigator->setGeometry(stage.window()->rect());
         stage.show();
-        page = new CheckOutPage(scope.checkOut, clock);
+        page = new CheckOutPage(scope.checkOut);
         navigator->pushPage(page);
         EXPECT_TRUE(waitFor([this] { return !page->cubit().state().isLoading && page->cubit().state().cashier; }));
         settleUi();
@@ -301,9 +285,6 @@ protected:
         }
     }
 
-    std::shared_ptr<test::SettableConnectivity> connectivity = std::make_shared<test::SettableConnectivity>();
-    test::FakeCouponServer server;
-    std::shared_ptr<NetworkWorker> networkWorker = std::make_shared<NetworkWorker>();
     std::string posId;
     Navigator* navigator = nullptr;
     QPointer<CheckOutPage> page;

@@ -25,6 +25,7 @@
 #include "shell/feature_scopes.h"
 #include "support/print_invoice_fakes.h"
 #include "support/private_print_server.h"
+#include "support/program_registrations.h"
 #include "support/recording_print_dialogs.h"
 #include "utils/qt_dispatcher.h"
 
@@ -73,6 +74,7 @@ public:
         registry.registerInstance(std::make_shared<PrintInvoiceManagement>(PrintInvoiceServices{
             registry.getShared<ReceiptDataSource>(), std::make_shared<CupsPrintServer>(printServer.options()),
             std::make_shared<FakePictures>(), printWorker, printWorker, printDialogs, clock}));
+        registerAsTheProgram(registry);
         scope = checkOutScope(registry);
         scope.networkWorker = network;  // a network worker of its own kind, which the registry does not hold
 

@@ -30,6 +30,7 @@ public:
             registry.getShared<LocalProductRepository>(),
             std::make_shared<CategoryRepositoryImpl>(ConnectionSource(registry)),
             std::make_shared<LocalProductsProductLinksRepositoryImpl>(ConnectionSource(registry))};
+        scope.clock = clock;
         scope.checkOutServices = checkOutServicesOf(registry, auth, clock);
         scope.revenueStats = registry.getShared<RevenueStatService>();
         scope.flyers = registry.getShared<GetFlyerService>();

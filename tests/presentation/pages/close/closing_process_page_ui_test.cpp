@@ -58,7 +58,7 @@ protected:
     }
 
     ClosingProcessPage* open() {
-        page = new ClosingProcessPage(scope.storeDay, clock, stage.window());
+        page = new ClosingProcessPage(scope.storeDay, stage.window());
         auto* layout = new QVBoxLayout(stage.window());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(page);

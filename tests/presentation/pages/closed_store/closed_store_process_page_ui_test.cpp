@@ -22,6 +22,7 @@
 #include <QValueAxis>
 
 #include "application/store_operation/calculate_percentage.h"
+#include "application/store_operation/closed_store_process_service.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/dialog_header_widget.h"
@@ -36,7 +37,6 @@
 #include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
-#include "shell/feature_scopes.h"
 #include "support/scripted_registers.h"
 
 namespace pos {
@@ -55,22 +55,17 @@ protected:
         DesignSystemTest::TearDown();
     }
 
-    // The store day's scope as the shell builds it: the demonstration
+    // What the page reads of the store day's scope: the demonstration
     // repositories, `registers` for the registers' summaries, and the
     // closing service over them.
     void useRegisters(const std::shared_ptr<MockPosInfoRepository>& registers) {
-        registry.reset();
-        registry.registerInstance(registers);
-        registry.registerInstance<MockChangedPriceSetByMemberRepository>(
-            std::make_shared<MockChangedPriceSetByMemberRepositoryImpl>());
-        registry.registerInstance<MockContractPriceSetByMemberRepository>(
-            std::make_shared<MockContractPriceSetByMemberRepositoryImpl>());
-        registry.registerInstance<MockEventRepository>(std::make_shared<MockEventRepositoryImpl>());
-        registry.registerInstance<MockUnpaidBillRepository>(std::make_shared<MockUnpaidBillRepositoryImpl>());
-        registry.registerLazySingleton<ClosedStoreProcessService>([](ServiceRegistry& r) {
-            return std::make_shared<ClosedStoreProcessService>(r.getShared<MockPosInfoRepository>());
-        });
-        scope = storeDayScope(registry);
+        scope = StoreDayScope{};
+        scope.demo.registers = registers;
+        scope.demo.changedPrices = std::make_shared<MockChangedPriceSetByMemberRepositoryImpl>();
+        scope.demo.contractPrices = std::make_shared<MockContractPriceSetByMemberRepositoryImpl>();
+        scope.demo.events = std::make_shared<MockEventRepositoryImpl>();
+        scope.demo.unpaidBills = std::make_shared<MockUnpaidBillRepositoryImpl>();
+        scope.closedStoreProcess = std::make_shared<ClosedStoreProcessService>(registers);
     }
 
     ClosedStoreProcessPage* open() {
@@ -101,7 +96,6 @@ protected:
         return labels;
     }
 
-    ServiceRegistry registry;
     StoreDayScope scope;
     test::Stage stage{QSize(1624, 900)};
     QPointer<ClosedStoreProcessPage> page;

@@ -45,11 +45,11 @@ protected:
         registers().createIfNotExist();
         usb->answer({{device(0x0A12, 1, "Maker", "Scanner"), device(0x0B34, 2, "Drawer Maker", "")}});
         links = std::make_shared<test::BreakableLinks>(registry);
-        registry.registerInstance(std::make_shared<RegisterSetupService>(
+        // The setup's saves over links the test can break.
+        scope.settings.setup = std::make_shared<RegisterSetupService>(
             registry.getShared<PosService>(),
             std::make_shared<PeripheralService>(links, printServer, usb, std::make_shared<RecordingSleeper>()),
-            registry.getShared<TransactionRunner>()));
-        buildScopes();
+            registry.getShared<TransactionRunner>());
     }
 
     ConfigStoreInfoPage* open() {

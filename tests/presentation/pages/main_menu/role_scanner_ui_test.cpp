@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include <QAbstractButton>
 
 #include "design_system_widgets/app_bar/app_bar_content.h"
@@ -12,7 +15,7 @@
 #include "presentation/navigator/main_navigator.h"
 #include "presentation/navigator/placeholder_page.h"
 #include "presentation/navigator/route_names.h"
-#include "presentation/pages/app/app_screens.h"
+#include "presentation/navigator/shell_screens.h"
 
 namespace pos {
 namespace {
@@ -21,9 +24,11 @@ class RoleScannerTest : public test::DesignSystemTest {
 protected:
     void SetUp() override {
         DesignSystemTest::SetUp();
-        section = new MainNavigator(
-            std::make_shared<const ShellScreens>(withShellPages(ShellScreens::placeholders(), FeatureScopes{})),
-            stage.window());
+        // The two pages under test; the routes they lead to stay placeholder pages.
+        ShellScreens screens = ShellScreens::placeholders();
+        screens.roleScanner = [] { return new RoleScanner; };
+        screens.storeInformation = [] { return new StoreInformation; };
+        section = new MainNavigator(std::make_shared<const ShellScreens>(std::move(screens)), stage.window());
         section->setGeometry(stage.window()->rect());
         stage.show();
     }

@@ -47,11 +47,11 @@ protected:
         scope.settings.peripherals->setPeripherals({linked(1, "Scanner"), linked(2, "Keyboard")}, posId);
         usb->answer({{device(1, "Scanner"), device(2, "Keyboard"), device(3, "Drawer")}});
         links = std::make_shared<test::BreakableLinks>(registry);
-        registry.registerInstance(std::make_shared<RegisterSetupService>(
+        // The setup's saves over links the test can break.
+        scope.settings.setup = std::make_shared<RegisterSetupService>(
             registry.getShared<PosService>(),
             std::make_shared<PeripheralService>(links, printServer, usb, std::make_shared<RecordingSleeper>()),
-            registry.getShared<TransactionRunner>()));
-        buildScopes();
+            registry.getShared<TransactionRunner>());
     }
     void TearDown() override {
         AppBarSources::app() = {};

@@ -27,8 +27,8 @@ protected:
     }
 
     OpeningProcessAppBar* build(HomeCubit* home, bool showUserName) {
-        bar = new OpeningProcessAppBar(scope.session.appBarServices, scope.session.worker, home, showUserName,
-                                       stage.window());
+        bar = new OpeningProcessAppBar(scope.session.appBarServices, scope.session.worker, scope.session.clock, home,
+                                       showUserName, stage.window());
         bar->setGeometry(stage.window()->rect());
         bar->show();
         stage.show();

@@ -21,8 +21,7 @@
 
 namespace pos {
 
-CheckOutPage::CheckOutPage(const CheckOutScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent)
-    : QWidget(parent) {
+CheckOutPage::CheckOutPage(const CheckOutScope& scope, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CheckOutPage"));
     setAutoFillBackground(true);
     // The cashier change's wait is a timer of this page: it ends with the page.
@@ -32,7 +31,7 @@ CheckOutPage::CheckOutPage(const CheckOutScope& scope, std::shared_ptr<const Clo
     cubit_ = std::make_unique<CheckOutCubit>(scope.checkOutServices, scope.callsFor(this), std::move(delay));
 
     const auto leaving = [this] { leave(); };
-    appBar_ = new CheckOutAppBar2(new CheckOutAppBarContent2(*cubit_, std::move(clock), leaving));
+    appBar_ = new CheckOutAppBar2(new CheckOutAppBarContent2(*cubit_, scope.clock, leaving));
     purchase_ = new PurchaseTabView(*cubit_, scope, leaving);
     body_ = new ScanBarCodeAreaWrapper(*cubit_, purchase_);
     // After every payment dialog the next scan lands in the scan area. The

@@ -28,8 +28,8 @@ class ScanBarCodeAreaWrapper;
 class CheckOutPage : public QWidget {
     Q_OBJECT
 public:
-    // `clock` drives the bar's clock.
-    CheckOutPage(const CheckOutScope& scope, std::shared_ptr<const Clock> clock, QWidget* parent = nullptr);
+    // The scope's clock drives the bar's clock.
+    explicit CheckOutPage(const CheckOutScope& scope, QWidget* parent = nullptr);
     ~CheckOutPage() override;
 
     CheckOutCubit& cubit() const { return *cubit_; }

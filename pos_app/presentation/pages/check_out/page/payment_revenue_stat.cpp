@@ -113,7 +113,7 @@ PaymentRevenueStat::PaymentRevenueStat(CheckOutCubit& checkOut, const CheckOutSc
     layout->addWidget(refundPoints);
     blocks_[accumulated].title->setText(text(s.saleRegister_accumulated()));
 
-    cubit_ = std::make_unique<RevenueStatCubit>(scope.revenueStats, scope.checkOutServices.clock, scope.callsFor(this));
+    cubit_ = std::make_unique<RevenueStatCubit>(scope.revenueStats, scope.clock, scope.callsFor(this));
     listening_ = cubit_->listen([this](const RevenueStatState& state) { render(state); });
     // One way: the panel reads the sale's member from each new state and keeps nothing of it.
     following_ = checkOut.listen([this](const CheckOutState& state) { cubit_->updateCustomer(state.customer); });

@@ -26,6 +26,7 @@
 #include "presentation/pages/check_out/history/history_detail_dialog.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "shell/feature_scopes.h"
+#include "support/program_registrations.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos::test {
@@ -63,6 +64,7 @@ public:
 
         registry.registerInstance(worker);
         if (const auto management = printing()) registry.registerInstance(management);
+        registerAsTheProgram(registry);
         scope = lookUpScope(registry);
 
         checkOut =
