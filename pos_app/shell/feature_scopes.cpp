@@ -76,7 +76,8 @@ CheckOutScope checkOutScope(ServiceRegistry& registry) {
                                                      registered<AuthService>(registry),
                                                      registered<Clock>(registry),
                                                      registered<ReservedService>(registry),
-                                                     registered<UnsettledWrites>(registry)};
+                                                     registered<UnsettledWrites>(registry),
+                                                     registered<ProductService>(registry)};
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{registered<CouponProcessCheckOutService>(registry)};
     scope.cashServices.paymentMethods = registered<LocalPaymentMethodRepository>(registry);
     scope.cashServices.coupons = registered<CouponProcessCheckOutService>(registry);

@@ -55,7 +55,7 @@ TEST(FeatureScopesTest, FromTheStartedProgramEachFeatureHasEveryServiceAndItsWor
     const CheckOutScope& scope = scopes.checkOut;
     const CheckOutCubit::Services& sale = scope.checkOutServices;
     EXPECT_TRUE(sale.checkOut && sale.users && sale.scans && sale.registers && sale.heldCarts && sale.coupons &&
-                sale.cart && sale.negotiatedPrices && sale.auth && sale.clock);
+                sale.cart && sale.negotiatedPrices && sale.auth && sale.clock && sale.products);
     EXPECT_TRUE(scope.processCheckOutServices.coupons);
     const CashMethodCubit::Services& cash = scope.cashServices;
     EXPECT_TRUE(cash.paymentMethods && cash.coupons && cash.connection && cash.checkOut && cash.stores &&
