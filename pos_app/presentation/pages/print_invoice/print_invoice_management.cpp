@@ -1,6 +1,7 @@
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -26,12 +27,14 @@ public:
 // One print over `context`: its holder prints, and its steps are shown as
 // the print dialogs. The steps come back through `context`, so once it has
 // gone nothing more of the print happens. The view goes once the print has
-// ended or `context` has gone; never as `context`'s child, so that a `done`
-// that closes `context` does not take it apart while it tells.
+// ended or `context` has gone. It is the application's child, never
+// `context`'s, so that a `done` that closes `context` does not take it apart
+// while it tells.
 class ReceiptPrintView final : public QObject {
 public:
     ReceiptPrintView(QWidget* context, const PrintInvoiceServices& services, std::function<void(PrintResult)> done)
-        : context_(context),
+        : QObject(QCoreApplication::instance()),
+          context_(context),
           dialogs_(services.dialogs),
           done_(std::move(done)),
           cubit_(ReceiptPrintCubit::Services{services.data, services.printServer, services.pictures,
