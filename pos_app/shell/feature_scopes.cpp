@@ -93,7 +93,8 @@ CheckOutScope buildCheckOutScope(ServiceRegistry& registry) {
                                                      required<AuthService>(registry),
                                                      scope.clock,
                                                      required<ReservedService>(registry),
-                                                     required<UnsettledWrites>(registry)};
+                                                     required<UnsettledWrites>(registry),
+                                                     required<ProductService>(registry)};
     scope.processCheckOutServices = ProcessCheckOutCubit::Services{required<CouponProcessCheckOutService>(registry)};
     scope.cashServices.paymentMethods = required<LocalPaymentMethodRepository>(registry);
     scope.cashServices.coupons = required<CouponProcessCheckOutService>(registry);

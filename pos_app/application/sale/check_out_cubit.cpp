@@ -15,6 +15,7 @@
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/reserved_exceptions.h"
 #include "domain/core/write_outcome_unknown_exception.h"
+#include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
 #include "domain/dtos/coupon_dto.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
@@ -384,8 +385,32 @@ void CheckOutCubit::addCartItem(const CartItem& row) {
     });
 }
 
+void CheckOutCubit::addPickedProducts(const std::vector<int64_t>& ids) {
+    if (ids.empty()) return;
+    debugLog()->info("checkout: {} picked products are read again", ids.size());
+    // Read beside the queue, so a scan made meanwhile is rung up first.
+    calls_.run(
+        [products = services_.products, ids] {
+            Cart rows;
+            for (const ProductDto& product : products->getAllByIds(ids)) {
+                rows.push_back(
+                    std::make_shared<const CartItemDto>(std::make_shared<const ProductDto>(product), CartItemValues{}));
+            }
+            return rows;
+        },
+        [this](const Cart& rows) {
+            if (rows.empty()) {
+                debugLog()->info("checkout: none of the picked products is on sale any more");
+                return;
+            }
+            addAllCartItem(rows);
+        },
+        [this](std::exception_ptr error) {
+            run("addPickedProducts", [error](const Handle&) { std::rethrow_exception(error); });
+        });
+}
+
 void CheckOutCubit::addAllCartItem(const Cart& rows) {
-    if (rows.empty()) return;
     run("addAllCartItem", [this, rows](const Handle& op) {
         debugLog()->info("checkout: {} picked rows are added", rows.size());
         calls_.run(

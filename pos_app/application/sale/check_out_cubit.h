@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "application/auth/auth_service.h"
 #include "application/auth/user_service.h"
 #include "application/background_calls.h"
+#include "application/catalog/product_service.h"
 #include "application/catalog/strategy_product_service.h"
 #include "application/register/pos_service.h"
 #include "application/sale/apply_coupon_service.h"
@@ -59,6 +61,8 @@ public:
         std::shared_ptr<ReservedService> reserved;
         // Where a cashier change of unknown outcome is kept (none: this holder's own).
         std::shared_ptr<UnsettledWrites> unsettled{};
+        // The products picked in the finder, read again.
+        std::shared_ptr<ProductService> products{};
     };
     // Runs `then` on the UI loop once `wait` has passed (the page's timer).
     using Delay = std::function<void(std::chrono::milliseconds wait, std::function<void()> then)>;
@@ -107,11 +111,15 @@ public:
     // A 17-character coupon code onto the row that gains most from it. The
     // rest of the state stays as it is (held-cart flag, register, notices).
     void addCouponByBarcode(const std::string& code);
-    // Products picked in a finder, as new plain rows in the
-    // order picked: each goes to the top, so the last picked ends up first.
-    // With a member, rows of the member's negotiated prices become
+    // The products of `ids`, picked in a finder, read again so that they are
+    // priced as they stand now, then added behind the operations asked for
+    // meanwhile (a scan made while they are read goes in first), as new plain
+    // rows in the order picked: each goes to the top, so the last picked ends
+    // up first. Products no longer on sale are left out; when none is left
+    // nothing changes; a failed read is shown as the operations' failures
+    // are. With a member, rows of the member's negotiated prices become
     // negotiated-price rows and are announced. No coupon moves.
-    void addAllCartItem(const Cart& rows);
+    void addPickedProducts(const std::vector<int64_t>& ids);
 
     // Notices of negotiated prices: the member's negotiated-price rows, one per product.
     void checkStrategyProducts();
@@ -194,6 +202,7 @@ private:
     static CartItem chooseRow(const Services& s, const CartItem& row, const Cart& cart,
                               const std::shared_ptr<const CustomerDto>& member);
     void insertRow(const CartItem& chosen);
+    void addAllCartItem(const Cart& rows);
     void publishMember(Cart cart, std::shared_ptr<const CustomerDto> member);
     void cashierChangeSteps(const Handle& op, const UserDto& staff);
     void holdForPayment(const Handle& op, const PaymentStarted& started, std::shared_ptr<const OrderDto> stored);

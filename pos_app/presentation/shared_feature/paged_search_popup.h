@@ -1,7 +1,7 @@
 #pragma once
 
-#include <exception>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,41 +12,33 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "application/background_calls.h"
+#include "application/catalog/paged_search_cubit.h"
 #include "design_system_widgets/paged_search_list.h"
 #include "generated/s.h"
-#include "platform/debug_log.h"
+#include "platform/subscription.h"
 
 namespace pos {
 
-// A popup over a field: a search field over a paged list whose pages are read
-// on the store worker. It ends with the row tapped, or with none when a tap
+// A popup over a field: a search field over a paged list whose pages its
+// search holder reads. It ends with the row tapped, or with none when a tap
 // lands outside it; either way it goes once it is hidden.
 template <typename Row>
 class PagedSearchPopup : public QWidget {
 public:
-    // Page `page` (from 0) of the rows matching a term; runs on the store worker.
-    using Pages = std::function<std::vector<Row>(const std::string& term, int page)>;
+    using Pages = typename PagedSearchCubit<Row>::Pages;
     using Done = std::function<void(const std::optional<Row>&)>;
 
     // `settings` without its empty text: the catalog's "no data" is shown.
-    PagedSearchPopup(const PagedSearchListBase::Settings& settings, Pages pages, BackgroundCalls& calls,
+    // `search` outlives the popup.
+    PagedSearchPopup(const PagedSearchListBase::Settings& settings, PagedSearchCubit<Row>& search,
                      std::function<QWidget*(const Row&)> buildRow, QWidget* parent)
         : QWidget(parent, Qt::Popup), height_(settings.height) {
         typename PagedSearchList<Row>::Params params;
         params.settings = settings;
         params.settings.emptyText = QString::fromStdString(S::current().inf_com_007());
-        params.fetchPage = [pages = std::move(pages), &calls](const QString& searched, int page,
-                                                              typename PagedSearchList<Row>::Rows rows,
-                                                              typename PagedSearchList<Row>::Failed failed) {
-            debugLog()->info("search list: page {} for \"{}\"", page, searched.toStdString());
-            calls.run([pages, term = searched.toStdString(), page] { return pages(term, page); },
-                      [rows = std::move(rows)](std::vector<Row> found) { rows(std::move(found)); },
-                      [failed = std::move(failed)](std::exception_ptr error) {
-                          debugLog()->error("search list: a page could not be read: {}", describeFailure(error));
-                          // The cause stays in the log; the cashier reads the catalog's message.
-                          failed(QString::fromStdString(S::current().err_com_007()));
-                      });
+        params.fetchPage = [this, &search](const QString& searched, int page, typename PagedSearchList<Row>::Rows rows,
+                                           typename PagedSearchList<Row>::Failed failed) {
+            asked_.emplace(search.ask(searched.toStdString(), page), Asked{std::move(rows), std::move(failed)});
         };
         params.buildRow = std::move(buildRow);
         params.onPicked = [this](const Row& row) {
@@ -56,12 +48,25 @@ public:
             hide();
             if (done) done(row);
         };
+        // Only the pages this popup asked for reach its list.
+        listening_ = search.listen([this](const PagedSearchState<Row>& page) {
+            const auto asked = asked_.find(page.asked);
+            if (asked == asked_.end()) return;
+            const Asked answer = std::move(asked->second);
+            asked_.erase(asked);
+            if (page.failure.empty()) {
+                answer.rows(page.rows);
+            } else {
+                answer.failed(QString::fromStdString(page.failure));
+            }
+        });
         list_ = new PagedSearchList<Row>(std::move(params));
         setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(list_);
     }
+    ~PagedSearchPopup() override { listening_.cancel(); }
 
     PagedSearchList<Row>* list() const { return list_; }
 
@@ -89,8 +94,16 @@ protected:
     }
 
 private:
+    // Where the answer to one of the list's askings goes.
+    struct Asked {
+        typename PagedSearchList<Row>::Rows rows;
+        typename PagedSearchList<Row>::Failed failed;
+    };
+
     int height_;
     PagedSearchList<Row>* list_;
+    std::map<int, Asked> asked_;
+    Subscription listening_;
     Done done_;
     bool ended_ = false;
 };

@@ -96,6 +96,7 @@ class CheckOutCubitTest : public test::SaleDbTest {
 public:
     using SaleDbTest::changeRegisterRow;
     using SaleDbTest::exec;
+    using SaleDbTest::member;
 
     void SetUp() override {
         SaleDbTest::SetUp();
@@ -628,27 +629,73 @@ TEST_F(CheckOutCubitTest, NoticesNameEachNegotiatedProductOfTheMemberOnce) {
     EXPECT_EQ(describe(*state().strategyItems), std::vector<std::string>{"negotiated " + kTea});
 }
 
-TEST_F(CheckOutCubitTest, PickedProductsGoOnTopInTheOrderPickedAndTakeTheMembersPrices) {
+// Products picked in the finder (tea 101, rice 102), added to a sale begun with `arrange`.
+struct PickCase {
+    const char* name;
+    std::function<void(CheckOutCubitTest&)> arrange;
+    std::vector<int64_t> picked;
+    std::vector<std::string> cart;
+    std::vector<std::string> notices = {};
+    std::string message = {};
+};
+
+void PrintTo(const PickCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckOutPickTest : public CheckOutCubitTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(CheckOutPickTest, ReadsThePickedProductsAgainAndAddsThemOnTop) {
+    const PickCase& c = GetParam();
     start();
     scan(kTea);
     scan(kTenPercentOnTea);
-    ASSERT_EQ(cart(), (std::vector<std::string>{"coupon " + kTenPercentOnTea + " on 1", "plain " + kTea}));
-    cubit->addAllCartItem({row(kTea), row(kRice)});
+    if (c.arrange) c.arrange(*this);
+    cubit->addPickedProducts(c.picked);
     settle();
-    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea,
-                                                "coupon " + kTenPercentOnTea + " on 3", "plain " + kTea}))
-        << "the last picked ends up first; the coupon stays on the tea it was on";
-    EXPECT_FALSE(state().strategyItems.has_value());
+    EXPECT_EQ(cart(), c.cart);
+    EXPECT_EQ(state().strategyItems ? describe(*state().strategyItems) : std::vector<std::string>{}, c.notices);
+    EXPECT_EQ(message(), c.message);
+    EXPECT_FALSE(state().isLoading);
+}
 
-    cubit->clearCheckOutInfo();
-    cubit->changeCustomer(member());
+INSTANTIATE_TEST_SUITE_P(
+    Picks, CheckOutPickTest,
+    ::testing::Values(
+        PickCase{"LastPickedEndsUpFirstAndTheCouponStaysOnItsTea",
+                 {},
+                 {101, 102},
+                 {"plain " + kRice, "plain " + kTea, "coupon " + kTenPercentOnTea + " on 3", "plain " + kTea}},
+        PickCase{"MembersPricesAreTakenAndAnnounced",
+                 [](CheckOutCubitTest& sale) {
+                     sale.cubit->clearCheckOutInfo();
+                     sale.cubit->changeCustomer(sale.member());
+                     sale.settle();
+                 },
+                 {101, 102},
+                 {"plain " + kRice, "negotiated " + kTea},
+                 {"negotiated " + kTea}},
+        PickCase{"ProductsNoLongerOnSaleAreLeftOut",
+                 [](CheckOutCubitTest& sale) { sale.exec("UPDATE products SET deleted_at = now() WHERE id = 101"); },
+                 {101, 102},
+                 {"plain " + kRice, "coupon " + kTenPercentOnTea + " on 2", "plain " + kTea}},
+        PickCase{"NoneLeftChangesNothing", {}, {999}, {"coupon " + kTenPercentOnTea + " on 1", "plain " + kTea}},
+        PickCase{"FailedReadKeepsTheSaleAndSaysSo",
+                 [](CheckOutCubitTest& sale) { sale.breakTable("products"); },
+                 {101, 102},
+                 {"coupon " + kTenPercentOnTea + " on 1", "plain " + kTea},
+                 {},
+                 "An unspecified error occurred on the server side"}),
+    [](const ::testing::TestParamInfo<PickCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(CheckOutCubitTest, AScanMadeWhilePickedProductsAreReadGoesInFirst) {
+    start();
+    {
+        Gate gate(*worker);
+        cubit->addPickedProducts({102});
+        cubit->handleScannedBarcode(kTea);
+    }
     settle();
-    cubit->addAllCartItem({row(kTea), row(kRice), row(kTea)});
-    settle();
-    EXPECT_EQ(cart(), (std::vector<std::string>{"negotiated " + kTea, "plain " + kRice, "negotiated " + kTea}));
-    EXPECT_EQ(shown(0)->priceNoTax(), 800);
-    ASSERT_TRUE(state().strategyItems.has_value());
-    EXPECT_EQ(describe(*state().strategyItems), (std::vector<std::string>{"negotiated " + kTea, "negotiated " + kTea}));
+    EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "plain " + kTea}))
+        << "the scan first, the picked product on top of it";
 }
 
 TEST_F(CheckOutCubitTest, ClearEmptiesTheSaleAndKeepsWhoAndWhere) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "application/catalog/product_service.h"
 #include "application/connectivity/connection_service.h"
 #include "application/register/pos_service.h"
 #include "application/sale/check_out_cubit.h"
@@ -72,7 +73,9 @@ inline CheckOutCubit::Services checkOutServicesOf(ServiceRegistry& registry, std
                                    registry.getShared<StrategyProductService>(),
                                    std::move(auth),
                                    std::move(clock),
-                                   registry.getShared<ReservedService>()};
+                                   registry.getShared<ReservedService>(),
+                                   {},
+                                   registry.getShared<ProductService>()};
 }
 
 class SaleDbTest : public ServicesDbTest {

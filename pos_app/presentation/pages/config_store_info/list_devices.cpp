@@ -6,7 +6,11 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
+#include <functional>
+#include <memory>
 
 #include "design_system_widgets/dialogs/placeholders.h"
 #include "design_system_widgets/progress_spinner.h"
@@ -14,7 +18,6 @@
 #include "design_system_widgets/styled_label.h"
 #include "design_system_widgets/widget_support.h"
 #include "generated/s.h"
-#include "platform/debug_log.h"
 #include "presentation/pages/config_store_info/list_store_text_field.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -90,17 +93,13 @@ void DeviceRow::paintEvent(QPaintEvent*) {
 ListDevices::ListDevices(std::shared_ptr<PeripheralService> peripherals, BackgroundCalls deviceCalls, Reports reports,
                          QWidget* parent)
     : QWidget(parent),
-      peripherals_(std::move(peripherals)),
-      deviceCalls_(std::move(deviceCalls)),
-      reports_(std::move(reports)) {
-    limit_.setSingleShot(true);
-    limit_.setInterval(kDetectionLimitMs);
-    connect(&limit_, &QTimer::timeout, this, [this] {
-        debugLog()->error("detectPeripherals: no answer within {} ms", kDetectionLimitMs);
-        ++detection_;  // a late answer is dropped
-        showDisplay(Display::failed);
-    });
-}
+      cubit_(std::make_unique<DeviceListCubit>(std::move(peripherals), std::move(deviceCalls),
+                                               [this](std::chrono::milliseconds wait, std::function<void()> then) {
+                                                   QTimer::singleShot(wait, this, std::move(then));
+                                               })),
+      reports_(std::move(reports)) {}
+
+ListDevices::~ListDevices() { listening_.cancel(); }
 
 TextStyle ListDevices::titleStyle() const { return TextStyles::textStyles(AppTheme::current()).bodyMedium; }
 
@@ -138,6 +137,7 @@ void ListDevices::bodyWidget() {
     layout->setAlignment(heading, Qt::AlignTop);
     layout->addSpacing(100);
     layout->addWidget(area_, 1);
+    listening_ = cubit_->listen([this](const DeviceListState& state) { render(state); });
     rescan();
 }
 
@@ -146,27 +146,31 @@ QList<DeviceRow*> ListDevices::rows() const {
     return rowsHost_->findChildren<DeviceRow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void ListDevices::rescan() {
-    const int detection = ++detection_;
-    for (auto* row : rowsHost_->findChildren<DeviceRow*>(QString(), Qt::FindDirectChildrenOnly)) {
-        rowsLayout_->removeWidget(row);
-        delete row;
+void ListDevices::rescan() { cubit_->detect(); }
+
+void ListDevices::render(const DeviceListState& state) {
+    if (state.detection != shownDetection_) {
+        // A new detection: the rows and ticks of the last one go.
+        shownDetection_ = state.detection;
+        for (auto* row : rowsHost_->findChildren<DeviceRow*>(QString(), Qt::FindDirectChildrenOnly)) {
+            rowsLayout_->removeWidget(row);
+            delete row;
+        }
     }
-    showDisplay(Display::detecting);
-    limit_.start();
-    deviceCalls_.run([peripherals = peripherals_] { return peripherals->detectPeripherals(); },
-                     [this, detection](const std::vector<PeripheralDto>& devices) { detected(detection, devices); },
-                     [this, detection](std::exception_ptr error) {
-                         debugLog()->error("detectPeripherals: {}", describeFailure(error));
-                         if (detection != detection_) return;
-                         limit_.stop();
-                         showDisplay(Display::failed);
-                     });
+    switch (state.phase) {
+        case DeviceListState::Phase::detecting:
+            showDisplay(Display::detecting);
+            break;
+        case DeviceListState::Phase::failed:
+            showDisplay(Display::failed);
+            break;
+        case DeviceListState::Phase::listed:
+            if (display_ != Display::list) showRows(state.devices);
+            break;
+    }
 }
 
-void ListDevices::detected(int detection, const std::vector<PeripheralDto>& devices) {
-    if (detection != detection_) return;  // a later re-scan shows its own answer
-    limit_.stop();
+void ListDevices::showRows(const std::vector<PeripheralDto>& devices) {
     int index = 0;
     for (const auto& device : devices) {
         // Reported after the row has redrawn with its new tick.
@@ -178,7 +182,6 @@ void ListDevices::detected(int detection, const std::vector<PeripheralDto>& devi
         rowsLayout_->insertWidget(index++, row);
     }
     showDisplay(Display::list);
-    debugLog()->info("devices: {} listed", devices.size());
 }
 
 void ListDevices::showDisplay(Display display) {

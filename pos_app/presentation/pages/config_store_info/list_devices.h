@@ -5,12 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include <QTimer>
 #include <QWidget>
 
 #include "application/background_calls.h"
+#include "application/printing/device_list_cubit.h"
 #include "application/printing/peripheral_service.h"
 #include "domain/dtos/peripheral_dto.h"
+#include "platform/subscription.h"
 #include "utils/theme/text_style.h"
 
 class QLabel;
@@ -51,8 +52,8 @@ private:
 };
 
 // The devices attached to the register, each with a tick box; every tick is
-// reported to the page. Detection runs on the device worker with a time
-// limit; a new detection drops the list and its ticks.
+// reported to the page. The list's holder detects them (on the device
+// worker, with a time limit); a new detection drops the list and its ticks.
 class ListDevices : public QWidget {
     Q_OBJECT
 public:
@@ -61,17 +62,16 @@ public:
         std::function<void(const PeripheralDto&)> selectDevice;
         std::function<void(const PeripheralDto&)> unSelectDevice;
     };
-    // A detection that has not answered by then is given up as failed.
-    static constexpr int kDetectionLimitMs = 60'000;
-
     Display display() const { return display_; }
     QList<DeviceRow*> rows() const;
+    DeviceListCubit& cubit() const { return *cubit_; }
     // Lists the attached devices again, all unticked.
     void rescan();
 
 protected:
     ListDevices(std::shared_ptr<PeripheralService> peripherals, BackgroundCalls deviceCalls, Reports reports,
                 QWidget* parent);
+    ~ListDevices() override;
 
     // The form's look of a row's title.
     virtual TextStyle titleStyle() const;
@@ -79,18 +79,19 @@ protected:
     void bodyWidget();
 
 private:
-    void detected(int detection, const std::vector<PeripheralDto>& devices);
+    void render(const DeviceListState& state);
+    void showRows(const std::vector<PeripheralDto>& devices);
     void showDisplay(Display display);
 
-    std::shared_ptr<PeripheralService> peripherals_;
-    BackgroundCalls deviceCalls_;
+    std::unique_ptr<DeviceListCubit> cubit_;
+    Subscription listening_;
     Reports reports_;
     QStackedWidget* area_ = nullptr;
     QWidget* rowsHost_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
-    QTimer limit_;
     Display display_ = Display::detecting;
-    int detection_ = 0;
+    // The detection whose rows are shown.
+    int shownDetection_ = 0;
 };
 
 // The setup form: titles at font size 22, one line.

@@ -54,9 +54,9 @@ QString ListStoreItem::keyOf(const StoreDto& store) {
     return textOf(store.nameRM) + QStringLiteral("-") + QString::number(store.id());
 }
 
-ListSearchResult::ListSearchResult(const QString& term, StorePages pages, BackgroundCalls& calls, QWidget* parent)
+ListSearchResult::ListSearchResult(const QString& term, PagedSearchCubit<StoreDto>& search, QWidget* parent)
     : PagedSearchPopup(
-          {.term = term, .emptyText = {}, .height = kHeight}, std::move(pages), calls,
+          {.term = term, .emptyText = {}, .height = kHeight}, search,
           [](const StoreDto& store) { return new ListStoreItem(store); }, parent) {}
 
 void ListSearchResult::openOver(QWidget* field, Done done) {
@@ -65,7 +65,7 @@ void ListSearchResult::openOver(QWidget* field, Done done) {
 }
 
 ListStoreTextField::ListStoreTextField(StorePages pages, BackgroundCalls calls, Chosen chosen, QWidget* parent)
-    : QWidget(parent), pages_(std::move(pages)), calls_(std::move(calls)), chosen_(std::move(chosen)) {
+    : QWidget(parent), search_(std::move(pages), std::move(calls)), chosen_(std::move(chosen)) {
     const ThemeData& theme = AppTheme::current();
     const TextStyles styles = TextStyles::textStyles(theme);
     const S& s = S::current();
@@ -111,7 +111,7 @@ void ListStoreTextField::showText(const QString& value) {
 
 void ListStoreTextField::openPicker() {
     if (popup_) return;
-    popup_ = new ListSearchResult(value_, pages_, calls_, this);
+    popup_ = new ListSearchResult(value_, search_, this);
     popup_->openOver(field_, [this](const std::optional<StoreDto>& store) {
         if (!store) return;  // dismissed: nothing changes
         showText(textOf(store->nameKanaRM));

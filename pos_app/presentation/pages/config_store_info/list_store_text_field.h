@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "application/background_calls.h"
+#include "application/catalog/paged_search_cubit.h"
 #include "design_system_widgets/paged_search_list.h"
 #include "domain/dtos/store_dto.h"
 #include "presentation/shared_feature/paged_search_popup.h"
@@ -20,7 +21,7 @@ namespace pos {
 inline constexpr int kSetupLabelWidth = 170;
 
 // Page `page` (from 0) of the stores matching a term; runs on the store worker.
-using StorePages = PagedSearchPopup<StoreDto>::Pages;
+using StorePages = PagedSearchCubit<StoreDto>::Pages;
 
 // One store of the picker's list: its logo, its code, its kana name above
 // its address.
@@ -39,7 +40,7 @@ class ListSearchResult : public PagedSearchPopup<StoreDto> {
 public:
     static constexpr int kHeight = 384;
 
-    ListSearchResult(const QString& term, StorePages pages, BackgroundCalls& calls, QWidget* parent = nullptr);
+    ListSearchResult(const QString& term, PagedSearchCubit<StoreDto>& search, QWidget* parent = nullptr);
 
     // Opens as a popup over `field`, as wide as it, from its top edge;
     // `done` hears the store tapped, or none.
@@ -48,6 +49,7 @@ public:
 
 // The store row of the register setup page: the label, the required badge
 // and a field that cannot be typed into; a tap opens the store picker over it.
+// `calls` reach the database, where `pages` are read.
 class ListStoreTextField : public QWidget {
     Q_OBJECT
 public:
@@ -68,8 +70,8 @@ protected:
 private:
     void showText(const QString& text);
 
-    StorePages pages_;
-    BackgroundCalls calls_;
+    // The picker's pages, read on the store worker.
+    PagedSearchCubit<StoreDto> search_;
     Chosen chosen_;
     QWidget* field_;
     QLabel* text_;

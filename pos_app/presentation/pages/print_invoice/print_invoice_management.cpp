@@ -1,162 +1,83 @@
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
 #include <QWidget>
-#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "application/printing/printer_choice.h"
-#include "application/printing/receipt_data.h"
-#include "application/printing/receipt_lines.h"
-#include "domain/core/failure_kind.h"
-#include "generated/s.h"
-#include "platform/debug_log.h"
+#include "platform/subscription.h"
 #include "presentation/pages/print_invoice/print_invoice_generator.h"
-#include "utils/qt_dispatcher.h"
+#include "utils/qt_background_calls.h"
 
 namespace pos {
 namespace {
 
-// One print, from the reads to the printer. It owns its receipt; the steps
-// hand it along from worker to UI thread and back.
-struct PrintRun : std::enable_shared_from_this<PrintRun> {
-    PrintInvoiceServices services;  // the workers left out: see below
-    // Not owned: a print ends on a worker's thread, where dropping the last
-    // owner of that worker would have it wait for itself.
-    StoreWorker* dataWorker = nullptr;
-    SerialWorker* printWorker = nullptr;
-    QWidget* context = nullptr;
-    std::shared_ptr<Dispatcher> dispatcher;
-    std::function<void(PrintResult)> done;
-    ReceiptData receipt;
-    bool couponsMissing = false;
-    // The sale's coupons were never issued (not only unreadable).
-    bool neverIssued = false;
+class PdfReceiptRenderer final : public ReceiptRenderer {
+public:
+    std::string pdf(const ReceiptData& receipt) const override {
+        return PrintInvoiceGenerator::generatePdf(receipt).toStdString();
+    }
+};
 
-    void finish(PrintResult result) const {
+// One print over `context`: its holder prints, and its steps are shown as
+// the print dialogs. The steps come back through `context`, so once it has
+// gone nothing more of the print happens. The view goes once the print has
+// ended or `context` has gone. It is the application's child, never
+// `context`'s, so that a `done` that closes `context` does not take it apart
+// while it tells.
+class ReceiptPrintView final : public QObject {
+public:
+    ReceiptPrintView(QWidget* context, const PrintInvoiceServices& services, std::function<void(PrintResult)> done)
+        : QObject(QCoreApplication::instance()),
+          context_(context),
+          dialogs_(services.dialogs),
+          done_(std::move(done)),
+          cubit_(ReceiptPrintCubit::Services{services.data, services.printServer, services.pictures,
+                                             std::make_shared<PdfReceiptRenderer>(), services.clock},
+                 qtCallsOn(services.dataWorker, context), qtCallsOn(services.printWorker, context)) {
+        connect(context, &QObject::destroyed, this, &QObject::deleteLater);
+        listening_ = cubit_.listen([this](const ReceiptPrintState& state) { render(state); });
+    }
+    ~ReceiptPrintView() override { listening_.cancel(); }
+    ReceiptPrintView(const ReceiptPrintView&) = delete;
+    ReceiptPrintView& operator=(const ReceiptPrintView&) = delete;
+
+    void print(const OrderDto& order, bool couponsMissing) { cubit_.print(order, couponsMissing); }
+
+private:
+    static bool waits(ReceiptPrintState::Step step) {
+        return step == ReceiptPrintState::Step::gathering || step == ReceiptPrintState::Step::printing;
+    }
+
+    void render(const ReceiptPrintState& state) {
+        const ReceiptPrintState::Step previous = std::exchange(shown_, state.step);
+        if (previous == state.step || !context_) return;
+        if (waits(previous)) dialogs_->hideDialog(context_);
+        if (waits(state.step)) dialogs_->showDialogLoading(context_, state.step == ReceiptPrintState::Step::printing);
+        if (state.step != ReceiptPrintState::Step::ended) return;
+        if (!state.failure.empty()) {
+            // The store's form says it in its own texts.
+            dialogs_->showErrorDialog(context_, state.storeFailed, state.storeFailed ? std::string() : state.failure);
+        } else if (!state.notice.empty()) {
+            dialogs_->showErrorDialog(context_, false, state.notice);
+        }
+        const PrintResult result = state.result;
+        auto done = std::move(done_);
+        deleteLater();
         if (done) done(result);
     }
 
-    void fail(bool isServer, const std::string& message) const {
-        services.dialogs->showErrorDialog(context, isServer, message);
-        finish(PrintResult::failed);
-    }
-
-    struct Gathered {
-        std::vector<ReceiptLine> lines;
-        StoreDto store;
-        std::vector<CouponDto> coupons;
-        bool couponsMissing = false;
-    };
-
-    void gather() {
-        services.dialogs->showDialogLoading(context, false);
-        const std::string uuid = receipt.order.uuidRM.value_or("");
-        const int64_t storeId = receipt.order.storeId();
-        auto self = shared_from_this();
-        dataWorker->submit(
-            [data = services.data, uuid, storeId] {
-                Gathered gathered;
-                gathered.lines = ReceiptLines::group(data->getListCartItemByOrderId(uuid));
-                gathered.store = data->getCurrentById(storeId);
-                try {
-                    gathered.coupons = data->getCouponsReceivedByOrder(uuid);
-                } catch (const std::exception& e) {
-                    debugLog()->error("the coupons issued for order {} cannot be read: {}", uuid, e.what());
-                    gathered.couponsMissing = true;
-                }
-                return gathered;
-            },
-            dispatcher,
-            [self](Gathered gathered) {
-                self->services.dialogs->hideDialog(self->context);
-                if (gathered.lines.empty()) {
-                    debugLog()->error("err: order {} has no product line", self->receipt.order.uuidRM.value_or(""));
-                    self->fail(true, {});
-                    return;
-                }
-                self->receipt.lines = std::move(gathered.lines);
-                self->receipt.store = std::move(gathered.store);
-                self->receipt.issuedCoupons = std::move(gathered.coupons);
-                self->couponsMissing = self->neverIssued || gathered.couponsMissing;
-                self->draw();
-            },
-            [self](std::exception_ptr error) {
-                debugLog()->error("err: {}", describeFailure(error));
-                self->services.dialogs->hideDialog(self->context);
-                self->fail(true, {});
-            });
-    }
-
-    void draw() {
-        auto self = shared_from_this();
-        printWorker->submit(
-            [pictures = services.pictures, receipt = receipt]() mutable {
-                receipt.couponPictures = pictures->fetchAll(receipt.issuedCoupons);
-                return PrintInvoiceGenerator::generatePdf(receipt);
-            },
-            dispatcher,
-            [self](QByteArray pdf) {
-                if (pdf.isEmpty()) {
-                    self->fail(false, S::current().error_create_pdf());
-                    return;
-                }
-                self->send(std::move(pdf));
-            },
-            [self](std::exception_ptr error) {
-                debugLog()->error("the receipt cannot be drawn: {}", describeFailure(error));
-                self->fail(false, S::current().error_create_pdf());
-            });
-    }
-
-    void send(QByteArray pdf) {
-        auto self = shared_from_this();
-        printWorker->submit([server = services.printServer] { return server->listDestinations(); }, dispatcher,
-                            [self, pdf = std::move(pdf)](const std::vector<PrintDestination>& printers) {
-                                const auto printer = PrinterChoice::choose(printers);
-                                if (!printer) {
-                                    self->fail(false, S::current().not_found_printer());
-                                    return;
-                                }
-                                self->services.dialogs->showDialogLoading(self->context, true);
-                                self->submit(printer->name, pdf);
-                            },
-                            [self](std::exception_ptr error) {
-                                debugLog()->error("the printers cannot be listed: {}", describeFailure(error));
-                                self->fail(false, S::current().cannot_check_printer());
-                            });
-    }
-
-    void submit(const std::string& printer, const QByteArray& pdf) {
-        auto self = shared_from_this();
-        printWorker->submit(
-            [server = services.printServer, printer, bytes = pdf.toStdString()] {
-                return server->submitPdf(printer, "Document", bytes);
-            },
-            dispatcher,
-            [self, printer](int job) {
-                self->services.dialogs->hideDialog(self->context);
-                debugLog()->info("receipt of order {} sent to {} as job {}", self->receipt.order.codeRM.value_or(""),
-                                 printer, job);
-                if (self->couponsMissing) {
-                    self->services.dialogs->showErrorDialog(self->context, false,
-                                                            S::current().print_invoice_coupons_missing());
-                    self->finish(PrintResult::printedWithoutCoupons);
-                } else {
-                    self->finish(PrintResult::printed);
-                }
-            },
-            [self](std::exception_ptr error) {
-                debugLog()->error("the receipt cannot be printed: {}", describeFailure(error));
-                self->services.dialogs->hideDialog(self->context);
-                bool refused = false;
-                onFailureOf<PrintServerError>(
-                    error, [&](const PrintServerError& e) { refused = e.kind() == PrintServerError::Kind::refused; });
-                self->fail(false, refused ? S::current().print_invoice_fail() : S::current().print_invoice_error());
-            });
-    }
+    QPointer<QWidget> context_;
+    std::shared_ptr<PrintDialogs> dialogs_;
+    std::function<void(PrintResult)> done_;
+    ReceiptPrintState::Step shown_ = ReceiptPrintState::Step::waiting;
+    ReceiptPrintCubit cubit_;
+    Subscription listening_;
 };
 
 }  // namespace
@@ -167,19 +88,8 @@ void PrintInvoiceManagement::printInvoice(QWidget* context, const std::optional<
         if (done) done(PrintResult::noOrder);
         return;
     }
-    auto run = std::make_shared<PrintRun>();
-    run->services = services_;
-    run->services.dataWorker.reset();
-    run->services.printWorker.reset();
-    run->dataWorker = services_.dataWorker.get();
-    run->printWorker = services_.printWorker.get();
-    run->context = context;
-    run->dispatcher = std::make_shared<QtDispatcher>(context);
-    run->done = std::move(done);
-    run->receipt.order = *order;
-    run->neverIssued = couponsMissing;
-    run->receipt.printedAt = DateTime::fromTimePoint(services_.clock->now());
-    run->gather();
+    auto* view = new ReceiptPrintView(context, services_, std::move(done));
+    view->print(*order, couponsMissing);
 }
 
 }  // namespace pos

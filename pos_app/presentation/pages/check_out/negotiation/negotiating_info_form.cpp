@@ -66,7 +66,11 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
       context_(context),
       price_(new TextEditingController(QString(), this)),
       cubit_(std::make_unique<ListPriceCubit>(scope.negotiation.prices, scope.callsFor(this))),
-      searchCalls_(std::make_unique<BackgroundCalls>(scope.callsFor(this))) {
+      productSearch_(std::make_unique<PagedSearchCubit<ProductDto>>(
+          [products = scope.negotiation.products](const std::string& term, int page) {
+              return products->searchNegotiable(term, page);
+          },
+          scope.callsFor(this))) {
     setObjectName(QStringLiteral("NegotiatingInfoForm"));
     setBarrierDismissible(false);
     panel()->setCornerRadius(0);
@@ -86,10 +90,7 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
     productLayout->setSpacing(7);
     productLayout->addWidget(
         new StyledLabel(text(s.priceNegotiation_product_title()), styles.titleMedium.withWeight(700)));
-    const auto products = scope.negotiation.products;
-    search_ = new SearchProductNegotiation(
-        *cubit_, [products](const std::string& term, int page) { return products->searchNegotiable(term, page); },
-        *searchCalls_);
+    search_ = new SearchProductNegotiation(*cubit_, *productSearch_);
     productLayout->addWidget(search_);
 
     auto* areaHost = new QWidget;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "application/catalog/paged_search_cubit.h"
 #include "application/sale/list_price_cubit.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
 #include "domain/dtos/customer_dto.h"
@@ -91,7 +92,8 @@ private:
     QPointer<QWidget> context_;
     TextEditingController* price_;
     std::unique_ptr<ListPriceCubit> cubit_;
-    std::unique_ptr<BackgroundCalls> searchCalls_;
+    // The pages of the product search, read on the store worker.
+    std::unique_ptr<PagedSearchCubit<ProductDto>> productSearch_;
     Subscription listening_;
     ScanAreaWidget* scanArea_ = nullptr;
     SearchProductNegotiation* search_ = nullptr;

@@ -50,18 +50,17 @@ QString ListProductItem::keyOf(const ProductDto& product) {
     return textOf(product.name25()) + QStringLiteral("-") + QString::number(product.id());
 }
 
-ListSearchProductResult::ListSearchProductResult(const QString& term, NegotiableProductPages pages,
-                                                 BackgroundCalls& calls, QWidget* parent)
+ListSearchProductResult::ListSearchProductResult(const QString& term, NegotiableProductSearch& search, QWidget* parent)
     : PagedSearchPopup(
-          {.term = term, .emptyText = {}, .pageSize = kPageSize, .debounceMs = kDebounceMs, .height = kHeight},
-          std::move(pages), calls, [](const ProductDto& product) { return new ListProductItem(product); }, parent) {
+          {.term = term, .emptyText = {}, .pageSize = kPageSize, .debounceMs = kDebounceMs, .height = kHeight}, search,
+          [](const ProductDto& product) { return new ListProductItem(product); }, parent) {
     setObjectName(QStringLiteral("ListSearchProductResult"));
     list()->searchField()->setObjectName(QStringLiteral("negotiableProductSearch"));
 }
 
-SearchProductNegotiation::SearchProductNegotiation(ListPriceCubit& cubit, NegotiableProductPages pages,
-                                                   BackgroundCalls& calls, QWidget* parent)
-    : QWidget(parent), cubit_(cubit), pages_(std::move(pages)), calls_(calls) {
+SearchProductNegotiation::SearchProductNegotiation(ListPriceCubit& cubit, NegotiableProductSearch& search,
+                                                   QWidget* parent)
+    : QWidget(parent), cubit_(cubit), search_(search) {
     const TextStyles styles = TextStyles::textStyles(AppTheme::current());
     const S& s = S::current();
 
@@ -155,7 +154,7 @@ void SearchProductNegotiation::onTapSearchProduct() {
 
 void SearchProductNegotiation::showSearchMenu() {
     if (popup_) popup_->close();
-    popup_ = new ListSearchProductResult(QString::fromStdString(pendingCode_.value_or("")), pages_, calls_, this);
+    popup_ = new ListSearchProductResult(QString::fromStdString(pendingCode_.value_or("")), search_, this);
     QPointer<SearchProductNegotiation> self(this);
     popup_->openOver(this, [this, self](const std::optional<ProductDto>& product) {
         if (!self) return;

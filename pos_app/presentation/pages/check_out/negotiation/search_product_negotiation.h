@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "application/background_calls.h"
+#include "application/catalog/paged_search_cubit.h"
 #include "design_system_widgets/paged_search_list.h"
 #include "domain/dtos/product_dto.h"
 #include "platform/subscription.h"
@@ -22,8 +22,8 @@ namespace pos {
 
 class ListPriceCubit;
 
-// Page `page` (from 0) of the negotiable products matching a term; runs on the store worker.
-using NegotiableProductPages = PagedSearchPopup<ProductDto>::Pages;
+// The negotiation form's search for negotiable products.
+using NegotiableProductSearch = PagedSearchCubit<ProductDto>;
 
 // One product of the negotiable-product list: its picture, code and name.
 class ListProductItem : public QWidget {
@@ -44,8 +44,7 @@ public:
     static constexpr int kPageSize = 5;
     static constexpr int kDebounceMs = 50;
 
-    ListSearchProductResult(const QString& term, NegotiableProductPages pages, BackgroundCalls& calls,
-                            QWidget* parent = nullptr);
+    ListSearchProductResult(const QString& term, NegotiableProductSearch& search, QWidget* parent = nullptr);
 
     // Opens over `field`, as wide as it; `done` hears the product tapped, or none.
     void openOver(QWidget* field, Done done) { openOverAt(field, 0, std::move(done)); }
@@ -61,8 +60,8 @@ class SearchProductNegotiation : public QWidget {
 public:
     static constexpr int kFieldHeight = 56;
 
-    SearchProductNegotiation(ListPriceCubit& cubit, NegotiableProductPages pages, BackgroundCalls& calls,
-                             QWidget* parent = nullptr);
+    // `search` outlives the field.
+    SearchProductNegotiation(ListPriceCubit& cubit, NegotiableProductSearch& search, QWidget* parent = nullptr);
     ~SearchProductNegotiation() override;
 
     void setRemovable(bool removable);
@@ -82,8 +81,7 @@ private:
     void showSearchMenu();
 
     ListPriceCubit& cubit_;
-    NegotiableProductPages pages_;
-    BackgroundCalls& calls_;
+    NegotiableProductSearch& search_;
     QWidget* field_;
     QWidget* selected_;
     QLabel* code_;

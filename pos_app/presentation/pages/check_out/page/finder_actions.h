@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include "application/background_calls.h"
 #include "domain/dtos/product_dto.h"
 
 class QWidget;
@@ -19,9 +18,10 @@ class CheckOutCubit;
 // What the checkout page's find-product and find-member buttons do. Each
 // opens its finder over the page; when it closes the focus goes back to the
 // scan area, and what was picked goes to the sale through the checkout
-// holder, behind whatever it is still doing: the products, read again, as
-// new rows in the order picked; a member as the sale's member, with the
-// notices of the member's negotiated prices. Lives as long as `page`.
+// holder, behind whatever it is still doing: the products (the holder reads
+// them again) as new rows in the order picked; a member as the sale's
+// member, with the notices of the member's negotiated prices. A failure is
+// the holder's, shown by the page. Lives as long as `page`.
 class FinderActions : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +37,6 @@ private:
     CheckOutCubit& checkOut_;
     std::shared_ptr<const LookUpScope> scope_;
     QPointer<QWidget> page_;
-    BackgroundCalls calls_;
 };
 
 }  // namespace pos
