@@ -130,7 +130,8 @@ void CheckOutCubit::runNow(const char* name, std::function<void()> work) {
 
 void CheckOutCubit::fail(const char* name, std::exception_ptr error) {
     debugLog()->error("{}: {}", name, describeFailure(error));
-    paying_ = false;
+    // Only the payment's own operation runs while it is open: it ends with it.
+    payment_.reset();
     publish(CheckOutState::failed(std::move(error), state()));
 }
 
@@ -753,23 +754,29 @@ void CheckOutCubit::updatePriceNegotiation(const StrategyProductDto& price, cons
     });
 }
 
-void CheckOutCubit::startPayment(PaymentStarted started, std::function<void()> refused) {
-    run("payment", [this, started = std::move(started), refused = std::move(refused)](const Handle& op) {
-        if (!state().cashier) {
-            publish(CheckOutState::failed(std::make_exception_ptr(NoCashierException()), state()));
+void CheckOutCubit::startPayment(std::function<void()> decided) {
+    const unsigned asked = ++paymentsAsked_;
+    run("payment", [this, asked, decided = std::move(decided)](const Handle& op) {
+        if (asked <= paymentsGivenUp_) {
             op.done();
-            if (refused) refused();
+            return;
+        }
+        const auto refuse = [this, &op, &decided](std::exception_ptr why) {
+            publish(CheckOutState::failed(std::move(why), state()));
+            op.done();
+            if (decided) decided();
+        };
+        if (!state().cashier) {
+            refuse(std::make_exception_ptr(NoCashierException()));
             return;
         }
         // A cart whose hold may be stored is not paid: it could come back from hold.
         if (pendingHold_ || pendingRestore_) {
-            publish(CheckOutState::failed(std::make_exception_ptr(CheckOutUnsettledException()), state()));
-            op.done();
-            if (refused) refused();
+            refuse(std::make_exception_ptr(CheckOutUnsettledException()));
             return;
         }
         if (!state().unsettledSale) {
-            holdForPayment(op, started, nullptr);
+            openPayment(op, asked, decided, nullptr);
             return;
         }
         // Nothing is paid before the earlier payment of this cart is settled.
@@ -777,7 +784,7 @@ void CheckOutCubit::startPayment(PaymentStarted started, std::function<void()> r
             [s = services_, unsettled = *state().unsettledSale, cart = state().cartItems] {
                 return s.checkOut->settlePayment(unsettled, cart);
             },
-            op.step([this, op, started, refused, unsettled = *state().unsettledSale](std::optional<OrderDto> found) {
+            op.step([this, op, asked, decided, unsettled = *state().unsettledSale](std::optional<OrderDto> found) {
                 if (!found) {
                     CheckOutState next = copy();
                     next.unsettledSale = nullptr;
@@ -786,47 +793,67 @@ void CheckOutCubit::startPayment(PaymentStarted started, std::function<void()> r
                         next.exception = std::make_exception_ptr(KeptSaleNotStoredException(unsettled));
                         publish(std::move(next));
                         op.done();
-                        if (refused) refused();
+                        if (decided) decided();
                         return;
                     }
                     publish(std::move(next));
-                    holdForPayment(op, started, nullptr);
+                    openPayment(op, asked, decided, nullptr);
                     return;
                 }
-                holdForPayment(op, started, std::make_shared<const OrderDto>(std::move(*found)));
+                openPayment(op, asked, decided, std::make_shared<const OrderDto>(std::move(*found)));
             }),
-            [this, op, refused](std::exception_ptr error) {
+            [this, op, decided](std::exception_ptr error) {
                 debugLog()->error("payment: {}", describeFailure(error));
                 publish(CheckOutState::failed(std::move(error), state()));
                 op.done();
-                if (refused) refused();
+                if (decided) decided();
             });
     });
 }
 
-void CheckOutCubit::holdForPayment(const Handle& op, const PaymentStarted& started,
-                                   std::shared_ptr<const OrderDto> stored) {
-    paying_ = true;
-    auto hold = std::make_shared<PaymentHold>(op.finish([this] {
-        paying_ = false;
-        publish(CheckOutState::checkOutFinished(state()));
-    }),
-                                              op.finish([this] { paying_ = false; }));
+void CheckOutCubit::openPayment(const Handle& op, unsigned asked, const std::function<void()>& decided,
+                                std::shared_ptr<const OrderDto> stored) {
+    if (asked <= paymentsGivenUp_) {
+        // Given up during the look-up: the cart stays, a stored sale waits for the next press.
+        op.done();
+        return;
+    }
+    payment_ = op;
+    CheckOutState next = copy();
+    next.payment = CheckOutPayment{true, std::move(stored)};
+    publish(std::move(next));
+    if (decided) decided();
+}
+
+void CheckOutCubit::paymentUnsettled(std::shared_ptr<const OrderDto> order) {
+    if (!payment_) return;
     // Published at once, within the payment: a dialog closed next must find it.
-    hold->unsettled_ = [this](std::shared_ptr<const OrderDto> order) {
+    CheckOutState next = copy();
+    next.unsettledSale = std::move(order);
+    publish(std::move(next));
+}
+
+void CheckOutCubit::endPayment(bool paid) {
+    paymentsGivenUp_ = paymentsAsked_;
+    closePayment(paid);
+}
+
+void CheckOutCubit::closePayment(bool paid) {
+    if (!payment_) return;
+    const Handle op = *std::exchange(payment_, std::nullopt);
+    if (paid) {
+        publish(CheckOutState::checkOutFinished(state()));
+    } else {
         CheckOutState next = copy();
-        next.unsettledSale = std::move(order);
+        next.payment = {};
         publish(std::move(next));
-    };
-    hold->sale_ = state();
-    hold->stored_ = std::move(stored);
-    payment_ = hold;
-    started(hold);
+    }
+    op.done();
 }
 
 void CheckOutCubit::finishCheckOutProcess() {
-    if (const auto hold = payment_.lock(); hold && paying_) {
-        hold->finished();
+    if (payment_) {
+        closePayment(true);
         return;
     }
     runNow("finishCheckOutProcess", [this] { publish(CheckOutState::checkOutFinished(state())); });
