@@ -135,6 +135,11 @@ void CheckOutCubit::fail(const char* name, std::exception_ptr error) {
     publish(CheckOutState::failed(std::move(error), state()));
 }
 
+void CheckOutCubit::publish(CheckOutState next) {
+    next.payment.answered = std::max(next.payment.answered, state().payment.answered);
+    emit(std::move(next));
+}
+
 template <typename LookUp>
 CheckOutCubit::Told CheckOutCubit::lookUp(LookUp look) {
     try {
@@ -754,65 +759,55 @@ void CheckOutCubit::updatePriceNegotiation(const StrategyProductDto& price, cons
     });
 }
 
-void CheckOutCubit::startPayment(std::function<void()> decided) {
+unsigned CheckOutCubit::startPayment() {
     const unsigned asked = ++paymentsAsked_;
-    run("payment", [this, asked, decided = std::move(decided)](const Handle& op) {
+    run("payment", [this, asked](const Handle& op) {
         if (asked <= paymentsGivenUp_) {
             op.done();
             return;
         }
-        const auto refuse = [this, &op, &decided](std::exception_ptr why) {
-            publish(CheckOutState::failed(std::move(why), state()));
-            op.done();
-            if (decided) decided();
-        };
         if (!state().cashier) {
-            refuse(std::make_exception_ptr(NoCashierException()));
+            refusePayment(op, asked, CheckOutState::failed(std::make_exception_ptr(NoCashierException()), state()));
             return;
         }
         // A cart whose hold may be stored is not paid: it could come back from hold.
         if (pendingHold_ || pendingRestore_) {
-            refuse(std::make_exception_ptr(CheckOutUnsettledException()));
+            refusePayment(op, asked,
+                          CheckOutState::failed(std::make_exception_ptr(CheckOutUnsettledException()), state()));
             return;
         }
         if (!state().unsettledSale) {
-            openPayment(op, asked, decided, nullptr);
+            openPayment(op, asked, nullptr);
             return;
         }
         // Nothing is paid before the earlier payment of this cart is settled.
-        calls_.run(
-            [s = services_, unsettled = *state().unsettledSale, cart = state().cartItems] {
-                return s.checkOut->settlePayment(unsettled, cart);
-            },
-            op.step([this, op, asked, decided, unsettled = *state().unsettledSale](std::optional<OrderDto> found) {
-                if (!found) {
-                    CheckOutState next = copy();
-                    next.unsettledSale = nullptr;
-                    if (next.cartItems.empty()) {
-                        // Kept from before a restart: nothing of it is here to pay.
-                        next.exception = std::make_exception_ptr(KeptSaleNotStoredException(unsettled));
-                        publish(std::move(next));
-                        op.done();
-                        if (decided) decided();
-                        return;
-                    }
-                    publish(std::move(next));
-                    openPayment(op, asked, decided, nullptr);
-                    return;
-                }
-                openPayment(op, asked, decided, std::make_shared<const OrderDto>(std::move(*found)));
-            }),
-            [this, op, decided](std::exception_ptr error) {
-                debugLog()->error("payment: {}", describeFailure(error));
-                publish(CheckOutState::failed(std::move(error), state()));
-                op.done();
-                if (decided) decided();
-            });
+        calls_.run([s = services_, unsettled = *state().unsettledSale,
+                    cart = state().cartItems] { return s.checkOut->settlePayment(unsettled, cart); },
+                   op.step([this, op, asked, unsettled = *state().unsettledSale](std::optional<OrderDto> found) {
+                       if (!found) {
+                           CheckOutState next = copy();
+                           next.unsettledSale = nullptr;
+                           if (next.cartItems.empty()) {
+                               // Kept from before a restart: nothing of it is here to pay.
+                               next.exception = std::make_exception_ptr(KeptSaleNotStoredException(unsettled));
+                               refusePayment(op, asked, std::move(next));
+                               return;
+                           }
+                           publish(std::move(next));
+                           openPayment(op, asked, nullptr);
+                           return;
+                       }
+                       openPayment(op, asked, std::make_shared<const OrderDto>(std::move(*found)));
+                   }),
+                   [this, op, asked](std::exception_ptr error) {
+                       debugLog()->error("payment: {}", describeFailure(error));
+                       refusePayment(op, asked, CheckOutState::failed(std::move(error), state()));
+                   });
     });
+    return asked;
 }
 
-void CheckOutCubit::openPayment(const Handle& op, unsigned asked, const std::function<void()>& decided,
-                                std::shared_ptr<const OrderDto> stored) {
+void CheckOutCubit::openPayment(const Handle& op, unsigned asked, std::shared_ptr<const OrderDto> stored) {
     if (asked <= paymentsGivenUp_) {
         // Given up during the look-up: the cart stays, a stored sale waits for the next press.
         op.done();
@@ -820,9 +815,14 @@ void CheckOutCubit::openPayment(const Handle& op, unsigned asked, const std::fun
     }
     payment_ = op;
     CheckOutState next = copy();
-    next.payment = CheckOutPayment{true, std::move(stored)};
+    next.payment = CheckOutPayment{true, std::move(stored), asked};
     publish(std::move(next));
-    if (decided) decided();
+}
+
+void CheckOutCubit::refusePayment(const Handle& op, unsigned asked, CheckOutState next) {
+    next.payment.answered = asked;
+    publish(std::move(next));
+    op.done();
 }
 
 void CheckOutCubit::paymentUnsettled(std::shared_ptr<const OrderDto> order) {
@@ -841,13 +841,9 @@ void CheckOutCubit::endPayment(bool paid) {
 void CheckOutCubit::closePayment(bool paid) {
     if (!payment_) return;
     const Handle op = *std::exchange(payment_, std::nullopt);
-    if (paid) {
-        publish(CheckOutState::checkOutFinished(state()));
-    } else {
-        CheckOutState next = copy();
-        next.payment = {};
-        publish(std::move(next));
-    }
+    CheckOutState next = paid ? CheckOutState::checkOutFinished(state()) : copy();
+    next.payment = {};
+    publish(std::move(next));
     op.done();
 }
 

@@ -153,10 +153,11 @@ public:
     // staff discount; `newNegotiation` becomes the price as a contract line.
     void updatePriceNegotiation(const StrategyProductDto& price, const std::string& productShortName);
 
-    // Opens the payment of the cart (`payment.open`) once the operations
-    // before it have ended; every later operation waits until it ends.
-    // `decided` runs once the payment opened or was refused; the state tells
-    // which. Without a cashier nothing opens and NoCashierException is shown.
+    // Asks for the payment of the cart and gives its number. Once the
+    // operations before it have ended the payment opens (`payment.open`) and
+    // every later operation waits until it ends; `payment.answered` reaches
+    // the number when it opened or was refused. Without a cashier nothing
+    // opens and NoCashierException is shown.
     // With an unsettled payment of the cart the sale is looked up first: not
     // stored, the payment opens; stored, it opens on the stored sale
     // (`payment.stored`), whose steps are to run; still unknown, nothing
@@ -166,7 +167,7 @@ public:
     // sale (scans, rows, member, cashier, hold, restore, clear) is refused
     // with PaymentOutcomeUnknownException: a sale that may be stored is
     // neither changed nor let go before it is settled.
-    void startPayment(std::function<void()> decided = {});
+    unsigned startPayment();
     // A payment holds the cart.
     bool paymentRunning() const { return state().payment.open; }
     // The open payment's outcome became unknown (`order` is what settles
@@ -198,7 +199,8 @@ private:
     // An operation without a wait: `work` publishes and the operation ends.
     void runNow(const char* name, std::function<void()> work);
     void fail(const char* name, std::exception_ptr error);
-    void publish(CheckOutState next) { emit(std::move(next)); }
+    // Every state keeps the count of payments answered: it only grows.
+    void publish(CheckOutState next);
     CheckOutState copy() const { return state(); }
 
     // The row to insert for a new product row (on the worker).
@@ -208,8 +210,9 @@ private:
     void publishMember(Cart cart, std::shared_ptr<const CustomerDto> member);
     void cashierChangeSteps(const Handle& op, const UserDto& staff);
     // Opens the payment asked for as `asked`, unless it was given up meanwhile.
-    void openPayment(const Handle& op, unsigned asked, const std::function<void()>& decided,
-                     std::shared_ptr<const OrderDto> stored);
+    void openPayment(const Handle& op, unsigned asked, std::shared_ptr<const OrderDto> stored);
+    // The payment asked for as `asked` does not open: `next` tells why.
+    void refusePayment(const Handle& op, unsigned asked, CheckOutState next);
     // Ends the open payment, if one is: paid or with the cart as it was.
     void closePayment(bool paid);
     // What a look-up of a kept write told.

@@ -18,6 +18,10 @@ struct CheckOutPayment {
     // The sale of this cart found stored as the payment opened: the payment
     // completes it (coupons, receipt) and pays nothing.
     std::shared_ptr<const OrderDto> stored;
+    // The last payment asked for that has had its answer (its number from
+    // startPayment): opened, or refused with the failure shown. Whoever
+    // asked acts once it reaches their number.
+    unsigned answered = 0;
 
     bool operator==(const CheckOutPayment& other) const = default;
 };

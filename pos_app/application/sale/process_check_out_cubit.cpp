@@ -31,16 +31,25 @@ ProcessCheckOutCubit::~ProcessCheckOutCubit() {
 
 void ProcessCheckOutCubit::follow(const CheckOutState& checkout) {
     const bool unsettled = checkout.unsettledSale != nullptr;
-    if (sameRows(checkout.cartItems, state().cartItems) && unsettled == state().unsettledSale) return;
-    ProcessCheckOutState next = state();
-    next.cartItems = checkout.cartItems;
-    next.unsettledSale = unsettled;
-    if (!busy()) {
-        next.kind = ProcessCheckOutKind::idle;
-        next.exception = nullptr;
-        next.invalidCoupons.clear();
+    if (!sameRows(checkout.cartItems, state().cartItems) || unsettled != state().unsettledSale) {
+        ProcessCheckOutState next = state();
+        next.cartItems = checkout.cartItems;
+        next.unsettledSale = unsettled;
+        if (!busy()) {
+            next.kind = ProcessCheckOutKind::idle;
+            next.exception = nullptr;
+            next.invalidCoupons.clear();
+        }
+        emit(std::move(next));
     }
-    emit(std::move(next));
+    hearAnswer(checkout);
+}
+
+void ProcessCheckOutCubit::hearAnswer(const CheckOutState& checkout) {
+    if (!asking_ || checkout.payment.answered < asking_->payment) return;
+    const Handle op = std::exchange(asking_, std::nullopt)->op;
+    // Within the checkout's publishing: what it throws ends this press, not the checkout's operation.
+    op.step([this, op] { started(op); })();
 }
 
 void ProcessCheckOutCubit::publish(ProcessCheckOutKind kind, std::exception_ptr failure, Cart invalid) {
@@ -63,7 +72,9 @@ void ProcessCheckOutCubit::validateCoupons() {
             // Taken at the press, before anything is read.
             publish(ProcessCheckOutKind::loading);
             // Given up when this holder goes before it opens: the cart stays.
-            checkOut_.startPayment(op.step([this, op] { started(op); }));
+            asking_ = Asking{checkOut_.startPayment(), op};
+            // Answered at once when nothing was ahead of it.
+            hearAnswer(checkOut_.state());
         },
         [this](std::exception_ptr failure) { checkFailed(std::move(failure)); });
 }
@@ -102,6 +113,7 @@ void ProcessCheckOutCubit::started(const Handle& op) {
 void ProcessCheckOutCubit::checkFailed(std::exception_ptr failure) {
     debugLog()->error("validateCoupons: {}", describeFailure(failure));
     checkOut_.endPayment(false);
+    asking_.reset();
     payment_.reset();
     const bool refused = onFailureOf<InvalidListCouponFromResponseException>(
         failure, [&](const auto& e) { publish(ProcessCheckOutKind::invalidCoupons, failure, e.coupons); });

@@ -75,6 +75,8 @@ private:
     using Handle = OperationQueue::Handle;
 
     void follow(const CheckOutState& checkout);
+    // The checkout answered the payment this press asked for: `op` goes on.
+    void hearAnswer(const CheckOutState& checkout);
     void started(const Handle& op);
     void checkFailed(std::exception_ptr failure);
     void endPayment(bool paid = false);
@@ -83,6 +85,12 @@ private:
     CheckOutCubit& checkOut_;
     Services services_;
     BackgroundCalls network_;
+    // The press's operation while the payment it asked for (its number) waits for the checkout's answer.
+    struct Asking {
+        unsigned payment;
+        Handle op;
+    };
+    std::optional<Asking> asking_;
     // The press's operation while its payment is open.
     std::optional<Handle> payment_;
     Subscription following_;

@@ -426,12 +426,12 @@ TEST_F(CheckOutCubitTest, WithoutACashierNoPaymentStartsUntilAStaffCardIsScanned
     scan(kTea);
     int started = 0;
     const auto pay = [&] {
-        // Let go as soon as it opens.
-        cubit->startPayment([&] {
-            if (!cubit->paymentRunning()) return;
-            ++started;
-            cubit->endPayment(false);
-        });
+        const unsigned asked = cubit->startPayment();
+        settle();
+        ASSERT_EQ(state().payment.answered, asked) << "answered, whether it opened or not";
+        if (!cubit->paymentRunning()) return;
+        ++started;
+        cubit->endPayment(false);  // let go at once
         settle();
     };
     pay();
@@ -870,9 +870,9 @@ TEST_F(HeldSaleOverRelayTest, AHoldOfUnknownOutcomeRefusesEverythingButItsOwnLoo
     relay->refuseConnections(false);
     ASSERT_TRUE(cubit->writeUnsettled());
 
-    int started = 0;
-    cubit->startPayment([&] { started += cubit->paymentRunning() ? 1 : 0; });
+    cubit->startPayment();
     settle();
+    const int started = cubit->paymentRunning() ? 1 : 0;
     EXPECT_EQ(started, 0) << "hold, then pay: refused";
     EXPECT_EQ(message(), S::current().err_checkout_unsettled());
     const struct {

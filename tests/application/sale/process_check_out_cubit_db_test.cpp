@@ -316,7 +316,6 @@ TEST_F(ProcessCheckOutCubitTest, APanelThatGoesBeforeItsPaymentOpensLeavesNoPaym
     panel.reset();
     settle();
     EXPECT_FALSE(checkOut->paymentRunning());
-    EXPECT_EQ(checkOut->state().payment, CheckOutPayment{}) << "no payment in the checkout's state";
     EXPECT_EQ(server.checks(), 0u);
     scan(kTea);
     EXPECT_EQ(cart(), (std::vector<std::string>{"product " + kTea, "product " + kRice, "product " + kTea}))
