@@ -22,9 +22,10 @@ CashMethodCubit::CashMethodCubit(Cart cartItems, Services services, BackgroundCa
       link_(std::move(link)) {
     CashMethodState first;
     first.cartItems = std::move(cartItems);
-    if (link_.stored) {
-        first.order = link_.stored;
-        first.receivedCash = link_.stored->receivedMoneyRM;
+    const auto checkOut = link_.checkOut.lock();
+    if (checkOut && checkOut->paymentRunning() && checkOut->state().payment.stored) {
+        first.order = checkOut->state().payment.stored;
+        first.receivedCash = first.order->receivedMoneyRM;
     }
     emitAlways(std::move(first));
 }
@@ -277,7 +278,7 @@ void CashMethodCubit::failed(std::exception_ptr error) {
 }
 
 void CashMethodCubit::tellUnsettled(std::shared_ptr<const OrderDto> order) const {
-    if (link_.unsettled) link_.unsettled(std::move(order));
+    if (const auto checkOut = link_.checkOut.lock()) checkOut->paymentUnsettled(std::move(order));
 }
 
 PaymentMethodAction CashMethodCubit::closeWith(PaymentMethodAction wanted) const {

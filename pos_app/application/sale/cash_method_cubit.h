@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "application/printing/receipt_printer.h"
 #include "application/register/store_service.h"
 #include "application/sale/cash_method_state.h"
+#include "application/sale/check_out_cubit.h"
 #include "application/sale/check_out_service.h"
 #include "application/sale/coupon_process_check_out_service.h"
 #include "application/sale/payment_method_action.h"
@@ -34,9 +34,9 @@ namespace pos {
 // payment runs is ignored, so two presses store one order.
 //
 // A payment whose COMMIT lost its answer and could not be looked up is
-// unsettled: the checkout keeps its order (CheckOutLink), the dialog pays
-// nothing more, and the next press looks it up first: stored, its steps
-// run; not stored, it is paid.
+// unsettled: the checkout keeps its order (CheckOutCubit::paymentUnsettled),
+// the dialog pays nothing more, and the next press looks it up first:
+// stored, its steps run; not stored, it is paid.
 class CashMethodCubit : public StateHolder<CashMethodState> {
 public:
     struct Services {
@@ -47,16 +47,15 @@ public:
         std::shared_ptr<StoreService> stores;
         std::shared_ptr<ReceiptPrinter> receipts;
     };
-    // The checkout's side of this cart's payment, which outlives the dialog.
+    // The checkout whose open payment the dialog takes, which outlives the
+    // dialog (or finds it gone: a dialog of its own then). A sale found
+    // stored before the dialog opened is in the checkout's payment: the
+    // dialog completes it (coupons, receipt) and pays nothing. An outcome
+    // that becomes unknown, and its settling, go to the checkout.
     struct CheckOutLink {
-        // The sale of this cart, found stored before the dialog opened: the
-        // dialog completes it (coupons, receipt) and pays nothing.
-        std::shared_ptr<const OrderDto> stored;
-        // Its member, for the coupons it earns.
+        std::weak_ptr<CheckOutCubit> checkOut;
+        // The sale's member, for the coupons a sale found stored earns.
         std::optional<CustomerDto> member;
-        // Hears of the order of a payment whose outcome became unknown, and
-        // of none once a look-up settled it.
-        std::function<void(std::shared_ptr<const OrderDto> unsettled)> unsettled;
     };
 
     // `calls` reach the database (the store worker), `network` the store

@@ -131,8 +131,14 @@ void CheckOutCubit::runNow(const char* name, std::function<void()> work) {
 
 void CheckOutCubit::fail(const char* name, std::exception_ptr error) {
     debugLog()->error("{}: {}", name, describeFailure(error));
-    paying_ = false;
+    // Only the payment's own operation runs while it is open: it ends with it.
+    payment_.reset();
     publish(CheckOutState::failed(std::move(error), state()));
+}
+
+void CheckOutCubit::publish(CheckOutState next) {
+    next.payment.answered = std::max(next.payment.answered, state().payment.answered);
+    emit(std::move(next));
 }
 
 template <typename LookUp>
@@ -781,80 +787,97 @@ void CheckOutCubit::updatePriceNegotiation(const StrategyProductDto& price, cons
     });
 }
 
-void CheckOutCubit::startPayment(PaymentStarted started, std::function<void()> refused) {
-    run("payment", [this, started = std::move(started), refused = std::move(refused)](const Handle& op) {
-        if (!state().cashier) {
-            publish(CheckOutState::failed(std::make_exception_ptr(NoCashierException()), state()));
+unsigned CheckOutCubit::startPayment() {
+    const unsigned asked = ++paymentsAsked_;
+    run("payment", [this, asked](const Handle& op) {
+        if (asked <= paymentsGivenUp_) {
             op.done();
-            if (refused) refused();
+            return;
+        }
+        if (!state().cashier) {
+            refusePayment(op, asked, CheckOutState::failed(std::make_exception_ptr(NoCashierException()), state()));
             return;
         }
         // A cart whose hold may be stored is not paid: it could come back from hold.
         if (pendingHold_ || pendingRestore_) {
-            publish(CheckOutState::failed(std::make_exception_ptr(CheckOutUnsettledException()), state()));
-            op.done();
-            if (refused) refused();
+            refusePayment(op, asked,
+                          CheckOutState::failed(std::make_exception_ptr(CheckOutUnsettledException()), state()));
             return;
         }
         if (!state().unsettledSale) {
-            holdForPayment(op, started, nullptr);
+            openPayment(op, asked, nullptr);
             return;
         }
         // Nothing is paid before the earlier payment of this cart is settled.
-        calls_.run(
-            [s = services_, unsettled = *state().unsettledSale, cart = state().cartItems] {
-                return s.checkOut->settlePayment(unsettled, cart);
-            },
-            op.step([this, op, started, refused, unsettled = *state().unsettledSale](std::optional<OrderDto> found) {
-                if (!found) {
-                    CheckOutState next = copy();
-                    next.unsettledSale = nullptr;
-                    if (next.cartItems.empty()) {
-                        // Kept from before a restart: nothing of it is here to pay.
-                        next.exception = std::make_exception_ptr(KeptSaleNotStoredException(unsettled));
-                        publish(std::move(next));
-                        op.done();
-                        if (refused) refused();
-                        return;
-                    }
-                    publish(std::move(next));
-                    holdForPayment(op, started, nullptr);
-                    return;
-                }
-                holdForPayment(op, started, std::make_shared<const OrderDto>(std::move(*found)));
-            }),
-            [this, op, refused](std::exception_ptr error) {
-                debugLog()->error("payment: {}", describeFailure(error));
-                publish(CheckOutState::failed(std::move(error), state()));
-                op.done();
-                if (refused) refused();
-            });
+        calls_.run([s = services_, unsettled = *state().unsettledSale,
+                    cart = state().cartItems] { return s.checkOut->settlePayment(unsettled, cart); },
+                   op.step([this, op, asked, unsettled = *state().unsettledSale](std::optional<OrderDto> found) {
+                       if (!found) {
+                           CheckOutState next = copy();
+                           next.unsettledSale = nullptr;
+                           if (next.cartItems.empty()) {
+                               // Kept from before a restart: nothing of it is here to pay.
+                               next.exception = std::make_exception_ptr(KeptSaleNotStoredException(unsettled));
+                               refusePayment(op, asked, std::move(next));
+                               return;
+                           }
+                           publish(std::move(next));
+                           openPayment(op, asked, nullptr);
+                           return;
+                       }
+                       openPayment(op, asked, std::make_shared<const OrderDto>(std::move(*found)));
+                   }),
+                   [this, op, asked](std::exception_ptr error) {
+                       debugLog()->error("payment: {}", describeFailure(error));
+                       refusePayment(op, asked, CheckOutState::failed(std::move(error), state()));
+                   });
     });
+    return asked;
 }
 
-void CheckOutCubit::holdForPayment(const Handle& op, const PaymentStarted& started,
-                                   std::shared_ptr<const OrderDto> stored) {
-    paying_ = true;
-    auto hold = std::make_shared<PaymentHold>(op.finish([this] {
-        paying_ = false;
-        publish(CheckOutState::checkOutFinished(state()));
-    }),
-                                              op.finish([this] { paying_ = false; }));
+void CheckOutCubit::openPayment(const Handle& op, unsigned asked, std::shared_ptr<const OrderDto> stored) {
+    if (asked <= paymentsGivenUp_) {
+        // Given up during the look-up: the cart stays, a stored sale waits for the next press.
+        op.done();
+        return;
+    }
+    payment_ = op;
+    CheckOutState next = copy();
+    next.payment = CheckOutPayment{true, std::move(stored), asked};
+    publish(std::move(next));
+}
+
+void CheckOutCubit::refusePayment(const Handle& op, unsigned asked, CheckOutState next) {
+    next.payment.answered = asked;
+    publish(std::move(next));
+    op.done();
+}
+
+void CheckOutCubit::paymentUnsettled(std::shared_ptr<const OrderDto> order) {
+    if (!payment_) return;
     // Published at once, within the payment: a dialog closed next must find it.
-    hold->unsettled_ = [this](std::shared_ptr<const OrderDto> order) {
-        CheckOutState next = copy();
-        next.unsettledSale = std::move(order);
-        publish(std::move(next));
-    };
-    hold->sale_ = state();
-    hold->stored_ = std::move(stored);
-    payment_ = hold;
-    started(hold);
+    CheckOutState next = copy();
+    next.unsettledSale = std::move(order);
+    publish(std::move(next));
+}
+
+void CheckOutCubit::endPayment(bool paid) {
+    paymentsGivenUp_ = paymentsAsked_;
+    closePayment(paid);
+}
+
+void CheckOutCubit::closePayment(bool paid) {
+    if (!payment_) return;
+    const Handle op = *std::exchange(payment_, std::nullopt);
+    CheckOutState next = paid ? CheckOutState::checkOutFinished(state()) : copy();
+    next.payment = {};
+    publish(std::move(next));
+    op.done();
 }
 
 void CheckOutCubit::finishCheckOutProcess() {
-    if (const auto hold = payment_.lock(); hold && paying_) {
-        hold->finished();
+    if (payment_) {
+        closePayment(true);
         return;
     }
     runNow("finishCheckOutProcess", [this] { publish(CheckOutState::checkOutFinished(state())); });

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,6 @@ public:
     };
     // Runs `then` on the UI loop once `wait` has passed (the page's timer).
     using Delay = std::function<void(std::chrono::milliseconds wait, std::function<void()> then)>;
-
-    class PaymentHold;
-    using PaymentStarted = std::function<void(std::shared_ptr<PaymentHold> hold)>;
 
     static constexpr std::chrono::milliseconds kCashierChangeWait{1000};
 
@@ -163,28 +161,42 @@ public:
     // staff discount; `newNegotiation` becomes the price as a contract line.
     void updatePriceNegotiation(const StrategyProductDto& price, const std::string& productShortName);
 
-    // Freezes the cart for a payment: once the operations before it have
-    // ended, `started` gets the hold, and every later operation waits until
-    // the hold ends. Without a cashier nothing starts, NoCashierException is
-    // shown and `refused` hears of it. With an unsettled payment of the cart
-    // the sale is looked up first: not stored, the payment starts; stored,
-    // the hold carries the stored sale (PaymentHold::stored), whose steps are
-    // to run; still unknown, nothing starts and the failure is shown.
+    // Asks for the payment of the cart and gives its number. Once the
+    // operations before it have ended the payment opens (`payment.open`) and
+    // every later operation waits until it ends; `payment.answered` reaches
+    // the number when it opened or was refused. Without a cashier nothing
+    // opens and NoCashierException is shown.
+    // With an unsettled payment of the cart the sale is looked up first: not
+    // stored, the payment opens; stored, it opens on the stored sale
+    // (`payment.stored`), whose steps are to run; still unknown, nothing
+    // opens and the failure is shown.
     //
     // While a payment is unsettled, every operation that would change the
     // sale (scans, rows, member, cashier, hold, restore, clear) is refused
     // with PaymentOutcomeUnknownException: a sale that may be stored is
     // neither changed nor let go before it is settled.
-    void startPayment(PaymentStarted started, std::function<void()> refused = {});
+    unsigned startPayment();
     // A payment holds the cart.
-    bool paymentRunning() const { return paying_; }
+    bool paymentRunning() const { return state().payment.open; }
+    // The open payment's outcome became unknown (`order` is what settles
+    // it), or a look-up settled it (none). Kept with the cart when the
+    // payment ends. Without an open payment nothing changes.
+    void paymentUnsettled(std::shared_ptr<const OrderDto> order);
+    // Ends the payment and lets the waiting operations run: paid, the next
+    // sale starts empty with `finished` set; not paid, the cart stays as it
+    // was. A payment asked for and not open yet never opens: whoever asked
+    // for it has given it up.
+    void endPayment(bool paid);
+    // What a payment's dialog works through: it may outlive this holder,
+    // and finds the reference expired then.
+    std::weak_ptr<CheckOutCubit> reference() const { return self_; }
     // A payment, hold or restore of this sale is of unknown outcome: the
     // sale is neither left nor paid nor held again before it is settled.
     bool writeUnsettled() const { return state().unsettledSale || pendingHold_ || pendingRestore_; }
     // Says so on the page (CheckOutUnsettledException) when the cashier tries to leave.
     void refuseLeaving();
     // The sale was paid: the next one starts empty with `finished` set; the
-    // cashier, register and held-cart flag stay. Ends a running payment's hold.
+    // cashier, register and held-cart flag stay. Ends an open payment paid.
     void finishCheckOutProcess();
 
 private:
@@ -195,7 +207,8 @@ private:
     // An operation without a wait: `work` publishes and the operation ends.
     void runNow(const char* name, std::function<void()> work);
     void fail(const char* name, std::exception_ptr error);
-    void publish(CheckOutState next) { emit(std::move(next)); }
+    // Every state keeps the count of payments answered: it only grows.
+    void publish(CheckOutState next);
     CheckOutState copy() const { return state(); }
 
     // The row to insert for a new product row (on the worker).
@@ -205,7 +218,12 @@ private:
     void addAllCartItem(const Cart& rows);
     void publishMember(Cart cart, std::shared_ptr<const CustomerDto> member);
     void cashierChangeSteps(const Handle& op, const UserDto& staff);
-    void holdForPayment(const Handle& op, const PaymentStarted& started, std::shared_ptr<const OrderDto> stored);
+    // Opens the payment asked for as `asked`, unless it was given up meanwhile.
+    void openPayment(const Handle& op, unsigned asked, std::shared_ptr<const OrderDto> stored);
+    // The payment asked for as `asked` does not open: `next` tells why.
+    void refusePayment(const Handle& op, unsigned asked, CheckOutState next);
+    // Ends the open payment, if one is: paid or with the cart as it was.
+    void closePayment(bool paid);
     // What a look-up of a kept write told.
     enum class Told { yes, no, unknown };
     template <typename LookUp>
@@ -231,52 +249,15 @@ private:
     std::optional<PendingHold> pendingHold_;
     // A restore whose outcome is unknown, with the cart it read.
     std::optional<ReservedData> pendingRestore_;
-    std::weak_ptr<PaymentHold> payment_;
-    bool paying_ = false;
+    // The open payment's operation: it ends with the payment.
+    std::optional<Handle> payment_;
+    // Payments asked for, and those of them given up (endPayment).
+    unsigned paymentsAsked_ = 0;
+    unsigned paymentsGivenUp_ = 0;
+    // Shares nothing: only its weak copies, which expire with this holder.
+    std::shared_ptr<CheckOutCubit> self_{this, [](CheckOutCubit*) {}};
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
-};
-
-// A payment's hold on the cart. Ending it lets the waiting operations run:
-// `finished` after a paid sale, `released` when nothing was paid (the cart
-// stays); letting the last copy go releases it.
-class CheckOutCubit::PaymentHold {
-public:
-    PaymentHold(std::function<void()> finish, std::function<void()> release)
-        : finish_(std::move(finish)), release_(std::move(release)) {}
-    ~PaymentHold() { released(); }
-    PaymentHold(const PaymentHold&) = delete;
-    PaymentHold& operator=(const PaymentHold&) = delete;
-
-    // The sale the hold was taken for, as it was then.
-    const CheckOutState& sale() const { return sale_; }
-
-    void finished() { end(finish_); }
-    void released() { end(release_); }
-
-    // The payment's outcome became unknown (`order` is what settles it), or
-    // was settled (none). Kept with the cart when the hold is released.
-    void unsettled(std::shared_ptr<const OrderDto> order) {
-        if (!ended_ && unsettled_) unsettled_(std::move(order));
-    }
-    // The sale of this cart found stored when the payment started; none when
-    // the cart is to be paid.
-    const std::shared_ptr<const OrderDto>& stored() const { return stored_; }
-
-private:
-    friend class CheckOutCubit;
-    void end(std::function<void()>& how) {
-        if (ended_) return;
-        ended_ = true;
-        how();
-    }
-
-    std::function<void()> finish_;
-    std::function<void()> release_;
-    std::function<void(std::shared_ptr<const OrderDto>)> unsettled_;
-    CheckOutState sale_;
-    std::shared_ptr<const OrderDto> stored_;
-    bool ended_ = false;
 };
 
 }  // namespace pos

@@ -1,6 +1,7 @@
 #include "application/sale/check_out_state.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/debug_log.h"
 
@@ -45,7 +46,7 @@ bool CheckOutState::operator==(const CheckOutState& other) const {
            pos == other.pos && reserved == other.reserved && changedCashier == other.changedCashier &&
            changedCustomer == other.changedCustomer && isLoading == other.isLoading && sameNotices &&
            exception == other.exception && finished == other.finished && newNegotiation == other.newNegotiation &&
-           unsettledSale == other.unsettledSale;
+           unsettledSale == other.unsettledSale && payment == other.payment;
 }
 
 namespace {
@@ -74,7 +75,9 @@ std::ostream& operator<<(std::ostream& out, const CheckOutState& state) {
     out << ", exception: " << (state.exception ? describeFailure(state.exception) : "null")
         << ", finished: " << state.finished
         << ", newNegotiation: " << (state.newNegotiation ? state.newNegotiation->productCode() : "null")
-        << ", unsettledSale: " << (state.unsettledSale ? state.unsettledSale->codeRM.value_or("") : "null") << ")";
+        << ", unsettledSale: " << (state.unsettledSale ? state.unsettledSale->codeRM.value_or("") : "null")
+        << ", payment: " << (state.payment.open ? "open" : "none")
+        << (state.payment.stored ? " on stored " + state.payment.stored->codeRM.value_or("") : std::string()) << ")";
     return out;
 }
 

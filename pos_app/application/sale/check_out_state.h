@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "application/sale/check_out_payment.h"
 #include "domain/dtos/contract_product_dto.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/order_dto.h"
@@ -42,6 +43,8 @@ struct CheckOutState {
     // be looked up: it may be stored. The cart stays as it is until the next
     // payment's look-up settles it. Compared by identity.
     std::shared_ptr<const OrderDto> unsettledSale;
+    // The payment that holds the cart, if one does.
+    CheckOutPayment payment;
 
     // An empty sale: no rows, no member; the cashier, the register and the
     // held-cart flag stay.
@@ -50,7 +53,7 @@ struct CheckOutState {
     static CheckOutState checkOutFinished(const CheckOutState& state);
     // The failure to show over the sale as it is: rows, member, cashier,
     // register, held-cart flag, `finished` and an unsettled payment stay; no
-    // loading, no notices.
+    // loading, no notices, no open payment.
     static CheckOutState failed(std::exception_ptr error, const CheckOutState& state);
 
     bool operator==(const CheckOutState& other) const;

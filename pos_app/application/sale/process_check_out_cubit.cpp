@@ -25,22 +25,31 @@ ProcessCheckOutCubit::~ProcessCheckOutCubit() {
     // nor the operations the release lets in.
     operations_.close();
     following_.cancel();
-    // A payment still held ends with the cart as it was.
-    if (hold_) hold_->released();
+    // A payment still open, or still asked for, ends with the cart as it was.
+    checkOut_.endPayment(false);
 }
 
 void ProcessCheckOutCubit::follow(const CheckOutState& checkout) {
     const bool unsettled = checkout.unsettledSale != nullptr;
-    if (sameRows(checkout.cartItems, state().cartItems) && unsettled == state().unsettledSale) return;
-    ProcessCheckOutState next = state();
-    next.cartItems = checkout.cartItems;
-    next.unsettledSale = unsettled;
-    if (!busy()) {
-        next.kind = ProcessCheckOutKind::idle;
-        next.exception = nullptr;
-        next.invalidCoupons.clear();
+    if (!sameRows(checkout.cartItems, state().cartItems) || unsettled != state().unsettledSale) {
+        ProcessCheckOutState next = state();
+        next.cartItems = checkout.cartItems;
+        next.unsettledSale = unsettled;
+        if (!busy()) {
+            next.kind = ProcessCheckOutKind::idle;
+            next.exception = nullptr;
+            next.invalidCoupons.clear();
+        }
+        emit(std::move(next));
     }
-    emit(std::move(next));
+    hearAnswer(checkout);
+}
+
+void ProcessCheckOutCubit::hearAnswer(const CheckOutState& checkout) {
+    if (!asking_ || checkout.payment.answered < asking_->payment) return;
+    const Handle op = std::exchange(asking_, std::nullopt)->op;
+    // Within the checkout's publishing: what it throws ends this press, not the checkout's operation.
+    op.step([this, op] { started(op); })();
 }
 
 void ProcessCheckOutCubit::publish(ProcessCheckOutKind kind, std::exception_ptr failure, Cart invalid) {
@@ -62,22 +71,28 @@ void ProcessCheckOutCubit::validateCoupons() {
         [this](const Handle& op) {
             // Taken at the press, before anything is read.
             publish(ProcessCheckOutKind::loading);
-            // Left unheard once this holder has gone: the hold goes with the call, the cart stays.
-            checkOut_.startPayment(
-                op.step([this, op](std::shared_ptr<CheckOutCubit::PaymentHold> hold) { started(op, std::move(hold)); }),
-                op.finish([this] { publish(ProcessCheckOutKind::idle); }));
+            // Given up when this holder goes before it opens: the cart stays.
+            asking_ = Asking{checkOut_.startPayment(), op};
+            // Answered at once when nothing was ahead of it.
+            hearAnswer(checkOut_.state());
         },
         [this](std::exception_ptr failure) { checkFailed(std::move(failure)); });
 }
 
-void ProcessCheckOutCubit::started(const Handle& op, std::shared_ptr<CheckOutCubit::PaymentHold> hold) {
-    hold_ = std::move(hold);
+void ProcessCheckOutCubit::started(const Handle& op) {
+    if (!checkOut_.paymentRunning()) {
+        // Refused: the checkout page shows why, the cart stays as it was.
+        publish(ProcessCheckOutKind::idle);
+        op.done();
+        return;
+    }
     payment_ = op;
-    if (hold_->stored()) {
+    if (checkOut_.state().payment.stored) {
         publish(ProcessCheckOutKind::storedSale);
         return;
     }
-    const Cart& cart = hold_->sale().cartItems;
+    // Frozen while the payment is open: the cart the payment is for.
+    const Cart cart = checkOut_.state().cartItems;
     if (cart.empty()) {
         // Cleared before the press had its turn: nothing to pay.
         endPayment();
@@ -97,8 +112,8 @@ void ProcessCheckOutCubit::started(const Handle& op, std::shared_ptr<CheckOutCub
 
 void ProcessCheckOutCubit::checkFailed(std::exception_ptr failure) {
     debugLog()->error("validateCoupons: {}", describeFailure(failure));
-    if (hold_) hold_->released();
-    hold_.reset();
+    checkOut_.endPayment(false);
+    asking_.reset();
     payment_.reset();
     const bool refused = onFailureOf<InvalidListCouponFromResponseException>(
         failure, [&](const auto& e) { publish(ProcessCheckOutKind::invalidCoupons, failure, e.coupons); });
@@ -127,17 +142,18 @@ void ProcessCheckOutCubit::removeAllCoupon() {
     }
 }
 
-const CheckOutState* ProcessCheckOutCubit::payingSale() const { return hold_ ? &hold_->sale() : nullptr; }
+const CheckOutState* ProcessCheckOutCubit::payingSale() const {
+    return payment_ && checkOut_.paymentRunning() ? &checkOut_.state() : nullptr;
+}
 
-std::shared_ptr<const OrderDto> ProcessCheckOutCubit::storedSale() const { return hold_ ? hold_->stored() : nullptr; }
-
-void ProcessCheckOutCubit::paymentUnsettled(std::shared_ptr<const OrderDto> order) {
-    if (hold_) hold_->unsettled(std::move(order));
+std::shared_ptr<const OrderDto> ProcessCheckOutCubit::storedSale() const {
+    const CheckOutState* sale = payingSale();
+    return sale ? sale->payment.stored : nullptr;
 }
 
 void ProcessCheckOutCubit::paymentDialogClosed(std::optional<PaymentMethodAction> result) {
     const ProcessCheckOutKind kind = state().kind;
-    if (!hold_ || kind == ProcessCheckOutKind::loading || !paymentRuns(kind)) return;
+    if (!payment_ || kind == ProcessCheckOutKind::loading || !paymentRuns(kind)) return;
     debugLog()->info("payment dialog closed: {}", result ? toString(*result) : std::string("nothing"));
     const bool unsettled = checkOut_.state().unsettledSale != nullptr;
     if (result == PaymentMethodAction::useCash && !unsettled) {
@@ -148,14 +164,12 @@ void ProcessCheckOutCubit::paymentDialogClosed(std::optional<PaymentMethodAction
         publish(ProcessCheckOutKind::selectPaymentMethod);
         return;
     }
-    if (result == PaymentMethodAction::useCashOk) hold_->finished();
-    endPayment();
+    endPayment(result == PaymentMethodAction::useCashOk);
 }
 
-void ProcessCheckOutCubit::endPayment() {
-    // A hold not finished lets the cart go as it was.
-    if (hold_) hold_->released();
-    hold_.reset();
+void ProcessCheckOutCubit::endPayment(bool paid) {
+    // Not paid, the cart stays as it was.
+    checkOut_.endPayment(paid);
     const auto op = std::exchange(payment_, std::nullopt);
     publish(ProcessCheckOutKind::idle);
     if (op) op->done();

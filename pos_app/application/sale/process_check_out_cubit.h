@@ -20,9 +20,9 @@ namespace pos {
 // It follows the checkout's cart to render it and changes the cart only
 // through the checkout holder (removing coupon rows one at a time), so the
 // two never disagree. A press is one operation of the holder's queue, from
-// the press to the end of the payment; it freezes the cart
-// (CheckOutCubit::startPayment) until then: a press while one runs does
-// nothing, and scans wait for it. Every outcome, the dialog to open next
+// the press to the end of the payment; the checkout holder keeps the
+// payment (CheckOutCubit::startPayment) and freezes the cart until then: a
+// press while one runs does nothing, and scans wait for it. Every outcome, the dialog to open next
 // included, is the state's kind. Lives no longer than the checkout holder it
 // is given.
 class ProcessCheckOutCubit : public StateHolder<ProcessCheckOutState> {
@@ -55,13 +55,13 @@ public:
     void removeInvalidCoupons(Cart couponRows);
     void removeAllCoupon();
 
-    // The sale being paid (member, cashier, cart) while the dialogs are open.
+    // The sale being paid (member, cashier, cart, the checkout's payment)
+    // while the dialogs are open.
     const CheckOutState* payingSale() const;
     // The sale found stored for the paying cart (storedSale), else none.
     std::shared_ptr<const OrderDto> storedSale() const;
-    // The cash dialog's payment became unsettled (its order), or was settled
-    // (none): kept with the cart by the checkout, beyond the dialog.
-    void paymentUnsettled(std::shared_ptr<const OrderDto> order);
+    // The checkout holder whose payment the dialogs work through.
+    CheckOutCubit& checkOut() const { return checkOut_; }
     // A payment dialog closed with `result` (none: closed without a choice).
     // useCash opens the cash dialog (payByCash), changePaymentMethod the
     // selection again (selectPaymentMethod); useCashOk ends the paid sale
@@ -75,16 +75,23 @@ private:
     using Handle = OperationQueue::Handle;
 
     void follow(const CheckOutState& checkout);
-    void started(const Handle& op, std::shared_ptr<CheckOutCubit::PaymentHold> hold);
+    // The checkout answered the payment this press asked for: `op` goes on.
+    void hearAnswer(const CheckOutState& checkout);
+    void started(const Handle& op);
     void checkFailed(std::exception_ptr failure);
-    void endPayment();
+    void endPayment(bool paid = false);
     void publish(ProcessCheckOutKind kind, std::exception_ptr failure = nullptr, Cart invalid = {});
 
     CheckOutCubit& checkOut_;
     Services services_;
     BackgroundCalls network_;
-    std::shared_ptr<CheckOutCubit::PaymentHold> hold_;
-    // The press's operation while its payment's dialogs are open.
+    // The press's operation while the payment it asked for (its number) waits for the checkout's answer.
+    struct Asking {
+        unsigned payment;
+        Handle op;
+    };
+    std::optional<Asking> asking_;
+    // The press's operation while its payment is open.
     std::optional<Handle> payment_;
     Subscription following_;
     // Last: closed first, so no step comes back into a holder being taken apart.

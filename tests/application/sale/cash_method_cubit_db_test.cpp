@@ -423,9 +423,7 @@ public:
                                       till->getShared<ConnectionCheck>(), till->getShared<CheckOutService>(),
                                       till->getShared<StoreService>(), printer},
             BackgroundCalls(worker, loop), BackgroundCalls(network, loop),
-            CashMethodCubit::CheckOutLink{panel->storedSale(), member(), [this](std::shared_ptr<const OrderDto> order) {
-                                              panel->paymentUnsettled(std::move(order));
-                                          }});
+            CashMethodCubit::CheckOutLink{checkOut->reference(), member()});
         cubit->init();
         settle();
     }

@@ -427,7 +427,12 @@ TEST_F(CheckOutCubitTest, WithoutACashierNoPaymentStartsUntilAStaffCardIsScanned
     scan(kTea);
     int started = 0;
     const auto pay = [&] {
-        cubit->startPayment([&](const std::shared_ptr<CheckOutCubit::PaymentHold>&) { ++started; });
+        const unsigned asked = cubit->startPayment();
+        settle();
+        ASSERT_EQ(state().payment.answered, asked) << "answered, whether it opened or not";
+        if (!cubit->paymentRunning()) return;
+        ++started;
+        cubit->endPayment(false);  // let go at once
         settle();
     };
     pay();
@@ -448,12 +453,10 @@ TEST_F(CheckOutCubitTest, APaymentFreezesTheCartScansWaitForTheNextSale) {
     start();
     scan(kMemberCode);
     scan(kRice);
-    std::shared_ptr<CheckOutCubit::PaymentHold> hold;
-    cubit->startPayment([&](std::shared_ptr<CheckOutCubit::PaymentHold> h) { hold = std::move(h); });
+    cubit->startPayment();
     settle();
-    ASSERT_NE(hold, nullptr);
     EXPECT_TRUE(cubit->paymentRunning());
-    EXPECT_EQ(describe(hold->sale().cartItems), std::vector<std::string>{"plain " + kRice});
+    EXPECT_EQ(describe(state().cartItems), std::vector<std::string>{"plain " + kRice});
 
     scan(kTea);
     EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kRice}) << "frozen while the payment runs";
@@ -475,13 +478,11 @@ TEST_F(CheckOutCubitTest, APaymentFreezesTheCartScansWaitForTheNextSale) {
 TEST_F(CheckOutCubitTest, APaymentThatEndsUnpaidLeavesTheSaleAndLetsTheWaitingScansIn) {
     start();
     scan(kRice);
-    {
-        std::shared_ptr<CheckOutCubit::PaymentHold> hold;
-        cubit->startPayment([&](std::shared_ptr<CheckOutCubit::PaymentHold> h) { hold = std::move(h); });
-        settle();
-        scan(kTea);
-        EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kRice});
-    }  // the dialog let it go
+    cubit->startPayment();
+    settle();
+    scan(kTea);
+    EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kRice});
+    cubit->endPayment(false);  // the dialog let it go
     settle();
     EXPECT_FALSE(cubit->paymentRunning());
     EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kTea, "plain " + kRice}));
@@ -916,9 +917,9 @@ TEST_F(HeldSaleOverRelayTest, AHoldOfUnknownOutcomeRefusesEverythingButItsOwnLoo
     relay->refuseConnections(false);
     ASSERT_TRUE(cubit->writeUnsettled());
 
-    int started = 0;
-    cubit->startPayment([&](const std::shared_ptr<CheckOutCubit::PaymentHold>&) { ++started; });
+    cubit->startPayment();
     settle();
+    const int started = cubit->paymentRunning() ? 1 : 0;
     EXPECT_EQ(started, 0) << "hold, then pay: refused";
     EXPECT_EQ(message(), S::current().err_checkout_unsettled());
     const struct {

@@ -307,6 +307,21 @@ TEST_F(ProcessCheckOutCubitTest, APanelThatGoesDuringAPaymentLetsTheSaleGoOnWith
     EXPECT_TRUE(cart().empty()) << "the waiting clear ran";
 }
 
+// The press waits behind a scan still being looked up when the panel goes:
+// the payment it asked for never opens, so nothing holds the cart after it.
+TEST_F(ProcessCheckOutCubitTest, APanelThatGoesBeforeItsPaymentOpensLeavesNoPaymentBehind) {
+    scan(kTea);
+    checkOut->handleScannedBarcode(kRice);
+    panel->validateCoupons();
+    panel.reset();
+    settle();
+    EXPECT_FALSE(checkOut->paymentRunning());
+    EXPECT_EQ(server.checks(), 0u);
+    scan(kTea);
+    EXPECT_EQ(cart(), (std::vector<std::string>{"product " + kTea, "product " + kRice, "product " + kTea}))
+        << "the next scan is not held up";
+}
+
 TEST_F(ProcessCheckOutCubitTest, WithoutACashierThePressEndsAndThePanelStaysUsable) {
     changeRegisterRow("UPDATE pos SET user_id = NULL");
     checkOut->init();

@@ -537,11 +537,9 @@ TEST_F(CheckOutPageTest, LeavingWhileTheHeldCartButtonWaitsHoldsTheSale) {
 TEST_F(CheckOutPageTest, WhileAPaymentRunsThePageStays) {
     open();
     scanAndSettle(kTea);
-    std::shared_ptr<CheckOutCubit::PaymentHold> hold;
-    page->cubit().startPayment(
-        [&hold](std::shared_ptr<CheckOutCubit::PaymentHold> started) { hold = std::move(started); });
+    page->cubit().startPayment();
     settleUi();
-    ASSERT_TRUE(hold);
+    ASSERT_TRUE(page->cubit().paymentRunning());
     for (QAbstractButton* way : {page->appBar()->content()->returnButton(),
                                  page->purchase()->actions()->button(ActionGroupButton::mainMenu)}) {
         way->click();
@@ -552,7 +550,7 @@ TEST_F(CheckOutPageTest, WhileAPaymentRunsThePageStays) {
     EXPECT_EQ(rows(), std::vector<std::string>{kTea});
 
     // Once the payment has let the sale go, leaving asks again.
-    hold->released();
+    page->cubit().endPayment(false);
     settleUi();
     page->appBar()->content()->returnButton()->click();
     settleUi();

@@ -92,9 +92,9 @@ CashMethodDialog::CashMethodDialog(QWidget* context, Sale sale, const CheckOutSc
       finalBill_(new TextEditingController(QString(), this)),
       receivedCash_(new TextEditingController(QString(), this)),
       returnedCash_(new TextEditingController(QString(), this)),
-      cubit_(std::make_unique<CashMethodCubit>(
-          sale_.cartItems, scope.cashServices, scope.callsFor(this), scope.networkCallsFor(this),
-          CashMethodCubit::CheckOutLink{sale_.stored, sale_.member, sale_.unsettled})) {
+      cubit_(std::make_unique<CashMethodCubit>(sale_.cartItems, scope.cashServices, scope.callsFor(this),
+                                               scope.networkCallsFor(this),
+                                               CashMethodCubit::CheckOutLink{sale_.checkOut, sale_.member})) {
     setObjectName(QStringLiteral("CashMethodDialog"));
     setBarrierDismissible(false);
     panel()->setCornerRadius(0);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "application/sale/cash_method_cubit.h"
+#include "application/sale/check_out_cubit.h"
 #include "application/sale/payment_method_action.h"
 #include "design_system_widgets/dialogs/modal_dialog.h"
 #include "domain/dtos/customer_dto.h"
@@ -35,10 +36,8 @@ public:
         std::optional<CustomerDto> member;
         UserDto cashier;
         Cart cartItems;
-        // The sale of this cart found stored already (see CashMethodCubit::CheckOutLink).
-        std::shared_ptr<const OrderDto> stored;
-        // Hears of a payment whose outcome became unknown, and of its settling.
-        std::function<void(std::shared_ptr<const OrderDto>)> unsettled;
+        // The checkout whose open payment this is (see CashMethodCubit::CheckOutLink).
+        std::weak_ptr<CheckOutCubit> checkOut;
     };
     using Done = std::function<void(std::optional<PaymentMethodAction>)>;
 

@@ -125,10 +125,7 @@ void ProcessCheckOutButton::openCashDialog() {
     }
     QPointer<ProcessCheckOutButton> self(this);
     CashMethodDialog::Sale paying{sale->customer ? std::optional<CustomerDto>(*sale->customer) : std::nullopt,
-                                  *sale->cashier, sale->cartItems, cubit_.storedSale(),
-                                  [self](std::shared_ptr<const OrderDto> order) {
-                                      if (self) self->cubit_.paymentUnsettled(std::move(order));
-                                  }};
+                                  *sale->cashier, sale->cartItems, cubit_.checkOut().reference()};
     CashMethodDialog::open(this, std::move(paying), scope_, [self](std::optional<PaymentMethodAction> result) {
         if (self) self->cubit_.paymentDialogClosed(result);
     });
