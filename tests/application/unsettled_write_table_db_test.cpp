@@ -296,7 +296,7 @@ public:
         if (!cubit_->state().success || !cubit_->stored()) return std::nullopt;
         return cubit_->stored()->newPriceRM;
     }
-    std::string failure() const override { return cubit_->state().errorUpdatePrice.value_or(""); }
+    std::string failure() const override { return cubit_->state().saveOutcome.failure; }
 
 private:
     UnsettledWriteTableTest& t_;
