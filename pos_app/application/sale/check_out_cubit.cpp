@@ -83,14 +83,8 @@ std::string rowsText(const Cart& rows) {
 // The operations that leave the sale as it is: its start, the payment (which
 // settles an unsettled one first), its end and the notices.
 bool keepsTheSale(const std::string& name) {
-    static const std::set<std::string> keeping = {"init",
-                                                  "payment",
-                                                  "finishCheckOutProcess",
-                                                  "checkStrategyProducts",
-                                                  "clearStrategyItem",
-                                                  "clearNegotiation",
-                                                  "setIsChangedCustomer",
-                                                  "setIsChangedCashier"};
+    static const std::set<std::string> keeping = {
+        "init", "payment", "finishCheckOutProcess", "checkStrategyProducts", "clearStrategyItem", "clearNegotiation"};
     return keeping.count(name) != 0;
 }
 
