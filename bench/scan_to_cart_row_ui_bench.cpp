@@ -166,7 +166,7 @@ public:
                     [](std::chrono::milliseconds, const std::function<void()>& then) { then(); }) {
         // Before the view's own listener: the moment the state is published.
         published_ = checkOut_.listen([this](const pos::CheckOutState& state) {
-            if (state.exception) failed_ = true;
+            if (state.outcome.failed()) failed_ = true;
             if (expected_.empty() || stages_.published != Clock::time_point{}) return;
             const pos::Cart& rows = state.cartItems;
             if (rows.size() == static_cast<std::size_t>(kCartRows) + 1 && rows.front()->product() &&

@@ -190,7 +190,7 @@ public:
         if (!cubit_->state().stored) return std::nullopt;
         return cubit_->state().stored->withdrawMoneyRM;
     }
-    std::string failure() const override { return cubit_->state().failure; }
+    std::string failure() const override { return cubit_->state().outcome.failure; }
 
 private:
     UnsettledWriteTableTest& t_;
@@ -224,7 +224,7 @@ public:
         if (!cubit_->state().closed) return std::nullopt;
         return cubit_->state().closedWith;
     }
-    std::string failure() const override { return cubit_->state().submitFailure; }
+    std::string failure() const override { return cubit_->state().outcome.failure; }
 
 private:
     UnsettledWriteTableTest& t_;
@@ -296,7 +296,7 @@ public:
         if (!cubit_->state().success || !cubit_->stored()) return std::nullopt;
         return cubit_->stored()->newPriceRM;
     }
-    std::string failure() const override { return cubit_->state().errorUpdatePrice.value_or(""); }
+    std::string failure() const override { return cubit_->state().saveOutcome.failure; }
 
 private:
     UnsettledWriteTableTest& t_;
@@ -316,7 +316,7 @@ public:
         if (cubit_->state().save == SettingState::Save::saved) saved_ = choice;
     }
     std::optional<int64_t> announced() const override { return saved_; }
-    std::string failure() const override { return cubit_->state().saveFailure; }
+    std::string failure() const override { return cubit_->state().outcome.failure; }
 
 private:
     UnsettledWriteTableTest& t_;
@@ -346,7 +346,7 @@ public:
         EXPECT_EQ(cubit_->state().posNo, stored[0]["name"].get<std::string>()) << "the page shows the stored number";
         return 2;
     }
-    std::string failure() const override { return cubit_->state().saveFailure; }
+    std::string failure() const override { return cubit_->state().outcome.failure; }
 
 private:
     UnsettledWriteTableTest& t_;

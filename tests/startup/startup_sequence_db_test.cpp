@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -498,19 +499,21 @@ TEST_F(StartupSequenceDbTest, TheStartUpLogHoldsNoSecret) {
 // start, then the first real screen.
 AuthNavigationState firstScreen(ServiceRegistry& registry) {
     auto reached = std::make_shared<std::promise<AuthNavigationState>>();
-    const auto failed = [reached](std::exception_ptr error) { reached->set_exception(error); };
+    const auto failed = [reached](const std::string& message) {
+        reached->set_exception(std::make_exception_ptr(std::runtime_error(message)));
+    };
     auto navigation = registry.getShared<AuthNavigationCubit>();
     const Subscription ended =
-        navigation->listen([reached, failed, before = navigation->state().startsEnded](const AuthNavigation& state) {
-            if (state.startsEnded <= before) return;
-            state.startFailure ? failed(state.startFailure) : reached->set_value(state.shown);
+        navigation->listen([reached, failed, before = navigation->state().start.serial](const AuthNavigation& state) {
+            if (state.start.serial <= before) return;
+            state.start.failed() ? failed(state.start.failure) : reached->set_value(state.shown);
         });
     auto& auth = registry.get<AuthCubit>();
-    const Subscription started =
-        auth.listen([navigation, failed, before = auth.state().outcomes().startsEnded](const AuthState& state) mutable {
-            if (state.outcomes().startsEnded <= before) return;
-            before = state.outcomes().startsEnded;
-            state.outcomes().startFailure ? failed(state.outcomes().startFailure) : navigation->resolveStartState();
+    const Subscription started = auth.listen(
+        [navigation, failed, before = auth.state().outcomes().start.serial](const AuthState& state) mutable {
+            if (state.outcomes().start.serial <= before) return;
+            before = state.outcomes().start.serial;
+            state.outcomes().start.failed() ? failed(state.outcomes().start.failure) : navigation->resolveStartState();
         });
     auth.initializeApp();
     return publishedOnWorker(registry, reached->get_future());

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "application/auth/saved_login.h"
+#include "application/failure_message.h"
+#include "application/sale/reserved_service.h"
 #include "domain/core/failure_kind.h"
 #include "domain/core/user_exceptions.h"
 #include "domain/core/write_outcome_unknown_exception.h"
@@ -201,8 +203,12 @@ void AuthCubit::leaveLogin(const LogoutResult& result, const AuthOutcomes& ended
 // end already published (a listener of it threw) counts as that same end.
 AuthOutcomes AuthCubit::startEnds(int number, std::exception_ptr failure) const {
     AuthOutcomes ended = state().outcomes();
-    ended.startsEnded = number;
-    ended.startFailure = std::move(failure);
+    std::string message;
+    if (failure) {
+        debugLog()->error("start-up of the register failed: {}", describeFailure(failure));
+        message = failureMessage(failure);
+    }
+    ended.start = Outcome{static_cast<uint64_t>(number), std::move(message)};
     return ended;
 }
 

@@ -55,10 +55,10 @@ public:
 
     // Start-up: makes sure the register has its row, then resumes a saved
     // login whose session is still open (authorized, with an empty user) or
-    // logs out one whose session has ended. Its end counts in
-    // `startsEnded`; any failure, the logout's included, is `startFailure`,
-    // so the caller can offer a retry; the navigation is then left to the
-    // caller.
+    // logs out one whose session has ended. Its end is the `start` outcome
+    // numbered by the starts asked; any failure, the logout's included,
+    // holds its catalog message, so the caller can offer a retry; the
+    // navigation is then left to the caller.
     void initializeApp();
 
     // A staff login for `purpose`: the store opening moves the window to the

@@ -1,6 +1,7 @@
 #include "application/auth/auth_navigation_cubit.h"
 
 #include "application/auth/saved_login.h"
+#include "application/failure_message.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -15,15 +16,14 @@ void AuthNavigationCubit::resolveStartState() {
                     return stateWithoutLogin(*registers);
                 },
                 op.finish([this](AuthNavigationState first) {
-                    emit(AuthNavigation{first, state().startsEnded + 1, nullptr});
+                    emit(AuthNavigation{first, state().start.next()});
                 }),
                 op.failure());
         },
         [this](std::exception_ptr error) {
             debugLog()->error("the first state could not be chosen: {}", describeFailure(error));
             AuthNavigation next = state();
-            ++next.startsEnded;
-            next.startFailure = std::move(error);
+            next.start = next.start.next(failureMessage(error));
             emit(std::move(next));
         });
 }

@@ -27,9 +27,9 @@ public:
 
     // Chooses and shows the first real state after the splash page:
     // authorized only when a readable saved login is kept and the register is
-    // in session, else stateWithoutLogin. Its end counts in `startsEnded`: the
-    // state chosen and shown, or the window where it was and the failure in
-    // `startFailure`.
+    // in session, else stateWithoutLogin. Its end is a new `start` outcome:
+    // the state chosen and shown, or the window where it was and the
+    // failure's catalog message.
     void resolveStartState();
 
     // The store opening was saved.

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <exception>
 #include <ostream>
 #include <string>
+
+#include "application/outcome.h"
 
 namespace pos {
 
@@ -20,11 +21,10 @@ inline std::ostream& operator<<(std::ostream& out, AuthNavigationState state) { 
 // the start-up's choice of the first real state went.
 struct AuthNavigation {
     AuthNavigationState shown = AuthNavigationState::loadConfig;
-    // How many choices of the first real state have ended: each end is a new
-    // value, published once, even when the window stays where it was.
-    int startsEnded = 0;
-    // Why the last of them failed; null when it chose.
-    std::exception_ptr startFailure;
+    // The choices of the first real state that have ended (the serial): each
+    // end is a new value, published once, even when the window stays where it
+    // was; the catalog message of the last one when it failed.
+    Outcome start;
 
     bool operator==(const AuthNavigation&) const = default;
 };

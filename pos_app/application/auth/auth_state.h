@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "application/outcome.h"
 #include "domain/dtos/user_dto.h"
 
 namespace pos {
@@ -15,9 +16,9 @@ namespace pos {
 // to the one before is still a new state, heard once: a listener acts on the
 // counts it has not seen yet.
 struct AuthOutcomes {
-    // Start-up restores that ended, and why the last one failed; null when it ended.
-    int startsEnded = 0;
-    std::exception_ptr startFailure{};
+    // Start-up restores that ended (the serial), and the catalog message of
+    // the last one when it failed.
+    Outcome start{};
     // Logins that ran to their end, and the user the last one answered; null
     // when it was refused or failed.
     int loginsEnded = 0;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "application/failure_message.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -38,7 +39,8 @@ void FlyerCubit::init() {
         },
         [this](std::exception_ptr error) {
             debugLog()->error("the flyer dialog could not read the flyers: {}", describeFailure(error));
-            emit(flyer_state::Failure{error});
+            outcome_ = outcome_.next(failureMessage<GetFlyerException>(error));
+            emit(flyer_state::Failure{outcome_});
         });
 }
 

@@ -39,6 +39,8 @@ private:
     std::shared_ptr<GetFlyerService> flyers_;
     BackgroundCalls calls_;
     Delay delay_;
+    // How the last read ended, for the next failure's serial.
+    Outcome outcome_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

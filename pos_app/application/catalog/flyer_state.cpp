@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/debug_log.h"
-
 namespace pos {
 namespace flyer_state {
 
@@ -33,7 +31,7 @@ struct Writer {
     void operator()(const flyer_state::Initial&) const { out << "FlyerState.initial()"; }
     void operator()(const flyer_state::Loading&) const { out << "FlyerState.loading()"; }
     void operator()(const flyer_state::Failure& failure) const {
-        out << "FlyerState.failure(exception: " << describeFailure(failure.exception) << ")";
+        out << "FlyerState.failure(outcome: " << failure.outcome.serial << " " << failure.outcome.failure << ")";
     }
     void operator()(const flyer_state::Loaded& loaded) const {
         out << "FlyerState.loaded(flyers: {";

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <exception>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -8,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "application/outcome.h"
 #include "domain/dtos/flyer_dto.h"
 #include "domain/dtos/flyer_template.h"
 
@@ -27,9 +27,9 @@ struct Initial {
 struct Loading {
     bool operator==(const Loading&) const = default;
 };
-// Reading the flyers failed.
+// Reading the flyers failed: the outcome holds the catalog message.
 struct Failure {
-    std::exception_ptr exception;
+    Outcome outcome;
     bool operator==(const Failure&) const = default;
 };
 // Today's flyer of each template in use (a template without one has no

@@ -53,7 +53,7 @@ bool ConfigStoreInfoState::operator==(const ConfigStoreInfoState& other) const {
         return a.has_value() == b.has_value() && (!a || toJson(*a) == toJson(*b));
     };
     return variant == other.variant && selectedDevices == other.selectedDevices && sameStore(store, other.store) &&
-           posNo == other.posNo && saved == other.saved && saveFailure == other.saveFailure &&
+           posNo == other.posNo && saved == other.saved && outcome == other.outcome &&
            configuredBefore == other.configuredBefore;
 }
 
@@ -124,7 +124,7 @@ void ConfigStoreInfoCubit::saveSelectedDevicesAndStore() {
     // Taken at the press, before anything is read: a second press finds it.
     saving_ = true;
     ConfigStoreInfoState loading = state().as(ConfigStoreInfoState::Variant::loading);
-    loading.saveFailure.clear();
+    loading.outcome = loading.outcome.cleared();
     emit(std::move(loading));
     operations_.enqueue(
         "saveSelectedDevicesAndStore",
@@ -158,13 +158,14 @@ void ConfigStoreInfoCubit::saveFailed(const std::exception_ptr& error) {
     debugLog()->error("saveSelectedDevicesAndStore: {}", describeFailure(error));
     saving_ = false;
     ConfigStoreInfoState failed = state().as(ConfigStoreInfoState::Variant::initial);
-    failed.saveFailure = S::current().err_com_007();
+    std::string message = S::current().err_com_007();
     if (isFailureOf<PosNumberTakenError>(error)) {
-        failed.saveFailure = S::current().err_pos_no_taken();
+        message = S::current().err_pos_no_taken();
     } else if (isFailureOf<WriteOutcomeUnknownException>(error)) {
         // Saving again is safe: the same setup stores nothing twice.
-        failed.saveFailure = S::current().err_com_outcome_unknown();
+        message = S::current().err_com_outcome_unknown();
     }
+    failed.outcome = failed.outcome.next(std::move(message));
     emit(std::move(failed));
     if (isFailureOf<PosNumberTakenError>(error)) getNextPosNo();
 }

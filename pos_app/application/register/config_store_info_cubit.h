@@ -6,6 +6,7 @@
 #include <string>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/register/device_selection.h"
 #include "application/register/pos_service.h"
 #include "application/register/register_setup_service.h"
@@ -25,8 +26,9 @@ struct ConfigStoreInfoState {
     std::optional<std::string> posNo;
     // The setup is stored; it stays so.
     bool saved = false;
-    // The catalog message of the last save that stored nothing, until the next save.
-    std::string saveFailure;
+    // How the last save ended: one that stored nothing holds its catalog
+    // message, until the next save.
+    Outcome outcome;
     // The register had a setup before this page came (a Reset): leaving
     // without saving keeps that one.
     bool configuredBefore = false;
@@ -69,7 +71,7 @@ public:
     void unSelectDevice(const PeripheralDto& device);
     void reloadUsbDevices();
     // Ignored while a save runs, so two presses store once. The state that
-    // leaves `loading` tells how it ended: `saved`, or `saveFailure` with the
+    // leaves `loading` tells how it ended: `saved`, or a failed `outcome` with the
     // inputs as they were; a number taken meanwhile by another register is
     // then replaced by a free one.
     void saveSelectedDevicesAndStore();

@@ -76,7 +76,7 @@ void SettingCubit::saveSelectedDevices() {
 void SettingCubit::publishSave(SettingState::Save save, std::string failure) {
     SettingState next = state();
     next.save = save;
-    next.saveFailure = std::move(failure);
+    next.outcome = failure.empty() ? next.outcome.cleared() : next.outcome.next(std::move(failure));
     emit(std::move(next));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/register/device_selection.h"
 #include "application/register/register_setup_service.h"
 #include "application/unsettled_writes.h"
@@ -23,8 +24,8 @@ struct SettingState {
     Variant variant = Variant::initials;
     DeviceSelection selectedDevice;
     Save save = Save::none;
-    // The catalog message of a save that stored nothing; empty otherwise.
-    std::string saveFailure{};
+    // How the last save ended: one that stored nothing holds its catalog message.
+    Outcome outcome{};
 
     // "SettingState.initials(selectedDevice: {...})".
     std::string describe() const;
@@ -45,7 +46,7 @@ public:
     void unSelectDevice(const PeripheralDto& device);
     void reloadUsbDevices();
     // Ignored while a save runs. `save` is saving from the press on, then
-    // saved, or failed with `saveFailure` the catalog message of a save that
+    // saved, or failed with `outcome` holding the catalog message of a save that
     // stored nothing; the selection stays.
     void saveSelectedDevices();
 

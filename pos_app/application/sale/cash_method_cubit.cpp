@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "application/sale/cart_items_utilities.h"
+#include "application/sale/check_out_failure_message.h"
 #include "domain/core/failure_kind.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/state_error.h"
@@ -63,8 +64,7 @@ void CashMethodCubit::init() {
 
 CashMethodState CashMethodCubit::entering() const {
     CashMethodState next = state();
-    next.isFailure = false;
-    next.exception = nullptr;
+    next.outcome = next.outcome.cleared();
     return next;
 }
 
@@ -272,8 +272,7 @@ void CashMethodCubit::failed(std::exception_ptr error) {
     paying_ = false;
     CashMethodState next = state();
     next.isLoading = false;
-    next.isFailure = true;
-    next.exception = error;
+    next.outcome = next.outcome.next(paymentFailureMessage(error));
     emit(std::move(next));
 }
 

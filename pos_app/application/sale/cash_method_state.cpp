@@ -19,11 +19,11 @@ bool CashMethodState::enableProcessOrder() const {
 
 bool CashMethodState::operator==(const CashMethodState& other) const {
     return isLoading == other.isLoading && receivedCash == other.receivedCash && order == other.order &&
-           paymentMethod == other.paymentMethod && couponValue == other.couponValue && isFailure == other.isFailure &&
-           exception == other.exception && finished == other.finished && couponsMissing == other.couponsMissing &&
-           unsettled == other.unsettled && sameRows(cartItems, other.cartItems) &&
-           finalBillText == other.finalBillText && receivedCashText == other.receivedCashText &&
-           returnedCashText == other.returnedCashText && receivedCashError == other.receivedCashError;
+           paymentMethod == other.paymentMethod && couponValue == other.couponValue && outcome == other.outcome &&
+           finished == other.finished && couponsMissing == other.couponsMissing && unsettled == other.unsettled &&
+           sameRows(cartItems, other.cartItems) && finalBillText == other.finalBillText &&
+           receivedCashText == other.receivedCashText && returnedCashText == other.returnedCashText &&
+           receivedCashError == other.receivedCashError;
 }
 
 }  // namespace pos

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "application/outcome.h"
 #include "domain/dtos/order_dto.h"
 #include "domain/dtos/payment_method_dto.h"
 #include "domain/entities/cart_item_entity.h"
@@ -25,9 +25,8 @@ struct CashMethodState {
     std::shared_ptr<const PaymentMethodDto> paymentMethod;
     // The total discount of the cart's coupon rows.
     int64_t couponValue = 0;
-    // The payment failed: `exception` says why (paymentFailureMessage).
-    bool isFailure = false;
-    std::exception_ptr exception;
+    // How the last payment ended: a failure holds paymentFailureMessage's text.
+    Outcome outcome;
     // Stored and printed: the dialog closes with useCashOk.
     bool finished = false;
     // The coupons the stored sale earns were not issued or not stored: the

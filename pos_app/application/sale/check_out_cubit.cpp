@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "application/sale/cart_not_held_exception.h"
+#include "application/sale/check_out_failure_message.h"
 #include "application/sale/find_can_apply_coupon.h"
 #include "application/sale/no_cashier_exception.h"
 #include "domain/core/failure_kind.h"
@@ -28,6 +29,9 @@
 
 namespace pos {
 namespace {
+
+// What the page says when the checkout has no cashier yet.
+std::string noCashierMessage() { return checkOutFailureMessage(std::make_exception_ptr(NoCashierException())); }
 
 std::optional<CustomerDto> memberOf(const std::shared_ptr<const CustomerDto>& member) {
     if (!member) return std::nullopt;
@@ -80,14 +84,8 @@ std::string rowsText(const Cart& rows) {
 // The operations that leave the sale as it is: its start, the payment (which
 // settles an unsettled one first), its end and the notices.
 bool keepsTheSale(const std::string& name) {
-    static const std::set<std::string> keeping = {"init",
-                                                  "payment",
-                                                  "finishCheckOutProcess",
-                                                  "checkStrategyProducts",
-                                                  "clearStrategyItem",
-                                                  "clearNegotiation",
-                                                  "setIsChangedCustomer",
-                                                  "setIsChangedCashier"};
+    static const std::set<std::string> keeping = {
+        "init", "payment", "finishCheckOutProcess", "checkStrategyProducts", "clearStrategyItem", "clearNegotiation"};
     return keeping.count(name) != 0;
 }
 
@@ -220,23 +218,20 @@ void CheckOutCubit::init() {
                 next.pos = read.pos ? std::make_shared<const PosDto>(std::move(*read.pos)) : nullptr;
                 next.cashier = read.cashier ? std::make_shared<const UserDto>(std::move(*read.cashier)) : nullptr;
                 next.reserved = read.reserved;
-                if (read.failure) {
-                    next.exception = read.failure;
-                } else if (!next.cashier) {
-                    next.exception = std::make_exception_ptr(NoCashierException());
-                }
+                std::exception_ptr told = read.failure;
+                if (!told && !next.cashier) told = std::make_exception_ptr(NoCashierException());
                 // What a look-up settled is told over a failure of another read.
-                const auto tell = [&next](std::exception_ptr notice) { next.exception = std::move(notice); };
+                const auto tell = [&told](std::exception_ptr notice) { told = std::move(notice); };
                 if (read.keptHold) takeUpKeptHold(next, std::move(*read.keptHold), read.holdStored, tell);
                 if (read.keptRestore) takeUpKeptRestore(next, std::move(*read.keptRestore), read.restoreTook, tell);
                 if (read.keptSale && !next.unsettledSale) {
                     // Kept from before a restart: settled by the next check-out press.
                     debugLog()->warn("checkout: sale {} of unknown outcome kept from before; it waits for a look-up",
                                      read.keptSale->codeRM.value_or(""));
-                    if (!read.failure)
-                        next.exception = std::make_exception_ptr(PaymentOutcomeUnknownException(*read.keptSale));
+                    if (!read.failure) told = std::make_exception_ptr(PaymentOutcomeUnknownException(*read.keptSale));
                     next.unsettledSale = std::make_shared<const OrderDto>(std::move(*read.keptSale));
                 }
+                if (told) next.outcome = next.outcome.next(checkOutFailureMessage(told));
                 publish(std::move(next));
             }),
             op.failure());
@@ -443,7 +438,7 @@ void CheckOutCubit::publishMember(Cart cart, std::shared_ptr<const CustomerDto> 
     CheckOutState next = copy();
     next.cartItems = std::move(cart);
     next.customer = std::move(member);
-    next.changedCustomer = true;
+    ++next.customerChanges;
     debugLog()->info("checkout: member {} is the cart's", next.customer ? next.customer->id() : 0);
     publish(std::move(next));
 }
@@ -475,10 +470,10 @@ void CheckOutCubit::cashierChangeSteps(const Handle& op, const UserDto& staff) {
                    op.finish([this, staff](const AuthenticationDto&) {
                        CheckOutState next = copy();
                        next.cashier = std::make_shared<const UserDto>(staff);
-                       next.changedCashier = true;
+                       ++next.cashierChanges;
                        next.isLoading = false;
                        // A start-up without a cashier said so; the cashier is there now.
-                       if (isFailureOf<NoCashierException>(next.exception)) next.exception = nullptr;
+                       if (next.outcome.failure == noCashierMessage()) next.outcome.failure.clear();
                        publish(std::move(next));
                    }),
                    op.failure());
@@ -521,22 +516,6 @@ void CheckOutCubit::clearStrategyItem() {
     runNow("clearStrategyItem", [this] {
         CheckOutState next = copy();
         next.strategyItems = std::nullopt;
-        publish(std::move(next));
-    });
-}
-
-void CheckOutCubit::setIsChangedCustomer() {
-    runNow("setIsChangedCustomer", [this] {
-        CheckOutState next = copy();
-        next.changedCustomer = false;
-        publish(std::move(next));
-    });
-}
-
-void CheckOutCubit::setIsChangedCashier() {
-    runNow("setIsChangedCashier", [this] {
-        CheckOutState next = copy();
-        next.changedCashier = false;
         publish(std::move(next));
     });
 }
@@ -817,7 +796,8 @@ unsigned CheckOutCubit::startPayment() {
                            next.unsettledSale = nullptr;
                            if (next.cartItems.empty()) {
                                // Kept from before a restart: nothing of it is here to pay.
-                               next.exception = std::make_exception_ptr(KeptSaleNotStoredException(unsettled));
+                               next.outcome = next.outcome.next(checkOutFailureMessage(
+                                   std::make_exception_ptr(KeptSaleNotStoredException(unsettled))));
                                refusePayment(op, asked, std::move(next));
                                return;
                            }

@@ -39,8 +39,9 @@ namespace pos {
 // edit runs (a product row by its product, a coupon row by its coupon), and a
 // row that is gone changes nothing.
 //
-// A failure ends its operation with `exception` set and no loading; the page
-// shows checkOutFailureMessage of it. The cart, member and cashier stay.
+// A failure ends its operation with a new `outcome` holding its
+// checkOutFailureMessage and no loading; the page shows it once. The cart,
+// member and cashier stay.
 //
 // The page keeps the scan area's focus and gives the cashier change its wait
 // (a timer on the UI loop), so the holder knows no window. Operations return
@@ -101,10 +102,10 @@ public:
     // row of the member is also announced (`strategyItems`).
     void addCartItem(const CartItem& row);
     // The member of the sale; rows of products the member has a negotiated
-    // price for become negotiated-price rows. Sets `changedCustomer`.
+    // price for become negotiated-price rows. Counts a `customerChanges`.
     void changeCustomer(const CustomerDto& member);
     // The scanned staff member logs in after kCashierChangeWait and becomes
-    // the cashier (`changedCashier`); loading meanwhile.
+    // the cashier (a `cashierChanges` more); loading meanwhile.
     void changeCashier(const UserDto& staff);
     // A 17-character coupon code onto the row that gains most from it. The
     // rest of the state stays as it is (held-cart flag, register, notices).
@@ -122,8 +123,6 @@ public:
     // Notices of negotiated prices: the member's negotiated-price rows, one per product.
     void checkStrategyProducts();
     void clearStrategyItem();
-    void setIsChangedCustomer();
-    void setIsChangedCashier();
     void clearNegotiation();
 
     // Puts the sale aside for this register. Only a held cart clears the page

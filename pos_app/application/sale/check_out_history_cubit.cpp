@@ -24,8 +24,7 @@ bool CheckOutHistoryLoaded::operator==(const CheckOutHistoryLoaded& other) const
 }
 
 bool CheckOutHistoryFailure::operator==(const CheckOutHistoryFailure& other) const {
-    return customer == other.customer && sameOrders(orders, other.orders) && exception == other.exception &&
-           message == other.message;
+    return customer == other.customer && sameOrders(orders, other.orders) && outcome == other.outcome;
 }
 
 const std::vector<OrderDto>& ordersOf(const CheckOutHistoryState& state) {
@@ -62,7 +61,8 @@ void CheckOutHistoryCubit::getHistoryData() {
         },
         [this, held](std::exception_ptr error) {
             debugLog()->error("a member's purchase history could not be read: {}", describeFailure(error));
-            emit(CheckOutHistoryFailure{customer_, held, error, failureMessage(error)});
+            outcome_ = outcome_.next(failureMessage(error));
+            emit(CheckOutHistoryFailure{customer_, held, outcome_});
         });
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/sale/check_out_history_service.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/order_dto.h"
@@ -26,13 +26,12 @@ struct CheckOutHistoryLoaded {
     std::vector<OrderDto> orders;
     bool operator==(const CheckOutHistoryLoaded& other) const;
 };
-// The last read failed; the orders read before stay. `message` is the
+// The last read failed; the orders read before stay. The outcome holds the
 // catalog text the tab shows for it.
 struct CheckOutHistoryFailure {
     std::shared_ptr<const CustomerDto> customer;
     std::vector<OrderDto> orders;
-    std::exception_ptr exception;
-    std::string message;
+    Outcome outcome;
     bool operator==(const CheckOutHistoryFailure& other) const;
 };
 using CheckOutHistoryState = std::variant<CheckOutHistoryLoading, CheckOutHistoryLoaded, CheckOutHistoryFailure>;
@@ -66,6 +65,8 @@ private:
     std::shared_ptr<const CustomerDto> customer_;
     BackgroundCalls calls_;
     bool complete_ = false;
+    // How the last read ended, for the next failure's serial.
+    Outcome outcome_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

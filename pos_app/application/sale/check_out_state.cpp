@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/debug_log.h"
+#include "application/sale/check_out_failure_message.h"
 
 namespace pos {
 
@@ -12,6 +12,9 @@ CheckOutState CheckOutState::clear(const CheckOutState& state) {
     next.cashier = state.cashier;
     next.pos = state.pos;
     next.reserved = state.reserved;
+    next.cashierChanges = state.cashierChanges;
+    next.customerChanges = state.customerChanges;
+    next.outcome = state.outcome.cleared();
     return next;
 }
 
@@ -30,7 +33,9 @@ CheckOutState CheckOutState::failed(std::exception_ptr error, const CheckOutStat
     next.finished = state.finished;
     next.reserved = state.reserved;
     next.unsettledSale = state.unsettledSale;
-    next.exception = std::move(error);
+    next.cashierChanges = state.cashierChanges;
+    next.customerChanges = state.customerChanges;
+    next.outcome = state.outcome.next(checkOutFailureMessage(error));
     return next;
 }
 
@@ -43,9 +48,9 @@ bool CheckOutState::operator==(const CheckOutState& other) const {
     const bool sameNotices = strategyItems.has_value() == other.strategyItems.has_value() &&
                              (!strategyItems || sameRows(*strategyItems, *other.strategyItems));
     return sameRows(cartItems, other.cartItems) && customer == other.customer && cashier == other.cashier &&
-           pos == other.pos && reserved == other.reserved && changedCashier == other.changedCashier &&
-           changedCustomer == other.changedCustomer && isLoading == other.isLoading && sameNotices &&
-           exception == other.exception && finished == other.finished && newNegotiation == other.newNegotiation &&
+           pos == other.pos && reserved == other.reserved && cashierChanges == other.cashierChanges &&
+           customerChanges == other.customerChanges && isLoading == other.isLoading && sameNotices &&
+           outcome == other.outcome && finished == other.finished && newNegotiation == other.newNegotiation &&
            unsettledSale == other.unsettledSale && payment == other.payment;
 }
 
@@ -65,14 +70,14 @@ std::ostream& operator<<(std::ostream& out, const CheckOutState& state) {
     out << ", customer: " << (state.customer ? state.customer->codeRM.value_or("") : "null")
         << ", cashier: " << (state.cashier ? std::to_string(state.cashier->id()) : "null")
         << ", pos: " << (state.pos ? state.pos->idRM : "null") << ", reserved: " << state.reserved
-        << ", changedCashier: " << state.changedCashier << ", changedCustomer: " << state.changedCustomer
+        << ", cashierChanges: " << state.cashierChanges << ", customerChanges: " << state.customerChanges
         << ", isLoading: " << state.isLoading << ", strategyItems: ";
     if (state.strategyItems) {
         writeRows(out, *state.strategyItems);
     } else {
         out << "null";
     }
-    out << ", exception: " << (state.exception ? describeFailure(state.exception) : "null")
+    out << ", outcome: " << state.outcome.serial << " " << (state.outcome.failed() ? state.outcome.failure : "ok")
         << ", finished: " << state.finished
         << ", newNegotiation: " << (state.newNegotiation ? state.newNegotiation->productCode() : "null")
         << ", unsettledSale: " << (state.unsettledSale ? state.unsettledSale->codeRM.value_or("") : "null")

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <ostream>
 
 #include "application/sale/check_out_payment.h"
+#include "application/outcome.h"
 #include "domain/dtos/contract_product_dto.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/order_dto.h"
@@ -18,7 +20,7 @@ namespace pos {
 // The sale being rung up at the checkout. A value: an operation publishes a
 // new state and never changes one in place. Records are shared, immutable and
 // compared by identity (each read makes a new one); rows compare by value, in
-// order; the failure by identity (each failure is a new one).
+// order.
 struct CheckOutState {
     // Newest product row first, each product row's coupon rows directly above it.
     Cart cartItems;
@@ -27,14 +29,15 @@ struct CheckOutState {
     std::shared_ptr<const PosDto> pos;
     // A held cart of this register waits to be restored.
     bool reserved = false;
-    // A staff card, resp. a member, has just changed; the page clears them.
-    bool changedCashier = false;
-    bool changedCustomer = false;
+    // Staff cards, resp. members, taken so far: each change counts once, so
+    // the page acts on a count it has not seen without writing back.
+    uint64_t cashierChanges = 0;
+    uint64_t customerChanges = 0;
     bool isLoading = false;
     // Negotiated-price rows of the member to announce; none once announced.
     std::optional<Cart> strategyItems;
-    // The failure the page is to show (checkOutFailureMessage gives its text).
-    std::exception_ptr exception;
+    // How the last operation ended; its failure is checkOutFailureMessage's text.
+    Outcome outcome;
     // The last sale was paid.
     bool finished = false;
     // The price negotiated last on this page.
@@ -46,14 +49,14 @@ struct CheckOutState {
     // The payment that holds the cart, if one does.
     CheckOutPayment payment;
 
-    // An empty sale: no rows, no member; the cashier, the register and the
-    // held-cart flag stay.
+    // An empty sale: no rows, no member, no failure; the cashier, the
+    // register, the held-cart flag and the counts stay.
     static CheckOutState clear(const CheckOutState& state);
     // The same after a paid sale, with `finished` set.
     static CheckOutState checkOutFinished(const CheckOutState& state);
-    // The failure to show over the sale as it is: rows, member, cashier,
-    // register, held-cart flag, `finished` and an unsettled payment stay; no
-    // loading, no notices, no open payment.
+    // The failure to show over the sale as it is, a new outcome: rows,
+    // member, cashier, register, held-cart flag, `finished`, the counts and
+    // an unsettled payment stay; no loading, no notices, no open payment.
     static CheckOutState failed(std::exception_ptr error, const CheckOutState& state);
 
     bool operator==(const CheckOutState& other) const;

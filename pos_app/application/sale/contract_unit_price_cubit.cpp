@@ -32,7 +32,7 @@ void ContractUnitPriceCubit::getContractUnitPrice(const std::optional<std::strin
                     for (auto& price : page) read_.push_back(std::move(price));
                     ContractUnitPriceState next = state();
                     next.isLoading = false;
-                    next.error = std::nullopt;
+                    next.outcome = next.outcome.cleared();
                     next.contractUnitPrice = read_;
                     emit(std::move(next));
                 }),
@@ -42,7 +42,7 @@ void ContractUnitPriceCubit::getContractUnitPrice(const std::optional<std::strin
             debugLog()->error("getContractUnitPrice: {}", describeFailure(error));
             ContractUnitPriceState next = state();
             next.isLoading = false;
-            next.error = S::current().err_com_007();
+            next.outcome = next.outcome.next(S::current().err_com_007());
             emit(std::move(next));
         });
 }

@@ -13,7 +13,7 @@ bool samePrice(const ContractProductDto& a, const ContractProductDto& b) {
 }  // namespace
 
 bool ContractUnitPriceState::operator==(const ContractUnitPriceState& other) const {
-    if (isLoading != other.isLoading || isLoadMore != other.isLoadMore || error != other.error ||
+    if (isLoading != other.isLoading || isLoadMore != other.isLoadMore || outcome != other.outcome ||
         contractUnitPrice.size() != other.contractUnitPrice.size()) {
         return false;
     }
@@ -26,7 +26,8 @@ bool ContractUnitPriceState::operator==(const ContractUnitPriceState& other) con
 std::string ContractUnitPriceState::toString() const {
     std::ostringstream out;
     out << "ContractUnitPriceState(isLoading: " << isLoading << ", isLoadMore: " << isLoadMore
-        << ", error: " << error.value_or("null") << ", contractUnitPrice: [";
+        << ", outcome: " << outcome.serial << " " << (outcome.failed() ? outcome.failure : "ok")
+        << ", contractUnitPrice: [";
     for (size_t i = 0; i < contractUnitPrice.size(); ++i) {
         out << (i ? ", " : "") << contractUnitPrice[i].productCodeRM << "=" << contractUnitPrice[i].newPriceRM;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "application/outcome.h"
 #include "domain/dtos/contract_product_dto.h"
 
 namespace pos {
@@ -13,7 +13,8 @@ namespace pos {
 struct ContractUnitPriceState {
     bool isLoading = false;
     bool isLoadMore = false;  // the read under way is a further page
-    std::optional<std::string> error;
+    // How the last read ended: a failed one holds the catalog message.
+    Outcome outcome;
     std::vector<ContractProductDto> contractUnitPrice;
 
     bool operator==(const ContractUnitPriceState& other) const;

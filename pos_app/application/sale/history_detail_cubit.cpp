@@ -29,8 +29,6 @@ HistoryDetailCubit::HistoryDetailCubit(std::shared_ptr<OrderDetailService> detai
       customerView_(customer_ ? CustomerTableData::fromDto(*customer_) : CustomerTableData{}),
       calls_(std::move(calls)) {}
 
-std::string HistoryDetailCubit::failureMessage() { return S::current().err_com_007(); }
-
 void HistoryDetailCubit::init() {
     // A read on its way is the one asked for.
     if (!operations_.idle()) return;
@@ -58,7 +56,8 @@ void HistoryDetailCubit::init() {
         [this](std::exception_ptr error) {
             debugLog()->error("the detail of order {} could not be read: {}", order_.codeRM.value_or(""),
                               describeFailure(error));
-            emit(HistoryDetailFailure{error});
+            outcome_ = outcome_.next(S::current().err_com_007());
+            emit(HistoryDetailFailure{outcome_});
         });
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <variant>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/sale/customer_table_data.h"
 #include "application/sale/order_detail_service.h"
 #include "domain/dtos/customer_dto.h"
@@ -39,16 +39,18 @@ struct HistoryDetailLoaded {
     int64_t totalTax = 0;
     bool operator==(const HistoryDetailLoaded& other) const;
 };
+// The sale could not be read: the outcome holds the catalog message.
 struct HistoryDetailFailure {
-    std::exception_ptr exception;
+    Outcome outcome;
     bool operator==(const HistoryDetailFailure&) const = default;
 };
 using HistoryDetailState =
     std::variant<HistoryDetailInitial, HistoryDetailLoading, HistoryDetailLoaded, HistoryDetailFailure>;
 
 // The state holder of one order's detail: it reads the stored sale afresh and
-// changes nothing. Any failure to read it ends in HistoryDetailFailure, whose
-// message is failureMessage(); Retry reads again.
+// changes nothing. Any failure to read it ends in HistoryDetailFailure with
+// err_com_007, a fault of the store's data, not of the member; Retry reads
+// again.
 class HistoryDetailCubit : public StateHolder<HistoryDetailState> {
 public:
     // The member's details are kept from the history; the sale is read by the order's uuid.
@@ -66,16 +68,14 @@ public:
     const CustomerTableData& customerViewData() const { return customerView_; }
     const OrderDto& order() const { return order_; }
 
-    // What the failure view says, for every failure: a detail that cannot be
-    // read is a fault of the store's data, not of the member.
-    static std::string failureMessage();
-
 private:
     std::shared_ptr<OrderDetailService> details_;
     OrderDto order_;
     std::shared_ptr<const CustomerDto> customer_;
     CustomerTableData customerView_;
     BackgroundCalls calls_;
+    // How the last read ended, for the next failure's serial.
+    Outcome outcome_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

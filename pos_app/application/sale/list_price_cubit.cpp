@@ -56,7 +56,7 @@ void ListPriceCubit::fetchAllRanks() {
             debugLog()->error("fetchAllRanks: {}", describeFailure(error));
             PriceNegotiationState next = state();
             next.isLoading = false;
-            next.error = S::current().err_com_007();
+            next.ranksOutcome = next.ranksOutcome.next(S::current().err_com_007());
             emit(std::move(next));
         });
 }
@@ -88,7 +88,7 @@ void ListPriceCubit::loadSeller() {
                     PriceNegotiationState next = state();
                     next.sellerRead = SellerRead::loaded;
                     next.seller = std::make_shared<const NegotiationSeller>(std::move(seller));
-                    next.sellerError = std::nullopt;
+                    next.sellerOutcome = next.sellerOutcome.next();
                     emit(std::move(next));
                 }),
                 op.failure());
@@ -98,7 +98,7 @@ void ListPriceCubit::loadSeller() {
             // The form still opens; without a seller nothing is stored.
             PriceNegotiationState next = state();
             next.sellerRead = SellerRead::failed;
-            next.sellerError = failureMessage(error);
+            next.sellerOutcome = next.sellerOutcome.next(failureMessage(error));
             emit(std::move(next));
         });
 }
@@ -199,7 +199,7 @@ void ListPriceCubit::updatePrice(StrategyProductDto price) {
                     PriceNegotiationState next = state();
                     next.isLoadingUpdatePrice = false;
                     next.success = true;
-                    next.errorUpdatePrice = std::nullopt;
+                    next.saveOutcome = next.saveOutcome.next();
                     emit(std::move(next));
                 }),
                 op.failure());
@@ -210,7 +210,8 @@ void ListPriceCubit::updatePrice(StrategyProductDto price) {
             const bool unknown = isFailureOf<WriteOutcomeUnknownException>(error);
             PriceNegotiationState next = state();
             next.isLoadingUpdatePrice = false;
-            next.errorUpdatePrice = unknown ? S::current().err_com_outcome_unknown() : S::current().err_com_007();
+            next.saveOutcome =
+                next.saveOutcome.next(unknown ? S::current().err_com_outcome_unknown() : S::current().err_com_007());
             emitAlways(std::move(next));
         });
 }

@@ -18,6 +18,10 @@ bool sameRanks(const std::vector<RankDto>& a, const std::vector<RankDto>& b) {
 
 std::string optionalText(const std::optional<std::string>& value) { return value ? *value : "null"; }
 
+std::string outcomeText(const Outcome& outcome) {
+    return std::to_string(outcome.serial) + " " + (outcome.failed() ? outcome.failure : "ok");
+}
+
 const char* sellerReadText(SellerRead read) {
     switch (read) {
         case SellerRead::loaded:
@@ -35,10 +39,10 @@ const char* sellerReadText(SellerRead read) {
 bool PriceNegotiationState::operator==(const PriceNegotiationState& other) const {
     return priceForStrategic == other.priceForStrategic && priceForCustomer == other.priceForCustomer &&
            maxPrice == other.maxPrice && sameRanks(allRanks, other.allRanks) && isLoading == other.isLoading &&
-           isLoadingUpdatePrice == other.isLoadingUpdatePrice && error == other.error &&
-           errorUpdatePrice == other.errorUpdatePrice && success == other.success && isSetFocus == other.isSetFocus &&
+           isLoadingUpdatePrice == other.isLoadingUpdatePrice && ranksOutcome == other.ranksOutcome &&
+           saveOutcome == other.saveOutcome && success == other.success && isSetFocus == other.isSetFocus &&
            barCode == other.barCode && selectedProduct == other.selectedProduct && sellerRead == other.sellerRead &&
-           seller == other.seller && sellerError == other.sellerError;
+           seller == other.seller && sellerOutcome == other.sellerOutcome;
 }
 
 std::string PriceNegotiationState::toString() const {
@@ -47,14 +51,14 @@ std::string PriceNegotiationState::toString() const {
         << ", priceForCustomer: " << priceForCustomer << ", maxPrice: " << maxPrice << ", allRanks: [";
     for (size_t i = 0; i < allRanks.size(); ++i) out << (i ? ", " : "") << allRanks[i].nameRM.value_or("");
     out << "], isLoading: " << isLoading << ", isLoadingUpdatePrice: " << isLoadingUpdatePrice
-        << ", error: " << optionalText(error) << ", errorUpdatePrice: " << optionalText(errorUpdatePrice)
+        << ", ranksOutcome: " << outcomeText(ranksOutcome) << ", saveOutcome: " << outcomeText(saveOutcome)
         << ", success: " << success << ", isSetFocus: " << isSetFocus << ", barCode: " << optionalText(barCode)
         << ", selectedProduct: " << (selectedProduct ? selectedProduct->code() : std::string("null"))
         << ", sellerRead: "
         << sellerReadText(sellerRead)
         // Whether a seller was read, never the staff code.
         << ", seller: " << (seller ? (seller->user ? "user" : "none") : "null")
-        << ", sellerError: " << optionalText(sellerError) << ")";
+        << ", sellerOutcome: " << outcomeText(sellerOutcome) << ")";
     return out.str();
 }
 

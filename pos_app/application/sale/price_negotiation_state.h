@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "application/outcome.h"
 #include "domain/dtos/product_dto.h"
 #include "domain/dtos/rank_dto.h"
 #include "domain/dtos/store_dto.h"
@@ -30,10 +31,10 @@ struct PriceNegotiationState {
     int64_t priceForCustomer = 0;
     int64_t maxPrice = 0;
     std::vector<RankDto> allRanks;
-    bool isLoading = false;             // the ranks are being read
-    bool isLoadingUpdatePrice = false;  // a negotiated price is being stored
-    std::optional<std::string> error;   // the ranks could not be read
-    std::optional<std::string> errorUpdatePrice;
+    bool isLoading = false;              // the ranks are being read
+    bool isLoadingUpdatePrice = false;   // a negotiated price is being stored
+    Outcome ranksOutcome;                // how the read of the ranks ended
+    Outcome saveOutcome;                 // how the last save ended
     bool success = false;                // the last save stored the price
     bool isSetFocus = false;             // a scanned code waits for the product search
     std::optional<std::string> barCode;  // that code
@@ -41,7 +42,7 @@ struct PriceNegotiationState {
     SellerRead sellerRead = SellerRead::notRead;
     // Once loaded; compared by identity, as the product. Without one nothing is stored.
     std::shared_ptr<const NegotiationSeller> seller;
-    std::optional<std::string> sellerError;  // the read failed as a whole: the catalog message
+    Outcome sellerOutcome;  // how the read of the seller ended, failed as a whole or not
 
     bool operator==(const PriceNegotiationState& other) const;
     // "PriceNegotiationState(priceForStrategic: ..., ...)" for the debug log and test failures.

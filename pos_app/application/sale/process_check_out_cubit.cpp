@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "application/sale/check_out_failure_message.h"
 #include "domain/core/coupon_validation_exceptions.h"
 #include "domain/core/failure_kind.h"
 #include "platform/debug_log.h"
@@ -9,11 +10,8 @@
 namespace pos {
 
 ProcessCheckOutCubit::ProcessCheckOutCubit(CheckOutCubit& checkOut, Services services, BackgroundCalls network)
-    : StateHolder(ProcessCheckOutState{ProcessCheckOutKind::idle,
-                                       checkOut.state().cartItems,
-                                       nullptr,
-                                       {},
-                                       checkOut.state().unsettledSale != nullptr}),
+    : StateHolder(ProcessCheckOutState{
+          ProcessCheckOutKind::idle, checkOut.state().cartItems, {}, {}, checkOut.state().unsettledSale != nullptr}),
       checkOut_(checkOut),
       services_(std::move(services)),
       network_(std::move(network)) {
@@ -37,7 +35,7 @@ void ProcessCheckOutCubit::follow(const CheckOutState& checkout) {
         next.unsettledSale = unsettled;
         if (!busy()) {
             next.kind = ProcessCheckOutKind::idle;
-            next.exception = nullptr;
+            next.outcome = next.outcome.cleared();
             next.invalidCoupons.clear();
         }
         emit(std::move(next));
@@ -53,7 +51,9 @@ void ProcessCheckOutCubit::hearAnswer(const CheckOutState& checkout) {
 }
 
 void ProcessCheckOutCubit::publish(ProcessCheckOutKind kind, std::exception_ptr failure, Cart invalid) {
-    emit(ProcessCheckOutState{kind, checkOut_.state().cartItems, std::move(failure), std::move(invalid),
+    const Outcome outcome =
+        failure ? state().outcome.next(couponCheckFailureMessage(failure)) : state().outcome.cleared();
+    emit(ProcessCheckOutState{kind, checkOut_.state().cartItems, outcome, std::move(invalid),
                               checkOut_.state().unsettledSale != nullptr});
 }
 

@@ -5,7 +5,7 @@
 namespace pos {
 
 bool ProcessCheckOutState::operator==(const ProcessCheckOutState& other) const {
-    return kind == other.kind && exception == other.exception && sameRows(cartItems, other.cartItems) &&
+    return kind == other.kind && outcome == other.outcome && sameRows(cartItems, other.cartItems) &&
            sameRows(invalidCoupons, other.invalidCoupons) && unsettledSale == other.unsettledSale;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <exception>
 #include <ostream>
 
+#include "application/outcome.h"
 #include "domain/entities/cart_item_entity.h"
 
 namespace pos {
@@ -25,8 +25,9 @@ enum class ProcessCheckOutKind {
 struct ProcessCheckOutState {
     ProcessCheckOutKind kind = ProcessCheckOutKind::idle;
     Cart cartItems;
-    // The failure of the three failure kinds; compared by identity.
-    std::exception_ptr exception;
+    // How the last check ended: a failure of the three failure kinds holds
+    // couponCheckFailureMessage's text.
+    Outcome outcome;
     // The coupon rows the store server did not confirm.
     Cart invalidCoupons;
     // The checkout holds a sale of unknown outcome: the press looks it up,

@@ -3,6 +3,7 @@
 #include <tuple>
 #include <utility>
 
+#include "application/sale/check_out_failure_message.h"
 #include "domain/core/date_time.h"
 #include "platform/debug_log.h"
 
@@ -24,7 +25,7 @@ bool RevenueStatState::empty() const {
 bool RevenueStatState::operator==(const RevenueStatState& other) const {
     return customer == other.customer && same(revenueMonthly, other.revenueMonthly) &&
            same(revenueAccumulate, other.revenueAccumulate) && month == other.month && load == other.load &&
-           failure == other.failure;
+           outcome == other.outcome;
 }
 
 RevenueStatCubit::RevenueStatCubit(std::shared_ptr<RevenueStatService> stats, std::shared_ptr<const Clock> clock,
@@ -36,7 +37,8 @@ int RevenueStatCubit::month() const { return DateTime::fromTimePoint(clock_->now
 void RevenueStatCubit::updateCustomer(std::shared_ptr<const CustomerDto> member) {
     if (member != state().customer || state().load == RevenueStatState::Load::failed) {
         // Another member's figures are never shown under this one's name.
-        emit(RevenueStatState{std::move(member), {}, {}, state().month, RevenueStatState::Load::loading, nullptr});
+        emit(RevenueStatState{
+            std::move(member), {}, {}, state().month, RevenueStatState::Load::loading, state().outcome.cleared()});
     }
     const unsigned request = ++requested_;
     const auto requested = state().customer;
@@ -50,7 +52,12 @@ void RevenueStatCubit::updateCustomer(std::shared_ptr<const CustomerDto> member)
         [this, requested, request](std::exception_ptr error) {
             if (request != requested_) return;
             debugLog()->error("the member's revenue figures could not be read: {}", describeFailure(error));
-            emit(RevenueStatState{requested, {}, {}, month(), RevenueStatState::Load::failed, error});
+            emit(RevenueStatState{requested,
+                                  {},
+                                  {},
+                                  month(),
+                                  RevenueStatState::Load::failed,
+                                  state().outcome.next(checkOutFailureMessage(error))});
         });
 }
 
@@ -59,7 +66,7 @@ void RevenueStatCubit::retry() { updateCustomer(state().customer); }
 void RevenueStatCubit::read(const OperationQueue::Handle& op, std::shared_ptr<const CustomerDto> member,
                             unsigned request) {
     if (!member) {
-        emit(RevenueStatState{nullptr, {}, {}, month(), RevenueStatState::Load::loaded, nullptr});
+        emit(RevenueStatState{nullptr, {}, {}, month(), RevenueStatState::Load::loaded, state().outcome.cleared()});
         op.done();
         return;
     }
@@ -74,7 +81,7 @@ void RevenueStatCubit::read(const OperationQueue::Handle& op, std::shared_ptr<co
             // A newer request waits: its read replaces this answer.
             if (request != requested_) return;
             emit(RevenueStatState{member, figures.monthly, figures.accumulate, month(), RevenueStatState::Load::loaded,
-                                  nullptr});
+                                  state().outcome.cleared()});
         }),
         op.failure());
 }

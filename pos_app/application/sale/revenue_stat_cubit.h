@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/sale/revenue_stat_service.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/revenue_stat_dto.h"
@@ -24,7 +25,7 @@ struct RevenueStatState {
     RevenueStatDto revenueAccumulate;
     int month = 1;  // of the register's clock when the figures were read: the monthly block's title
     Load load = Load::loading;
-    std::exception_ptr failure;  // set while failed; compared by identity
+    Outcome outcome;  // while failed, checkOutFailureMessage's text
 
     // Loaded, and neither record holds a figure.
     bool empty() const;

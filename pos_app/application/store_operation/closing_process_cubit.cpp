@@ -51,11 +51,10 @@ void ClosingProcessCubit::purchaseReport() {
         bool hasRegister = false;
     };
     auto failed = [this](std::exception_ptr error) {
-        const std::string text = describeFailure(error);
-        debugLog()->error("the closing report could not be read: {}", text);
+        debugLog()->error("the closing report could not be read: {}", describeFailure(error));
         ClosingProcessState next = state();
         next.isLoading = false;
-        next.error = text;
+        next.outcome = next.outcome.next(S::current().err_com_007());
         emit(std::move(next));
     };
     operations_.enqueue(
@@ -94,7 +93,7 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
     if (state().isSubmitLoading) return;
     ClosingProcessState submitting = state();
     submitting.isSubmitLoading = true;
-    submitting.submitFailure.clear();
+    submitting.outcome = submitting.outcome.cleared();
     submitting.closed = false;
     submitting.closedWith.reset();
     emit(std::move(submitting));
@@ -103,7 +102,7 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
         debugLog()->info("closing: {}", stored ? "stored" : "not stored");
         ClosingProcessState next = state();
         next.isSubmitLoading = false;
-        next.submitFailure = std::move(failure);
+        next.outcome = stored ? next.outcome.cleared() : next.outcome.next(std::move(failure));
         next.closed = stored.has_value();
         next.closedWith = stored;
         emit(std::move(next));

@@ -11,6 +11,7 @@
 #include "application/auth/user_service.h"
 #include "application/background_calls.h"
 #include "application/kept_write_look_ups.h"
+#include "application/outcome.h"
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
 #include "application/unsettled_writes.h"
@@ -43,10 +44,10 @@ struct ClosingProcessState {
     CloseStoreProcessingDto purchaseReportResult{};
     bool isLoading = false;
     bool isSubmitLoading = false;
-    std::optional<std::string> error;
     std::optional<std::string> nameUser;
-    // The catalog message of the last closing that was not stored; empty when none.
-    std::string submitFailure;
+    // How the last read of the report or the last closing ended: the catalog
+    // message of one that failed (a closing that was not stored).
+    Outcome outcome;
     // The last closing was stored: the day is closed.
     bool closed = false;
     // The ending cash the closing stored, from the state that says `closed`.
@@ -81,7 +82,7 @@ public:
     // Reads the report and the user's name; the page starts it at once.
     void purchaseReport();
     // Stores the count: `isSubmitLoading` from the press to the end, which
-    // sets `closed` only when the closing was stored; else `submitFailure`
+    // sets `closed` only when the closing was stored; else a failed `outcome`
     // says why. A press while a closing runs is ignored. A closing whose
     // outcome is unknown is kept by the register with its key and sent again
     // by the next press, so the day is closed once, and `closedWith` is the

@@ -45,7 +45,8 @@ void DetailDebtorsCubit::getHistoryData(const std::string& customerCode) {
         },
         [this](std::exception_ptr error) {
             debugLog()->error("a debtor's orders could not be read: {}", describeFailure(error));
-            emit(DetailFailed{itemsOf(state()), failureMessage(error)});
+            outcome_ = outcome_.next(failureMessage(error));
+            emit(DetailFailed{itemsOf(state()), outcome_});
         });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/sale/check_out_history_service.h"
 #include "domain/core/json.h"
 #include "domain/dtos/order_dto.h"
@@ -38,11 +39,11 @@ struct DetailLoaded {
     std::vector<DetailDebtDetailData> items;
     bool operator==(const DetailLoaded&) const = default;
 };
-// The orders could not be read: the rows held before, and the catalog
-// message that says so.
+// The orders could not be read: the rows held before, and the failed
+// outcome whose catalog message says so.
 struct DetailFailed {
     std::vector<DetailDebtDetailData> items;
-    std::string message;
+    Outcome outcome;
     bool operator==(const DetailFailed&) const = default;
 };
 using DetailDebtorsState = std::variant<DetailInitial, DetailLoading, DetailLoaded, DetailFailed>;
@@ -65,6 +66,8 @@ public:
 private:
     std::shared_ptr<CheckOutHistoryService> history_;
     BackgroundCalls calls_;
+    // How the last read ended, for the next failure's serial.
+    Outcome outcome_;
     // Last: closed first, so no step comes back into a holder being taken apart.
     OperationQueue operations_;
 };

@@ -89,7 +89,7 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
     }
     const WithdrawalAmount amount = WithdrawalAmount::read(amountText);
     MoneyWithdrawalState next = state();
-    next.failure.clear();
+    next.outcome = next.outcome.cleared();
     next.amountError.clear();
     next.stored.reset();
     if (!amount.amount) {
@@ -154,7 +154,7 @@ void MoneyWithdrawalCubit::saveFailed(std::exception_ptr error) {
     debugLog()->error("Error saving withdrawal: {}", describeFailure(error));
     saving_ = false;
     MoneyWithdrawalState next = withLoading(false);
-    next.failure = failureMessage(error);
+    next.outcome = next.outcome.next(failureMessage(error));
     emitAlways(std::move(next));
 }
 

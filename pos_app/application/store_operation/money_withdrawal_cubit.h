@@ -7,6 +7,7 @@
 
 #include "application/auth/user_service.h"
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
 #include "application/store_operation/withdrawal_service.h"
@@ -26,8 +27,8 @@ struct MoneyWithdrawalState {
     std::optional<PosDto> pos;
     // The amount field's message after a confirmation that was refused; empty when none.
     std::string amountError;
-    // The catalog message of a withdrawal that was not stored; empty when none.
-    std::string failure;
+    // How the last withdrawal ended: one that was not stored holds its catalog message.
+    Outcome outcome;
     // The row the last confirmation stored, from the state that ends its
     // loading until the next confirmation.
     std::optional<WithdrawalDto> stored;

@@ -85,7 +85,7 @@ bool OpeningProcessStoreCubit::editUserInfo(int64_t amount) {
     // Taken at the press, before anything is read: a second press finds it.
     OpeningProcessStoreState storing = state();
     storing.isStoring = true;
-    storing.failure.clear();
+    storing.outcome = storing.outcome.cleared();
     emit(std::move(storing));
 
     operations_.enqueue(
@@ -103,14 +103,19 @@ bool OpeningProcessStoreCubit::editUserInfo(int64_t amount) {
                     if (!stored) throw StateError("the register has no row: the opening was not stored");
                     logs->keepOpeningFloat(registers->requireCurrent().idRM, kept);
                 },
-                op.finish([this] { emit(OpeningProcessStoreState::next()); }), op.failure());
+                op.finish([this] {
+                    OpeningProcessStoreState stored = OpeningProcessStoreState::next();
+                    stored.outcome = state().outcome.cleared();
+                    emit(std::move(stored));
+                }),
+                op.failure());
         },
         [this](std::exception_ptr error) {
             debugLog()->error("editUserInfo: {}", describeFailure(error));
             OpeningProcessStoreState failed = state();
             failed.isStoring = false;
             // A state error: the register's row is gone, the opening was not stored.
-            failed.failure = failureMessage<StateError>(error);
+            failed.outcome = failed.outcome.next(failureMessage<StateError>(error));
             emit(std::move(failed));
         });
     return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/register/activity_logs_service.h"
 #include "application/register/pos_service.h"
 #include "platform/operation_queue.h"
@@ -39,8 +40,8 @@ struct OpeningProcessStoreState {
     bool isLoading = false;
     // While the opening is being stored; presses are ignored meanwhile.
     bool isStoring = false;
-    // The catalog's message of the last opening that was not stored; empty when none.
-    std::string failure;
+    // How the last opening ended: one that was not stored holds the catalog's message.
+    Outcome outcome;
     // The float the day keeps from its first opening (an opening after a
     // logout): the one this opening stores; none when the day has none yet.
     std::optional<int64_t> keptFloat;

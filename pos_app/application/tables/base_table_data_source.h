@@ -159,7 +159,7 @@ protected:
         next.busy = false;
         next.loadingMore = false;
         next.laterLoadFailed = failure != nullptr;
-        next.failure = failure ? failureMessage(failure) : std::string();
+        next.outcome = failure ? next.outcome.next(failureMessage(failure)) : next.outcome.cleared();
         ++next.laterLoadsEnded;
         publish(std::move(next));
     }
@@ -199,7 +199,7 @@ private:
         next.total = count;
         next.busy = false;
         next.laterLoadFailed = false;
-        next.failure.clear();
+        next.outcome = next.outcome.cleared();
         next.status = empty ? TableLoadStatus::empty : TableLoadStatus::ready;
         publish(std::move(next));
     }
@@ -208,7 +208,7 @@ private:
         debugLog()->error("Error {}", describeFailure(failure));
         TableState next = state();
         next.busy = false;
-        next.failure = failureMessage(failure);
+        next.outcome = next.outcome.next(failureMessage(failure));
         next.status = TableLoadStatus::failed;
         publish(std::move(next));
     }

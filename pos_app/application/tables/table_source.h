@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "application/outcome.h"
 #include "application/tables/grid_row.h"
 #include "application/tables/table_manager_base.h"
 #include "platform/latest.h"
@@ -41,8 +42,9 @@ struct TableState {
     bool laterLoadFailed = false;
     // Page changes and loads at the end that have ended, shown or not.
     int laterLoadsEnded = 0;
-    // The catalog message of the last failure; empty once an operation ends well.
-    std::string failure;
+    // How the last failure went: its catalog message, empty once an
+    // operation ends well; each failure takes a new serial.
+    Outcome outcome;
 
     bool operator==(const TableState&) const = default;
 };

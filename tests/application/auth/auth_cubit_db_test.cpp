@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -482,11 +483,13 @@ TEST_F(AuthCubitTest,
 }
 
 // How many published states moved `counter`: each is an end a listener acts on.
-int authEndsHeard(const std::vector<AuthState>& seen, int AuthOutcomes::*counter, int before) {
+template <typename Counter>
+int authEndsHeard(const std::vector<AuthState>& seen, Counter counter, int before) {
     int heard = 0;
     for (const AuthState& state : seen) {
-        if (state.outcomes().*counter != before) ++heard;
-        before = state.outcomes().*counter;
+        const int count = static_cast<int>(std::invoke(counter, state.outcomes()));
+        if (count != before) ++heard;
+        before = count;
     }
     return heard;
 }
@@ -597,17 +600,17 @@ void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 class StartUpTest : public test::AuthDbTest, public ::testing::WithParamInterface<StartCase> {
 protected:
     void initializeApp(bool expectFailure = false) {
-        const int before = auth->state().outcomes().startsEnded;
+        const uint64_t before = auth->state().outcomes().start.serial;
         auth->initializeApp();
-        ASSERT_TRUE(loop->runUntil([&] { return auth->state().outcomes().startsEnded > before; }));
-        EXPECT_EQ(auth->state().outcomes().startsEnded, before + 1);
-        EXPECT_EQ(auth->state().outcomes().startFailure != nullptr, expectFailure);
+        ASSERT_TRUE(loop->runUntil([&] { return auth->state().outcomes().start.serial > before; }));
+        EXPECT_EQ(auth->state().outcomes().start.serial, before + 1);
+        EXPECT_EQ(auth->state().outcomes().start.failed(), expectFailure);
     }
     Nav resolve() {
-        const int before = navigation->state().startsEnded;
+        const uint64_t before = navigation->state().start.serial;
         navigation->resolveStartState();
-        EXPECT_TRUE(loop->runUntil([&] { return navigation->state().startsEnded > before; }));
-        if (navigation->state().startFailure) std::rethrow_exception(navigation->state().startFailure);
+        EXPECT_TRUE(loop->runUntil([&] { return navigation->state().start.serial > before; }));
+        if (navigation->state().start.failed()) throw std::runtime_error(navigation->state().start.failure);
         return navigation->state().shown;
     }
 };
@@ -726,10 +729,12 @@ TEST_F(StartUpTest, EachStartsEndIsPublishedOnceAndAStartAfterAFailurePublishesA
         settle();
         settle();
 
-        EXPECT_EQ(authEndsHeard(authSeen, &AuthOutcomes::startsEnded, ends), 1);
+        EXPECT_EQ(authEndsHeard(
+                      authSeen, [](const AuthOutcomes& o) { return o.start.serial; }, ends),
+                  1);
         const AuthOutcomes& outcomes = auth->state().outcomes();
-        EXPECT_EQ(outcomes.startsEnded, ++ends);
-        EXPECT_EQ(outcomes.startFailure != nullptr, step.fails);
+        EXPECT_EQ(outcomes.start.serial, static_cast<uint64_t>(++ends));
+        EXPECT_EQ(outcomes.start.failed(), step.fails);
         if (!step.fails) {
             EXPECT_TRUE(auth->state().isAuthorized()) << "the open session is resumed";
         }
@@ -744,7 +749,7 @@ TEST_F(StartUpTest, AStartUpThatCannotReachTheRegistersRowFailsUntilItCan) {
     committed("ALTER TABLE pos RENAME TO pos_away");
     initializeApp(true);
     navigation->resolveStartState();
-    ASSERT_TRUE(loop->runUntil([&] { return navigation->state().startFailure != nullptr; }));
+    ASSERT_TRUE(loop->runUntil([&] { return navigation->state().start.failed(); }));
 
     committed("ALTER TABLE pos_away RENAME TO pos");
     initializeApp();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "auth_db_fixture.h"
+#include "generated/s.h"
 
 namespace pos {
 namespace {
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         AuthDbTest::SetUp();
         endsListener = navigation->listen([this](const AuthNavigation& s) {
-            if (s.startsEnded != (ends.empty() ? 0 : ends.back().startsEnded)) ends.push_back(s);
+            if (s.start.serial != (ends.empty() ? 0 : ends.back().start.serial)) ends.push_back(s);
         });
     }
 
@@ -56,7 +57,7 @@ TEST_F(AuthNavigationCubitTest, AFailedQueryReachesTheState) {
     committed("ALTER TABLE pos RENAME TO pos_away");
     resolve();
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_NE(ends.back().startFailure, nullptr);
+    EXPECT_EQ(ends.back().start.failure, S::current().err_com_007());
     EXPECT_EQ(ends.back().shown, Nav::loadConfig) << "the splash page stays for its retry";
     EXPECT_EQ(navigation->state(), ends.back());
 }
@@ -70,15 +71,15 @@ TEST_F(AuthNavigationCubitTest, EachEndOfTheChoiceIsPublishedOnce) {
     resolve();
     resolve();
     ASSERT_EQ(ends.size(), 2u) << "a retry that fails alike is heard again";
-    EXPECT_NE(ends[1].startFailure, nullptr);
-    EXPECT_NE(ends[1].startFailure, ends[0].startFailure);
+    EXPECT_EQ(ends[1].start.failure, ends[0].start.failure);
+    EXPECT_EQ(ends[1].start.serial, ends[0].start.serial + 1);
 
     committed("ALTER TABLE pos_away RENAME TO pos");
     navigation->show(Nav::unAuthorized);  // as the start-up's logout leaves it
     resolve();
     ASSERT_EQ(ends.size(), 3u) << "the window stays, the end is heard all the same";
     EXPECT_EQ(ends[2].shown, Nav::unAuthorized);
-    EXPECT_EQ(ends[2].startFailure, nullptr);
+    EXPECT_FALSE(ends[2].start.failed());
 
     int published = 0;
     const Subscription counted = navigation->listen([&published](const AuthNavigation&) { ++published; });

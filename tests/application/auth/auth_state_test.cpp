@@ -43,10 +43,10 @@ TEST(AuthState, EqualityComparesTheVariantEveryFieldAndTheUserByIdentity) {
 }
 
 TEST(AuthState, AnEndCountedMakesANewStateAndACopyKeepsTheCounts) {
-    const AuthOutcomes ended{.startsEnded = 1};
+    const AuthOutcomes ended{.start = Outcome{}.next()};
     // Equal login states with a new end are still news to the listeners.
     EXPECT_NE(AuthState().withOutcomes(ended), AuthState());
-    EXPECT_NE(AuthState().withOutcomes(ended), AuthState().withOutcomes(AuthOutcomes{.startsEnded = 2}));
+    EXPECT_NE(AuthState().withOutcomes(ended), AuthState().withOutcomes(AuthOutcomes{.start = ended.start.next()}));
     EXPECT_EQ(AuthState().withOutcomes(ended).copyWith({.isLoading = true}).outcomes(), ended);
     EXPECT_EQ(AuthState().withOutcomes(ended).describe(), AuthState().describe()) << "the text form lists no counts";
 }

@@ -80,7 +80,7 @@ TEST_F(ConfigStoreInfoCubitTest, AStoredSetupEndsItsSaveInTheState) {
     const auto ended = ends(states);
     ASSERT_EQ(ended.size(), 1u) << "one save, one end";
     EXPECT_TRUE(ended[0].saved);
-    EXPECT_EQ(ended[0].saveFailure, "");
+    EXPECT_EQ(ended[0].outcome.failure, "");
     EXPECT_EQ(ended[0].posNo, "001");
     EXPECT_EQ(cubit->state(), ended[0]);
     EXPECT_EQ(registerRow()["is_configured"], true);
@@ -109,11 +109,11 @@ TEST_F(ConfigStoreInfoCubitTest, ASaveThatStoredNothingEndsWithItsMessageOnceAnd
         c.breakIt();
         const auto states = save();
         ASSERT_FALSE(states.empty());
-        EXPECT_EQ(states.front().saveFailure, "") << "the press clears the failure before";
+        EXPECT_EQ(states.front().outcome.failure, "") << "the press clears the failure before";
         const auto ended = ends(states);
         ASSERT_EQ(ended.size(), 1u) << "a later number keeps the message but ends nothing";
         EXPECT_FALSE(ended[0].saved);
-        EXPECT_EQ(ended[0].saveFailure, c.message);
+        EXPECT_EQ(ended[0].outcome.failure, c.message);
         EXPECT_EQ(cubit->state().posNo, c.numberAfter);
         EXPECT_EQ(cubit->state().selectedDevices.devices().size(), 1u) << "the inputs stay";
         EXPECT_EQ(registerRow()["is_configured"], false);
@@ -122,7 +122,7 @@ TEST_F(ConfigStoreInfoCubitTest, ASaveThatStoredNothingEndsWithItsMessageOnceAnd
     const auto ended = ends(save());
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_TRUE(ended[0].saved);
-    EXPECT_EQ(ended[0].saveFailure, "");
+    EXPECT_EQ(ended[0].outcome.failure, "");
     EXPECT_EQ(registerRow()["name"], "002");
 }
 

@@ -107,7 +107,7 @@ public:
     }
 
     const CashMethodState& state() const { return cubit->state(); }
-    std::string message() const { return paymentFailureMessage(state().exception); }
+    std::string message() const { return state().outcome.failure; }
     int64_t issuedCoupons() {
         return committed("SELECT count(*) AS n FROM coupons WHERE code LIKE '4%'")[0]["n"].get<int64_t>();
     }
@@ -210,7 +210,7 @@ TEST_F(CashMethodCubitTest, ACouponUsedMeanwhileAtAnotherRegisterIsNamedAndNothi
     ASSERT_TRUE(other->get<CheckOutService>().processPayment(cashier(), std::nullopt, cart, cash(), 10450, 1));
 
     pay();
-    EXPECT_TRUE(state().isFailure);
+    EXPECT_TRUE(state().outcome.failed());
     EXPECT_EQ(message(), " Coupon has been already used") << "the coupon's message without a name";
     EXPECT_FALSE(state().stored());
     EXPECT_EQ(count("orders"), 1) << "only the other register's sale";
@@ -237,7 +237,7 @@ TEST_F(CashMethodCubitTest, APaymentThatStoredNothingSaysSoKeepsItsAmountsAndPay
         type("12,000");
         exec("ALTER TABLE " + table + " RENAME TO gone");
         pay();
-        EXPECT_TRUE(state().isFailure);
+        EXPECT_TRUE(state().outcome.failed());
         EXPECT_EQ(message(), told);
         EXPECT_FALSE(state().isLoading);
         EXPECT_FALSE(state().stored());
@@ -296,7 +296,7 @@ TEST_F(CashMethodCubitTest, AFailedCouponIssueHoldsBackNeitherTheLinkNorTheRecei
         c.fail(*this);
         pay();
         expectPaidOnce();
-        EXPECT_FALSE(state().isFailure);
+        EXPECT_FALSE(state().outcome.failed());
         EXPECT_TRUE(state().couponsMissing);
         EXPECT_EQ(printer->withoutCoupons, std::vector<bool>{true}) << "the receipt says the coupons are missing";
         EXPECT_EQ(server.issues() - asked, 1u);
@@ -320,7 +320,7 @@ TEST_F(CashMethodCubitTest, AReceiptThatDidNotPrintLosesNothing) {
     type("11,000");
     pay();
     expectPaidOnce();
-    EXPECT_FALSE(state().isFailure);
+    EXPECT_FALSE(state().outcome.failed());
 }
 
 // The store server stalls on the coupon issue (until the register's time
@@ -458,7 +458,7 @@ public:
     std::shared_ptr<UnsettledWrites> keptWrites() const {
         return std::make_shared<UnsettledWrites>(std::make_shared<PreferencesStore>(folder.path()));
     }
-    std::string pageMessage() const { return checkOutFailureMessage(checkOut->state().exception); }
+    std::string pageMessage() const { return checkOut->state().outcome.failure; }
     static std::string mayBeStored() { return S::current().payment_error_dialog_outcome_unknown(); }
 
     std::unique_ptr<test::CommitCuttingRelay> relay;
@@ -477,7 +477,7 @@ TEST_F(CashMethodOverRelayTest, APressAfterTheDatabaseCameBackPays) {
     type("11,000");
     for (int press = 0; press < 2; ++press) {
         pay();
-        EXPECT_TRUE(state().isFailure);
+        EXPECT_TRUE(state().outcome.failed());
         EXPECT_EQ(message(), S::current().err_com_007());
         EXPECT_FALSE(state().isLoading);
         EXPECT_TRUE(state().enableProcessOrder());
@@ -487,7 +487,7 @@ TEST_F(CashMethodOverRelayTest, APressAfterTheDatabaseCameBackPays) {
     back();
     pay();
     expectPaidOnce();
-    EXPECT_FALSE(state().isFailure);
+    EXPECT_FALSE(state().outcome.failed());
 }
 
 // The sale's COMMIT loses its answer and the look-up that would settle it
@@ -511,7 +511,7 @@ TEST_P(UnsettledPaymentTest, TheCartIsNeverPaidAgainBeforeALookUpSettlesIt) {
     ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::couponsAreValid);
     payWhileTheCommitIsCut(c.cut);
     EXPECT_EQ(relay->cuts(), 1);
-    EXPECT_TRUE(state().isFailure);
+    EXPECT_TRUE(state().outcome.failed());
     EXPECT_TRUE(state().outcomeUnknown());
     EXPECT_EQ(message(), mayBeStored());
     EXPECT_EQ(count("orders"), c.stored ? 1 : 0);

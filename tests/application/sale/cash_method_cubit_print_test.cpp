@@ -109,7 +109,7 @@ TEST_F(CashPaymentReceiptTest, AFailedIssueHoldsBackNeitherTheLinkNorTheReceiptW
     pay();
     waitForTheEnd();
     EXPECT_TRUE(cubit->state().finished) << "the dialog closes as paid";
-    EXPECT_FALSE(cubit->state().isFailure);
+    EXPECT_FALSE(cubit->state().outcome.failed());
     EXPECT_EQ(server.issues(), 1u);
     EXPECT_EQ(count("orders"), 1);
     EXPECT_EQ(count("activity_log_order_links"), 1);

@@ -18,6 +18,7 @@
 #include "domain/core/write_outcome_unknown_exception.h"
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "domain/entities/coupon_cart_item.h"
+#include "generated/s.h"
 #include "infrastructure/auth/oauth2_manager.h"
 #include "infrastructure/impl_repositories/local_auth_repository_impl.h"
 #include "platform/preferences_store.h"
@@ -161,7 +162,7 @@ public:
 
     const CheckOutState& state() const { return cubit->state(); }
     std::vector<std::string> cart() const { return describe(state().cartItems); }
-    std::string message() const { return state().exception ? checkOutFailureMessage(state().exception) : ""; }
+    std::string message() const { return state().outcome.failure; }
     std::string memberCode() const { return state().customer ? state().customer->codeRM.value_or("") : ""; }
     int64_t cashierId() const { return state().cashier ? state().cashier->id() : -1; }
     // The row the cashier sees at `position`.
@@ -290,7 +291,7 @@ TEST_F(CheckOutCubitTest, BlankScansChangeAndShowNothing) {
     for (const std::string blank : {"", "   ", "\t\r\n", "\u3000"}) scan(blank);
     EXPECT_EQ(published.size(), before);
     EXPECT_EQ(cart(), std::vector<std::string>{"plain " + kTea});
-    EXPECT_EQ(state().exception, nullptr);
+    EXPECT_FALSE(state().outcome.failed()) << message();
 }
 
 TEST_F(CheckOutCubitTest, StaffCardWaitsItsSecondLoadingThenChangesTheCashierOnTheRegister) {
@@ -299,10 +300,10 @@ TEST_F(CheckOutCubitTest, StaffCardWaitsItsSecondLoadingThenChangesTheCashierOnT
     EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1000)});
     ASSERT_GE(published.size(), 2u);
     EXPECT_TRUE(published[published.size() - 2].isLoading);
-    EXPECT_TRUE(state().changedCashier);
+    EXPECT_EQ(state().cashierChanges, 1u);
     EXPECT_EQ(committed("SELECT user_id FROM pos WHERE id = '" + posRow.idRM + "'")[0]["user_id"], 6);
-    cubit->setIsChangedCashier();
-    EXPECT_FALSE(state().changedCashier);
+    scan(kOtherStaffCode);
+    EXPECT_EQ(state().cashierChanges, 2u) << "the same card again is another change";
 }
 
 TEST_F(CheckOutCubitTest, ScansArrivingWhileALookupWaitsRunAfterItOnTheCartItLeft) {
@@ -617,13 +618,12 @@ TEST_F(CheckOutCubitTest, NoticesNameEachNegotiatedProductOfTheMemberOnce) {
 
     cubit->changeCustomer(member());
     settle();
-    EXPECT_TRUE(state().changedCustomer);
+    EXPECT_EQ(state().customerChanges, 1u);
     EXPECT_EQ(cart(), (std::vector<std::string>{"plain " + kRice, "negotiated " + kTea}));
     scan(kTea);
     cubit->clearStrategyItem();
-    cubit->setIsChangedCustomer();
     EXPECT_FALSE(state().strategyItems.has_value());
-    EXPECT_FALSE(state().changedCustomer);
+    EXPECT_EQ(state().customerChanges, 1u) << "a scan changes no member";
 
     cubit->checkStrategyProducts();
     ASSERT_TRUE(state().strategyItems.has_value());
@@ -1234,7 +1234,7 @@ TEST_P(KeptHoldTest, TheCartIsNeitherLostNorDoubledWhateverComesNext) {
         EXPECT_EQ(count("reserved_product_link"), 2);
         restore();
     }
-    EXPECT_FALSE(isFailureOf<WriteOutcomeUnknownException>(state().exception)) << message();
+    EXPECT_NE(message(), S::current().err_com_outcome_unknown());
     EXPECT_EQ(cart(), ringing) << "the cart comes back, never lost";
     EXPECT_FALSE(state().reserved);
     EXPECT_EQ(count("reserved"), 0) << "taken up once";

@@ -128,8 +128,7 @@ TEST_F(CheckOutHistoryCubitTest, AFailedReadKeepsTheRowsShownAndTheSamePageIsRea
     const auto* failed = std::get_if<CheckOutHistoryFailure>(&cubit->state());
     ASSERT_NE(failed, nullptr);
     EXPECT_EQ(listed(), first(expected, 17)) << "a failure never blanks the list";
-    EXPECT_EQ(failed->message, S::current().err_com_007());
-    EXPECT_TRUE(failed->exception);
+    EXPECT_EQ(failed->outcome.failure, S::current().err_com_007());
     EXPECT_FALSE(cubit->complete());
 
     exec("ALTER TABLE orders_gone RENAME TO orders");

@@ -167,7 +167,7 @@ TEST_F(HistoryDetailCubitTest, AnyFailureToReadEndsInTheFailureAndRetryReadsAgai
         open(order);
         const auto* failed = std::get_if<HistoryDetailFailure>(&cubit->state());
         ASSERT_NE(failed, nullptr);
-        EXPECT_TRUE(failed->exception);
+        EXPECT_EQ(failed->outcome.failure, S::current().err_com_007());
         EXPECT_EQ(cubit->numberOfItems(), 0);
         sql("ROLLBACK");
 
@@ -175,7 +175,6 @@ TEST_F(HistoryDetailCubitTest, AnyFailureToReadEndsInTheFailureAndRetryReadsAgai
         ASSERT_TRUE(loop->settle(*worker));
         EXPECT_TRUE(std::holds_alternative<HistoryDetailLoaded>(cubit->state())) << "Retry reads the sale again";
     }
-    EXPECT_EQ(HistoryDetailCubit::failureMessage(), S::current().err_com_007());
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(NegotiationCubitsTest, TheSellerReadIsPublishedWithWhatCouldBeRead) {
         ASSERT_EQ(heard.size(), 1u);
         const PriceNegotiationState& read = heard.back();
         EXPECT_EQ(read.sellerRead, SellerRead::loaded);
-        EXPECT_FALSE(read.sellerError);
+        EXPECT_FALSE(read.sellerOutcome.failed());
         ASSERT_TRUE(read.seller);
         EXPECT_EQ(read.seller->user.has_value(), c.user);
         if (c.user) {
@@ -151,7 +151,7 @@ TEST_F(NegotiationCubitsTest, ASellerReadThatFailsIsPublishedWithItsMessage) {
 
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard.back().sellerRead, SellerRead::failed);
-    EXPECT_EQ(heard.back().sellerError, S::current().general_error_message());
+    EXPECT_EQ(heard.back().sellerOutcome.failure, S::current().general_error_message());
     EXPECT_FALSE(heard.back().seller);
     EXPECT_FALSE(cubit->seller().user);
     cubit->save("980", member());
@@ -163,7 +163,7 @@ TEST_F(NegotiationCubitsTest, UnreadableRanksShowTheServerError) {
     exec("ALTER TABLE ranks RENAME TO ranks_gone");
     auto cubit = listPrice();
     EXPECT_FALSE(cubit->state().isLoading);
-    EXPECT_EQ(cubit->state().error, S::current().err_com_007());
+    EXPECT_EQ(cubit->state().ranksOutcome.failure, S::current().err_com_007());
     EXPECT_TRUE(cubit->state().allRanks.empty());
 }
 
@@ -205,13 +205,13 @@ TEST_F(NegotiationCubitsTest, FailedSaveIsShownAndCanBeRepeated) {
     settle();
     EXPECT_FALSE(cubit->state().isLoadingUpdatePrice);
     EXPECT_FALSE(cubit->state().success);
-    EXPECT_EQ(cubit->state().errorUpdatePrice, S::current().err_com_007());
+    EXPECT_EQ(cubit->state().saveOutcome.failure, S::current().err_com_007());
 
     exec("ALTER TABLE strategy_products_gone RENAME TO strategy_products");
     cubit->save("990", member());
     settle();
     EXPECT_TRUE(cubit->state().success);
-    EXPECT_FALSE(cubit->state().errorUpdatePrice);
+    EXPECT_FALSE(cubit->state().saveOutcome.failed());
     EXPECT_EQ(storedPrices().size(), 1u);
 }
 
@@ -332,13 +332,13 @@ TEST_F(ContractPricesTest, ReadThatSucceedsClearsTheError) {
     exec("ALTER TABLE strategy_products RENAME TO strategy_products_gone");
     cubit->getContractUnitPrice(std::string(kMember), false, true);
     settle();
-    EXPECT_EQ(cubit->state().error, S::current().err_com_007());
+    EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_007());
     EXPECT_FALSE(cubit->state().isLoading);
 
     exec("ALTER TABLE strategy_products_gone RENAME TO strategy_products");
     cubit->getContractUnitPrice(std::string(kMember), false, true);
     settle();
-    EXPECT_FALSE(cubit->state().error);
+    EXPECT_FALSE(cubit->state().outcome.failed());
     EXPECT_EQ(cubit->state().contractUnitPrice.size(), 15u);
 }
 
@@ -347,7 +347,7 @@ TEST_F(ContractPricesTest, MemberWithoutPricesReadsEmpty) {
     cubit->getContractUnitPrice(std::string("20000000000000000002"), false, true);
     settle();
     EXPECT_TRUE(cubit->state().contractUnitPrice.empty());
-    EXPECT_FALSE(cubit->state().error);
+    EXPECT_FALSE(cubit->state().outcome.failed());
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ public:
     ProcessCheckOutKind kind() const { return panel->state().kind; }
     std::vector<std::string> cart() const { return describe(checkOut->state().cartItems); }
     std::vector<std::string> shown() const { return describe(panel->state().cartItems); }
-    std::string message() const { return couponCheckFailureMessage(panel->state().exception); }
+    std::string message() const { return panel->state().outcome.failure; }
 
     std::shared_ptr<test::TestLoop> loop = std::make_shared<test::TestLoop>();
     std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
@@ -330,7 +330,7 @@ TEST_F(ProcessCheckOutCubitTest, WithoutACashierThePressEndsAndThePanelStaysUsab
     press();
     EXPECT_EQ(kind(), ProcessCheckOutKind::idle);
     EXPECT_TRUE(panel->enabled());
-    EXPECT_EQ(checkOutFailureMessage(checkOut->state().exception), "Enter or scan the employee code");
+    EXPECT_EQ(checkOut->state().outcome.failure, "Enter or scan the employee code");
     EXPECT_EQ(server.checks(), 0u);
 }
 

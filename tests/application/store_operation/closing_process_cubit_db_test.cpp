@@ -100,7 +100,7 @@ TEST_F(ClosingProcessCubitTest, ACountEqualToTheTillClosesWithoutAQuestionAndOnc
     EXPECT_EQ(report.withdrawalCount, 1);
     EXPECT_EQ(report.withdrawalAmount, 3000);
     EXPECT_EQ(cubit->state().nameUser, "レジガカリ");
-    EXPECT_EQ(cubit->state().error, std::nullopt);
+    EXPECT_FALSE(cubit->state().outcome.failed());
 
     countTill(0);
     EXPECT_EQ(cubit->state().totalValue, 10700);
@@ -150,7 +150,7 @@ TEST_F(ClosingProcessCubitTest, AReportThatCannotBeReadLeavesZerosAndItsErrorAnd
     exec("DELETE FROM orders WHERE id = '" + kCashSaleB + "'");
     readReport();
     EXPECT_FALSE(cubit->state().isLoading);
-    EXPECT_TRUE(cubit->state().error.has_value());
+    EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_007());
     EXPECT_EQ(cubit->state().purchaseReportResult, CloseStoreProcessingDto{});
     countTill(0);
     EXPECT_EQ(cubit->state().totalValue, 10700);
@@ -229,21 +229,21 @@ TEST_F(ClosingOverRelayTest, AClosingOfUnknownOutcomeIsSettledByTheNextPressAndS
     relay->cutNextCommit(test::CommitCuttingRelay::Cut::answerLost);
     relay->refuseConnections(true);
     EXPECT_EQ(submit(), std::vector<bool>{false}) << "not reported as stored";
-    EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_outcome_unknown()) << "nor as not stored";
+    EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_outcome_unknown()) << "nor as not stored";
     EXPECT_EQ(relay->cuts(), 1);
     const Json closed = day();
     EXPECT_EQ(closed["ending_cash"], 10000) << "stored all the same";
 
     relay->refuseConnections(false);
     EXPECT_EQ(submit(), std::vector<bool>{true});
-    EXPECT_EQ(cubit->state().submitFailure, "");
+    EXPECT_EQ(cubit->state().outcome.failure, "");
     EXPECT_EQ(day(), closed) << "the closing that was stored stands, stored once";
 }
 
 TEST_F(ClosingOverRelayTest, AClosingThatWasNotStoredSaysSo) {
     relay->cutNextCommit(test::CommitCuttingRelay::Cut::commitLost);
     EXPECT_EQ(submit(), std::vector<bool>{false});
-    EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_007());
+    EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_007());
     EXPECT_EQ(day()["ending_cash"], nullptr);
     EXPECT_EQ(submit(), std::vector<bool>{true});
     EXPECT_EQ(day()["ending_cash"], 10000);
@@ -291,7 +291,7 @@ TEST_F(ClosingOverRelayTest, TheClosingWaitsForTheRegistersUnsettledWrites) {
             EXPECT_EQ(day()["ending_cash"], 10000);
             EXPECT_TRUE(unsettled->all().empty()) << "settled on the way";
         } else {
-            EXPECT_EQ(cubit->state().submitFailure, S::current().err_com_outcome_unknown());
+            EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_outcome_unknown());
             EXPECT_EQ(day()["ending_cash"], nullptr) << "the day stays open";
             EXPECT_TRUE(unsettled->of(c.kept.kind).has_value());
         }
@@ -327,7 +327,7 @@ TEST_F(ClosingOverRelayTest, TheClosingWaitsForTheCheckoutToSettleItsKeptCarts) 
         SCOPED_TRACE(c.name);
         unsettled->keep(c.kept);
         EXPECT_EQ(submit(), std::vector<bool>{false});
-        EXPECT_EQ(cubit->state().submitFailure, S::current().err_unsettled_on_checkout());
+        EXPECT_EQ(cubit->state().outcome.failure, S::current().err_unsettled_on_checkout());
         EXPECT_EQ(day()["ending_cash"], nullptr) << "the day stays open";
         EXPECT_EQ(unsettled->all(), std::vector<UnsettledWrites::Write>{c.kept}) << "kept for the checkout";
         c.checkoutSettles();

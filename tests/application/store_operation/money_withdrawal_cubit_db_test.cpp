@@ -116,7 +116,7 @@ TEST_F(MoneyWithdrawalCubitTest, TheStoredRowIsPublishedOnceAndTheNextPressClear
         confirm(c.amount);
         EXPECT_FALSE(cubit->state().stored.has_value()) << "the row belongs to the press before";
         EXPECT_EQ(cubit->state().amountError, c.amountError);
-        EXPECT_EQ(cubit->state().failure, c.failure);
+        EXPECT_EQ(cubit->state().outcome.failure, c.failure);
     }
     EXPECT_EQ(storedAnswers, 1);
     EXPECT_EQ(count("withdrawal"), 1);
@@ -128,14 +128,14 @@ TEST_F(MoneyWithdrawalCubitTest, AWithdrawalOfUnknownOutcomeIsStoredOnceByTheNex
     confirm("3,000");
     EXPECT_EQ(relay->cuts(), 1);
     EXPECT_EQ(storedAnswers, 0) << "not reported as stored";
-    EXPECT_EQ(cubit->state().failure, S::current().err_com_outcome_unknown()) << "nor as not stored";
+    EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_outcome_unknown()) << "nor as not stored";
     EXPECT_EQ(count("withdrawal"), 1) << "stored all the same";
 
     // The cashier presses again once the database is back.
     relay->refuseConnections(false);
     confirm("3,000");
     EXPECT_EQ(storedAnswers, 1);
-    EXPECT_EQ(cubit->state().failure, "");
+    EXPECT_EQ(cubit->state().outcome.failure, "");
     EXPECT_EQ(count("withdrawal"), 1) << "the second press stores no second row";
 
     // Settled, the next withdrawal is a new one.
@@ -149,7 +149,7 @@ TEST_F(MoneyWithdrawalCubitTest, AWithdrawalThatWasNotStoredIsReportedSoAndTheNe
     confirm("3,000");
     EXPECT_EQ(relay->cuts(), 1);
     EXPECT_EQ(storedAnswers, 0);
-    EXPECT_EQ(cubit->state().failure, S::current().err_com_007());
+    EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_007());
     EXPECT_EQ(count("withdrawal"), 0);
 
     confirm("3,000");
@@ -216,7 +216,7 @@ TEST_F(MoneyWithdrawalCubitTest, AWithdrawalOfUnknownOutcomeIsSettledByTheNextWi
         relay->cutNextCommit(c.cut);
         relay->refuseConnections(true);
         confirm("1,000");
-        EXPECT_EQ(cubit->state().failure, S::current().err_com_outcome_unknown());
+        EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_outcome_unknown());
         ASSERT_TRUE(unsettled->of("withdrawal").has_value()) << "kept by the register";
 
         relay->refuseConnections(false);
@@ -235,7 +235,7 @@ TEST_F(MoneyWithdrawalCubitTest, AnotherAmountWaitsWhileTheKeptWithdrawalCannotB
     confirm("2,000");
     confirm("3000");
     EXPECT_EQ(storedAnswers, 0);
-    EXPECT_EQ(cubit->state().failure, S::current().err_com_outcome_unknown()) << "it waits, saying why";
+    EXPECT_EQ(cubit->state().outcome.failure, S::current().err_com_outcome_unknown()) << "it waits, saying why";
     EXPECT_EQ(count("withdrawal"), 1);
     EXPECT_EQ(stored(3000), 0);
 }

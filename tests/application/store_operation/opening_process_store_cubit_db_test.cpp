@@ -32,7 +32,7 @@ protected:
         cubit.changeDate("2024/03/01");
         ASSERT_TRUE(cubit.editUserInfo(amount));
         settle();
-        ASSERT_TRUE(cubit.state().isNext()) << cubit.state().failure;
+        ASSERT_TRUE(cubit.state().isNext()) << cubit.state().outcome.failure;
     }
     void logOut() {
         auth->logout();
@@ -91,7 +91,7 @@ TEST_F(OpeningFloatTest, ASecondOpeningOfTheDayShowsTheKeptFloatAndStoresIt) {
     cubit.changeDate("2024/03/01");
     ASSERT_TRUE(cubit.editUserInfo(5000));
     settle();
-    ASSERT_TRUE(cubit.state().isNext()) << cubit.state().failure;
+    ASSERT_TRUE(cubit.state().isNext()) << cubit.state().outcome.failure;
     EXPECT_EQ(committed("SELECT exchange_money FROM pos")[0]["exchange_money"], 10000)
         << "the register row keeps the day's float, not a dropped figure";
     EXPECT_EQ(startingCash(), 10000);

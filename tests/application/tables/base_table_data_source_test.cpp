@@ -318,10 +318,10 @@ TEST_F(DataSourceTest, AFailureEndsWithTheSourceIdleAndItsMessageInTheState) {
         const TableState& state = source.state();
         EXPECT_FALSE(state.busy);
         EXPECT_EQ(state.status, c.status);
-        EXPECT_EQ(state.failure, c.message) << "a catalog message, never the failure's own text";
+        EXPECT_EQ(state.outcome.failure, c.message) << "a catalog message, never the failure's own text";
         EXPECT_EQ(state.laterLoadFailed, c.pageChange);
         EXPECT_FALSE(held->loading());
-        EXPECT_TRUE(states.front().failure.empty());
+        EXPECT_TRUE(states.front().outcome.failure.empty());
         EXPECT_TRUE(std::any_of(states.begin(), states.end(), [](const TableState& s) { return s.busy; }))
             << "busy while it ran";
 
@@ -334,7 +334,7 @@ TEST_F(DataSourceTest, AFailureEndsWithTheSourceIdleAndItsMessageInTheState) {
             source.load();
         }
         worker->runAll();
-        EXPECT_TRUE(source.state().failure.empty());
+        EXPECT_TRUE(source.state().outcome.failure.empty());
         EXPECT_EQ(source.state().status, TableLoadStatus::ready);
     }
 }

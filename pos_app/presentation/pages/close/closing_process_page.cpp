@@ -233,9 +233,11 @@ void ClosingProcessPage::render(const ClosingProcessState& state) {
             loading_->setFocus();  // keys typed meanwhile reach no row
         }
     }
-    // One notice per failed reading of the report; its text stays in the log.
-    if (state.error && !shownError_) notify(S::current().err_com_007());
-    shownError_ = state.error;
+    // One notice per failure, of the report's read or of a closing.
+    if (state.outcome.serial != shownOutcome_) {
+        shownOutcome_ = state.outcome.serial;
+        if (state.outcome.failed()) notify(state.outcome.failure);
+    }
     // One answer per closing that ended.
     const bool submitted = submitting_ && !state.isSubmitLoading;
     submitting_ = state.isSubmitLoading;
@@ -264,10 +266,8 @@ void ClosingProcessPage::confirm() {
 void ClosingProcessPage::submit() { cubit_->submitStoreClosingProcess(); }
 
 void ClosingProcessPage::closingEnded(const ClosingProcessState& state) {
-    if (!state.closed) {
-        notify(state.submitFailure.empty() ? S::current().err_com_007() : state.submitFailure);
-        return;
-    }
+    // A closing that was not stored was told with its failure.
+    if (!state.closed) return;
     notify(S::current().success_process());
     if (auth_) auth_->logout();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -63,7 +64,7 @@ private:
     void fit(int height);
     void render(const ClosingProcessState& state);
     void submit();
-    // A closing ended: stored (the day is closed, the cashier logs out) or not, and why.
+    // A closing ended: stored, the day is closed and the cashier logs out.
     void closingEnded(const ClosingProcessState& state);
     void notify(const std::string& message);
     void tick();
@@ -87,7 +88,7 @@ private:
     CustomButton* confirmation_;
     QWidget* loading_;
     QTimer ticker_;
-    std::optional<std::string> shownError_;
+    uint64_t shownOutcome_ = 0;
     bool submitting_ = false;
     Subscription subscription_;
 };

@@ -165,8 +165,8 @@ void ConfigStoreInfoPage::render(const ConfigStoreInfoState& previous, const Con
     if (previous.variant != Variant::loading || state.variant == Variant::loading) return;
     if (state.saved) {
         leave();
-    } else if (!state.saveFailure.empty()) {
-        (new BaseDialog(this, text(state.saveFailure), 100))->openWith();
+    } else if (state.outcome.failed()) {
+        (new BaseDialog(this, text(state.outcome.failure), 100))->openWith();
     }
 }
 

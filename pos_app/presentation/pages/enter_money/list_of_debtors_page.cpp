@@ -155,7 +155,7 @@ void ListOfDebtorsPage::render(const DetailDebtorsState& state) {
     rows->setSpacing(16);
     rows->addWidget(header());
     if (const auto* failed = std::get_if<DetailFailed>(&state)) {
-        table_ = centredText(text(failed->message));
+        table_ = centredText(text(failed->outcome.failure));
         table_->setObjectName(QStringLiteral("detailFailure"));
     } else {
         table_ = debtTable(itemsOf(state));

@@ -154,7 +154,7 @@ void CheckPeripheralsPage::saveEnded(const SettingState& state) {
     if (loading_) loading_->dismiss();
     loading_.reset();
     if (state.save != SettingState::Save::saved) {
-        (new BaseDialog(this, text(state.saveFailure), 100))->openWith();
+        (new BaseDialog(this, text(state.outcome.failure), 100))->openWith();
         return;
     }
     QPointer<QWidget> window = this->window();

@@ -1,12 +1,10 @@
 #include "presentation/pages/splash/splash_page.h"
 
-#include <exception>
 #include <utility>
 
 #include <QPainter>
 #include <QTimer>
 
-#include "application/failure_message.h"
 #include "design_system_widgets/app_assets.h"
 #include "design_system_widgets/dialogs/error_dialog.h"
 #include "platform/debug_log.h"
@@ -61,7 +59,7 @@ void SplashPage::initialize(const StepDone& done) {
     const SessionScope& scope = params_.scope();
     stepDone_ = done;
     resolving_ = false;
-    startsBefore_ = scope.auth->state().outcomes().startsEnded;
+    startsBefore_ = scope.auth->state().outcomes().start.serial;
     authListener_ = scope.auth->listen([this](const AuthState& state) { heardAuth(state); });
     navigationListener_ = scope.navigation->listen([this](const AuthNavigation& state) { heard(state); });
     scope.auth->initializeApp();
@@ -69,34 +67,30 @@ void SplashPage::initialize(const StepDone& done) {
 
 void SplashPage::heardAuth(const AuthState& state) {
     // Only the end of the start this page asked for, and only once.
-    if (!stepDone_ || resolving_ || state.outcomes().startsEnded <= startsBefore_) return;
-    if (state.outcomes().startFailure) {
-        failed(std::exchange(stepDone_, nullptr), state.outcomes().startFailure);
+    if (!stepDone_ || resolving_ || state.outcomes().start.serial <= startsBefore_) return;
+    if (state.outcomes().start.failed()) {
+        failed(std::exchange(stepDone_, nullptr), state.outcomes().start.failure);
         return;
     }
     const std::shared_ptr<AuthNavigationCubit>& navigation = params_.scope().navigation;
     resolving_ = true;
-    startsEndedBefore_ = navigation->state().startsEnded;
+    startsEndedBefore_ = navigation->state().start.serial;
     navigation->resolveStartState();
 }
 
 void SplashPage::heard(const AuthNavigation& state) {
     // Only the choice this page waits for ends its step, and only once.
-    if (!stepDone_ || !resolving_ || state.startsEnded <= startsEndedBefore_) return;
+    if (!stepDone_ || !resolving_ || state.start.serial <= startsEndedBefore_) return;
     const StepDone done = std::exchange(stepDone_, nullptr);
-    if (state.startFailure) {
-        failed(done, state.startFailure);
+    if (state.start.failed()) {
+        failed(done, state.start.failure);
         return;
     }
     done(std::nullopt);
     if (params_.started) params_.started();
 }
 
-void SplashPage::failed(const StepDone& done, const std::exception_ptr& error) {
-    // The failure's own text goes to the debug log; the cashier reads the catalog's message for its kind.
-    debugLog()->error("start-up of the register failed: {}", describeFailure(error));
-    done(QString::fromStdString(failureMessage(error)));
-}
+void SplashPage::failed(const StepDone& done, const std::string& message) { done(QString::fromStdString(message)); }
 
 void SplashPage::showFailure(const QString& text) {
     QPointer<SplashPage> self(this);

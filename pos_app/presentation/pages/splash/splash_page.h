@@ -1,6 +1,6 @@
 #pragma once
 
-#include <exception>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,7 +52,7 @@ private:
     void heardAuth(const AuthState& state);
     // The navigation holder published: the end of the step that waits, if any.
     void heard(const AuthNavigation& state);
-    void failed(const StepDone& done, const std::exception_ptr& error);
+    void failed(const StepDone& done, const std::string& message);
     void showFailure(const QString& text);
 
     Params params_;
@@ -60,9 +60,9 @@ private:
     QPointer<ErrorDialog> errorDialog_;
     // The step that waits for the login's start, then for the first real state to be chosen.
     StepDone stepDone_;
-    bool resolving_ = false;  // the login's start ended; the choice is on its way
-    int startsBefore_ = 0;    // the login holder's starts ended before this step
-    int startsEndedBefore_ = 0;
+    bool resolving_ = false;     // the login's start ended; the choice is on its way
+    uint64_t startsBefore_ = 0;  // the login holder's starts ended before this step
+    uint64_t startsEndedBefore_ = 0;
     Subscription authListener_;
     Subscription navigationListener_;
 };

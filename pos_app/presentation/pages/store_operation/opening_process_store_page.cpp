@@ -227,8 +227,8 @@ void OpeningProcessStorePage::checkPeripherals() {
 void OpeningProcessStorePage::render(const OpeningProcessStoreState& state) {
     check_->setEnabled(!state.isStoring && !state.isNext());
     return_->setEnabled(!state.isStoring && !state.isNext());
-    failure_->setText(text(state.failure));
-    failure_->setVisible(!state.failure.empty());
+    failure_->setText(text(state.outcome.failure));
+    failure_->setVisible(state.outcome.failed());
     if (state.keptFloat && keptNote_->isHidden()) {
         // An opening after a logout: the day's float stands and takes no other figure.
         amount_->setText(QString::fromStdString(FormatMoneyInt::formatMoney(*state.keptFloat)));

@@ -200,10 +200,13 @@ void WithdrawalPage::render(const MoneyWithdrawalState& state) {
         }
     }
 
-    if (!state.failure.empty() && loadEnded) {
-        auto* notice = new BaseDialog(this, text(state.failure), 200);
-        notice->setObjectName(QStringLiteral("withdrawalFailure"));
-        notice->openWith();
+    if (state.outcome.serial != shownOutcome_) {
+        shownOutcome_ = state.outcome.serial;
+        if (state.outcome.failed()) {
+            auto* notice = new BaseDialog(this, text(state.outcome.failure), 200);
+            notice->setObjectName(QStringLiteral("withdrawalFailure"));
+            notice->openWith();
+        }
     }
     // Once, on the state that ends the save.
     // The amount is the stored row's: a kept withdrawal settled by this press

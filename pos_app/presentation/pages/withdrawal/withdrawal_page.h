@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <QWidget>
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<MoneyWithdrawalCubit> cubit_;
     Subscription listening_;
     bool wasLoading_ = false;
+    uint64_t shownOutcome_ = 0;
     AppTextFormField* amountField_ = nullptr;
     AppTextFormField* noteField_ = nullptr;
     NumericKeyBoard* keypad_ = nullptr;

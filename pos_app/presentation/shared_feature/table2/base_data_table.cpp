@@ -74,7 +74,7 @@ void BaseDataTable::showStatus(TableLoadStatus status) {
             showMessage(QString::fromStdString(S::current().inf_com_007()));
             return;
         case TableLoadStatus::failed:
-            showMessage(QString::fromStdString(source_->state().failure));
+            showMessage(QString::fromStdString(source_->state().outcome.failure));
             return;
     }
 }

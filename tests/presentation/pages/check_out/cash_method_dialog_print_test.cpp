@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "application/sale/check_out_failure_message.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/buttons/focus_button.h"
 #include "design_system_widgets/dialogs/app_dialog_loading.h"
@@ -213,8 +214,8 @@ TEST_F(CashMethodDialogTest, AFailureBeforeTheSaleWasStoredIsToldAndRetried) {
     EXPECT_EQ(cash->returnedCash()->text(), QStringLiteral("1,000"));
     EXPECT_TRUE(cash->changeMethodButton()->isEnabled());
 
-    auto* mayBeStored =
-        PaymentErrorDialog::open(cash, std::make_exception_ptr(PaymentOutcomeUnknownException(OrderDto{})), {});
+    auto* mayBeStored = PaymentErrorDialog::open(
+        cash, paymentFailureMessage(std::make_exception_ptr(PaymentOutcomeUnknownException(OrderDto{}))), {});
     settle();
     EXPECT_EQ(mayBeStored->message()->text().toStdString(), S::current().payment_error_dialog_outcome_unknown());
     test::saveOverPng(stage.window(), mayBeStored, QStringLiteral("payment_error_dialog_outcome_unknown"));

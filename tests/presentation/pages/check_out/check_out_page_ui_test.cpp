@@ -418,7 +418,7 @@ TEST_F(CheckOutPageTest, AMemberWithNegotiatedPricesIsToldOfThemOneNoticeAtATime
     EXPECT_TRUE(seen[1].contains(first)) << seen[1].toStdString();
     EXPECT_TRUE(focusInScanArea()) << "after the last notice the scanner is heard again";
     EXPECT_FALSE(page->cubit().state().strategyItems);
-    EXPECT_FALSE(page->cubit().state().changedCustomer);
+    EXPECT_EQ(page->cubit().state().customerChanges, 1u);
     scanAndSettle(kRice);
     EXPECT_EQ(rows().front(), kRice);
 }
@@ -434,7 +434,7 @@ TEST_F(CheckOutPageTest, AStaffCardChangesTheNameUnderTheClockWithoutANotice) {
     EXPECT_FALSE(page->loadingLayer()->isVisible());
     EXPECT_EQ(notice(), nullptr);
     EXPECT_EQ(failure(), nullptr);
-    EXPECT_FALSE(page->cubit().state().changedCashier);
+    EXPECT_EQ(page->cubit().state().cashierChanges, 1u);
     EXPECT_EQ(rows(), std::vector<std::string>{kTea}) << "the sale stays";
     EXPECT_TRUE(focusInScanArea());
 }

@@ -68,8 +68,8 @@ TEST_F(HomePageTest, WithAUserTheDrawerGreetsThemAndLogsOut) {
             saveLogin(test::kCashierCode);
             openSession();
             cubit.initializeApp();
-            ASSERT_TRUE(waitFor([&] { return cubit.state().outcomes().startsEnded == 1; }));
-            EXPECT_EQ(cubit.state().outcomes().startFailure, nullptr);
+            ASSERT_TRUE(waitFor([&] { return cubit.state().outcomes().start.serial == 1; }));
+            EXPECT_FALSE(cubit.state().outcomes().start.failed()) << cubit.state().outcomes().start.failure;
         } else {
             cubit.login(test::kCashierCode, LoginPurpose::registerToSell);
             ASSERT_TRUE(waitFor([&] { return cubit.state().outcomes().loginsEnded == 1; }));

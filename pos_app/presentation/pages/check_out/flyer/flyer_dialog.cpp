@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "application/catalog/get_flyer_service.h"
-#include "application/failure_message.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/dialog_button_row.h"
 #include "design_system_widgets/dialogs/dialog_header_widget.h"
@@ -131,7 +129,7 @@ void FlyerDialog::render(const FlyerState& state) {
     if (std::holds_alternative<flyer_state::Loading>(state)) {
         body_->setCurrentWidget(spinnerPage_);
     } else if (const auto* failed = std::get_if<flyer_state::Failure>(&state)) {
-        failure_->setText(QString::fromStdString(failureMessage<GetFlyerException>(failed->exception)));
+        failure_->setText(QString::fromStdString(failed->outcome.failure));
         body_->setCurrentWidget(failure_);
     } else if (std::holds_alternative<flyer_state::Loaded>(state)) {
         body_->setCurrentWidget(grid_);

@@ -153,7 +153,7 @@ void CheckOutHistory::render(const CheckOutHistoryState& state) {
     list_->setVisible(!orders.empty());
     moreSpinner_->setVisible(loading && !orders.empty());
     failure_->setVisible(failed != nullptr);
-    if (failed) failureText_->setText(text(failed->message));
+    if (failed) failureText_->setText(text(failed->outcome.failure));
 }
 
 void CheckOutHistory::scrolled(int value) {

@@ -269,12 +269,11 @@ void HistoryDetailDialog::render(const HistoryDetailState& state) {
         bodyLayout_->addWidget(spinner_, 1, Qt::AlignCenter);
         return;
     }
-    if (std::holds_alternative<HistoryDetailFailure>(state)) {
+    if (const auto* failed = std::get_if<HistoryDetailFailure>(&state)) {
         auto* box = new QWidget;
         auto* column = new QVBoxLayout(box);
         column->addStretch(1);
-        failureText_ =
-            label(text(HistoryDetailCubit::failureMessage()), TextStyles::textStyles(AppTheme::current()).bodyLarge);
+        failureText_ = label(text(failed->outcome.failure), TextStyles::textStyles(AppTheme::current()).bodyLarge);
         failureText_->setWordWrap(true);
         column->addWidget(failureText_);
         column->addSpacing(16);

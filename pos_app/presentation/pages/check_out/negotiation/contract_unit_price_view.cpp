@@ -150,9 +150,9 @@ void ContractUnitPriceView::render(const ContractUnitPriceState& state) {
     }
     moreSpinner_->setVisible(state.isLoadMore && state.isLoading);
 
-    if (state.error) {
+    if (state.outcome.failed()) {
         display_ = Display::error;
-        message_->setText(QString::fromStdString(s.err_com_007()));
+        message_->setText(QString::fromStdString(state.outcome.failure));
     } else if (state.isLoading && !state.isLoadMore) {
         display_ = Display::loading;
     } else if (!state.contractUnitPrice.empty()) {

@@ -199,7 +199,8 @@ void NegotiatingInfoForm::render(const PriceNegotiationState& state) {
         renderSeller(state);
     }
     // The reference prices follow the product; an equal state is not published again.
-    if (!state.isLoading && !state.error && !state.allRanks.empty()) cubit_->checkDataAfterChangeProduct(member_);
+    if (!state.isLoading && !state.ranksOutcome.failed() && !state.allRanks.empty())
+        cubit_->checkDataAfterChangeProduct(member_);
     renderPriceArea(cubit_->state());
 
     const auto& product = cubit_->state().selectedProduct;
@@ -236,7 +237,7 @@ void NegotiatingInfoForm::render(const PriceNegotiationState& state) {
 void NegotiatingInfoForm::renderSeller(const PriceNegotiationState& state) {
     if (state.sellerRead == SellerRead::failed) {
         // The form stays usable; without a seller nothing is stored.
-        auto* failed = new BaseDialog(this, text(state.sellerError.value_or(S::current().general_error_message())), 40);
+        auto* failed = new BaseDialog(this, text(state.sellerOutcome.failure), 40);
         failed->setObjectName(QStringLiteral("negotiationSellerFailed"));
         failed->openWith();
         return;
@@ -256,8 +257,8 @@ void NegotiatingInfoForm::renderPriceArea(const PriceNegotiationState& state) {
     bool field = false;
     if (state.isLoading) {
         priceContent_ = new ProgressSpinner;
-    } else if (state.error) {
-        priceContent_ = centredText(text(S::current().err_com_007()));
+    } else if (state.ranksOutcome.failed()) {
+        priceContent_ = centredText(text(state.ranksOutcome.failure));
     } else if (state.allRanks.empty()) {
         priceContent_ = new QWidget;
     } else if (keypadShown_) {
@@ -448,7 +449,7 @@ void NegotiatingInfoForm::updateData() {
 
 void NegotiatingInfoForm::afterSave(const PriceNegotiationState& state) {
     const S& s = S::current();
-    if (!state.errorUpdatePrice && state.success && cubit_->stored()) {
+    if (!state.saveOutcome.failed() && state.success && cubit_->stored()) {
         const auto& product = state.selectedProduct;
         result_ = Negotiated{*cubit_->stored(), product ? product->name14().value_or("") : std::string()};
         QPointer<QWidget> context = context_;
@@ -462,7 +463,8 @@ void NegotiatingInfoForm::afterSave(const PriceNegotiationState& state) {
         }
         return;
     }
-    if (state.errorUpdatePrice) {
+    if (state.saveOutcome.failed()) {
+        // Every save that failed reads the same, a save of unknown outcome too.
         auto* failed = new BaseDialog(this, text(s.err_com_007()), 40);
         failed->setObjectName(QStringLiteral("negotiationFailed"));
         QPointer<NegotiatingInfoForm> self(this);

@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "application/sale/check_out_failure_message.h"
 #include "design_system_widgets/dialogs/confirm_dialog.h"
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
@@ -88,7 +87,7 @@ void CheckOutPage::resizeEvent(QResizeEvent* event) {
 void CheckOutPage::render(const CheckOutState& state) {
     // Read first: `state` is the holder's own and a dialog's end may publish.
     const bool loading = state.isLoading;
-    const std::exception_ptr failure = state.exception;
+    const Outcome outcome = state.outcome;
     const std::size_t rows = state.cartItems.size();
     const bool held = state.reserved;
     if (loading != wasLoading_) {
@@ -103,12 +102,12 @@ void CheckOutPage::render(const CheckOutState& state) {
         shownRows_ = rows;
         debugLog()->info("checkout: {} rows", rows);
     }
-    if (failure != shownFailure_) {
-        shownFailure_ = failure;
-        if (failure) {
+    if (outcome.serial != shownOutcome_) {
+        shownOutcome_ = outcome.serial;
+        if (outcome.failed()) {
             // A hold for the leaving that failed keeps the page and its cart.
             leaveOnceHeld_ = false;
-            showFailure(failure);
+            showFailure(outcome.failure);
         }
     }
     if (leaveOnceHeld_ && !loading && held && rows == 0) {
@@ -123,10 +122,10 @@ void CheckOutPage::showLoading(bool loading) {
     if (loading) loading_->raise();
 }
 
-void CheckOutPage::showFailure(const std::exception_ptr& failure) {
+void CheckOutPage::showFailure(const std::string& message) {
     // One dialog at a time: a newer failure takes the place of the one shown.
     if (failure_ && !failure_->hasEnded()) failure_->finish(std::nullopt);
-    auto* dialog = new AlertDialogWidget(this, QString::fromStdString(checkOutFailureMessage(failure)));
+    auto* dialog = new AlertDialogWidget(this, QString::fromStdString(message));
     failure_ = dialog;
     // A code scanned while it is open is refused by the scan area, never rung up unseen.
     QPointer<ScanAreaWidget> scanArea = body_->scanArea();

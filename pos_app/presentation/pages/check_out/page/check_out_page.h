@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <exception>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include <QPointer>
 #include <QWidget>
@@ -54,7 +55,7 @@ protected:
 private:
     void render(const CheckOutState& state);
     void showLoading(bool loading);
-    void showFailure(const std::exception_ptr& failure);
+    void showFailure(const std::string& message);
     void pop();
 
     std::unique_ptr<CheckOutCubit> cubit_;
@@ -68,7 +69,7 @@ private:
     bool ready_ = false;          // start-up has ended
     bool leaveOnceHeld_ = false;  // a hold runs for the leaving
     std::size_t shownRows_ = 0;   // for the debug log
-    std::exception_ptr shownFailure_;
+    uint64_t shownOutcome_ = 0;
     Subscription listening_;
 };
 

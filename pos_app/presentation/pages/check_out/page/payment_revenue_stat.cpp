@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "application/sale/check_out_cubit.h"
-#include "application/sale/check_out_failure_message.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/elided_text.h"
 #include "design_system_widgets/progress_spinner.h"
@@ -166,7 +165,7 @@ void PaymentRevenueStat::render(const RevenueStatState& state) {
     memberName_->setText(state.customer ? text(state.customer->nameRM.value_or("")) : QString());
     spinner_->setVisible(state.load == RevenueStatState::Load::loading);
     const bool failed = state.load == RevenueStatState::Load::failed;
-    failure_->setText(failed ? text(checkOutFailureMessage(state.failure)) : QString());
+    failure_->setText(failed ? text(state.outcome.failure) : QString());
     failureRow_->setVisible(failed);
 
     blocks_[monthly].title->setText(QString::number(state.month) + text(s.check_out_month()));

@@ -27,7 +27,7 @@ QStringList noticesOf(const Cart& rows) {
 }  // namespace
 
 ScanBarCodeAreaWrapper::ScanBarCodeAreaWrapper(CheckOutCubit& checkOut, QWidget* child, QWidget* parent)
-    : QWidget(parent), checkOut_(checkOut) {
+    : QWidget(parent), checkOut_(checkOut), seenCustomerChanges_(checkOut.state().customerChanges) {
     setObjectName(QStringLiteral("ScanBarCodeAreaWrapper"));
     scanArea_ =
         new ScanAreaWidget([this](const QString& code) { checkOut_.handleScannedBarcode(code.toStdString()); }, child);
@@ -62,15 +62,10 @@ void ScanBarCodeAreaWrapper::refuse() {
 
 void ScanBarCodeAreaWrapper::react(const CheckOutState& state) {
     // Read first: the operations below publish, and `state` is the holder's own.
-    const bool cashierChanged = state.changedCashier;
-    const bool memberChanged = state.changedCustomer;
+    const bool memberChanged = state.customerChanges != seenCustomerChanges_;
+    seenCustomerChanges_ = state.customerChanges;
     const std::optional<Cart> announced = state.strategyItems;
-    if (cashierChanged) {
-        checkOut_.setIsChangedCashier();
-    } else if (memberChanged) {
-        checkOut_.setIsChangedCustomer();
-        checkOut_.checkStrategyProducts();
-    }
+    if (memberChanged) checkOut_.checkStrategyProducts();
     if (announced) {
         QStringList notices = noticesOf(*announced);
         // Cleared at once: the notices go on from their own copy.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -16,10 +18,10 @@ class ScanAreaWidget;
 // The checkout page's body: every code scanned while the focus is inside goes
 // to the checkout holder. A code scanned while a dialog is over the page
 // (one that does not read the scanner itself) never reaches the sale, not even
-// after the dialog: it is refused with a notice saying so. It clears the holder's cashier and member change
-// flags (a member change also asks for the member's negotiated prices) and
-// announces those prices one notice at a time; after the last notice the
-// focus is back in the scan area, ready for the next scan.
+// after the dialog: it is refused with a notice saying so. Each member change
+// it has not seen asks for the member's negotiated prices, and it announces
+// those prices one notice at a time; after the last notice the focus is back
+// in the scan area, ready for the next scan.
 class ScanBarCodeAreaWrapper : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +43,8 @@ private:
     void refuse();
 
     CheckOutCubit& checkOut_;
+    // The holder's count of member changes this view has acted on.
+    uint64_t seenCustomerChanges_;
     ScanAreaWidget* scanArea_;
     QPointer<BaseDialog> notice_;
     QPointer<BaseDialog> refusal_;

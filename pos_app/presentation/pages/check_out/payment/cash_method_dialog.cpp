@@ -261,9 +261,9 @@ void CashMethodDialog::render(const CashMethodState& state) {
         finish(static_cast<int>(cubit_->closeWith(PaymentMethodAction::useCashOk)));
         return;
     }
-    if (state.isFailure && state.exception && state.exception != failureShown_) {
-        failureShown_ = state.exception;
-        PaymentErrorDialog::open(this, state.exception, {});
+    if (state.outcome.serial != outcomeShown_) {
+        outcomeShown_ = state.outcome.serial;
+        if (state.outcome.failed()) PaymentErrorDialog::open(this, state.outcome.failure, {});
     }
 }
 

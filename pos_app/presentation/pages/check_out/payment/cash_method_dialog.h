@@ -1,6 +1,6 @@
 #pragma once
 
-#include <exception>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,7 +74,7 @@ private:
     CustomButton* pay_ = nullptr;
     bool loadingShown_ = false;
     bool closing_ = false;
-    std::exception_ptr failureShown_;
+    uint64_t outcomeShown_ = 0;
 };
 
 }  // namespace pos

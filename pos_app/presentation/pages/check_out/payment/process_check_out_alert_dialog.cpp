@@ -1,19 +1,17 @@
 #include "presentation/pages/check_out/payment/process_check_out_alert_dialog.h"
 
-#include "application/sale/check_out_failure_message.h"
 #include "generated/s.h"
 
 namespace pos {
 
-ProcessCheckOutAlertDialog::ProcessCheckOutAlertDialog(QWidget* context, const std::exception_ptr& failure)
-    : PaymentNoticeDialog(context, QString::fromStdString(couponCheckFailureMessage(failure)),
-                          QString::fromStdString(S::current().close())) {
+ProcessCheckOutAlertDialog::ProcessCheckOutAlertDialog(QWidget* context, const std::string& message)
+    : PaymentNoticeDialog(context, QString::fromStdString(message), QString::fromStdString(S::current().close())) {
     setObjectName(QStringLiteral("ProcessCheckOutAlertDialog"));
 }
 
-ProcessCheckOutAlertDialog* ProcessCheckOutAlertDialog::open(QWidget* context, const std::exception_ptr& failure,
+ProcessCheckOutAlertDialog* ProcessCheckOutAlertDialog::open(QWidget* context, const std::string& message,
                                                              std::function<void()> closed) {
-    auto* dialog = new ProcessCheckOutAlertDialog(context, failure);
+    auto* dialog = new ProcessCheckOutAlertDialog(context, message);
     dialog->openWith([closed = std::move(closed)](ModalDialog::Result) {
         if (closed) closed();
     });

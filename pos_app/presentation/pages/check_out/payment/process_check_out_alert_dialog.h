@@ -1,7 +1,7 @@
 #pragma once
 
-#include <exception>
 #include <functional>
+#include <string>
 
 #include "presentation/pages/check_out/payment/payment_notice_dialog.h"
 
@@ -13,11 +13,10 @@ namespace pos {
 class ProcessCheckOutAlertDialog : public PaymentNoticeDialog {
     Q_OBJECT
 public:
-    ProcessCheckOutAlertDialog(QWidget* context, const std::exception_ptr& failure);
+    ProcessCheckOutAlertDialog(QWidget* context, const std::string& message);
 
     // Opens the dialog over the window of `context`; `closed` runs once it is gone.
-    static ProcessCheckOutAlertDialog* open(QWidget* context, const std::exception_ptr& failure,
-                                            std::function<void()> closed);
+    static ProcessCheckOutAlertDialog* open(QWidget* context, const std::string& message, std::function<void()> closed);
 };
 
 }  // namespace pos

@@ -78,7 +78,7 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
             break;
         case ProcessCheckOutKind::invalidCoupons: {
             QPointer<ProcessCheckOutButton> self(this);
-            ProcessCheckOutAlertDialog::open(this, state.exception, [self, rows = state.invalidCoupons] {
+            ProcessCheckOutAlertDialog::open(this, state.outcome.failure, [self, rows = state.invalidCoupons] {
                 if (!self) return;
                 self->cubit_.removeInvalidCoupons(rows);
                 self->giveBackFocus();
@@ -87,7 +87,7 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
         }
         case ProcessCheckOutKind::networkFailure: {
             QPointer<ProcessCheckOutButton> self(this);
-            ProcessCheckOutAlertDialog::open(this, state.exception, [self] {
+            ProcessCheckOutAlertDialog::open(this, state.outcome.failure, [self] {
                 if (!self) return;
                 self->cubit_.removeAllCoupon();
                 self->giveBackFocus();
@@ -96,7 +96,7 @@ void ProcessCheckOutButton::render(const ProcessCheckOutState& state) {
         }
         case ProcessCheckOutKind::failure: {
             QPointer<ProcessCheckOutButton> self(this);
-            ProcessCheckOutAlertDialog::open(this, state.exception, [self] {
+            ProcessCheckOutAlertDialog::open(this, state.outcome.failure, [self] {
                 if (self) self->giveBackFocus();
             });
             break;
