@@ -13,8 +13,10 @@ namespace {
 
 class FirstFrameFilter : public QObject {
 public:
-    FirstFrameFilter(QWidget* widget, std::string line) : QObject(widget), line_(std::move(line)) {
+    // Not the widget's child: a page's children are its content.
+    FirstFrameFilter(QWidget* widget, std::string line) : line_(std::move(line)) {
         widget->installEventFilter(this);
+        connect(widget, &QObject::destroyed, this, &QObject::deleteLater);
     }
 
 protected:

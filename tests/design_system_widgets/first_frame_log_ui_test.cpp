@@ -24,6 +24,7 @@ TEST_F(FirstFrameLogTest, TheLineComesAtTheFirstPaintAfterItIsAskedForAndOnce) {
     shelf->hide();
     stage.show();
     logFirstFrame(shelf, "shelf: drawn");
+    EXPECT_TRUE(shelf->children().isEmpty()) << "a page's children are its content";
     QCoreApplication::processEvents();
     EXPECT_EQ(log.linesWith({"shelf: drawn"}), 0) << "a hidden widget is not painted";
 
