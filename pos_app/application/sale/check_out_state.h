@@ -6,8 +6,8 @@
 #include <optional>
 #include <ostream>
 
-#include "application/sale/check_out_payment.h"
 #include "application/outcome.h"
+#include "application/sale/check_out_payment.h"
 #include "domain/dtos/contract_product_dto.h"
 #include "domain/dtos/customer_dto.h"
 #include "domain/dtos/order_dto.h"
