@@ -55,8 +55,10 @@ void ReceiptPrintCubit::gather(const Handle& op, ReceiptData receipt, bool coupo
     };
     step(ReceiptPrintState::Step::gathering);
     const std::string uuid = receipt.order.uuidRM.value_or("");
+    // Read before the receipt moves into the step below.
+    const auto storeId = receipt.order.storeId();
     dataCalls_.run(
-        [data = services_.data, uuid, storeId = receipt.order.storeId()] {
+        [data = services_.data, uuid, storeId] {
             Gathered gathered;
             gathered.lines = ReceiptLines::group(data->getListCartItemByOrderId(uuid));
             gathered.store = data->getCurrentById(storeId);
