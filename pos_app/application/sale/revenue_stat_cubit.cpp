@@ -63,7 +63,7 @@ void RevenueStatCubit::updateCustomer(std::shared_ptr<const CustomerDto> member)
 
 void RevenueStatCubit::retry() { updateCustomer(state().customer); }
 
-void RevenueStatCubit::read(const OperationQueue::Handle& op, std::shared_ptr<const CustomerDto> member,
+void RevenueStatCubit::read(const OperationQueue::Handle& op, const std::shared_ptr<const CustomerDto>& member,
                             unsigned request) {
     if (!member) {
         emit(RevenueStatState{nullptr, {}, {}, month(), RevenueStatState::Load::loaded, state().outcome.cleared()});

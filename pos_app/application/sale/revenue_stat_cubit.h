@@ -54,7 +54,7 @@ private:
         RevenueStatDto monthly;
         RevenueStatDto accumulate;
     };
-    void read(const OperationQueue::Handle& op, std::shared_ptr<const CustomerDto> member, unsigned request);
+    void read(const OperationQueue::Handle& op, const std::shared_ptr<const CustomerDto>& member, unsigned request);
     int month() const;
 
     std::shared_ptr<RevenueStatService> stats_;
