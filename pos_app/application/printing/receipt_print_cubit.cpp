@@ -17,8 +17,8 @@ namespace {
 // A step of the print that failed, with what the cashier reads of it.
 class PrintStepFailed : public std::runtime_error {
 public:
-    PrintStepFailed(const std::string& message, bool storeFailed)
-        : std::runtime_error(message), storeFailed(storeFailed) {}
+    PrintStepFailed(const std::string& message, bool storeFailure)
+        : std::runtime_error(message), storeFailed(storeFailure) {}
     bool storeFailed;
 };
 
