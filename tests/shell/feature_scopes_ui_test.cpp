@@ -200,11 +200,11 @@ TEST_F(MissingPieceTest, EachScopeEndsStartUpOverAPieceNothingRegistered) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto registry = programRegistry();
-        c.lose(*registry);
+        const auto program = programRegistry();
+        c.lose(*program);
         test::LogCapture log;
         try {
-            featureScopes(*registry);
+            featureScopes(*program);
             ADD_FAILURE() << "the scopes were built without it";
         } catch (const StartupFailure& failure) {
             EXPECT_EQ(std::string(failure.what()), S::current().startup_failed_missing_piece())
