@@ -20,6 +20,8 @@ public:
     explicit Connection(const std::string& conninfo) : conn_(connect(conninfo)) {}
 
     void script(const std::string& sql) { run(conn_.get(), sql); }
+    // The server process that answers this connection.
+    int serverPid() const { return PQbackendPID(conn_.get()); }
     // Parameter types are left to the server, as the statement's casts say.
     void prepare(const char* name, const std::string& text) {
         check(PgResult(PQprepare(conn_.get(), name, text.c_str(), 0, nullptr)));

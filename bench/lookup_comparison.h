@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,34 +31,53 @@ inline double median(std::vector<double>& values) {
     return *middle;
 }
 
+// The calling thread's processor time in microseconds: what a side costs
+// the client, whatever the server and the machine do meanwhile.
+inline double threadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // Times `lookup` and `bare` in turns over the benchmark's iterations, taking
 // turns at going first, so both sides meet the same moments of a busy
 // machine. Reports the median time of one in microseconds as "<name>_us" and
 // "bare_us", and their "ratio": a lookup that lost its core moves neither.
+// "<name>_cpu_us" and "bare_cpu_us" are the client's processor time for one,
+// on average: their difference is the program's own work.
 template <typename Lookup, typename Bare>
 void compareWithBare(benchmark::State& state, const std::vector<std::string>& codes, const std::string& name,
                      Lookup&& lookup, Bare&& bare) {
     using Clock = std::chrono::steady_clock;
-    const auto timed = [](auto&& once) {
+    struct Side {
+        std::vector<double> times;
+        double cpu = 0;
+    };
+    const auto timed = [](Side& side, auto&& once) {
+        const double cpuStart = threadCpuMicros();
         const auto start = Clock::now();
         once();
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        side.times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        side.cpu += threadCpuMicros() - cpuStart;
     };
-    std::vector<double> lookupTimes, bareTimes;
+    Side looked, bared;
     size_t i = 0;
     for (auto _ : state) {
         const auto& code = codes[i % codes.size()];
         const auto lookupOnce = [&] { benchmark::DoNotOptimize(lookup(code)); };
         const auto bareOnce = [&] { bare(code); };
         if (i++ % 2 == 0) {
-            lookupTimes.push_back(timed(lookupOnce));
-            bareTimes.push_back(timed(bareOnce));
+            timed(looked, lookupOnce);
+            timed(bared, bareOnce);
         } else {
-            bareTimes.push_back(timed(bareOnce));
-            lookupTimes.push_back(timed(lookupOnce));
+            timed(bared, bareOnce);
+            timed(looked, lookupOnce);
         }
     }
-    const double lookupMedian = median(lookupTimes), bareMedian = median(bareTimes);
+    const double count = static_cast<double>(std::max<size_t>(i, 1));
+    state.counters[name + "_cpu_us"] = looked.cpu / count;
+    state.counters["bare_cpu_us"] = bared.cpu / count;
+    const double lookupMedian = median(looked.times), bareMedian = median(bared.times);
     state.counters[name + "_us"] = lookupMedian;
     state.counters["bare_us"] = bareMedian;
     state.counters["ratio"] = lookupMedian / bareMedian;

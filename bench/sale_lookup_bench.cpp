@@ -6,8 +6,11 @@
 //
 // The store server's tables are created without indexes and the program's
 // own start-up adds the ones its lookups need. Each benchmark interleaves a
-// repository lookup and a bare one and reports the median time of each and
-// their ratio; repetitions give the median and the spread of those. The
+// repository lookup and a bare one and reports the median time of each, their
+// ratio and each side's processor time in the client, with the bench on one
+// core and both server processes on another (placed_alike.h: placed_alike is
+// 0 where that was not allowed); repetitions give the median and the spread
+// of those. The
 // tables grow from 10,000 to 1,000,000 rows across the arguments:
 // index-backed lookups stay flat.
 //
@@ -35,6 +38,8 @@
 
 #include "bench_database.h"
 #include "logged_statement.h"
+#include "lookup_comparison.h"
+#include "placed_alike.h"
 
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_product_repository_impl.h"
@@ -184,49 +189,18 @@ std::vector<std::string> sampleCodes(Kind kind, int64_t rows, uint64_t seed = 42
     return codes;
 }
 
-double median(std::vector<double>& values) {
-    if (values.empty()) return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 void compare(benchmark::State& state, Kind kind) {
     auto& db = database();
     const int64_t rows = state.range(0);
     db.grow(kind, rows);
     const Lookup repository = repositoryLookup(kind, db.registry());
     const BareLookup bare(db.conn(), statementOf(repository, codeOf(kind, 1)));
-    const auto codes = sampleCodes(kind, rows);
-
-    // Interleaved, taking turns at going first, so both sides meet the same
-    // moments of a busy machine; compared by their medians, which a lookup
-    // that lost its core does not move.
-    const auto timed = [](auto&& lookup) {
-        const auto start = Clock::now();
-        lookup();
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    };
-    const auto repositoryOnce = [&](const std::string& code) { benchmark::DoNotOptimize(repository(code)); };
-    const auto bareOnce = [&](const std::string& code) {
+    const pos::bench::PlacedAlike placed(
+        {pos::bench::backendPid(db.conn()), pos::bench::backendPid(db.registry().get<pos::PostgresAccess>())});
+    pos::bench::compareWithBare(state, sampleCodes(kind, rows), "repository", repository, [&](const std::string& code) {
         if (bare(code) != 1) throw std::runtime_error("no row for " + code);
-    };
-    std::vector<double> repositoryTimes, bareTimes;
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto& code = codes[i % codes.size()];
-        if (i++ % 2 == 0) {
-            repositoryTimes.push_back(timed([&] { repositoryOnce(code); }));
-            bareTimes.push_back(timed([&] { bareOnce(code); }));
-        } else {
-            bareTimes.push_back(timed([&] { bareOnce(code); }));
-            repositoryTimes.push_back(timed([&] { repositoryOnce(code); }));
-        }
-    }
-    const double repositoryMedian = median(repositoryTimes), bareMedian = median(bareTimes);
-    state.counters["repository_us"] = repositoryMedian;
-    state.counters["bare_us"] = bareMedian;
-    state.counters["ratio"] = repositoryMedian / bareMedian;
+    });
+    state.counters["placed_alike"] = placed.held() ? 1 : 0;
 }
 
 void BM_ProductByCode(benchmark::State& state) { compare(state, product); }

@@ -6,8 +6,11 @@
 // and exports PG*; the program makes its own database and drops it at exit.
 //
 // Counters: scan_us and bare_us are the median times of one lookup in
-// microseconds, the two taken in turns; ratio is scan_us / bare_us. Each
-// runs five times, for the median and the spread of those.
+// microseconds, the two taken in turns; ratio is scan_us / bare_us;
+// scan_cpu_us and bare_cpu_us the client's own processor time for one;
+// placed_alike 1 when the bench ran on one core and both server processes on
+// another (placed_alike.h). Each runs five times, for the median and the
+// spread of those.
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -25,6 +28,7 @@
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "logged_statement.h"
 #include "lookup_comparison.h"
+#include "placed_alike.h"
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
 
@@ -131,12 +135,15 @@ ScanDatabase& database() {
 
 void compare(benchmark::State& state, int64_t rows, std::string (*code)(int64_t), const char* bareStatement) {
     auto& db = database();
+    const pos::bench::PlacedAlike placed(
+        {pos::bench::backendPid(db.bare()), pos::bench::backendPid(db.registry.get<pos::PostgresAccess>())});
     pos::bench::compareWithBare(
         state, pos::bench::sampleCodes(rows, code), "scan",
         [&](const std::string& scanned) { return db.scans->detectBarCode(scanned).index(); },
         [&](const std::string& scanned) {
             if (PQntuples(db.bare().execute(bareStatement, {scanned}).get()) != 1) throw std::runtime_error("no row");
         });
+    state.counters["placed_alike"] = placed.held() ? 1 : 0;
 }
 
 void BM_ScanProductCode13(benchmark::State& state) { compare(state, kProducts, productCode, "product"); }
