@@ -14,7 +14,10 @@
 // the program pipes them (libpq pipelines for the BEGIN, the lock and the
 // count, and for the lines, the link, the coupon links, the check of other
 // sales' links and the coupons' update). Counters name the statements and
-// round trips of each side, so a side that does more than the other shows.
+// round trips of each side, so a side that does more than the other shows;
+// sale_cpu_us and piped_cpu_us are the client's own processor time for one
+// sale. The bench runs on one core and both server processes on another
+// (placed_alike.h), so the two sides meet the same placement.
 //
 // BM_EightRegistersPayingAtOnce: eight registers, each on its own connection
 // with its own member, pay 20-line sales at once; in turns the sale links
@@ -22,8 +25,9 @@
 // inserted on its own, two more round trips under the day's lock) and as
 // it does now (the link sent with the lines).
 //
-// BM_DayOfTenThousandSales: one register sells 10,000 sales on one day; the
-// time of a sale at the day's start and at its end.
+// BM_DayOfTenThousandSales: one register sells 10,000 sales on one day, then
+// 500 more on it and the first 500 of the next day in turns; the median time
+// of a sale at the day's end and at a day's start.
 #include <unistd.h>
 
 #include <barrier>
@@ -57,6 +61,7 @@
 #include "infrastructure/tablequery/postgres_manager.h"
 #include "logged_statement.h"
 #include "lookup_comparison.h"
+#include "placed_alike.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
@@ -324,6 +329,9 @@ public:
     }
     static constexpr int kPipedRoundTrips = 6;
 
+    // The server process the bare sides talk to.
+    int bareServerPid() const { return bare_->serverPid(); }
+
     std::shared_ptr<pos::ManualClock> clock = std::make_shared<pos::ManualClock>(saleTime().toTimePoint());
     std::unique_ptr<Till> till;
     std::vector<std::unique_ptr<Till>> tills;
@@ -446,10 +454,15 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
 
     const auto bareOnce = [&] { db.bareSale(); };
     const auto pipedOnce = [&] { db.pipedSale(); };
+    // Both server processes on one core, the bench on another: where the
+    // machine would place them apart moves each side more than they differ.
+    const pos::bench::PlacedAlike placed(
+        {pos::bench::backendPid(till.registry.get<pos::PostgresAccess>()), db.bareServerPid()});
     // In turns, each side going first in its turn, so all meet the same
     // moments of a busy machine; compared by their medians.
     const std::function<void()> sides[] = {saleOnce, bareOnce, pipedOnce};
     std::vector<double> times[3];
+    double cpu[3] = {0, 0, 0};
     int64_t n = 0;
     for (auto _ : state) {
         const int first = static_cast<int>(n++ % 3);
@@ -458,9 +471,15 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
             state.PauseTiming();
             db.freeCoupons();
             state.ResumeTiming();
+            const double cpuStart = pos::bench::threadCpuMicros();
             times[side].push_back(timedUs(sides[side]));
+            cpu[side] += pos::bench::threadCpuMicros() - cpuStart;
         }
     }
+    const double turns = static_cast<double>(std::max<int64_t>(n, 1));
+    state.counters["sale_cpu_us"] = cpu[0] / turns;
+    state.counters["piped_cpu_us"] = cpu[2] / turns;
+    state.counters["placed_alike"] = placed.held() ? 1 : 0;
     const double saleMedian = pos::bench::median(times[0]), bareMedian = pos::bench::median(times[1]),
                  pipedMedian = pos::bench::median(times[2]);
     state.counters["sale_us"] = saleMedian;
@@ -564,12 +583,29 @@ void BM_DayOfTenThousandSales(benchmark::State& state) {
     int day = 0;
     std::vector<double> firsts, lasts;
     for (auto _ : state) {
-        // A day of its own, with no sale on it yet.
-        db.clock->set(pos::DateTime::local(2024, 4, 1 + day++, 9).toTimePoint());
-        std::vector<double> times;
-        times.reserve(kSales);
-        for (int n = 0; n < kSales; ++n) times.push_back(timedUs([&] { till.pay(checkOut, db.member, db.plainCart); }));
-        std::vector<double> first(times.begin(), times.begin() + kEnds), last(times.end() - kEnds, times.end());
+        // A day of its own filled with 10,000 sales; then the sales after
+        // them and the first sales of the next day, in turns, so both meet
+        // the same moments of the machine (a checkpoint, the autovacuum) that
+        // would otherwise land on one end of the day only.
+        const auto full = pos::DateTime::local(2024, 4, 1 + day, 9).toTimePoint();
+        const auto fresh = pos::DateTime::local(2024, 4, 2 + day, 9).toTimePoint();
+        day += 2;
+        db.clock->set(full);
+        for (int n = 0; n < kSales; ++n) till.pay(checkOut, db.member, db.plainCart);
+        std::vector<double> first, last;
+        const auto saleOn = [&](pos::TimePoint when, std::vector<double>& times) {
+            db.clock->set(when);
+            times.push_back(timedUs([&] { till.pay(checkOut, db.member, db.plainCart); }));
+        };
+        for (int n = 0; n < kEnds; ++n) {
+            if (n % 2 == 0) {
+                saleOn(full, last);
+                saleOn(fresh, first);
+            } else {
+                saleOn(fresh, first);
+                saleOn(full, last);
+            }
+        }
         firsts.push_back(pos::bench::median(first));
         lasts.push_back(pos::bench::median(last));
     }
