@@ -14,6 +14,7 @@
 #include "generated/s.h"
 #include "platform/store_worker.h"
 #include "support/fake_print_server.h"
+#include "support/receipt_data_fakes.h"
 #include "support/stored_cart.h"
 #include "support/test_loop.h"
 
@@ -21,29 +22,6 @@ namespace pos {
 namespace {
 
 using PrintStep = ReceiptPrintState::Step;
-
-class ReceiptSales final : public ReceiptDataSource {
-public:
-    std::map<std::string, Cart> carts;
-    std::map<int64_t, StoreDto> stores;
-    bool rowsFail = false;
-    bool couponsFail = false;
-
-    Cart getListCartItemByOrderId(const std::string& uuid) override {
-        if (rowsFail) throw std::runtime_error("the database went away");
-        return carts.count(uuid) ? carts.at(uuid) : Cart{};
-    }
-    std::vector<CouponDto> getCouponsReceivedByOrder(const std::string&) override {
-        if (couponsFail) throw std::runtime_error("the coupons table cannot be read");
-        CouponDto coupon;
-        coupon.codeRM = "30000000000000001";
-        return {coupon};
-    }
-    StoreDto getCurrentById(int64_t id) override {
-        if (!stores.count(id)) throw StateError("No element");
-        return stores.at(id);
-    }
-};
 
 class NoCouponPictures final : public CouponPictureSource {
 public:
@@ -94,6 +72,9 @@ public:
         StoreDto store;
         store.idRM = 7;
         sales->stores[7] = store;
+        CouponDto coupon;
+        coupon.codeRM = "30000000000000001";
+        sales->coupons["order-1"] = {coupon};
         server->destinations = {receiptPrinter("Office"), receiptPrinter("Receipt", true)};
     }
 
@@ -116,7 +97,7 @@ public:
     std::shared_ptr<StoreWorker> dataWorker = std::make_shared<StoreWorker>();
     std::shared_ptr<StoreWorker> printWorker = std::make_shared<StoreWorker>();
     std::shared_ptr<test::TestLoop> loop = std::make_shared<test::TestLoop>();
-    std::shared_ptr<ReceiptSales> sales = std::make_shared<ReceiptSales>();
+    std::shared_ptr<test::FakeReceiptData> sales = std::make_shared<test::FakeReceiptData>();
     std::shared_ptr<test::FakePrintServer> server = std::make_shared<test::FakePrintServer>();
     std::shared_ptr<TextReceiptRenderer> renderer = std::make_shared<TextReceiptRenderer>();
     std::vector<PrintStep> steps;
@@ -169,7 +150,7 @@ TEST_F(ReceiptPrintCubitTest, EachFailureEndsThePrintWithItsCatalogMessageAndPri
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server = std::make_shared<test::FakePrintServer>();
-        sales = std::make_shared<ReceiptSales>();
+        sales = std::make_shared<test::FakeReceiptData>();
         renderer = std::make_shared<TextReceiptRenderer>();
         SetUp();
         c.arrange(*this);
