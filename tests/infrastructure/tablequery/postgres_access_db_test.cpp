@@ -404,10 +404,12 @@ TEST(PostgresAccessLimits, ASilentServerEndsTheConnectionAttempt) {
 
 class SilentServerTest : public ::testing::Test {
 protected:
+    // Seconds for the statements that must be answered; the stalled ones wait
+    // them out, as nothing else ends a wait on a silent server.
     static PostgresLimits shortLimits() {
         PostgresLimits limits;
-        limits.statementTimeout = std::chrono::milliseconds(300);
-        limits.answerGrace = std::chrono::milliseconds(200);
+        limits.statementTimeout = std::chrono::seconds(2);
+        limits.answerGrace = std::chrono::seconds(1);
         return limits;
     }
 
@@ -536,12 +538,14 @@ TEST_F(PostgresAccessTest, TheLargestKeepalivesTheSettingsTakeOpenAConnection) {
     EXPECT_EQ(largest.query("SELECT 1 AS one").at(0)["one"], 1);
 }
 
+// The statement sleeps far past the limit and past the register's own wait
+// for an answer (limit and grace): only the server's cancel answers it in time.
 TEST_F(PostgresAccessTest, TheServerEndsAStatementThatOutlivesItsLimit) {
     PostgresLimits limits;
-    limits.statementTimeout = std::chrono::milliseconds(200);
+    limits.statementTimeout = std::chrono::seconds(2);
     PostgresAccess limited(db.connectionString(), limits);
     const auto backend = backendOf(limited);
-    EXPECT_THROW(limited.query("SELECT pg_sleep(5)"), DatabaseTimeoutError);
+    EXPECT_THROW(limited.query("SELECT pg_sleep(60)"), DatabaseTimeoutError);
     EXPECT_EQ(backendOf(limited), backend) << "the connection stays";
 }
 

@@ -37,6 +37,7 @@
 #include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
+#include "support/patience.h"
 #include "support/scripted_registers.h"
 
 namespace pos {
@@ -72,7 +73,8 @@ protected:
         page = new ClosedStoreProcessPage(scope, stage.window());
         page->setGeometry(stage.window()->rect());
         stage.show();
-        QTest::qWait(10);  // the chart loads right after the first build
+        // The chart loads right after the first build.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return page->dailyChart()->series()->count() > 0; }, test::kPatienceMs));
         return page;
     }
 

@@ -29,6 +29,7 @@
 #include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
 #include "presentation/pages/check_out/negotiation/price_table.h"
 #include "presentation/pages/check_out/negotiation/search_product_negotiation.h"
+#include "support/past_timers.h"
 
 namespace pos {
 namespace {
@@ -74,10 +75,11 @@ public:
         return form;
     }
 
-    // The worker, the loop and the popups' debounce.
+    // The worker, the loop and the popups' debounce: every pause begun so far
+    // has ended and its search has been answered.
     void settleAll() {
         settle();
-        QTest::qWait(ListSearchProductResult::kDebounceMs * 2);
+        ASSERT_TRUE(test::waitPastTimers(std::chrono::milliseconds(ListSearchProductResult::kDebounceMs)));
         settle();
     }
 
