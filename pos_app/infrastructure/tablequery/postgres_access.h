@@ -221,7 +221,8 @@ private:
     // socket. One poll when nothing does.
     bool endedWhileIdle();
     // Whether `text`, whose session was just lost under it, goes out again
-    // on a new session; if so, the unit it begins is to begin again there.
+    // on a new session; inside a unit, only when nothing of the unit had gone
+    // out, and its BEGIN then goes out again with it.
     bool sendAgain(const std::string& text);
     void dropConnection();
     void run(const std::string& text, const BoundValues& values, const RowsReader& read);
