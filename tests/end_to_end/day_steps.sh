@@ -81,16 +81,6 @@ day_drawn() { echo "dialog $1: drawn"; }
 day_closed() { echo "dialog $1: closed"; }
 day_page() { echo "page $1: drawn"; }
 
-# The register drops a second tap near the first that comes within its
-# settling time (0.3 s) of that tap and of the screen the first one brought:
-# a step that taps the same place on the next screen waits until that time has
-# passed since the first tap ($EPOCHREALTIME then), if it has not already.
-day_settled_since() {
-  local left
-  left=$(awk -v first="$1" -v now="$EPOCHREALTIME" 'BEGIN { d = 0.35 - (now - first); printf "%.3f", (d > 0 ? d : 0) }')
-  sleep "$left"
-}
-
 # KEYS tapped on a numeric keypad whose "7" is centred at X7 Y7 and whose
 # keys are DX and DY apart (7 8 9 / 4 5 6 / 1 2 3 / 0 00, the "00" key as wide
 # as two). KEYS: digits, a key each, or keys with blanks between ("2 0 00").
@@ -162,7 +152,7 @@ day_open() {
     || fail "a device is not connected: \"$checked\""
   day_step_shot opening-check-in-list
   # "Continue", where "Check peripherals" was.
-  day_settled_since "$pressed"
+  settled_since "$pressed"
   till_press check-peripherals
   wait_more "main menu: first frame" "$menus" 20
   day_step_shot main-menu-opened
