@@ -15,8 +15,8 @@
 #                                     check-in list, back to the main menu; its halves
 #                                     till_opening_float and till_opening_check
 #   till_press BUTTON                 a button a step presses, by name
-#   fail, shot, tap, double_tap, tap_settled, settled_since, lines, wait_more,
-#   wait_until, wait_rows, query, expect_rows, login
+#   fail, shot, tap, double_tap, tap_settled, settled_since, lines, has_more,
+#   wait_more, eventually, wait_until, wait_rows, query, expect_rows, login
 
 till_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 
@@ -155,16 +155,20 @@ till_press() {
   esac
 }
 lines() { grep -c -- "$1" "$log" 2>/dev/null || true; }
-# Waits until the command succeeds; fails naming WHAT after SECONDS:
-# wait_until SECONDS WHAT COMMAND...
-wait_until() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
+# True when the log has more than N lines matching PATTERN: has_more PATTERN N
+has_more() { [ "$(lines "$1")" -gt "$2" ]; }
+# Waits until the command succeeds; false once SECONDS have passed without:
+# eventually SECONDS COMMAND...
+eventually() {
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@"; do
-    [ $SECONDS -lt $deadline ] || fail "waited in vain for $what"
+    [ $SECONDS -lt $deadline ] || return 1
     sleep 0.05
   done
 }
+# The same, failing with what it waited for: wait_until SECONDS WHAT COMMAND...
+wait_until() { eventually "$1" "${@:3}" || fail "waited in vain for $2"; }
 # Waits until LOG has more than N lines matching PATTERN.
 wait_more() {
   local pattern=$1 seen=$2 deadline=$((SECONDS + $3))
