@@ -17,8 +17,9 @@
 // BM_ConcurrentScans runs eight client processes at once against the largest
 // tables, through the repository and bare in turns of half a second (taking
 // turns at going first, so both sides meet the same moments of a busy
-// machine; a turn begins once every client is connected and ready), and reports each side's lookups per second and the 50th and 99th
-// percentile of one lookup, averaged over the turns.
+// machine; a turn begins once every client is connected and ready), and
+// reports each side's lookups per second and the 50th and 99th percentile of
+// one lookup, averaged over the turns.
 #include <libpq-fe.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,8 +254,7 @@ struct Spread {
 // each look-up's time in microseconds to `results`. Its exit status is 1 when
 // it failed.
 template <typename MakeLookup>
-int runClient(int client, std::chrono::milliseconds duration, MakeLookup& makeLookup, int ready, int go,
-              int results) {
+int runClient(int client, std::chrono::milliseconds duration, MakeLookup& makeLookup, int ready, int go, int results) {
     std::vector<float> latencies;
     int status = 0;
     try {
