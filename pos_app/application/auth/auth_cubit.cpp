@@ -25,7 +25,7 @@ std::string loginFailureText(std::exception_ptr error) {
         return message;
     debugLog()->error("login err: {}", describeFailure(error));
     if (isFailureOf<WriteOutcomeUnknownException>(error)) return S::current().err_com_outcome_unknown();
-    return S::current().general_error_message();
+    return failureMessage(error);
 }
 
 }  // namespace

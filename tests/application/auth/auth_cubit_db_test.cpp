@@ -181,15 +181,23 @@ TEST_F(AuthCubitTest, AStaffCodeThatIsRefusedShowsItsMessageAndStoresNothing) {
     EXPECT_EQ(count("activity_log_user_links"), 0);
 }
 
-TEST_F(AuthCubitTest, ALoginThatFailsAfterTheStaffCheckSavesNoLoginAndShowsTheGeneralError) {
+TEST_F(AuthCubitTest, ALoginThatFailsAfterTheStaffCheckSavesNoLoginAndShowsTheMessageOfItsKind) {
     struct Case {
         const char* name;
         std::function<void()> arrange;
         bool userRecorded;  // what was written before the failure stays
+        bool databaseFailed;
     };
     const Case cases[] = {
-        {"no register row", [] {}, false},
-        {"a register without a store", [this] { registers().createIfNotExist(); }, true},
+        {"no register row", [] {}, false, false},
+        {"a register without a store", [this] { registers().createIfNotExist(); }, true, false},
+        // Last: the register's table stays away.
+        {"the database refuses the register's row",
+         [this] {
+             configureRegister();
+             committed("ALTER TABLE pos RENAME TO pos_away");
+         },
+         false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +214,9 @@ TEST_F(AuthCubitTest, ALoginThatFailsAfterTheStaffCheckSavesNoLoginAndShowsTheGe
         EXPECT_FALSE(state.isAuthorized());
         EXPECT_TRUE(state.flags().isFailure);
         EXPECT_FALSE(state.flags().isLoading);
-        EXPECT_EQ(state.flags().errorValue, S::current().general_error_message()) << "never the code itself";
+        EXPECT_EQ(state.flags().errorValue,
+                  c.databaseFailed ? S::current().err_com_007() : S::current().general_error_message())
+            << "never the code itself";
         EXPECT_TRUE(navigationSeen.empty()) << "the window stays where it was";
         EXPECT_FALSE(local->isAuthorized());
         EXPECT_EQ(loginTokens->current(), std::nullopt);
