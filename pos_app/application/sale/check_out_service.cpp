@@ -20,27 +20,6 @@
 #include "platform/debug_log.h"
 
 namespace pos {
-namespace {
-
-// Whether the database connection went (lost, not opened, timed out) under
-// `failure` or under a failure nested inside it.
-bool connectionWent(const std::exception& failure) {
-    if (dynamic_cast<const DatabaseConnectionLostError*>(&failure) ||
-        dynamic_cast<const DatabaseConnectError*>(&failure) || dynamic_cast<const DatabaseTimeoutError*>(&failure)) {
-        return true;
-    }
-    try {
-        std::rethrow_if_nested(failure);
-    } catch (const std::exception& cause) {
-        return connectionWent(cause);
-    } catch (...) {
-        return false;
-    }
-    return false;
-}
-
-}  // namespace
-
 std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
                                                         const std::optional<CustomerDto>& member, const Cart& cart,
                                                         const PaymentMethodDto& paymentMethod, int64_t receivedMoney,
