@@ -499,7 +499,7 @@ payment_answer_lost_restart() {
   local order
   order=$(grep -o "order [0-9]* could not be looked up" "$log" | tail -n 1 | cut -d " " -f 2)
   expect_rows "1" "SELECT count(*) FROM orders WHERE code = '$order'"
-  message_seen outcome-unknown 602 686
+  message_seen outcome-unknown PaymentErrorDialog 602 686
 
   # The program is killed while the outcome is unknown; it starts again over
   # its preferences, with its database back.
@@ -507,14 +507,20 @@ payment_answer_lost_restart() {
   kill -9 "$vr_app_pid"
   wait "$vr_app_pid" 2>/dev/null || true
   relay_take
-  till_launch "main menu: first frame"
+  till_launch "check-in list: check 1 done, 2 of 2 connected"
   till_window
+  # The day is open: the check-in list's "Continue" to the main menu.
+  local menus pressed=$EPOCHREALTIME
+  menus=$(lines "main menu: first frame")
+  settled_since "$pressed"
+  till_press check-peripherals
+  wait_more "main menu: first frame" "$menus" 20
   # The checkout opens on the kept sale: its row and totals, under the notice
   # that it may be stored.
   day_checkout
   wait_more "checkout: 1 rows" 0 20
   wait_more "sale $order of unknown outcome kept from before" 0 20
-  message_seen kept-sale-notice 500 635
+  message_seen kept-sale-notice AlertDialogWidget 500 635
   snap kept-sale
   [ -z "$(day_documents)" ] || fail "a receipt was printed before the sale was known to be stored"
   expect_rows "1" "SELECT count(*) FROM orders"
