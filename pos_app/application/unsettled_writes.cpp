@@ -70,4 +70,17 @@ std::vector<UnsettledWrites::Write> UnsettledWrites::all() const {
     return writes_;
 }
 
+bool UnsettledWrites::isKept(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(writes_.begin(), writes_.end(), [&](const Write& w) { return w.key == key; });
+}
+
+void UnsettledWrites::rethrowOverKept(const std::string& key, std::exception_ptr failure) const {
+    if (isKept(key) && connectionWent(failure)) {
+        debugLog()->warn("unsettled writes: {} is still kept and the database does not answer", key);
+        throw WriteOutcomeUnknownException(key);
+    }
+    std::rethrow_exception(failure);
+}
+
 }  // namespace pos

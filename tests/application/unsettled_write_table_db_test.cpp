@@ -482,6 +482,56 @@ INSTANTIATE_TEST_SUITE_P(EveryKeyedWrite, UnsettledWriteCaseTest, ::testing::Val
                                     (test.param.cut == Cut::answerLost ? "stored" : "not_stored");
                          });
 
+class StillAwayTest : public UnsettledWriteTableTest, public ::testing::WithParamInterface<Case> {};
+
+// While the database stays away, a press over a kept write, of its content
+// or another, says why it waits: the notice of an unknown outcome, never the
+// database's error. The kept write survives, and once the database is back
+// the next press stores one effect.
+TEST_P(StillAwayTest, APressWhileTheDatabaseIsStillAwaySaysTheKeptWriteWaits) {
+    const Case& c = GetParam();
+    page = c.kind.open(*this);
+    relay->cutNextCommit(c.cut);
+    relay->refuseConnections(true);
+    page->press(c.kind.content);
+    ASSERT_EQ(page->failure(), S::current().err_com_outcome_unknown());
+    ASSERT_EQ(unsettled->all().size(), 1u);
+    const std::string key = unsettled->all()[0].key;
+
+    std::vector<int64_t> presses{c.kind.content};
+    if (c.kind.another != 0) presses.push_back(c.kind.another);
+    for (const int64_t pressed : presses) {
+        SCOPED_TRACE(pressed);
+        page->press(pressed);
+        EXPECT_EQ(page->failure(), S::current().err_com_outcome_unknown()) << "says why it waits";
+        EXPECT_EQ(page->announced(), std::nullopt);
+        ASSERT_EQ(unsettled->all().size(), 1u) << "the kept write survives";
+        EXPECT_EQ(unsettled->all()[0].key, key);
+        EXPECT_TRUE(UnsettledWrites(std::make_shared<PreferencesStore>(folder.path())).isKept(key))
+            << "a restart finds it";
+    }
+
+    relay->refuseConnections(false);
+    page->press(c.kind.content);
+    EXPECT_EQ(page->failure(), "");
+    EXPECT_EQ(page->announced(), c.kind.content);
+    c.kind.expectStoredOnce(*this, c.kind.content);
+    EXPECT_TRUE(unsettled->all().empty()) << "settled";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKeyedWrite, StillAwayTest, ::testing::ValuesIn([] {
+                             std::vector<Case> cases;
+                             for (const auto& kind : kKinds) {
+                                 cases.push_back({kind, Next::pressAgain, "still_away", Cut::answerLost});
+                                 cases.push_back({kind, Next::pressAgain, "still_away", Cut::commitLost});
+                             }
+                             return cases;
+                         }()),
+                         [](const auto& test) {
+                             return std::string(test.param.kind.name) + "_" +
+                                    (test.param.cut == Cut::answerLost ? "stored" : "not_stored");
+                         });
+
 struct KeptCase {
     WriteKind kind;
     Cut cut;

@@ -22,6 +22,9 @@
 #   payment_answer_lost  the answer to a sale's COMMIT lost and the database
 #                      away while the register looks the sale up: its outcome
 #                      is unknown until the database is back
+#   payment_answer_lost_restart  the same, and the program killed while the
+#                      outcome is unknown: started again, the checkout shows the
+#                      kept cart until "Process Check-Out" settles it
 # A connection is cut where it waits: a table the step writes is locked from
 # another session, the register's backend that waits for it is ended with
 # pg_terminate_backend, then the lock is let go.
@@ -35,7 +38,8 @@ build_folder=$(cd "${1:-build}" && pwd -P)
 shift || true
 
 all_faults=(payment_db_cut hold_db_cut opening_db_cut withdrawal_db_cut closing_db_cut
-  coupon_check_stall coupon_issue_stall printer_stopped network_down payment_answer_lost)
+  coupon_check_stall coupon_issue_stall printer_stopped network_down payment_answer_lost
+  payment_answer_lost_restart)
 short_faults=(payment_db_cut network_down)
 
 # ---- one run of the register -------------------------------------------------
@@ -476,6 +480,63 @@ payment_answer_lost() {
     "合計" "1点" "￥990" "お預り" "￥2,000" "お釣り" "￥1,010" "$order" || fail "the receipt of order $order"
   expect_rows "1 1" "SELECT count(*), sum(total_quantity) FROM orders"
   relay_cut 1
+  day_end
+}
+
+payment_answer_lost_restart() {
+  through_relay=1
+  start_register payment_answer_lost_restart
+  day_to_the_product
+  cash_keyed
+  relay_cut_next answer-lost
+  relay_refuse
+  local unknown
+  unknown=$(lines "error processPayByCash: ")
+  till_press pay
+  wait_more "could not be looked up" 0 30
+  wait_more "error processPayByCash: " "$unknown" 10
+  relay_cut 1
+  local order
+  order=$(grep -o "order [0-9]* could not be looked up" "$log" | tail -n 1 | cut -d " " -f 2)
+  expect_rows "1" "SELECT count(*) FROM orders WHERE code = '$order'"
+  message_seen outcome-unknown PaymentErrorDialog 602 686
+
+  # The program is killed while the outcome is unknown; it starts again over
+  # its preferences, with its database back.
+  cp "$log" "$shots/register-before-restart.log"
+  kill -9 "$vr_app_pid"
+  wait "$vr_app_pid" 2>/dev/null || true
+  relay_take
+  till_launch "check-in list: check 1 done, 2 of 2 connected"
+  till_window
+  # The day is open: the check-in list's "Continue" to the main menu.
+  local menus pressed=$EPOCHREALTIME
+  menus=$(lines "main menu: first frame")
+  settled_since "$pressed"
+  till_press check-peripherals
+  wait_more "main menu: first frame" "$menus" 20
+  # The checkout opens on the kept sale: its row and totals, under the notice
+  # that it may be stored.
+  day_checkout
+  wait_more "checkout: 1 rows" 0 20
+  wait_more "sale $order of unknown outcome kept from before" 0 20
+  message_seen kept-sale-notice AlertDialogWidget 500 635
+  snap kept-sale
+  [ -z "$(day_documents)" ] || fail "a receipt was printed before the sale was known to be stored"
+  expect_rows "1" "SELECT count(*) FROM orders"
+
+  # "Process Check-Out" finds it stored and finishes it: one receipt, the cart emptied.
+  local emptied
+  emptied=$(lines "checkout: 0 rows")
+  till_press check-out
+  wait_more "settlePayment: order $order was stored" 0 30
+  wait_more "checkout: 0 rows" "$emptied" 30
+  snap settled
+  day_receipt "$order"
+  [ "$(day_documents | wc -l)" -eq 1 ] || fail "$(day_documents | wc -l) receipts printed, one expected"
+  day_in_order "$shots/receipt-$order.txt" "領収証" "★かぜ薬20" "￥900" "合計" "1点" "￥990" "お預り" "￥2,000" \
+    "お釣り" "￥1,010" "$order" || fail "the receipt of order $order"
+  expect_rows "1 1" "SELECT count(*), sum(total_quantity) FROM orders"
   day_end
 }
 

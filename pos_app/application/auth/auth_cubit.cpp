@@ -92,13 +92,20 @@ void AuthCubit::login(const std::string& code, LoginPurpose purpose) {
             emit(state().copyWith({.barCode = code, .isLoading = true}));
             calls_.run(
                 [s = work_, code, verifyRole = needsSettingsRole(purpose)] {
-                    UserDto user = s.users->verifyByCode(code, verifyRole).first;
-                    const AuthenticationDto token = s.auth->login(code);
-                    s.auth->recordKeptLogin(user, *s.unsettled);
-                    // Last: a login that failed on the way leaves no saved login behind.
-                    s.auth->saveLogin(token);
-                    debugLog()->info("login: user {} logged in", user.id());
-                    return user;
+                    const auto kept = s.unsettled->of(AuthService::kUnsettledOpeningKind);
+                    try {
+                        UserDto user = s.users->verifyByCode(code, verifyRole).first;
+                        const AuthenticationDto token = s.auth->login(code);
+                        s.auth->recordKeptLogin(user, *s.unsettled);
+                        // Last: a login that failed on the way leaves no saved login behind.
+                        s.auth->saveLogin(token);
+                        debugLog()->info("login: user {} logged in", user.id());
+                        return user;
+                    } catch (...) {
+                        // The database still away: the kept login still waits, and the press says so.
+                        if (kept) s.unsettled->rethrowOverKept(kept->key, std::current_exception());
+                        throw;
+                    }
                 },
                 op.finish([this, purpose, number](UserDto user) {
                     loginOnItsWay_ = false;

@@ -10,7 +10,7 @@ namespace pos {
 
 namespace {
 
-constexpr const char* kOpening = "opening";
+constexpr const char* kOpening = AuthService::kUnsettledOpeningKind;
 
 }  // namespace
 

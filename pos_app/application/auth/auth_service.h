@@ -54,6 +54,8 @@ public:
     // ActivityLogsService::update does: a caller told
     // WriteOutcomeUnknownException sends the same key with the next try.
     void recordLogin(const UserDto& user, const std::string& key = {});
+    // The kind under which a login's working period of unknown outcome is kept.
+    static constexpr const char* kUnsettledOpeningKind = "opening";
     // recordLogin, kept by the register (`unsettled`) while its outcome is
     // unknown, with its key and the user: the same user's next login, by the
     // login form or a staff card, even after a restart, sends that key again;

@@ -12,6 +12,7 @@
 #include "application/sale/check_out_failure_message.h"
 #include "application/sale/find_can_apply_coupon.h"
 #include "application/sale/no_cashier_exception.h"
+#include "domain/core/database_error.h"
 #include "domain/core/failure_kind.h"
 #include "domain/core/payment_exceptions.h"
 #include "domain/core/reserved_exceptions.h"
@@ -153,7 +154,7 @@ void CheckOutCubit::init() {
         std::optional<PosDto> pos;
         std::optional<UserDto> cashier;
         bool reserved = false;
-        std::optional<OrderDto> keptSale;
+        std::optional<CheckOutService::KeptSale> keptSale;
         std::optional<ReservedService::KeptHold> keptHold;
         Told holdStored = Told::unknown;
         std::optional<ReservedData> keptRestore;
@@ -224,13 +225,7 @@ void CheckOutCubit::init() {
                 const auto tell = [&told](std::exception_ptr notice) { told = std::move(notice); };
                 if (read.keptHold) takeUpKeptHold(next, std::move(*read.keptHold), read.holdStored, tell);
                 if (read.keptRestore) takeUpKeptRestore(next, std::move(*read.keptRestore), read.restoreTook, tell);
-                if (read.keptSale && !next.unsettledSale) {
-                    // Kept from before a restart: settled by the next check-out press.
-                    debugLog()->warn("checkout: sale {} of unknown outcome kept from before; it waits for a look-up",
-                                     read.keptSale->codeRM.value_or(""));
-                    if (!read.failure) told = std::make_exception_ptr(PaymentOutcomeUnknownException(*read.keptSale));
-                    next.unsettledSale = std::make_shared<const OrderDto>(std::move(*read.keptSale));
-                }
+                if (read.keptSale && !next.unsettledSale) takeUpKeptSale(next, std::move(*read.keptSale), tell);
                 if (told) next.outcome = next.outcome.next(checkOutFailureMessage(told));
                 publish(std::move(next));
             }),
@@ -243,6 +238,22 @@ void CheckOutCubit::init() {
         calls_.run([s = services_] { s.scans->warmProductLookUp(); },
                    [this] { calls_.post([s = services_] { s.scans->warmCardLookUps(); }); }, {});
     });
+}
+
+void CheckOutCubit::takeUpKeptSale(CheckOutState& next, CheckOutService::KeptSale kept,
+                                   const std::function<void(std::exception_ptr)>& tell) {
+    // Kept from before a restart: settled by the next check-out press.
+    debugLog()->warn("checkout: sale {} of unknown outcome kept from before; it waits for a look-up",
+                     kept.order.codeRM.value_or(""));
+    // Its cart is shown as it was rung up, and stays until the sale is settled.
+    if (!kept.order.cartItems().empty()) {
+        next.cartItems = kept.order.cartItems();
+        next.customer = kept.member ? std::make_shared<const CustomerDto>(std::move(*kept.member)) : nullptr;
+        // Its cashier stands in where the register's could not be read.
+        if (!next.cashier && kept.cashier) next.cashier = std::make_shared<const UserDto>(std::move(*kept.cashier));
+    }
+    tell(std::make_exception_ptr(PaymentOutcomeUnknownException(kept.order)));
+    next.unsettledSale = std::make_shared<const OrderDto>(std::move(kept.order));
 }
 
 void CheckOutCubit::takeUpKeptHold(CheckOutState& next, ReservedService::KeptHold kept, Told told,
@@ -546,14 +557,19 @@ void CheckOutCubit::saveReserved() {
         }
         // The same cart after a hold of unknown outcome goes with that hold's
         // key, so it is held once whatever the first press stored.
-        if (!pendingHold_ || pendingHold_->rows != rows || pendingHold_->member != state().customer) {
-            pendingHold_ = PendingHold{newWriteKey(), rows, state().customer};
-        }
+        const bool again = pendingHold_.has_value();
+        if (!again) pendingHold_ = PendingHold{newWriteKey(), rows, state().customer};
         calls_.run(
             [s = services_, cashier = *state().cashier, member = memberOf(state().customer), rows,
-             key = pendingHold_->key] {
-                const PosDto pos = s.registers->requireCurrent();
-                return s.reserved->saveReservedData(cashier, member, rows, pos, key);
+             key = pendingHold_->key, again] {
+                try {
+                    const PosDto pos = s.registers->requireCurrent();
+                    return s.reserved->saveReservedData(cashier, member, rows, pos, key);
+                } catch (...) {
+                    // The database still away: the earlier hold's outcome is still unknown.
+                    if (again && connectionWent(std::current_exception())) throw WriteOutcomeUnknownException(key);
+                    throw;
+                }
             },
             op.finish([this](bool held) {
                 pendingHold_.reset();
@@ -787,30 +803,47 @@ unsigned CheckOutCubit::startPayment() {
             openPayment(op, asked, nullptr);
             return;
         }
+        struct Settled {
+            std::optional<OrderDto> found;
+            std::optional<UserDto> cashier;
+        };
         // Nothing is paid before the earlier payment of this cart is settled.
-        calls_.run([s = services_, unsettled = *state().unsettledSale,
-                    cart = state().cartItems] { return s.checkOut->settlePayment(unsettled, cart); },
-                   op.step([this, op, asked, unsettled = *state().unsettledSale](std::optional<OrderDto> found) {
-                       if (!found) {
-                           CheckOutState next = copy();
-                           next.unsettledSale = nullptr;
-                           if (next.cartItems.empty()) {
-                               // Kept from before a restart: nothing of it is here to pay.
-                               next.outcome = next.outcome.next(checkOutFailureMessage(
-                                   std::make_exception_ptr(KeptSaleNotStoredException(unsettled))));
-                               refusePayment(op, asked, std::move(next));
-                               return;
-                           }
-                           publish(std::move(next));
-                           openPayment(op, asked, nullptr);
-                           return;
-                       }
-                       openPayment(op, asked, std::make_shared<const OrderDto>(std::move(*found)));
-                   }),
-                   [this, op, asked](std::exception_ptr error) {
-                       debugLog()->error("payment: {}", describeFailure(error));
-                       refusePayment(op, asked, CheckOutState::failed(std::move(error), state()));
-                   });
+        calls_.run(
+            [s = services_, unsettled = *state().unsettledSale, cart = state().cartItems, cashier = *state().cashier] {
+                Settled settled{s.checkOut->settlePayment(unsettled, cart), cashier};
+                // The cashier kept with the sale stood in without a staff code:
+                // the cart is paid again by the cashier as stored.
+                if (!settled.found && !cashier.userCodeRM) settled.cashier = s.users->getById(cashier.id());
+                return settled;
+            },
+            op.step([this, op, asked, unsettled = *state().unsettledSale](Settled settled) {
+                if (!settled.found) {
+                    CheckOutState next = copy();
+                    next.unsettledSale = nullptr;
+                    if (next.cartItems.empty()) {
+                        // Kept from before a restart: nothing of it is here to pay.
+                        next.outcome = next.outcome.next(
+                            checkOutFailureMessage(std::make_exception_ptr(KeptSaleNotStoredException(unsettled))));
+                        refusePayment(op, asked, std::move(next));
+                        return;
+                    }
+                    if (!settled.cashier) {
+                        next.cashier = nullptr;
+                        refusePayment(op, asked,
+                                      CheckOutState::failed(std::make_exception_ptr(NoCashierException()), next));
+                        return;
+                    }
+                    if (!next.cashier->userCodeRM) next.cashier = std::make_shared<const UserDto>(*settled.cashier);
+                    publish(std::move(next));
+                    openPayment(op, asked, nullptr);
+                    return;
+                }
+                openPayment(op, asked, std::make_shared<const OrderDto>(std::move(*settled.found)));
+            }),
+            [this, op, asked](std::exception_ptr error) {
+                debugLog()->error("payment: {}", describeFailure(error));
+                refusePayment(op, asked, CheckOutState::failed(std::move(error), state()));
+            });
     });
     return asked;
 }

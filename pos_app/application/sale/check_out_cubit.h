@@ -78,9 +78,12 @@ public:
     // cashier (none recorded, or unreadable) NoCashierException is shown and
     // holding and paying are refused until a staff card is scanned. A sale
     // kept unsettled from before a restart becomes the page's unsettled sale
-    // (PaymentOutcomeUnknownException): nothing changes before the check-out
-    // press looks it up; found stored, its receipt is printed as after a
-    // payment; not stored, KeptSaleNotStoredException says to ring it again.
+    // (PaymentOutcomeUnknownException, told over a failed read), its rows,
+    // member and cashier shown as kept (its cashier where the register's
+    // could not be read): nothing changes before the check-out press looks it
+    // up; found stored, its receipt is printed as after a payment; not
+    // stored, the payment of its cart opens. One kept without its rows:
+    // KeptSaleNotStoredException says to ring it again.
     //
     // A hold or restore kept unsettled (by an earlier page or run) is looked
     // up first, on the worker. A hold found stored leaves the page empty and
@@ -227,6 +230,10 @@ private:
     enum class Told { yes, no, unknown };
     template <typename LookUp>
     static Told lookUp(LookUp look);
+    // A sale kept unsettled by an earlier run: its cart waits on the page
+    // for the check-out press that settles it; `tell` says so.
+    void takeUpKeptSale(CheckOutState& next, CheckOutService::KeptSale kept,
+                        const std::function<void(std::exception_ptr)>& tell);
     // A hold or restore kept unsettled by an earlier page or run, as its
     // look-up at start-up told; `tell` puts its notice on the page.
     void takeUpKeptHold(CheckOutState& next, ReservedService::KeptHold kept, Told told,

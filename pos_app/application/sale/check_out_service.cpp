@@ -13,34 +13,15 @@
 #include "domain/dtos/coupon_terms.h"
 #include "domain/dtos/product_dto.h"
 #include "domain/dtos/strategy_product_dto.h"
+#include "domain/entities/cart_json.h"
 #include "domain/entities/coupon_cart_item.h"
 #include "domain/pricing/cart_item_price.h"
 #include "domain/pricing/money_rounding.h"
 #include "domain/repositories/add_list_order_product_link_exception.h"
+#include "domain/repositories/customer_exceptions.h"
 #include "platform/debug_log.h"
 
 namespace pos {
-namespace {
-
-// Whether the database connection went (lost, not opened, timed out) under
-// `failure` or under a failure nested inside it.
-bool connectionWent(const std::exception& failure) {
-    if (dynamic_cast<const DatabaseConnectionLostError*>(&failure) ||
-        dynamic_cast<const DatabaseConnectError*>(&failure) || dynamic_cast<const DatabaseTimeoutError*>(&failure)) {
-        return true;
-    }
-    try {
-        std::rethrow_if_nested(failure);
-    } catch (const std::exception& cause) {
-        return connectionWent(cause);
-    } catch (...) {
-        return false;
-    }
-    return false;
-}
-
-}  // namespace
-
 std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
                                                         const std::optional<CustomerDto>& member, const Cart& cart,
                                                         const PaymentMethodDto& paymentMethod, int64_t receivedMoney,
@@ -52,7 +33,7 @@ std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
         throw;
     } catch (const PaymentOutcomeUnknownException& e) {
         debugLog()->error("processPayment: order {}: {}", e.orderCode(), e.what());
-        unsettled_->keep({kUnsettledSaleKind, e.orderCode(), toJson(e.order)});
+        unsettled_->keep({kUnsettledSaleKind, e.orderCode(), keptSaleForm(e.order, cashier, member, cart)});
         forgetRows();
         throw;
     } catch (const std::exception& e) {
@@ -155,10 +136,58 @@ std::optional<OrderDto> CheckOutService::settlePayment(const OrderDto& unsettled
     return stored;
 }
 
-std::optional<OrderDto> CheckOutService::keptSale() const {
+Json CheckOutService::keptSaleForm(OrderDto order, const UserDto& cashier, const std::optional<CustomerDto>& member,
+                                   const Cart& cart) {
+    // The staff code stays out: the preferences hold none in plain.
+    order.userCodeRM.reset();
+    Json kept{{"order", toJson(order)},
+              {"rows", cartToJson(cart)},
+              {"cashier", {{"id", cashier.id()}, {"name", cashier.nameRM.value_or("")}}},
+              {"member", nullptr}};
+    if (member) {
+        kept["member"] =
+            Json{{"id", member->id()}, {"code", member->codeRM.value_or("")}, {"name", member->nameRM.value_or("")}};
+    }
+    return kept;
+}
+
+std::optional<CheckOutService::KeptSale> CheckOutService::keptSale() const {
     const auto kept = unsettled_->of(kUnsettledSaleKind);
     if (!kept) return std::nullopt;
-    return fromJson<OrderDto>(kept->data);
+    // Kept by an older register: the order alone.
+    if (!kept->data.contains("order")) return KeptSale{fromJson<OrderDto>(kept->data), std::nullopt, std::nullopt};
+    KeptSale sale{fromJson<OrderDto>(kept->data.at("order")), std::nullopt, std::nullopt};
+    std::optional<CustomerDto> member;
+    try {
+        sale.order.cartItemsRM = cartFromJson(kept->data.at("rows"));
+        const Json& cashier = kept->data.at("cashier");
+        sale.cashier = UserDto{};
+        sale.cashier->idRM = cashier.at("id").get<int64_t>();
+        sale.cashier->nameRM = cashier.at("name").get<std::string>();
+        if (const Json& m = kept->data.at("member"); !m.is_null()) {
+            member = CustomerDto{};
+            member->idRM = m.at("id").get<int64_t>();
+            member->codeRM = m.at("code").get<std::string>();
+            member->nameRM = m.at("name").get<std::string>();
+        }
+    } catch (const std::exception& e) {
+        // Still settled by its look-up, only without its cart on the page.
+        debugLog()->error("keptSale: the cart of order {} does not read: {}", kept->key, e.what());
+        sale.order.cartItemsRM.reset();
+        return KeptSale{std::move(sale.order), std::nullopt, std::nullopt};
+    }
+    if (member) {
+        try {
+            sale.member = repositories_.customers->getById(member->id());
+        } catch (const NotFoundCustomerException&) {
+            debugLog()->info("keptSale: the member {} of order {} is gone", member->id(), kept->key);
+        } catch (const std::exception& e) {
+            debugLog()->warn("keptSale: the member {} of order {} could not be read: {}", member->id(), kept->key,
+                             e.what());
+            sale.member = std::move(member);
+        }
+    }
+    return sale;
 }
 
 void CheckOutService::forgetRows() {

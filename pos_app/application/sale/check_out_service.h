@@ -92,8 +92,23 @@ public:
     // (the preferences store) from the moment it is unknown until this
     // settles it, so that it outlives the page and a restart.
     std::optional<OrderDto> settlePayment(const OrderDto& unsettled, const Cart& cart);
+
+    // A sale kept unsettled: its order with the rows it was for in
+    // `cartItems`, the cashier who rang it (its id and name) and its member
+    // (read again; as kept when that fails, none when the member is gone). A
+    // sale kept by an older register, or whose rows do not read, is its
+    // order alone.
+    struct KeptSale {
+        OrderDto order;
+        std::optional<UserDto> cashier;
+        std::optional<CustomerDto> member;
+    };
     // The sale kept unsettled, by this run or one before it; none without one.
-    std::optional<OrderDto> keptSale() const;
+    std::optional<KeptSale> keptSale() const;
+    // What a sale of unknown outcome keeps, so that a restart still shows its
+    // cart: the order, the rows, and the ids and names of its cashier and member.
+    static Json keptSaleForm(OrderDto order, const UserDto& cashier, const std::optional<CustomerDto>& member,
+                             const Cart& cart);
 
     // The gross profit of the cart in percent of its sales after coupons and
     // staff discounts, rounded half up; 0 for an empty cart or no sales.

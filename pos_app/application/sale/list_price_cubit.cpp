@@ -175,24 +175,32 @@ void ListPriceCubit::updatePrice(StrategyProductDto price) {
                 [s = services_, price] {
                     const Json content = keptContent(price);
                     // The kept save first, before anything is written.
-                    std::string key;
-                    if (const auto kept = s.unsettled->of(kNegotiatedPrice)) {
-                        if (kept->data == content) {
-                            key = kept->key;
-                        } else {
-                            const auto earlier = s.negotiatedPrices->lookUp(kept->key);
-                            debugLog()->warn("updatePrice: the kept save {} was {}", kept->key,
-                                             earlier ? "stored" : "not stored");
-                            s.unsettled->settle(kept->key);
-                            // The member's price for this product was stored: that is the answer.
-                            if (earlier && sameProductAndMember(kept->data, content)) return *earlier;
+                    const auto kept = s.unsettled->of(kNegotiatedPrice);
+                    try {
+                        std::string key;
+                        if (kept) {
+                            if (kept->data == content) {
+                                key = kept->key;
+                            } else {
+                                const auto earlier = s.negotiatedPrices->lookUp(kept->key);
+                                debugLog()->warn("updatePrice: the kept save {} was {}", kept->key,
+                                                 earlier ? "stored" : "not stored");
+                                s.unsettled->settle(kept->key);
+                                // The member's price for this product was stored: that is the answer.
+                                if (earlier && sameProductAndMember(kept->data, content)) return *earlier;
+                            }
                         }
+                        if (key.empty()) key = newWriteKey();
+                        const StoreDto store = s.stores->getCurrent();
+                        return s.unsettled->sendKept({kNegotiatedPrice, key, content}, [&] {
+                            return s.negotiatedPrices->insert(price.copyWith(std::nullopt, store.idRM.value_or(-1)),
+                                                              key);
+                        });
+                    } catch (...) {
+                        // The database still away: the kept save still waits, and the press says so.
+                        if (kept) s.unsettled->rethrowOverKept(kept->key, std::current_exception());
+                        throw;
                     }
-                    if (key.empty()) key = newWriteKey();
-                    const StoreDto store = s.stores->getCurrent();
-                    return s.unsettled->sendKept({kNegotiatedPrice, key, content}, [&] {
-                        return s.negotiatedPrices->insert(price.copyWith(std::nullopt, store.idRM.value_or(-1)), key);
-                    });
                 },
                 op.finish([this](StrategyProductDto stored) {
                     stored_ = std::move(stored);

@@ -116,12 +116,18 @@ void ClosingProcessCubit::submitStoreClosingProcess() {
                     s.keptWrites.settleAll(*s.unsettled, kClosing);
                     const auto kept = s.unsettled->of(kClosing);
                     const std::string key = kept ? kept->key : newWriteKey();
-                    const auto row = s.registers->getCurrent();
-                    // Without a register nothing is stored, so the day is not closed.
-                    if (!row) throw StateError("No element");
-                    return s.unsettled->sendKept(
-                        {kClosing, key, Json{{"ending_cash", counted}, {"pos_id", row->idRM}}},
-                        [&] { return s.activityLogs->closingProcess(counted, row->idRM, key); });
+                    try {
+                        const auto row = s.registers->getCurrent();
+                        // Without a register nothing is stored, so the day is not closed.
+                        if (!row) throw StateError("No element");
+                        return s.unsettled->sendKept(
+                            {kClosing, key, Json{{"ending_cash", counted}, {"pos_id", row->idRM}}},
+                            [&] { return s.activityLogs->closingProcess(counted, row->idRM, key); });
+                    } catch (...) {
+                        // The database still away: the kept closing still waits, and the press says so.
+                        if (kept) s.unsettled->rethrowOverKept(key, std::current_exception());
+                        throw;
+                    }
                 },
                 op.finish([answer](int64_t endingCash) { answer(endingCash, {}); }), op.failure());
         },

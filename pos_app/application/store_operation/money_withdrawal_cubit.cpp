@@ -113,29 +113,35 @@ void MoneyWithdrawalCubit::saveWithdrawal(const std::string& amountText, const s
             calls_.run(
                 [s = services_, user = *state().user, link = state().activityLogUserLinks, yen, note] {
                     // The kept withdrawal first, before anything else is read.
-                    std::string key;
-                    std::optional<WithdrawalDto> earlier;
-                    if (const auto kept = s.unsettled->of(kKind)) {
-                        key = kept->key;
-                        // Another amount waits for the kept one: found, that is the withdrawal.
-                        if (kept->data.value("amount", int64_t{0}) != yen) earlier = s.withdrawals->lookUp(key);
+                    const auto kept = s.unsettled->of(kKind);
+                    try {
+                        std::string key;
+                        std::optional<WithdrawalDto> earlier;
+                        if (kept) {
+                            key = kept->key;
+                            // Another amount waits for the kept one: found, that is the withdrawal.
+                            if (kept->data.value("amount", int64_t{0}) != yen) earlier = s.withdrawals->lookUp(key);
+                        }
+                        std::optional<PosDto> pos = s.registers->getCurrent();
+                        if (earlier) {
+                            s.unsettled->settle(key);
+                            return Saved{std::move(*earlier), std::move(pos)};
+                        }
+                        if (kept && kept->data.value("amount", int64_t{0}) != yen) {
+                            s.unsettled->settle(key);  // settled as not stored
+                            key.clear();
+                        }
+                        if (key.empty()) key = newWriteKey();
+                        const std::optional<ActivityLogsDto> log = s.activityLogs->getCurrent();
+                        WithdrawalDto row = s.unsettled->sendKept(
+                            {kKind, key, Json{{"amount", yen}, {"note", note}}},
+                            [&] { return s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key); });
+                        return Saved{std::move(row), std::move(pos)};
+                    } catch (...) {
+                        // The database still away: the kept one still waits, and the press says so.
+                        if (kept) s.unsettled->rethrowOverKept(kept->key, std::current_exception());
+                        throw;
                     }
-                    std::optional<PosDto> pos = s.registers->getCurrent();
-                    if (earlier) {
-                        s.unsettled->settle(key);
-                        return Saved{std::move(*earlier), std::move(pos)};
-                    }
-                    if (const auto kept = s.unsettled->of(kKind);
-                        kept && kept->data.value("amount", int64_t{0}) != yen) {
-                        s.unsettled->settle(key);  // settled as not stored
-                        key.clear();
-                    }
-                    if (key.empty()) key = newWriteKey();
-                    const std::optional<ActivityLogsDto> log = s.activityLogs->getCurrent();
-                    WithdrawalDto row = s.unsettled->sendKept({kKind, key, Json{{"amount", yen}, {"note", note}}}, [&] {
-                        return s.withdrawals->saveWithdrawData(log, link, yen, note, pos, user, key);
-                    });
-                    return Saved{std::move(row), std::move(pos)};
                 },
                 op.finish([this](Saved saved) {
                     saving_ = false;

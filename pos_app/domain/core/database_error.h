@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -44,5 +45,34 @@ class DatabaseTimeoutError : public DatabaseError {
 public:
     using DatabaseError::DatabaseError;
 };
+
+// Whether the database went away under `failure` or under a failure nested
+// inside it: the connection not opened, lost or timed out. Such a failure is
+// no answer about what the server stored.
+inline bool connectionWent(const std::exception& failure) {
+    if (dynamic_cast<const DatabaseConnectionLostError*>(&failure) ||
+        dynamic_cast<const DatabaseConnectError*>(&failure) || dynamic_cast<const DatabaseTimeoutError*>(&failure)) {
+        return true;
+    }
+    try {
+        std::rethrow_if_nested(failure);
+    } catch (const std::exception& cause) {
+        return connectionWent(cause);
+    } catch (...) {
+        return false;
+    }
+    return false;
+}
+
+inline bool connectionWent(const std::exception_ptr& failure) {
+    if (!failure) return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return connectionWent(e);
+    } catch (...) {
+        return false;
+    }
+}
 
 }  // namespace pos

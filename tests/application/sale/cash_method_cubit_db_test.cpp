@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "application/printing/receipt_data_source.h"
+#include "application/sale/cash_view_cubit.h"
 #include "application/sale/check_out_failure_message.h"
 #include "application/sale/process_check_out_cubit.h"
 #include "application/sale/sale_db_fixture.h"
@@ -562,18 +563,36 @@ INSTANTIATE_TEST_SUITE_P(
         UnsettledCase{"not_stored_then_escape", test::CommitCuttingRelay::Cut::commitLost, false, std::nullopt}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// The program ends while a sale's outcome is unknown and starts again.
+// The program ends while a sale's outcome is unknown and starts again; the
+// sale was kept with its cart, or by a register from before the cart was kept;
+// the database is back at start-up, or away again when the checkout opens.
 struct RestartCase {
     const char* name;
     test::CommitCuttingRelay::Cut cut;
     bool stored;
+    bool keptWithItsCart = true;
+    bool awayAtOpen = false;
 };
 
 void PrintTo(const RestartCase& c, std::ostream* out) { *out << c.name; }
 
-class RestartedPaymentTest : public CashMethodOverRelayTest, public ::testing::WithParamInterface<RestartCase> {};
+class RestartedPaymentTest : public CashMethodOverRelayTest, public ::testing::WithParamInterface<RestartCase> {
+public:
+    // The kept sale as an older register kept it: the order alone.
+    void keepAsBeforeTheCart() {
+        auto kept = keptWrites()->all().at(0);
+        kept.data = Json(kept.data.at("order"));
+        kept.data["user_code"] = kCashierCode;
+        keptWrites()->keep(kept);
+    }
+    std::vector<std::string> rows() const {
+        std::vector<std::string> codes;
+        for (const auto& row : checkOut->state().cartItems) codes.push_back(row->product()->code());
+        return codes;
+    }
+};
 
-TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsSettledBeforeAnotherSaleStarts) {
+TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsShownAndSettledBeforeAnotherSaleStarts) {
     const RestartCase& c = GetParam();
     openCheckOut();
     scan(kRice);
@@ -581,33 +600,75 @@ TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsSettledBeforeAnotherSaleSt
     payWhileTheCommitIsCut(c.cut);
     ASSERT_TRUE(state().outcomeUnknown());
     ASSERT_EQ(keptWrites()->all().size(), 1u) << "kept in the preferences, not in the page";
+    if (!c.keptWithItsCart) keepAsBeforeTheCart();
 
     // The register starts only with its database; it goes away again at once.
     back();
-    restart();
+    if (c.awayAtOpen) {
+        cubit.reset();
+        panel.reset();
+        settle();
+        checkOut.reset();
+        settle();
+        startTill();
+        away();
+        openCheckOut();
+    } else {
+        restart();
+    }
     ASSERT_NE(checkOut->state().unsettledSale, nullptr) << "the kept sale waits on the checkout";
-    EXPECT_TRUE(checkOut->state().cartItems.empty());
-    EXPECT_EQ(pageMessage(), mayBeStored());
+    EXPECT_EQ(pageMessage(), mayBeStored()) << "told over what could not be read";
+    if (c.keptWithItsCart) {
+        // Its cart as it was rung up, with its member and cashier: the cashier sees what waits.
+        EXPECT_EQ(rows(), std::vector<std::string>{kRice});
+        EXPECT_EQ(CashViewState::of(checkOut->state().cartItems).finalBill, 11000);
+        ASSERT_NE(checkOut->state().customer, nullptr);
+        EXPECT_EQ(checkOut->state().customer->codeRM, kMember);
+        EXPECT_EQ(checkOut->state().customer->nameRM, member().nameRM);
+        if (!c.awayAtOpen) EXPECT_EQ(checkOut->state().customer->pointRM, member().pointRM) << "read again";
+        ASSERT_NE(checkOut->state().cashier, nullptr) << "the sale's cashier stands in for the register's";
+        EXPECT_EQ(checkOut->state().cashier->id(), 5);
+        EXPECT_EQ(checkOut->state().cashier->nameRM, cashier().nameRM);
+    } else {
+        EXPECT_TRUE(checkOut->state().cartItems.empty()) << "nothing of its cart was kept";
+    }
+    const auto shown = rows();
     EXPECT_TRUE(panel->enabled()) << "the check-out button looks the kept sale up";
     away();
     // No new sale starts over it, and the press cannot tell yet.
     scan(kRice);
     EXPECT_EQ(pageMessage(), mayBeStored());
-    EXPECT_TRUE(checkOut->state().cartItems.empty());
+    EXPECT_EQ(rows(), shown);
     pressCheckOut();
     EXPECT_EQ(panel->payingSale(), nullptr);
     EXPECT_EQ(pageMessage(), mayBeStored());
+    EXPECT_EQ(rows(), shown);
     EXPECT_EQ(keptWrites()->all().size(), 1u);
 
     back();
     pressCheckOut();
+    int64_t orders = 0;
     if (c.stored) {
-        // Found stored: what was left of it runs, its receipt first.
+        // Found stored: what was left of it runs, its receipt first, with the stored figures.
         ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::storedSale);
         openCashDialog();
         ASSERT_EQ(printer->printed.size(), 1u);
         EXPECT_EQ(printer->printed[0].finalBillRM, 11000);
+        EXPECT_EQ(printer->printed[0].cartItems().size(), shown.size()) << "the receipt's rows";
         closeCashDialog(cubit->closeWith(PaymentMethodAction::changePaymentMethod));
+        EXPECT_TRUE(checkOut->state().cartItems.empty()) << "finished: the next sale starts empty";
+        orders = 1;
+    } else if (c.keptWithItsCart) {
+        // Not stored: the cart is the cashier's again, and its payment opens.
+        ASSERT_EQ(panel->state().kind, ProcessCheckOutKind::couponsAreValid);
+        EXPECT_EQ(checkOut->state().cashier->userCodeRM, kCashierCode) << "paid by the cashier as stored";
+        openCashDialog();
+        type("11,000");
+        pay();
+        expectPaidOnce();
+        EXPECT_EQ(committed("SELECT user_code FROM orders")[0]["user_code"], kCashierCode);
+        closeCashDialog(cubit->closeWith(PaymentMethodAction::changePaymentMethod));
+        orders = 1;
     } else {
         EXPECT_EQ(panel->state().kind, ProcessCheckOutKind::idle);
         EXPECT_EQ(pageMessage(), S::current().checkout_kept_sale_not_stored("11,000"));
@@ -616,7 +677,7 @@ TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsSettledBeforeAnotherSaleSt
     EXPECT_EQ(checkOut->state().unsettledSale, nullptr);
     EXPECT_FALSE(panel->enabled()) << "settled: nothing left to pay";
     EXPECT_TRUE(keptWrites()->all().empty()) << "settled, so forgotten";
-    EXPECT_EQ(count("orders"), c.stored ? 1 : 0);
+    EXPECT_EQ(count("orders"), orders);
 
     // The goods rung again are one sale more, paid once.
     scan(kRice);
@@ -625,13 +686,19 @@ TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsSettledBeforeAnotherSaleSt
     openCashDialog();
     type("11,000");
     pay();
-    EXPECT_EQ(count("orders"), c.stored ? 2 : 1);
+    EXPECT_EQ(count("orders"), orders + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(KilledWhileUnknown, RestartedPaymentTest,
-                         ::testing::Values(RestartCase{"stored", test::CommitCuttingRelay::Cut::answerLost, true},
-                                           RestartCase{"not_stored", test::CommitCuttingRelay::Cut::commitLost, false}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    KilledWhileUnknown, RestartedPaymentTest,
+    ::testing::Values(
+        RestartCase{"stored", test::CommitCuttingRelay::Cut::answerLost, true},
+        RestartCase{"not_stored", test::CommitCuttingRelay::Cut::commitLost, false},
+        RestartCase{"stored_kept_before_the_cart", test::CommitCuttingRelay::Cut::answerLost, true, false},
+        RestartCase{"not_stored_kept_before_the_cart", test::CommitCuttingRelay::Cut::commitLost, false, false},
+        RestartCase{"stored_away_at_open", test::CommitCuttingRelay::Cut::answerLost, true, true, true},
+        RestartCase{"not_stored_away_at_open", test::CommitCuttingRelay::Cut::commitLost, false, true, true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CashMethodOverRelayTest, APressInTheSameDialogSettlesAndCompletesTheSale) {
     openCheckOut();

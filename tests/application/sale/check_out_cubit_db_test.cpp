@@ -1169,6 +1169,14 @@ TEST_P(KeptHoldTest, TheCartIsNeitherLostNorDoubledWhateverComesNext) {
     ASSERT_EQ(keptWrites()->all().size(), 1u) << "kept in the preferences, not only by the page";
     EXPECT_EQ(keptWrites()->all()[0].kind, c.restore ? "restore" : "hold");
 
+    if (c.after == After::nextPress) {
+        // Pressed again while the database is still away: the press says why the cart waits.
+        c.restore ? restore() : hold();
+        EXPECT_EQ(message(), S::current().err_com_outcome_unknown());
+        EXPECT_TRUE(cubit->writeUnsettled());
+        EXPECT_EQ(keptWrites()->all().size(), 1u);
+        EXPECT_EQ(cart(), c.restore ? std::vector<std::string>{} : ringing);
+    }
     if (c.after != After::restartAway) relay->refuseConnections(false);
     switch (c.after) {
         case After::nextPress:
@@ -1215,6 +1223,12 @@ TEST_P(KeptHoldTest, TheCartIsNeitherLostNorDoubledWhateverComesNext) {
         cubit->clearCheckOutInfo();
         settle();
         EXPECT_EQ(message(), S::current().err_checkout_unsettled());
+        EXPECT_EQ(cart(), ringing);
+        // Its own button, still away: the press says why the cart waits, and drops nothing.
+        c.restore ? restore() : hold();
+        EXPECT_EQ(message(), S::current().err_com_outcome_unknown());
+        EXPECT_TRUE(cubit->writeUnsettled());
+        EXPECT_EQ(keptWrites()->all().size(), 1u);
         EXPECT_EQ(cart(), ringing);
         relay->refuseConnections(false);
     }

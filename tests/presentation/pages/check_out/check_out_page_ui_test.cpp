@@ -13,6 +13,7 @@
 #include "application/catalog/contract_unit_price_service.h"
 #include "application/catalog/find_negotiable_product_service.h"
 #include "application/catalog/rank_service.h"
+#include "application/sale/check_out_service.h"
 #include "application/sale/sale_db_fixture.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
@@ -47,6 +48,9 @@
 #include "presentation/pages/check_out/payment/process_check_out_view.h"
 #include "presentation/pages/check_out/payment/select_payment_method_dialog.h"
 #include "presentation/pages/check_out/search_product/search_product_dialog.h"
+#include "presentation/pages/check_out/totals/cash_view.h"
+#include "presentation/pages/check_out/totals/cash_view_content.h"
+#include "presentation/pages/check_out/totals/cash_view_row.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
 #include "support/key_bursts.h"
@@ -736,6 +740,85 @@ TEST_F(CheckOutPageTest, TheFiguresFollowTheMemberAndTheFlyerButtonOpensTheFlyer
     EXPECT_TRUE(focusInScanArea());
     scanAndSettle(kTenPercentOnTea);
     EXPECT_NE(failure(), nullptr) << "the scan reached the sale: a coupon without its product is refused";
+}
+
+// A sale whose outcome was still unknown when the program ended is on the
+// checkout when it starts again: its rows, totals, member and cashier, under
+// the notice that it may be stored. Nothing changes or drops it before 現計
+// looks it up; found not stored, the cart is the cashier's again and its
+// payment opens.
+TEST_F(CheckOutPageTest, ASaleKeptUnsettledOverARestartShowsItsCartUntilItIsSettled) {
+    open();
+    scanAndSettle(kTea);
+    scanAndSettle(kRice);
+    scanAndSettle(kMember);
+    while (BaseDialog* shown = notice()) {
+        shown->closeButton()->click();
+        settleUi();
+    }
+    const CheckOutState rung = page->cubit().state();
+    const std::vector<std::string> rungRows = rows();
+    ASSERT_EQ(rungRows.size(), 2u);
+    const auto figure = [this](CashViewContent::Figure which) {
+        return page->purchase()->processCheckout()->cashView()->content()->row(which)->valueText();
+    };
+    const QString finalBill = figure(CashViewContent::finalBill);
+    const QString items = figure(CashViewContent::numberOfItems);
+    ASSERT_NE(finalBill, QStringLiteral("0"));
+
+    // Its payment's answer was lost and could not be looked up; the program ended.
+    const std::optional<CustomerDto> member = *rung.customer;
+    OrderDto order =
+        CheckOutService::newOrder(*rung.cashier, member, rung.cartItems, PaymentMethodDto{.idRM = 1, .nameRM = "現金"},
+                                  20000, service<PosService>().requireCurrent(),
+                                  StoreDto{.idRM = 1, .storeCodeRM = "S001"}, DateTime::fromTimePoint(clock->now()));
+    order.codeRM = "20240301000000";
+    unsettled->keep({CheckOutService::kUnsettledSaleKind, *order.codeRM,
+                     CheckOutService::keptSaleForm(order, *rung.cashier, member, rung.cartItems)});
+    navigator->pop();
+    settleUi();
+
+    page = new CheckOutPage(scope.checkOut);
+    navigator->pushPage(page);
+    AlertDialogWidget* shown = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (shown = failure()) != nullptr; }));
+    settleUi();
+    EXPECT_EQ(shown->message(), QString::fromStdString(S::current().payment_error_dialog_outcome_unknown()));
+    EXPECT_EQ(rows(), rungRows);
+    EXPECT_EQ(figure(CashViewContent::finalBill), finalBill) << "現計 as rung up";
+    EXPECT_EQ(figure(CashViewContent::numberOfItems), items);
+    EXPECT_EQ(page->purchase()->revenueStat()->memberName(), QStringLiteral("山田花子"));
+    EXPECT_EQ(page->appBar()->content()->trailing()->cashierName(), QStringLiteral("レジ係"));
+    test::saveOverPng(stage.window(), shown, QStringLiteral("check_out_page_kept_sale_notice"));
+    shown->closeButton()->click();
+    settleUi();
+    test::saveOverPng(stage.window(), page, QStringLiteral("check_out_page_kept_sale"));
+
+    // A scan and Return are refused, and say why: the cart stays as it is.
+    for (const auto& press : std::vector<std::function<void()>>{
+             [] { scan(kTea); }, [this] { page->appBar()->content()->returnButton()->click(); }}) {
+        press();
+        ASSERT_TRUE(waitFor([&] { return (shown = failure()) != nullptr; }));
+        settleUi();
+        EXPECT_NE(shown->message(), QString::fromStdString(S::current().err_com_007()));
+        shown->closeButton()->click();
+        settleUi();
+        EXPECT_EQ(rows(), rungRows);
+        EXPECT_EQ(navigator->currentPage(), page.data());
+    }
+
+    // 現計: not stored, its payment opens on the cart shown.
+    page->purchase()->processCheckout()->checkOutButton()->click();
+    ASSERT_TRUE(waitFor([] { return openDialog<SelectPaymentMethodDialog>() != nullptr; }));
+    settleUi();
+    EXPECT_TRUE(unsettled->all().empty()) << "settled, so forgotten";
+    EXPECT_EQ(page->cubit().state().unsettledSale, nullptr);
+    EXPECT_EQ(rows(), rungRows);
+    EXPECT_EQ(count("orders"), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([this] { return !page->cubit().paymentRunning(); }));
+    settleUi();
+    EXPECT_EQ(rows(), rungRows) << "the cart is the cashier's again";
 }
 
 // Whatever the database does, the page ends usable: the overlay gone and err_com_007 shown, no SQL.
