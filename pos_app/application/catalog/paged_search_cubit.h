@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "platform/operation_queue.h"
@@ -20,11 +21,12 @@ struct PagedSearchState {
     // The asking it answers (PagedSearchCubit::ask); 0 before any.
     int asked = 0;
     std::vector<Row> rows;
-    // The catalog message of a page that could not be read; empty when read.
-    std::string failure;
+    // How reading it ended: the catalog message of a page that could not be
+    // read; every answer takes the next serial.
+    Outcome outcome;
 
-    // Every answer is news, and its asking's number tells it apart.
-    bool operator==(const PagedSearchState& other) const { return asked == other.asked; }
+    // Every answer is news: its asking's number and its serial tell it apart.
+    bool operator==(const PagedSearchState& other) const { return asked == other.asked && outcome == other.outcome; }
 };
 
 // The pages of a search popup's list (stores, negotiable products), read on
@@ -54,6 +56,7 @@ public:
                                PagedSearchState<Row> next;
                                next.asked = asked;
                                next.rows = std::move(rows);
+                               next.outcome = this->state().outcome.next();
                                this->emit(std::move(next));
                            }),
                            op.failure());
@@ -63,7 +66,7 @@ public:
                 // The cause stays in the log; the cashier reads the catalog's message.
                 PagedSearchState<Row> next;
                 next.asked = asked;
-                next.failure = S::current().err_com_007();
+                next.outcome = this->state().outcome.next(S::current().err_com_007());
                 this->emit(std::move(next));
             });
         return asked;

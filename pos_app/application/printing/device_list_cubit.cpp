@@ -11,7 +11,7 @@
 namespace pos {
 
 bool DeviceListState::operator==(const DeviceListState& other) const {
-    if (phase != other.phase || detection != other.detection || failure != other.failure ||
+    if (phase != other.phase || detection != other.detection || outcome != other.outcome ||
         devices.size() != other.devices.size()) {
         return false;
     }
@@ -35,6 +35,7 @@ void DeviceListCubit::detect() {
     endRunning(nullptr);
     DeviceListState next;
     next.detection = detection;
+    next.outcome = state().outcome.cleared();
     emit(std::move(next));
     operations_.enqueue(
         "detectPeripherals",
@@ -78,6 +79,7 @@ void DeviceListCubit::listed(int detection, std::vector<PeripheralDto> devices) 
     next.phase = DeviceListState::Phase::listed;
     next.devices = std::move(devices);
     next.detection = detection;
+    next.outcome = state().outcome.next();
     emit(std::move(next));
 }
 
@@ -100,7 +102,8 @@ void DeviceListCubit::failed(int detection, const std::exception_ptr& error) {
     DeviceListState next;
     next.phase = DeviceListState::Phase::failed;
     next.detection = detection;
-    next.failure = notAnswering(error) ? S::current().devices_not_answering() : failureMessage(error);
+    next.outcome =
+        state().outcome.next(notAnswering(error) ? S::current().devices_not_answering() : failureMessage(error));
     emit(std::move(next));
 }
 

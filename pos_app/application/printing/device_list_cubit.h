@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/printing/peripheral_service.h"
 #include "domain/dtos/peripheral_dto.h"
 #include "platform/operation_queue.h"
@@ -25,9 +25,9 @@ struct DeviceListState {
     // Each detection asked for has its own number, so a form tells a new
     // list (whose ticks start empty) from the one it shows.
     int detection = 0;
-    // The catalog message of a detection that failed or did not answer in
-    // time; empty otherwise.
-    std::string failure;
+    // How the last detection ended: the catalog message of one that failed
+    // or did not answer in time. Cleared while the next one detects.
+    Outcome outcome;
 
     bool operator==(const DeviceListState& other) const;
 };

@@ -152,6 +152,7 @@ void ReceiptPrintCubit::submit(const Handle& op, const std::string& code, const 
 void ReceiptPrintCubit::step(ReceiptPrintState::Step step) {
     ReceiptPrintState next;
     next.step = step;
+    next.outcome = state().outcome.cleared();
     emit(std::move(next));
 }
 
@@ -159,7 +160,7 @@ void ReceiptPrintCubit::ended(PrintResult result, std::string failure, bool stor
     ReceiptPrintState next;
     next.step = ReceiptPrintState::Step::ended;
     next.result = result;
-    next.failure = std::move(failure);
+    next.outcome = state().outcome.next(std::move(failure));
     next.storeFailed = storeFailed;
     next.notice = std::move(notice);
     emit(std::move(next));

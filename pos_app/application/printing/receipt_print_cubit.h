@@ -5,6 +5,7 @@
 #include <string>
 
 #include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/printing/receipt_data.h"
 #include "application/printing/receipt_data_source.h"
 #include "application/printing/receipt_renderer.h"
@@ -37,10 +38,11 @@ struct ReceiptPrintState {
 
     Step step = Step::waiting;
     PrintResult result = PrintResult::noOrder;
-    // The catalog message of a print that failed; empty otherwise. A sale
-    // that could not be read back is the store server's failure
-    // (`storeFailed`), whose dialog has its own texts.
-    std::string failure;
+    // How the last print ended: the catalog message of one that failed.
+    // Every print's end takes the next serial; cleared while the next one
+    // runs. A sale that could not be read back is the store server's
+    // failure (`storeFailed`), whose dialog has its own texts.
+    Outcome outcome;
     bool storeFailed = false;
     // The catalog message told after a receipt printed without the coupons
     // the sale earned; empty otherwise.

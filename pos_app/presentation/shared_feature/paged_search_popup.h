@@ -54,10 +54,10 @@ public:
             if (asked == asked_.end()) return;
             const Asked answer = std::move(asked->second);
             asked_.erase(asked);
-            if (page.failure.empty()) {
-                answer.rows(page.rows);
+            if (page.outcome.failed()) {
+                answer.failed(QString::fromStdString(page.outcome.failure));
             } else {
-                answer.failed(QString::fromStdString(page.failure));
+                answer.rows(page.rows);
             }
         });
         list_ = new PagedSearchList<Row>(std::move(params));

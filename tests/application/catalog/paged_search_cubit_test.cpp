@@ -43,28 +43,34 @@ protected:
 TEST_F(PagedSearchCubitTest, EachAskingGetsItsOwnPageOrTheCatalogMessageInTheOrderAsked) {
     const int first = search->ask("東京", 0);
     const int broken = search->ask("broken", 0);
+    const int brokenAgain = search->ask("broken", 1);
     const int second = search->ask("東京", 1);
     EXPECT_TRUE(answers.empty()) << "the pages come back through the loop";
     settle();
 
+    const std::string unread = "An unspecified error occurred on the server side";
     struct Expected {
         int asked;
         std::vector<std::string> rows;
-        std::string failure;
+        Outcome outcome;
     };
+    // A failure equal to the one before is an answer of its own: it takes the next serial.
     const std::vector<Expected> expected = {
-        {first, {"東京:0:0", "東京:0:1"}, ""},
-        {broken, {}, "An unspecified error occurred on the server side"},
-        {second, {"東京:1:0", "東京:1:1"}, ""},
+        {first, {"東京:0:0", "東京:0:1"}, {1, ""}},
+        {broken, {}, {2, unread}},
+        {brokenAgain, {}, {3, unread}},
+        {second, {"東京:1:0", "東京:1:1"}, {4, ""}},
     };
     ASSERT_EQ(answers.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(answers[i].asked, expected[i].asked);
         EXPECT_EQ(answers[i].rows, expected[i].rows);
-        EXPECT_EQ(answers[i].failure, expected[i].failure) << "never the database's own text";
+        EXPECT_EQ(answers[i].outcome.serial, expected[i].outcome.serial);
+        EXPECT_EQ(answers[i].outcome.failure, expected[i].outcome.failure) << "never the database's own text";
     }
-    EXPECT_EQ(read, (std::vector<std::string>{"東京:0", "broken:0", "東京:1"})) << "a failed page holds nothing up";
+    EXPECT_EQ(read, (std::vector<std::string>{"東京:0", "broken:0", "broken:1", "東京:1"}))
+        << "a failed page holds nothing up";
 }
 
 TEST_F(PagedSearchCubitTest, APageThatComesBackAfterItsHolderHasGoneReachesNobody) {

@@ -97,6 +97,7 @@ TEST_F(DeviceListCubitTest, ADetectionListsTheDevicesOrSaysItFailed) {
          {},
          "Error occurred"},
     };
+    uint64_t ends = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server->listFailure.reset();
@@ -108,10 +109,11 @@ TEST_F(DeviceListCubitTest, ADetectionListsTheDevicesOrSaysItFailed) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].phase, DevicePhase::detecting) << "at once, before the devices answer";
         EXPECT_TRUE(seen[0].devices.empty());
+        EXPECT_EQ(seen[0].outcome, (Outcome{ends, ""})) << "the last failure is not shown while it detects";
         settle();
         EXPECT_EQ(cubit.state().phase, c.phase);
         EXPECT_EQ(names(), c.devices);
-        EXPECT_EQ(cubit.state().failure, c.failure);
+        EXPECT_EQ(cubit.state().outcome, (Outcome{++ends, c.failure})) << "each detection's end is news";
         EXPECT_EQ(waits.back(), DeviceListCubit::kDetectionLimit);
     }
 }
@@ -123,12 +125,21 @@ TEST_F(DeviceListCubitTest, ADetectionThatDoesNotAnswerInTimeFailsAndItsLateAnsw
     ASSERT_EQ(limits.size(), 1u);
     timeOut(0);
     EXPECT_EQ(cubit.state().phase, DevicePhase::failed);
-    EXPECT_EQ(cubit.state().failure, kNotAnswering);
+    EXPECT_EQ(cubit.state().outcome, (Outcome{1, kNotAnswering}));
 
     usbDevices->release();
     settle();
     EXPECT_EQ(cubit.state().phase, DevicePhase::failed) << "the late answer is dropped";
     EXPECT_TRUE(cubit.state().devices.empty());
+    EXPECT_EQ(cubit.state().outcome.serial, 1u);
+
+    usbDevices->hold();
+    cubit.detect();
+    ASSERT_EQ(limits.size(), 2u);
+    timeOut(1);
+    EXPECT_EQ(cubit.state().outcome, (Outcome{2, kNotAnswering})) << "equal to the last failure, and still news";
+    usbDevices->release();
+    settle();
 }
 
 TEST_F(DeviceListCubitTest, ANewDetectionLetsTheRunningOneGoAndOnlyItsOwnListIsShown) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <map>
@@ -83,14 +84,19 @@ public:
             ReceiptPrintCubit::Services{sales, server, std::make_shared<NoCouponPictures>(), renderer,
                                         std::make_shared<ManualClock>()},
             BackgroundCalls(dataWorker, loop), BackgroundCalls(printWorker, loop));
-        seen = made->listen([this](const ReceiptPrintState& state) { steps.push_back(state.step); });
+        seen = made->listen([this](const ReceiptPrintState& state) {
+            steps.push_back(state.step);
+            outcomes.push_back(state.outcome);
+        });
         return made;
     }
 
     // Prints and runs the loop until the print has ended.
     const ReceiptPrintState& print(bool couponsMissing = false) {
+        const uint64_t before = cubit->state().outcome.serial;
         cubit->print(receiptOrder(), couponsMissing);
-        EXPECT_TRUE(loop->runUntil([this] { return cubit->state().step == PrintStep::ended; }));
+        EXPECT_TRUE(loop->runUntil([this, before] { return cubit->state().outcome.serial > before; }));
+        EXPECT_EQ(cubit->state().step, PrintStep::ended);
         return cubit->state();
     }
 
@@ -101,6 +107,7 @@ public:
     std::shared_ptr<test::FakePrintServer> server = std::make_shared<test::FakePrintServer>();
     std::shared_ptr<TextReceiptRenderer> renderer = std::make_shared<TextReceiptRenderer>();
     std::vector<PrintStep> steps;
+    std::vector<Outcome> outcomes;
     Subscription seen;
     std::unique_ptr<ReceiptPrintCubit> cubit = makeCubit();
 };
@@ -108,7 +115,7 @@ public:
 TEST_F(ReceiptPrintCubitTest, TheReceiptGoesAsOneJobToTheDefaultPrinterStepByStep) {
     const ReceiptPrintState& ended = print();
     EXPECT_EQ(ended.result, PrintResult::printed);
-    EXPECT_EQ(ended.failure, "");
+    EXPECT_EQ(ended.outcome, (Outcome{1, ""}));
     EXPECT_EQ(ended.notice, "");
     EXPECT_EQ(steps, (std::vector<PrintStep>{PrintStep::gathering, PrintStep::drawing, PrintStep::printing,
                                              PrintStep::ended}));
@@ -157,7 +164,7 @@ TEST_F(ReceiptPrintCubitTest, EachFailureEndsThePrintWithItsCatalogMessageAndPri
         cubit = makeCubit();
         const ReceiptPrintState& ended = print();
         EXPECT_EQ(ended.result, PrintResult::failed);
-        EXPECT_EQ(ended.failure, c.failure);
+        EXPECT_EQ(ended.outcome, (Outcome{1, c.failure}));
         EXPECT_EQ(ended.storeFailed, c.storeFailed);
         EXPECT_TRUE(server->jobs().empty());
     }
@@ -183,10 +190,27 @@ TEST_F(ReceiptPrintCubitTest, CouponsThatCannotBeShownAreToldAfterTheReceiptPrin
         const ReceiptPrintState& ended = print(c.neverIssued);
         EXPECT_EQ(ended.result, PrintResult::printedWithoutCoupons);
         EXPECT_EQ(ended.notice, S::current().print_invoice_coupons_missing());
-        EXPECT_EQ(ended.failure, "");
+        EXPECT_FALSE(ended.outcome.failed());
         ASSERT_EQ(server->jobs().size(), 1u);
         EXPECT_EQ(server->jobs()[0].bytes, "20241214000012: 2 lines, " + std::to_string(c.couponsDrawn) + " coupons");
     }
+}
+
+TEST_F(ReceiptPrintCubitTest, EachPrintEndsAfreshSoAFailureEqualToTheLastIsToldAgain) {
+    const std::string noPrinter = S::current().not_found_printer();
+    server->destinations.clear();
+    EXPECT_EQ(print().outcome, (Outcome{1, noPrinter}));
+
+    outcomes.clear();
+    EXPECT_EQ(print().outcome, (Outcome{2, noPrinter})) << "equal to the last, and still news";
+    ASSERT_GE(outcomes.size(), 2u);
+    for (std::size_t i = 0; i + 1 < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i], (Outcome{1, ""})) << "while it runs, the last failure is not shown again";
+    }
+
+    server->destinations = {receiptPrinter("Receipt", true)};
+    EXPECT_EQ(print().outcome, (Outcome{3, ""}));
+    EXPECT_EQ(server->jobs().size(), 1u);
 }
 
 TEST_F(ReceiptPrintCubitTest, APrintWhoseHolderHasGoneSendsNothingToThePrinter) {

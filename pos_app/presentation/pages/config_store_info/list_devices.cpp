@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "design_system_widgets/dialogs/placeholders.h"
 #include "design_system_widgets/progress_spinner.h"
@@ -157,12 +158,13 @@ void ListDevices::render(const DeviceListState& state) {
             delete row;
         }
     }
+    const uint64_t shown = std::exchange(shownOutcome_, state.outcome.serial);
     switch (state.phase) {
         case DeviceListState::Phase::detecting:
             showDisplay(Display::detecting);
             break;
         case DeviceListState::Phase::failed:
-            showFailure(state.failure);
+            if (state.outcome.serial != shown) showFailure(state.outcome.failure);
             break;
         case DeviceListState::Phase::listed:
             if (display_ != Display::list) showRows(state.devices);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +99,8 @@ private:
     Display display_ = Display::detecting;
     // The detection whose rows are shown.
     int shownDetection_ = 0;
+    // The last detection's end that was shown.
+    uint64_t shownOutcome_ = 0;
 };
 
 // The setup form: titles at font size 22, one line.

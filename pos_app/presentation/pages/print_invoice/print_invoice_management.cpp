@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,13 +57,19 @@ private:
 
     void render(const ReceiptPrintState& state) {
         const ReceiptPrintState::Step previous = std::exchange(shown_, state.step);
-        if (previous == state.step || !context_) return;
-        if (waits(previous)) dialogs_->hideDialog(context_);
-        if (waits(state.step)) dialogs_->showDialogLoading(context_, state.step == ReceiptPrintState::Step::printing);
-        if (state.step != ReceiptPrintState::Step::ended) return;
-        if (!state.failure.empty()) {
+        const uint64_t ended = std::exchange(shownOutcome_, state.outcome.serial);
+        if (!context_) return;
+        if (previous != state.step) {
+            if (waits(previous)) dialogs_->hideDialog(context_);
+            if (waits(state.step)) {
+                dialogs_->showDialogLoading(context_, state.step == ReceiptPrintState::Step::printing);
+            }
+        }
+        if (state.outcome.serial == ended) return;
+        if (state.outcome.failed()) {
             // The store's form says it in its own texts.
-            dialogs_->showErrorDialog(context_, state.storeFailed, state.storeFailed ? std::string() : state.failure);
+            dialogs_->showErrorDialog(context_, state.storeFailed,
+                                      state.storeFailed ? std::string() : state.outcome.failure);
         } else if (!state.notice.empty()) {
             dialogs_->showErrorDialog(context_, false, state.notice);
         }
@@ -76,6 +83,8 @@ private:
     std::shared_ptr<PrintDialogs> dialogs_;
     std::function<void(PrintResult)> done_;
     ReceiptPrintState::Step shown_ = ReceiptPrintState::Step::waiting;
+    // The serial of the print's end once told.
+    uint64_t shownOutcome_ = 0;
     ReceiptPrintCubit cubit_;
     Subscription listening_;
 };

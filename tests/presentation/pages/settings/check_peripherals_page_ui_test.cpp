@@ -184,7 +184,8 @@ TEST_F(CheckPeripheralsPageTest, ReScanUnticksEveryRowAndDisablesConfirmation) {
 }
 
 // A detection that fails says why in place of the list, at once when the
-// devices still have not answered an earlier one; the next re-scan lists them.
+// devices still have not answered an earlier one, and again each time it
+// fails so; the next re-scan that answers lists them.
 TEST_F(CheckPeripheralsPageTest, AFailedDetectionSaysWhyUntilTheNextReScan) {
     open();
     usb->fail(std::make_exception_ptr(
@@ -195,6 +196,13 @@ TEST_F(CheckPeripheralsPageTest, AFailedDetectionSaysWhyUntilTheNextReScan) {
     EXPECT_FALSE(confirmButton()->isEnabled());
     EXPECT_TRUE(page->buttons()->returnButton()->isEnabled());
     test::savePng(stage.window(), QStringLiteral("check_peripherals_not_answering"));
+
+    // The same failure again is shown again, not taken for the one before.
+    page->buttons()->reScanButton()->click();
+    EXPECT_EQ(page->devices()->display(), ListDevices::Display::detecting);
+    EXPECT_TRUE(page->devices()->failureText().isEmpty());
+    ASSERT_TRUE(waitFor([this] { return page->devices()->display() == ListDevices::Display::failed; }));
+    EXPECT_EQ(page->devices()->failureText(), QString::fromStdString(S::current().devices_not_answering()));
 
     usb->fail(nullptr);
     page->buttons()->reScanButton()->click();
