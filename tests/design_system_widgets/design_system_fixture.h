@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -19,11 +20,14 @@
 namespace pos::test {
 
 // Records the input modes asked for; answers each later, on the loop, with
-// success or (when told) with the plug-in's failure.
+// success or (when told) with the plug-in's failure, and counts the answers
+// given.
 class RecordingImeSwitch final : public ImeModeSwitchPlatform {
 public:
     std::vector<LanguageIme> modes;
     bool fail = false;
+
+    std::size_t answered() const { return *answered_; }
 
     void setLanguageIme(LanguageIme mode, ImeSwitchCallback done) override {
         modes.push_back(mode);
@@ -34,11 +38,16 @@ public:
         }
         QMetaObject::invokeMethod(
             qApp,
-            [done = std::move(done), result] {
+            [answered = answered_, done = std::move(done), result] {
+                ++*answered;
                 if (done) done(result);
             },
             Qt::QueuedConnection);
     }
+
+private:
+    // Shared with the answers on their way, which may outlive this switch.
+    std::shared_ptr<std::size_t> answered_ = std::make_shared<std::size_t>(0);
 };
 
 // The register's theme and Japanese texts, and a recorded input-method channel.

@@ -543,13 +543,24 @@ TEST_F(LocalSchemaTest, AnUpToDateDatabaseSkipsTheStatementsAndWhatWentMissingIs
         {"an older version stored", "UPDATE register_schema SET version = version - 1", true},
         {"the version table dropped", "DROP TABLE register_schema", true},
     };
+    // What a start sends the server, counted in round trips.
+    const auto startSends = [&](std::function<void()> ready) {
+        const uint64_t before = access().roundTrips();
+        LocalSchema(registry, std::move(ready)).initializeLocalDataSource();
+        return access().roundTrips() - before;
+    };
+    const uint64_t checkOnly = startSends({});
+    EXPECT_LE(checkOnly, 2u) << "whether everything is in place, and the version";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.change) access().execute(c.change);
         int ready = 0;
-        test::LogCapture log;
-        LocalSchema(registry, [&] { ++ready; }).initializeLocalDataSource();
-        EXPECT_EQ(log.text().find("create: ") != std::string::npos, c.statementsRun);
+        const uint64_t sent = startSends([&] { ++ready; });
+        if (c.statementsRun) {
+            EXPECT_GT(sent, checkOnly);
+        } else {
+            EXPECT_EQ(sent, checkOnly);
+        }
         EXPECT_EQ(ready, 1);
         EXPECT_EQ(schemaSnapshot(), complete);
     }
@@ -673,6 +684,7 @@ struct FailureCase {
     bool startUpFails;
     std::vector<const char*> created;
     std::vector<const char*> notCreated;
+    const char* doneOnlyIf = nullptr;  // a row once the step that may fail was done
 };
 
 TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWithoutEndingStartUp) {
@@ -681,17 +693,20 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
          "CREATE TABLE orders (id uuid PRIMARY KEY, pos_id uuid)",
          false,
          {"flyers", "strategy_products"},
-         {}},
+         {},
+         "SELECT 1 FROM information_schema.columns WHERE table_name = 'orders' AND column_name = 'total_flyer_discount'"},
         {"coupons owned by another role",
          "CREATE TABLE coupons (id serial PRIMARY KEY, code varchar)",
          false,
          {"flyers"},
-         {}},
+         {},
+         "SELECT 1 FROM pg_indexes WHERE indexname = 'idx_coupons_code'"},
         {"held coupon links owned by another role",
          "CREATE TABLE reserved_coupon_links (id int, reserved_id int)",
          false,
          {"flyers", "order_flyer_links"},
-         {}},
+         {},
+         "SELECT 1 FROM pg_constraint WHERE conname = 'fk_reserved_coupon_links_reserved'"},
         {"products owned by another role",
          "CREATE TABLE products (id serial, code varchar)",
          true,
@@ -720,7 +735,6 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
             test::PgResult r(PQexec(admin.get(), c.setUp));
             ASSERT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
         }
-        test::LogCapture log;
         LocalSchema schema(own);
         if (c.startUpFails) {
             EXPECT_THROW(schema.initializeLocalDataSource(), DatabaseError);
@@ -733,8 +747,8 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
         };
         for (const auto* table : c.created) EXPECT_TRUE(exists(table)) << table;
         for (const auto* table : c.notCreated) EXPECT_FALSE(exists(table)) << table;
-        if (!c.startUpFails) {
-            EXPECT_NE(log.text().find("must be owner"), std::string::npos);
+        if (c.doneOnlyIf) {
+            EXPECT_TRUE(access.query(c.doneOnlyIf).empty()) << "the step failed, and start-up went on";
         }
     }
 }
@@ -778,10 +792,9 @@ TEST_F(LocalSchemaTest, WithoutTheRightToCreateTheMissingShortTermsFunctionIsNot
         ASSERT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
     }
     ASSERT_FALSE(access().query("SELECT has_schema_privilege('public', 'CREATE') AS may")[0]["may"]);
-    test::LogCapture log;
+    const uint64_t before = access().roundTrips();
     EXPECT_NO_THROW(LocalSchema(registry).initializeLocalDataSource());
-    EXPECT_EQ(log.text().find("create: "), std::string::npos);
-    EXPECT_EQ(log.linesWith({"is current"}), 1);
+    EXPECT_LE(access().roundTrips() - before, 2u) << "the check alone: whether everything is in place, and the version";
 }
 
 // The statements the register sent, as its debug log names them.
