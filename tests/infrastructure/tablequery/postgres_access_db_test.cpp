@@ -247,28 +247,81 @@ TEST(PostgresAccessConnect, WithTlsRequiredTheServerIsVerified) {
 
 int64_t backendOf(PostgresAccess& access) { return access.query("SELECT pg_backend_pid() AS pid").at(0)["pid"]; }
 
+// Ends the session as a restart of the server does, and waits until it has ended.
 void terminate(int64_t backend) {
     const char* socket = std::getenv("POS_PG_SOCKET");
     ASSERT_NE(socket, nullptr) << "run with the test server's settings";
     auto admin = test::connectOrThrow(std::string("host=") + socket + " user=postgres dbname=postgres");
     test::PgResult killed(
-        PQexec(admin.get(), ("SELECT pg_terminate_backend(" + std::to_string(backend) + ")").c_str()));
+        PQexec(admin.get(), ("SELECT pg_terminate_backend(" + std::to_string(backend) + ", 5000)").c_str()));
     ASSERT_EQ(PQresultStatus(killed.get()), PGRES_TUPLES_OK) << PQerrorMessage(admin.get());
+    ASSERT_STREQ(PQgetvalue(killed.get(), 0, 0), "t") << "the session did not end";
 }
 
-TEST_F(PostgresAccessTest, ALostConnectionFailsOneStatementAndIsOpenedAgainAtTheNext) {
-    const auto first = backendOf(access);
-    terminate(first);
-    EXPECT_THROW(access.query("SELECT 1"), DatabaseConnectionLostError);
-    const auto second = backendOf(access);
-    EXPECT_NE(second, first);
+// The server ended the idle session (a restart, a fail-over, an idle
+// time-out) and said so: whatever comes next goes out on a new session, as if
+// nothing had happened, and is stored once.
+TEST_F(PostgresAccessTest, ASessionTheServerEndedWhileIdleIsReplacedBeforeTheNextStatement) {
+    access.execute("CREATE TABLE sale_lines (id int PRIMARY KEY)");
+    const std::string insert = "INSERT INTO sale_lines VALUES ($1)";
+    const std::string read = "SELECT count(*) AS n FROM sale_lines WHERE id = $1";
+    struct Case {
+        const char* what;
+        // Stores the line `id` and answers how many lines of it it read.
+        std::function<int64_t(int id)> press;
+    };
+    const auto lines = [&](int id) { return access.query(read, {}, {id}).at(0)["n"].get<int64_t>(); };
+    const std::vector<Case> cases = {
+        {"a read",
+         [&](int id) {
+             PostgresAccess(db.connectionString()).query(insert, {}, {id});
+             return lines(id);
+         }},
+        {"a write on its own",
+         [&](int id) {
+             access.query(insert, {}, {id});
+             return int64_t{1};
+         }},
+        {"a unit",
+         [&](int id) {
+             return access.transaction([&] {
+                 access.query(insert, {}, {id});
+                 return lines(id);
+             });
+         }},
+        {"a unit whose first statement waits for the next",
+         [&](int id) {
+             return access.transaction([&] {
+                 access.sendLater(insert, {std::to_string(id)}, nullptr);
+                 return lines(id);
+             });
+         }},
+        {"a unit of statements that wait for its end",
+         [&](int id) {
+             access.transaction([&] { access.sendLater(insert, {std::to_string(id)}, nullptr); });
+             return int64_t{1};
+         }},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Once on the live session, so that its statements are prepared there.
+        ASSERT_EQ(c.press(++id), 1);
+        const auto ended = backendOf(access);
+        terminate(ended);
+        int64_t answered = 0;
+        ASSERT_NO_THROW(answered = c.press(++id));
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(count("sale_lines"), id) << "each line stored once";
+        EXPECT_NE(backendOf(access), ended);
+    }
     // The new session has the settings the conversions rely on.
     EXPECT_EQ(access.query("SELECT '2024-03-01 12:34:56'::timestamp AS v").at(0)["v"], "2024-03-01 12:34:56.000");
-
-    terminate(second);
-    EXPECT_THROW(access.transaction([&] { access.query("SELECT 1"); }), DatabaseConnectionLostError);
-    EXPECT_FALSE(access.inTransaction());
-    EXPECT_EQ(access.query("SELECT 1 AS one").at(0)["one"], 1);
+    // On a live session the look costs a statement no round trip of its own.
+    EXPECT_EQ(lines(1), 1);
+    const auto trips = access.roundTrips();
+    EXPECT_EQ(lines(1), 1);
+    EXPECT_EQ(access.roundTrips() - trips, 1u);
 }
 
 TEST(PostgresAccessLimits, ASilentServerEndsTheConnectionAttempt) {
@@ -404,6 +457,100 @@ TEST_F(CutCommitTest, OnlyACommitLeftUnansweredHasAnUnknownOutcome) {
     }
 }
 
+// The session ends just as the register sends to it (the relay takes the
+// request and closes): nothing of its end waited in the socket when the
+// register looked. A read goes again on a new session; anything else goes
+// again only where nothing of it had gone out (the request was its
+// preparation), else its failure stands, since it may have been stored.
+class GoneAtTheSendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        direct.execute("CREATE TABLE sale_lines (id int PRIMARY KEY)");
+        direct.execute("CREATE SEQUENCE tickets");
+    }
+    int64_t lines(int id) {
+        return direct.query("SELECT count(*) AS n FROM sale_lines WHERE id = $1", {}, {id}).at(0)["n"].get<int64_t>();
+    }
+
+    TestDatabase db;
+    test::CommitCuttingRelay relay{std::atoi(std::getenv("PGPORT"))};
+    PostgresAccess access{relay.conninfo(db.name())};
+    PostgresAccess direct{db.connectionString()};
+};
+
+TEST_F(GoneAtTheSendTest, AReadGoesAgainAndAnythingElseOnlyWhereNothingOfItWentOut) {
+    const std::string read = "SELECT count(*) AS n FROM sale_lines WHERE id = $1";
+    const std::string insert = "INSERT INTO sale_lines VALUES ($1)";
+    const std::string later = "INSERT INTO sale_lines (id) SELECT $1::int";
+    const auto run = [&](const std::string& text, int id) { access.query(text, {}, {id}); };
+    struct Case {
+        const char* what;
+        // On the live session before the request that is taken.
+        std::function<void()> before;
+        std::function<void(int id)> press;
+        bool answered;
+        int64_t stored;
+    };
+    const auto nothing = [] {};
+    const std::vector<Case> cases = {
+        {"a read prepared on the session", [&] { run(read, 0); }, [&](int id) { run(read, id); }, true, 0},
+        {"a read whose preparation was the request", nothing,
+         [&](int id) { run("SELECT count(*) AS n FROM sale_lines WHERE id >= $1", id); }, true, 0},
+        {"a read planned with its values", nothing,
+         [&](int id) {
+             run(std::string(PostgresAccess::kPlannedWithItsValues) + "SELECT id FROM sale_lines WHERE id = $1", id);
+         },
+         true, 0},
+        {"a read that takes a sequence's next value", [&] { access.query("SELECT nextval('tickets') AS n"); },
+         [&](int) { access.query("SELECT nextval('tickets') AS n"); }, false, 0},
+        {"a write prepared on the session", [&] { run(insert, 0); }, [&](int id) { run(insert, id); }, false, 0},
+        {"a write whose preparation was the request", nothing,
+         [&](int id) { run("INSERT INTO sale_lines (id) VALUES ($1)", id); }, true, 1},
+        {"a unit whose BEGIN went out with its first statement", [&] { run(insert, -1); },
+         [&](int id) { access.transaction([&] { run(insert, id); }); }, false, 0},
+        {"a unit whose first request was a preparation", nothing,
+         [&](int id) { access.transaction([&] { run("INSERT INTO sale_lines SELECT $1::int", id); }); }, true, 1},
+        {"a unit whose statement sent later was prepared first", nothing,
+         [&](int id) {
+             access.transaction([&] {
+                 access.sendLater(later, {std::to_string(id)}, nullptr);
+                 run("SELECT count(*) AS n FROM sale_lines WHERE id <= $1", id);
+             });
+         },
+         true, 1},
+        {"a unit that sends at its end what was prepared on the session",
+         [&] { access.transaction([&] { access.sendLater(later, {"-2"}, nullptr); }); },
+         [&](int id) { access.transaction([&] { access.sendLater(later, {std::to_string(id)}, nullptr); }); }, false,
+         0},
+        {"a unit that prepares at its end what it sends", nothing,
+         [&](int id) {
+             access.transaction([&] {
+                 access.sendLater("INSERT INTO sale_lines (id) VALUES ($1::int)", {std::to_string(id)}, nullptr);
+             });
+         },
+         true, 1},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        access.query("SELECT 1 AS awake");
+        c.before();
+        const auto cuts = relay.cuts();
+        relay.dropAtNextRequest();
+        bool answered = true;
+        try {
+            c.press(id);
+        } catch (const DatabaseConnectionLostError&) {
+            answered = false;
+        }
+        EXPECT_EQ(relay.cuts(), cuts + 1) << "the request was taken";
+        EXPECT_EQ(answered, c.answered);
+        EXPECT_FALSE(access.inTransaction());
+        EXPECT_EQ(lines(id), c.stored);
+    }
+}
+
 // The largest keepalives the start-up takes (the kernel's limits) open a TCP
 // connection: the time they add up to is more milliseconds than the client's int.
 TEST_F(PostgresAccessTest, TheLargestKeepalivesTheSettingsTakeOpenAConnection) {
@@ -460,7 +607,6 @@ TEST_F(PostgresAccessTest, AStatementIsPreparedOnceAndRunByNameAfterwards) {
 
     // A new session prepares afresh: nothing of the old one is assumed.
     terminate(backendOf(access));
-    EXPECT_THROW(access.query(text, {}, {1}), DatabaseConnectionLostError);
     EXPECT_EQ(access.query(text, {}, {5}).at(0)["v"], 6);
     EXPECT_EQ(preparedOf(access, text), 1);
 }

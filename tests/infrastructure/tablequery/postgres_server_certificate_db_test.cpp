@@ -56,7 +56,9 @@ TEST(PostgresServerCertificate, NamesTheHostInAnEntryOfItsKindOrElseInItsCommonN
             refusal = e.what();
         }
         EXPECT_EQ(refusal.empty(), c.accepted) << refusal;
-        if (!c.accepted) EXPECT_NE(refusal.find("does not match host name"), std::string::npos) << refusal;
+        if (!c.accepted) {
+            EXPECT_NE(refusal.find("does not match host name"), std::string::npos) << refusal;
+        }
     }
 }
 
