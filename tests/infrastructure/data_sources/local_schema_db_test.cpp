@@ -694,7 +694,8 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
          false,
          {"flyers", "strategy_products"},
          {},
-         "SELECT 1 FROM information_schema.columns WHERE table_name = 'orders' AND column_name = 'total_flyer_discount'"},
+         "SELECT 1 FROM information_schema.columns WHERE table_name = 'orders' AND column_name = "
+         "'total_flyer_discount'"},
         {"coupons owned by another role",
          "CREATE TABLE coupons (id serial PRIMARY KEY, code varchar)",
          false,
