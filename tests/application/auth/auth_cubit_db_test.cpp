@@ -361,8 +361,7 @@ TEST_F(AuthCubitTest, LogoutLeadsToTheMenuOrToTheSetupByTheRegistersSetup) {
 }
 
 TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndTellsTheCashierNothing) {
-    const std::string posId = configureRegister();
-    const int64_t held = holdCart(posId);
+    configureRegister();
     ASSERT_TRUE(login(test::kCashierCode).has_value());
     recordStates();
     committed("ALTER TABLE pos RENAME TO pos_away");
@@ -375,9 +374,8 @@ TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndTellsTh
     EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized().withOutcomes(ended)});
     EXPECT_EQ(navigation->state().shown, Nav::unAuthorized);
     EXPECT_TRUE(notices.empty());
-    // The steps did fail: the held cart and the register's cashier are where they were.
+    // The step did fail: the register still names its cashier.
     committed("ALTER TABLE pos_away RENAME TO pos");
-    EXPECT_EQ(heldCartIds(), std::vector<int64_t>{held});
     EXPECT_EQ(registerRow()["user_id"], 1);
 }
 

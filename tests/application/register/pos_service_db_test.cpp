@@ -8,6 +8,7 @@
 #include "application/services_db_fixture.h"
 #include "domain/core/state_error.h"
 #include "platform/service_registry.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -133,16 +134,17 @@ TEST_F(PosServiceTest, InSessionOnlyWithAUserAChangeFloatAndADate) {
 // read; each write of it (setup, the day's opening, its closing) is seen by
 // the next question, which reads it once again.
 TEST_F(PosServiceTest, TheRowIsReadOnceAndEachWriteOfItIsSeenNext) {
-    // The statements sent meanwhile: here the reads of the register's row.
-    const auto rowReads = [this](uint64_t before) { return access().roundTrips() - before; };
+    const auto rowReads = [](test::LogCapture& log) {
+        return log.linesWith({"read: select", "from public.\"pos\"", "device_id = $"});
+    };
     registers().createIfNotExist();
     {
-        const uint64_t before = access().roundTrips();
+        test::LogCapture log;
         registers().createIfNotExist();
         EXPECT_FALSE(registers().isConfigured());
         EXPECT_FALSE(registers().inSession());
         EXPECT_EQ(service<RegisterRows>().current()->nameRM, "") << "the sale's copy is the same";
-        EXPECT_EQ(rowReads(before), 1u) << "a later start, which finds its row";
+        EXPECT_EQ(rowReads(log), 1) << "a later start, which finds its row";
     }
     struct Case {
         const char* what;
@@ -171,11 +173,11 @@ TEST_F(PosServiceTest, TheRowIsReadOnceAndEachWriteOfItIsSeenNext) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.write();
-        const uint64_t before = access().roundTrips();
+        test::LogCapture log;
         c.seen(registers().requireCurrent());
         c.seen(*service<RegisterRows>().current());
         registers().inSession();
-        EXPECT_EQ(rowReads(before), 1u);
+        EXPECT_EQ(rowReads(log), 1);
     }
 }
 

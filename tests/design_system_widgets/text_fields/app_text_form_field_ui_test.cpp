@@ -241,7 +241,7 @@ TEST_F(AppTextFormFieldTest, FocusingAnyFieldAsksForHalfWidthKatakana) {
     // A failure changes nothing: the field shows no error and takes the keys.
     ime->fail = true;
     single->editor()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ime->answered() == ime->modes.size(); }, test::kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ime->pending() == 0; }, test::kPatienceMs));
     EXPECT_EQ(ime->modes.back(), LanguageIme::japaneseHalfWidthKatakanaIme);
     EXPECT_EQ(single->errorText(), std::nullopt);
     QTest::keyClicks(single->editor(), QStringLiteral("ab"));

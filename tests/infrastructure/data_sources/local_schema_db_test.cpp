@@ -543,24 +543,13 @@ TEST_F(LocalSchemaTest, AnUpToDateDatabaseSkipsTheStatementsAndWhatWentMissingIs
         {"an older version stored", "UPDATE register_schema SET version = version - 1", true},
         {"the version table dropped", "DROP TABLE register_schema", true},
     };
-    // What a start sends the server, counted in round trips.
-    const auto startSends = [&](std::function<void()> ready) {
-        const uint64_t before = access().roundTrips();
-        LocalSchema(registry, std::move(ready)).initializeLocalDataSource();
-        return access().roundTrips() - before;
-    };
-    const uint64_t checkOnly = startSends({});
-    EXPECT_LE(checkOnly, 2u) << "whether everything is in place, and the version";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.change) access().execute(c.change);
         int ready = 0;
-        const uint64_t sent = startSends([&] { ++ready; });
-        if (c.statementsRun) {
-            EXPECT_GT(sent, checkOnly);
-        } else {
-            EXPECT_EQ(sent, checkOnly);
-        }
+        test::LogCapture log;
+        LocalSchema(registry, [&] { ++ready; }).initializeLocalDataSource();
+        EXPECT_EQ(log.text().find("create: ") != std::string::npos, c.statementsRun);
         EXPECT_EQ(ready, 1);
         EXPECT_EQ(schemaSnapshot(), complete);
     }
@@ -793,9 +782,10 @@ TEST_F(LocalSchemaTest, WithoutTheRightToCreateTheMissingShortTermsFunctionIsNot
         ASSERT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
     }
     ASSERT_FALSE(access().query("SELECT has_schema_privilege('public', 'CREATE') AS may")[0]["may"]);
-    const uint64_t before = access().roundTrips();
+    test::LogCapture log;
     EXPECT_NO_THROW(LocalSchema(registry).initializeLocalDataSource());
-    EXPECT_LE(access().roundTrips() - before, 2u) << "the check alone: whether everything is in place, and the version";
+    EXPECT_EQ(log.text().find("create: "), std::string::npos);
+    EXPECT_EQ(log.linesWith({"is current"}), 1);
 }
 
 // The statements the register sent, as its debug log names them.

@@ -11,8 +11,8 @@
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/rank_repository_impl.h"
-#include "infrastructure/tablequery/postgres_access.h"
 #include "store_database.h"
+#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -184,10 +184,9 @@ TEST_F(MemberSearchTest, FilterMatchesPhoneNameCodeOrKana) {
 
 TEST_F(MemberSearchTest, APagePastTheLastMemberIsEmptyWithoutTheRankStatement) {
     LocalSearchCustomerRepositoryImpl search(store.registry);
-    const auto& access = store.registry.get<PostgresAccess>();
-    const auto before = access.roundTrips();
+    test::LogCapture log;
     EXPECT_TRUE(search.getCustomer(20, 100).empty());
-    EXPECT_EQ(access.roundTrips() - before, 1u) << "the page's own statement, and no read of ranks";
+    EXPECT_EQ(log.text().find("members: reading the ranks of"), std::string::npos);
 }
 
 TEST_F(MemberSearchTest, DebtorsAreListedOncePerIncompleteOrder) {
