@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "domain/core/failure_kind.h"
+#include "generated/s.h"
 #include "infrastructure/config/flavor.h"
 #include "startup/startup_sequence.h"
 
@@ -32,7 +33,7 @@ void Program::start(std::shared_ptr<Dispatcher> dispatcher, const Done& done) {
                    [done] { done(std::nullopt); },
                    [done](std::exception_ptr error) {
                        if (!onFailureOf<StartupFailure>(error, [&](const StartupFailure& failure) { done(failure); }))
-                           done(StartupFailure(StartupFailure::Kind::other, "The register cannot start."));
+                           done(StartupFailure(StartupFailure::Kind::other, S::current().startup_failed_unexpected()));
                    });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -19,14 +20,19 @@
 namespace pos::test {
 
 // Records the input modes asked for; answers each later, on the loop, with
-// success or (when told) with the plug-in's failure.
+// success or (when told) with the plug-in's failure, and counts the answers
+// given and those still on their way.
 class RecordingImeSwitch final : public ImeModeSwitchPlatform {
 public:
     std::vector<LanguageIme> modes;
     bool fail = false;
 
+    std::size_t answered() const { return *answered_; }
+    std::size_t pending() const { return asked_ - *answered_; }
+
     void setLanguageIme(LanguageIme mode, ImeSwitchCallback done) override {
         modes.push_back(mode);
+        ++asked_;
         ImeSwitchResult result;
         if (fail) {
             result.failure = ImeSwitchFailure{ImeSwitchFailure::Kind::pluginError, "IME Setup Failure",
@@ -34,11 +40,17 @@ public:
         }
         QMetaObject::invokeMethod(
             qApp,
-            [done = std::move(done), result] {
+            [answered = answered_, done = std::move(done), result] {
+                ++*answered;
                 if (done) done(result);
             },
             Qt::QueuedConnection);
     }
+
+private:
+    std::size_t asked_ = 0;
+    // Shared with the answers on their way, which may outlive this switch.
+    std::shared_ptr<std::size_t> answered_ = std::make_shared<std::size_t>(0);
 };
 
 // The register's theme and Japanese texts, and a recorded input-method channel.

@@ -25,9 +25,9 @@ TEST(MessageCatalogsTest, CatalogsHoldTheirKeysOnce) {
         std::span<const MessageEntry> entries;
         size_t keys;
     };
-    const Case cases[] = {{"en", MessageCatalogs::english(), 378},
-                          {"ja", MessageCatalogs::japanese(), 314},
-                          {"vi", MessageCatalogs::vietnamese(), 274}};
+    const Case cases[] = {{"en", MessageCatalogs::english(), 379},
+                          {"ja", MessageCatalogs::japanese(), 315},
+                          {"vi", MessageCatalogs::vietnamese(), 275}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.entries.size(), c.keys) << c.locale;
         EXPECT_EQ(MessageLookup(c.locale, c.entries).messages().size(), c.entries.size())

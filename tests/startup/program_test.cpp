@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/locale.h"
+#include "generated/s.h"
 #include "startup/register_deployment.h"
 
 namespace pos {
@@ -29,6 +31,23 @@ TEST(Program, AFailedStartUpIsReportedThroughTheDispatcher) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), StartupFailure::Kind::deviceId);
     EXPECT_THROW(program.start(std::make_shared<InlineDispatcher>(), [](auto) {}), std::logic_error) << "runs once";
+}
+
+// A failure start-up has no words for (here one that is no standard
+// exception) still ends it, with the catalog's text in the cashier's language.
+TEST(Program, AStartUpEndedByAFailureOfNoKnownKindSaysSoInTheCatalogsWords) {
+    S::load(Locale{"ja", std::nullopt, std::nullopt});
+    Program program([](const char*) -> const char* { throw 7; });
+    std::promise<std::optional<StartupFailure>> ended;
+    program.start(std::make_shared<InlineDispatcher>(),
+                  [&ended](std::optional<StartupFailure> failure) { ended.set_value(std::move(failure)); });
+    auto result = ended.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const auto failure = result.get();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), StartupFailure::Kind::other);
+    EXPECT_EQ(std::string(failure->what()), S::current().startup_failed_unexpected());
+    EXPECT_NE(std::string(failure->what()).find("レジ"), std::string::npos) << "the Japanese catalog's text";
 }
 
 TEST(Program, ExitEndsTheRunningJobsAndDropsEveryQueuedOne) {

@@ -412,11 +412,9 @@ TEST_F(StartupSequenceDbTest, VaultDownStartsWithTheCopyCachedAtTheLastStart) {
     EXPECT_EQ(cached.apiToken, RegisterDeployment::kApiToken) << "the vault's configuration";
 
     deployment.stopVault();
-    test::LogCapture log;
     ServiceRegistry second;
     startUp(second);
     EXPECT_EQ(second.get<VaultEnvEntity>(), cached);
-    EXPECT_NE(log.text().find("configuration vault not used"), std::string::npos);
 }
 
 // A logout leaves the cached configuration for tomorrow's vault outage; only

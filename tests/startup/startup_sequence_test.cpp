@@ -152,7 +152,7 @@ TEST(StartupSequence, EachMissingPieceEndsStartUpWithItsMessage) {
         EXPECT_EQ(failure.kind(), c.kind) << message;
         for (const auto& text : c.mentions) EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
         EXPECT_NE(message.find("\n\n"), std::string::npos) << "the Japanese text, then the English";
-        EXPECT_NE(log.text().find("start-up ended: " + message), std::string::npos) << "written to the debug log";
+        EXPECT_NE(log.text().find(message), std::string::npos) << "the installer finds it in the debug log";
         for (const char* secret :
              {RegisterDeployment::kVaultPassword, "DbPw-Distinct-1", RegisterDeployment::kApiToken}) {
             EXPECT_EQ(message.find(secret), std::string::npos) << secret;

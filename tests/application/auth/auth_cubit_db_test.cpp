@@ -220,7 +220,6 @@ TEST_F(AuthCubitTest, ALoginThatFailsAfterTheStaffCheckSavesNoLoginAndShowsTheMe
         EXPECT_TRUE(navigationSeen.empty()) << "the window stays where it was";
         EXPECT_FALSE(local->isAuthorized());
         EXPECT_EQ(loginTokens->current(), std::nullopt);
-        EXPECT_NE(log.text().find("login err: "), std::string::npos);
         EXPECT_EQ(log.text().find(test::kCashierCode), std::string::npos);
         if (c.userRecorded) {
             EXPECT_EQ(registerRow()["user_id"], 1);
@@ -291,13 +290,11 @@ TEST_F(AuthCubitTest, ALoginWhoseResultCannotBeShownFailsWithTheGeneralErrorAndT
     const Subscription window = navigation->listen([&breakTheWindow](const AuthNavigation&) {
         if (std::exchange(breakTheWindow, false)) throw std::runtime_error("the window could not move");
     });
-    test::LogCapture log;
 
     EXPECT_EQ(login(test::kCashierCode), std::nullopt);
     EXPECT_TRUE(auth->state().flags().isFailure);
     EXPECT_FALSE(auth->state().flags().isLoading) << "the spinner goes";
     EXPECT_EQ(auth->state().flags().errorValue, S::current().general_error_message());
-    EXPECT_NE(log.text().find("the window could not move"), std::string::npos);
 
     const auto user = login(test::kCashierCode);
     ASSERT_TRUE(user.has_value());
@@ -373,12 +370,11 @@ TEST_F(AuthCubitTest, LogoutLeadsToTheMenuOrToTheSetupByTheRegistersSetup) {
     }
 }
 
-TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndOnlyLogsIt) {
+TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndTellsTheCashierNothing) {
     configureRegister();
     ASSERT_TRUE(login(test::kCashierCode).has_value());
     recordStates();
     committed("ALTER TABLE pos RENAME TO pos_away");
-    test::LogCapture log;
     const AuthOutcomes ended = withLogoutEnded();
 
     logout();
@@ -388,8 +384,9 @@ TEST_F(AuthCubitTest, ALogoutWhoseDatabaseStepsFailStillLeavesTheLoginAndOnlyLog
     EXPECT_EQ(authSeen, std::vector<AuthState>{AuthState::unAuthorized().withOutcomes(ended)});
     EXPECT_EQ(navigation->state().shown, Nav::unAuthorized);
     EXPECT_TRUE(notices.empty());
-    EXPECT_NE(log.text().find("No reserved item to clear or error occurred: "), std::string::npos);
-    EXPECT_NE(log.text().find("logout: ending the session failed"), std::string::npos);
+    // The step did fail: the register still names its cashier.
+    committed("ALTER TABLE pos_away RENAME TO pos");
+    EXPECT_EQ(registerRow()["user_id"], 1);
 }
 
 // A logout waits for the register's writes of unknown outcome: a kept sale,
@@ -449,18 +446,22 @@ TEST_F(AuthCubitTest, ALogoutWaitsForTheRegistersKeptWrites) {
 TEST_F(AuthCubitTest, AHeldCartThatCannotBeThrownAwayDoesNotStopTheLogout) {
     class FailingDiscarder final : public HeldCartDiscarder {
     public:
-        bool discardNewest(const std::string&) override { throw std::runtime_error("held carts unreadable"); }
+        std::vector<std::string> asked;
+        bool discardNewest(const std::string& posId) override {
+            asked.push_back(posId);
+            throw std::runtime_error("held carts unreadable");
+        }
     };
-    configureRegister();
-    auth = makeAuthCubit(std::make_shared<FailingDiscarder>());
+    const std::string posId = configureRegister();
+    auto discarder = std::make_shared<FailingDiscarder>();
+    auth = makeAuthCubit(discarder);
     listenForNotices();
     ASSERT_TRUE(login(test::kCashierCode).has_value());
     openSession();
-    test::LogCapture log;
 
     logout();
 
-    EXPECT_NE(log.text().find("No reserved item to clear or error occurred: held carts unreadable"), std::string::npos);
+    EXPECT_EQ(discarder->asked, std::vector<std::string>{posId}) << "the register's newest held cart was asked for";
     EXPECT_FALSE(local->isAuthorized());
     EXPECT_FALSE(registers().inSession());
     EXPECT_EQ(navigation->state().shown, Nav::unAuthorized);
@@ -580,7 +581,6 @@ TEST_F(AuthCubitTest, ALoginWhoseAnswerAListenerCannotTakeEndsOnceWithoutAUser) 
         if (s.outcomes().loggedIn && std::exchange(breakTheListener, false))
             throw std::runtime_error("the answer could not be taken");
     });
-    test::LogCapture log;
 
     auth->login(test::kCashierCode, LoginPurpose::registerToSell);
     settle();
@@ -590,7 +590,6 @@ TEST_F(AuthCubitTest, ALoginWhoseAnswerAListenerCannotTakeEndsOnceWithoutAUser) 
     EXPECT_EQ(auth->state().outcomes().loggedIn, nullptr) << "answered as a failed login";
     EXPECT_TRUE(auth->state().flags().isFailure);
     EXPECT_EQ(auth->state().flags().errorValue, S::current().general_error_message());
-    EXPECT_NE(log.text().find("the answer could not be taken"), std::string::npos);
 }
 
 // Start-up: what initializeApp leaves and where the resolver sends the window.

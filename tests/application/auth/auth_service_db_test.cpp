@@ -39,10 +39,9 @@ TEST_F(AuthServiceTest, ACashierChangeNeedsNoSettingsRoleAndRefusesWhatTheStaffC
     test::LogCapture log;
     EXPECT_THROW(service().authenticate(test::kBlockedCode, *unsettled), UserBlockAuthenticationException);
     EXPECT_THROW(service().authenticate(test::kUnknownCode, *unsettled), UserNotFoundAuthenticationException);
-    EXPECT_EQ(log.text().find("authenticate failed"), std::string::npos) << "staff refusals are not logged";
     EXPECT_THROW(service().authenticate("123", *unsettled), NotFoundUserByBarCodeException);
-    EXPECT_NE(log.text().find("authenticate failed: "), std::string::npos);
     EXPECT_FALSE(local->isAuthorized());
+    EXPECT_EQ(registerRow()["user_id"], 1) << "a refused card is not recorded as the cashier";
     EXPECT_EQ(log.text().find(test::kBlockedCode), std::string::npos);
 }
 

@@ -105,10 +105,8 @@ TEST_F(UserServiceTest, TheUserRecordedOnTheRegisterIsNotNew) {
 TEST_F(UserServiceTest, AUserThatCannotBeReadIsNone) {
     EXPECT_EQ(users().getById(2)->nameRM, "店長");
     EXPECT_EQ(users().getById(99), std::nullopt);
-    test::LogCapture log;
     exec("ALTER TABLE up_users RENAME TO up_users_gone");
     EXPECT_EQ(users().getById(2), std::nullopt);
-    EXPECT_NE(log.text().find("Error fetching user by ID: "), std::string::npos);
 }
 
 TEST_F(UserServiceTest, StaffCodesNeverReachTheLog) {

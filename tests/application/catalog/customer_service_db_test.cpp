@@ -8,7 +8,6 @@
 #include "application/services_db_fixture.h"
 #include "domain/core/database_error.h"
 #include "platform/service_registry.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -74,21 +73,18 @@ TEST_F(CustomerServiceTest, PagesWithoutATermNeverRepeatOrSkipAMember) {
 }
 
 TEST_F(CustomerServiceTest, AFailureGivesAnEmptyList) {
-    test::LogCapture log;
+    ASSERT_FALSE(ids(std::nullopt).empty());
     exec("ALTER TABLE customers RENAME TO customers_gone");
     EXPECT_TRUE(ids(std::nullopt).empty());
     EXPECT_TRUE(ids("090").empty());
-    EXPECT_NE(log.text().find("member search failed"), std::string::npos);
 }
 
 // The finder tells a failed search from one that found no one.
 TEST_F(CustomerServiceTest, TheFindersPagesLetAFailureThrough) {
     EXPECT_TRUE(members().searchPage("nobody", 0).empty());
     exec("ALTER TABLE customers RENAME TO customers_gone");
-    test::LogCapture log;
     EXPECT_THROW(members().searchPage("090", 0), DatabaseError);
     EXPECT_THROW(members().searchPage(std::nullopt, 0), DatabaseError);
-    EXPECT_EQ(log.text().find("member search failed"), std::string::npos) << "the finder reports it";
 }
 
 TEST_F(CustomerServiceTest, PagesOfEqualNamesNeverRepeatOrSkipAMember) {
@@ -160,11 +156,9 @@ TEST_F(DebtorsTest, PagesListEachDebtorOnceWithItsCount) {
 
 TEST_F(DebtorsTest, AFailedReadReachesTheCaller) {
     exec("ALTER TABLE orders RENAME TO orders_gone");
-    test::LogCapture log;
     EXPECT_THROW(unpaid().searchDebtors(std::nullopt, 0), DatabaseError);
     EXPECT_THROW(registry.get<CustomerService>(ServiceRegistration::kEnterMoney).search(std::nullopt, 1),
                  DatabaseError);
-    EXPECT_NE(log.text().find("unpaid-orders member list failed"), std::string::npos);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "application/store_operation/withdrawal_service.h"
 #include "domain/core/database_error.h"
 #include "domain/core/state_error.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -203,15 +202,16 @@ TEST_F(ActivityLogsServiceTest, TheReportReadsTheSameStatementsForADayOfThreeOrT
             "); INSERT INTO activity_log_order_links (activity_log_id, order_id, store_id)"
             " SELECT a.id, o.id, 1 FROM orders o, activity_logs a"
             " WHERE NOT EXISTS (SELECT 1 FROM activity_log_order_links l WHERE l.order_id = o.id)");
-        test::LogCapture log;
+        const uint64_t before = access().roundTrips();
         const auto report = logs().purchaseReport(posId);
+        const uint64_t sent = access().roundTrips() - before;
         EXPECT_EQ(report.revenueExcludingTax, 926 * count("orders"));
-        return log.linesWith({"query: "});
+        return sent;
     };
     statementsForTheDay(0);  // the register's row is kept after its first read
-    const int forThree = statementsForTheDay(3);
+    const uint64_t forThree = statementsForTheDay(3);
     EXPECT_EQ(statementsForTheDay(27), forThree);
-    EXPECT_LE(forThree, 5);
+    EXPECT_LE(forThree, 5u);
 }
 
 // The till at the closing: the opening's float, the cash sales, less what was

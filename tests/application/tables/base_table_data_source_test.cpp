@@ -14,7 +14,6 @@
 #include "application/tables/table_fakes.h"
 #include "application/tables/table_manager.h"
 #include "generated/s.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -68,7 +67,6 @@ TEST_F(DataSourceTest, APagedTableCountsFirstThenShowsPageZero) {
     BaseTableDataSource<Item, BasicQuery> source(BasicQuery(), manager, worker);
     std::vector<int64_t> pages;
     auto subscription = manager->pageCount([&](const int64_t& count) { pages.push_back(count); });
-    test::LogCapture log;
 
     source.load();
     EXPECT_EQ(source.status(), TableLoadStatus::loading);
@@ -83,7 +81,7 @@ TEST_F(DataSourceTest, APagedTableCountsFirstThenShowsPageZero) {
     EXPECT_EQ(shownIds(source), idRange(1, 20));
     EXPECT_EQ(source.rows()[0].cell("name")->value, "item 1");
     EXPECT_EQ(pages, (std::vector<int64_t>{1, 3}));
-    EXPECT_NE(log.text().find("lastPageIndex 2"), std::string::npos);
+    EXPECT_EQ(source.state().total, 45);
 }
 
 TEST_F(DataSourceTest, ATableThatDoesNotPageTakesEverythingWithoutCounting) {
@@ -112,18 +110,19 @@ TEST_F(DataSourceTest, AnEmptyAnswerIsEmptyAndAFailureIsNot) {
         items->failing = c.failing;
         auto held = makeManager(true, {Item{7, "kept"}});
         BaseTableDataSource<Item, BasicQuery> source(BasicQuery(c.term), held, worker);
-        test::LogCapture log;
+        const uint64_t before = source.state().outcome.serial;
         source.load();
         worker->runAll();
         EXPECT_EQ(source.status(), c.status);
         if (c.status == TableLoadStatus::failed) {
-            // The rows held before stay, the failure is logged, and the table can load again.
+            // The rows held before stay, the failure is told as a database's, and the table can load again.
             EXPECT_EQ(shownIds(source), (std::vector<int64_t>{7}));
-            EXPECT_NE(log.text().find("Error connection lost"), std::string::npos);
+            EXPECT_EQ(source.state().outcome, (Outcome{before + 1, S::current().err_com_007()}));
             items->failing.clear();
             source.setQuery(BasicQuery());
             worker->runAll();
             EXPECT_EQ(source.status(), TableLoadStatus::ready);
+            EXPECT_FALSE(source.state().outcome.failed());
         } else {
             EXPECT_TRUE(source.rows().empty());
         }

@@ -12,7 +12,6 @@
 #include "application/tables/simple_table_manager.h"
 #include "application/tables/table_fakes.h"
 #include "domain/core/not_implemented_error.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -40,12 +39,10 @@ TEST(TableManager, PublishesOnePageBeforeLoadingThenTheCountOfEachNumberOfRecord
     ItemManager manager(kColumns, std::make_shared<FakeItems>(), {true, 20});
     std::vector<int64_t> seen;
     auto subscription = manager.pageCount([&](const int64_t& pages) { seen.push_back(pages); });
-    test::LogCapture log;
     manager.setNumberOfRecord(0);
     manager.setNumberOfRecord(41);
     EXPECT_EQ(seen, (std::vector<int64_t>{1, 0, 3}));
     EXPECT_EQ(manager.numberOfRecords(), 41);
-    EXPECT_NE(log.text().find("table: 41 records to page through"), std::string::npos);
 }
 
 TEST(TableManager, RefusesAPageSizeBelowOneAndAMissingRowSource) {

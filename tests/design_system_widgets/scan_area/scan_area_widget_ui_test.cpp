@@ -14,7 +14,6 @@
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 #include "support/guarded_input.h"
 #include "support/key_bursts.h"
-#include "support/log_capture.h"
 #include "support/past_timers.h"
 #include "support/patience.h"
 
@@ -185,8 +184,7 @@ TEST_F(ScanAreaWidgetTest, AskedInputModesFollowTheFocusWithTheAreasRequestLast)
     EXPECT_EQ(ime->modes, (std::vector<LanguageIme>{LanguageIme::englishIme}));
 }
 
-TEST_F(ScanAreaWidgetTest, AFailedInputModeSwitchIsLoggedAndScanningGoesOn) {
-    test::LogCapture log;
+TEST_F(ScanAreaWidgetTest, AFailedInputModeSwitchChangesNothingAndScanningGoesOn) {
     ime->fail = true;
     ScanAreaWidget* area = buildArea();
     area->requestFocus();
@@ -195,15 +193,15 @@ TEST_F(ScanAreaWidgetTest, AFailedInputModeSwitchIsLoggedAndScanningGoesOn) {
     QTest::keyClick(area, Qt::Key_Return);
     EXPECT_EQ(codes, (QStringList{"42"}));
     outside->setFocus();
-    // The plug-in answers later, on the loop.
-    const auto logged = [&log](const char* line) { return log.text().find(line) != std::string::npos; };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return logged("setLanguageIme IME Setup Failure: Failed to setup language IME") &&
-                   logged("setLanguageIme: IME Setup Failure");
-        },
-        test::kPatienceMs))
-        << log.text();
+    // The plug-in answers later, on the loop: every switch asked for has failed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ime->modes.size() >= 3 && ime->answered() == ime->modes.size(); },
+                                test::kPatienceMs));
+
+    area->requestFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(area, QStringLiteral("43"));
+    QTest::keyClick(area, Qt::Key_Return);
+    EXPECT_EQ(codes, (QStringList{"42", "43"}));
 }
 
 TEST_F(ScanAreaWidgetTest, RemovingTheAreaDropsItsPendingText) {

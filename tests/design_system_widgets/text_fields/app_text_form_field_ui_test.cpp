@@ -15,7 +15,7 @@
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "domain/utils/currency.h"
-#include "support/log_capture.h"
+#include "support/patience.h"
 
 namespace pos {
 namespace {
@@ -238,12 +238,14 @@ TEST_F(AppTextFormFieldTest, FocusingAnyFieldAsksForHalfWidthKatakana) {
     elsewhere->setFocus();
     EXPECT_TRUE(ime->modes.empty());
 
-    // A failure is logged and changes nothing.
-    test::LogCapture log;
+    // A failure changes nothing: the field shows no error and takes the keys.
     ime->fail = true;
     single->editor()->setFocus();
-    QCoreApplication::processEvents();
-    EXPECT_NE(log.text().find("setLanguageIme: IME Setup Failure"), std::string::npos) << log.text();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ime->pending() == 0; }, test::kPatienceMs));
+    EXPECT_EQ(ime->modes.back(), LanguageIme::japaneseHalfWidthKatakanaIme);
+    EXPECT_EQ(single->errorText(), std::nullopt);
+    QTest::keyClicks(single->editor(), QStringLiteral("ab"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(single->editor())->text(), QStringLiteral("ab"));
 }
 
 TEST_F(AppTextFormFieldTest, AFieldWithoutALineLimitTakesNewLines) {

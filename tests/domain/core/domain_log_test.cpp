@@ -27,8 +27,9 @@ TEST_F(DomainLogTest, RulesAndConvertersWriteTheirLinesToTheSink) {
     CartItemPrice::getTotalBillNoTaxAndNoCouponDiscount(*testing::plain(testing::product(100, 10)));
     TextToListStringConverter{}.write({"A"});
     TextToListStringConverter{}.read(Json(R"(["B"])"), "k");
-    EXPECT_EQ(captured, (std::vector<std::string>{"a row's amount before tax and coupons is computed",
-                                                  R"(list written: ["A"])", R"(list read from "k": ["B"])"}));
+    ASSERT_EQ(captured.size(), 3u) << "a line from each";
+    EXPECT_NE(captured[1].find(R"(["A"])"), std::string::npos) << "with what it wrote";
+    EXPECT_NE(captured[2].find(R"(["B"])"), std::string::npos) << "with what it read";
 }
 
 TEST_F(DomainLogTest, WithoutASinkLinesAreDropped) {

@@ -673,6 +673,7 @@ struct FailureCase {
     bool startUpFails;
     std::vector<const char*> created;
     std::vector<const char*> notCreated;
+    const char* doneOnlyIf = nullptr;  // a row once the step that may fail was done
 };
 
 TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWithoutEndingStartUp) {
@@ -681,17 +682,21 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
          "CREATE TABLE orders (id uuid PRIMARY KEY, pos_id uuid)",
          false,
          {"flyers", "strategy_products"},
-         {}},
+         {},
+         "SELECT 1 FROM information_schema.columns WHERE table_name = 'orders' AND column_name = "
+         "'total_flyer_discount'"},
         {"coupons owned by another role",
          "CREATE TABLE coupons (id serial PRIMARY KEY, code varchar)",
          false,
          {"flyers"},
-         {}},
+         {},
+         "SELECT 1 FROM pg_indexes WHERE indexname = 'idx_coupons_code'"},
         {"held coupon links owned by another role",
          "CREATE TABLE reserved_coupon_links (id int, reserved_id int)",
          false,
          {"flyers", "order_flyer_links"},
-         {}},
+         {},
+         "SELECT 1 FROM pg_constraint WHERE conname = 'fk_reserved_coupon_links_reserved'"},
         {"products owned by another role",
          "CREATE TABLE products (id serial, code varchar)",
          true,
@@ -720,7 +725,6 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
             test::PgResult r(PQexec(admin.get(), c.setUp));
             ASSERT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
         }
-        test::LogCapture log;
         LocalSchema schema(own);
         if (c.startUpFails) {
             EXPECT_THROW(schema.initializeLocalDataSource(), DatabaseError);
@@ -733,8 +737,8 @@ TEST_F(LocalSchemaTest, OnlyTheLateOrdersColumnHeldCartKeysAndIndexesMayFailWith
         };
         for (const auto* table : c.created) EXPECT_TRUE(exists(table)) << table;
         for (const auto* table : c.notCreated) EXPECT_FALSE(exists(table)) << table;
-        if (!c.startUpFails) {
-            EXPECT_NE(log.text().find("must be owner"), std::string::npos);
+        if (c.doneOnlyIf) {
+            EXPECT_TRUE(access.query(c.doneOnlyIf).empty()) << "the step failed, and start-up went on";
         }
     }
 }

@@ -12,7 +12,6 @@
 #include "infrastructure/impl_repositories/local_order_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_order_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -130,9 +129,9 @@ TEST_F(CouponRepositoriesTest, UpdateStatusChangesEachGivenCouponAndAnswersCopie
     EXPECT_THROW(coupons.updateStatus(used, 3), std::exception) << "no such status";
     EXPECT_EQ(statuses(), (std::vector<int64_t>{2, 1, 1}));
 
-    test::LogCapture log;
+    const auto before = access().roundTrips();
     EXPECT_TRUE(coupons.updateStatus({}, 2).empty());
-    EXPECT_EQ(log.text().find("UPDATE"), std::string::npos);
+    EXPECT_EQ(access().roundTrips(), before) << "nothing to change, no statement";
 }
 
 TEST_F(CouponRepositoriesTest, ReissuedCouponTakesOnlyTheNewTerms) {
@@ -164,10 +163,10 @@ TEST_F(CouponRepositoriesTest, ReissuedCouponTakesOnlyTheNewTerms) {
 }
 
 TEST_F(CouponRepositoriesTest, EmptyListsRunNoStatement) {
-    test::LogCapture log;
+    const auto before = access().roundTrips();
     EXPECT_TRUE(coupons.rawAddAll({}).empty());
     EXPECT_TRUE(links.rawAddAll({}).empty());
-    EXPECT_EQ(log.text().find("query: "), std::string::npos);
+    EXPECT_EQ(access().roundTrips(), before);
 }
 
 TEST_F(CouponRepositoriesTest, IssuedCouponsOfAnOrderComeWithTheirPolicyPicture) {

@@ -14,7 +14,6 @@
 #include "infrastructure/impl_repositories/local_reserved_product_link_repository_impl.h"
 #include "infrastructure/impl_repositories/local_reserved_repository_impl.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
-#include "support/log_capture.h"
 #include "support/nested_cause.h"
 
 namespace pos {
@@ -189,9 +188,9 @@ TEST_F(HeldCartRepositoriesTest, FailedProductRowsStoreNothingAndAreAddListReser
         EXPECT_EQ(count("reserved_product_link"), 0);
     }
 
-    test::LogCapture log;
+    const auto before = access().roundTrips();
     EXPECT_TRUE(couponRows.insert({}).empty());
-    EXPECT_EQ(log.text().find("query: "), std::string::npos) << "no coupon rows, no statement";
+    EXPECT_EQ(access().roundTrips(), before) << "no coupon rows, no statement";
 }
 
 TEST_F(HeldCartRepositoriesTest, CartHeldAsOneUnitIsStoredWholeOrNotAtAll) {

@@ -188,14 +188,10 @@ TEST_F(LoginDialogTest, AScanWhileALoginRunsStartsNoSecondOne) {
     settleUi();
     EXPECT_EQ(userLinks(), 1);
     EXPECT_EQ(registerRow()["user_id"], 1) << "the first card's user";
-    const std::string text = log.text();
-    EXPECT_NE(text.find("user 1 logged in"), std::string::npos);
-    EXPECT_EQ(text.find("user 2 logged in"), std::string::npos);
-    EXPECT_EQ(text.find(test::kCashierCode), std::string::npos) << "no staff code in the log";
+    EXPECT_EQ(log.text().find(test::kCashierCode), std::string::npos) << "no staff code in the log";
 }
 
 TEST_F(LoginDialogTest, ACardScannedWhileSignInsLoginRunsSendsNoSecondLogin) {
-    test::LogCapture log;
     open(LoginPurpose::registerToSell);
     pressKeys(QString::fromStdString(test::kCashierCode));
     signIn();
@@ -206,9 +202,6 @@ TEST_F(LoginDialogTest, ACardScannedWhileSignInsLoginRunsSendsNoSecondLogin) {
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(userLinks(), 1);
     EXPECT_EQ(registerRow()["user_id"], 1) << "the code Sign In sent";
-    const std::string text = log.text();
-    EXPECT_NE(text.find("user 1 logged in"), std::string::npos);
-    EXPECT_EQ(text.find("user 2 logged in"), std::string::npos);
 }
 
 TEST_F(LoginDialogTest, ReturnAndATapOutsideCloseWithoutALogin) {

@@ -19,7 +19,6 @@
 #include "presentation/pages/config_store_info/list_devices.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "support/breakable_links.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -190,14 +189,17 @@ TEST_F(ConfigStoreInfoPageTest, ASecondTapAfterTheSaveEndedStoresNothingMore) {
     chooseStore(3);
     page->devices()->rows()[0]->toggle();
     ASSERT_TRUE(confirmButton()->isEnabled());
-    test::LogCapture log;
+    int saves = 0;
+    const Subscription counted = page->cubit().listen([&saves](const ConfigStoreInfoState& state) {
+        if (state.variant == ConfigStoreInfoState::Variant::loading) ++saves;
+    });
     confirmButton()->click();
     ASSERT_TRUE(waitFor([this] { return page->cubit().state().variant != ConfigStoreInfoState::Variant::loading; }));
     ASSERT_TRUE(navigationSeen.empty()) << "the page still waits to go";
     confirmButton()->click();
     ASSERT_TRUE(waitFor([this] { return !navigationSeen.empty(); }));
     settleUi();
-    EXPECT_EQ(log.linesWith({"register set up as"}), 1) << "the setup was stored twice";
+    EXPECT_EQ(saves, 1) << "the setup was stored twice";
     EXPECT_EQ(linkedProducts(), (std::vector<std::string>{"1"}));
 }
 

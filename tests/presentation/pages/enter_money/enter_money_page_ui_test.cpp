@@ -26,7 +26,6 @@
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
-#include "support/log_capture.h"
 #include "support/past_timers.h"
 
 namespace pos {
@@ -164,16 +163,10 @@ TEST_F(EnterMoneyPageTest, PagesOfTenGrowAtTheEndWithEachDebtorOnceAndItsCount) 
 
 TEST_F(EnterMoneyPageTest, TypingReloadsOnceAfterAPauseAndAnUnchangedSearchDoesNot) {
     open();
-    test::LogCapture log;
-    auto searches = [&] {
-        const std::string text = log.text();
-        int n = 0;
-        for (auto at = text.find("unpaid-orders list: page"); at != std::string::npos;
-             at = text.find("unpaid-orders list: page", at + 1)) {
-            ++n;
-        }
-        return n;
-    };
+    // Each search the holder publishes is one reload of the table.
+    int published = 0;
+    const Subscription counted = page->cubit().listen([&published](const SearchCustomerState&) { ++published; });
+    auto searches = [&published] { return published; };
     QTest::keyClicks(page->searchField()->editor(), QStringLiteral("C50"));
     EXPECT_EQ(searches(), 0) << "nothing asked while the cashier types";
     ASSERT_TRUE(waitFor([&] { return searches() == 1; }));

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QLabel>
 
 #include "application/home/home_cubit.h"
+#include "application/register/store_service.h"
 #include "design_system_widgets/app_bar/app_bar_sources.h"
+#include "domain/repositories/local_store_info_repository.h"
 #include "presentation/pages/shell_ui_fixture.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -84,8 +90,29 @@ TEST_F(OpeningProcessAppBarTest, TheClockTextChangesOnlyWithTheMinute) {
 }
 
 TEST_F(OpeningProcessAppBarTest, OnTheMenuEveryHomeStateBuildsANewClockWithoutReadingAgain) {
+    // The stores as the program reads them, each read of the register's store counted.
+    class CountedStores final : public LocalStoreInfoRepository {
+    public:
+        explicit CountedStores(std::shared_ptr<LocalStoreInfoRepository> stores) : stores_(std::move(stores)) {}
+        std::atomic<int> reads = 0;
+        StoreDto getCurrent() override { return stores_->getCurrent(); }
+        StoreDto getCurrentById(int64_t id) override {
+            ++reads;
+            return stores_->getCurrentById(id);
+        }
+        std::optional<StoreDto> getById(int64_t id) override { return stores_->getById(id); }
+        std::vector<StoreDto> getByKeyword(const std::string& keyword, int offset) override {
+            return stores_->getByKeyword(keyword, offset);
+        }
+        std::vector<StoreDto> getPage(int offset, int pageSize) override { return stores_->getPage(offset, pageSize); }
+
+    private:
+        std::shared_ptr<LocalStoreInfoRepository> stores_;
+    };
     configureRegister();
-    test::LogCapture log;
+    auto stores = std::make_shared<CountedStores>(registry.getShared<LocalStoreInfoRepository>());
+    scope.session.appBarServices.stores =
+        std::make_shared<StoreService>(stores, scope.session.appBarServices.registers);
     HomeCubit home;
     build(&home, false);
     QPointer<OpeningProcessAppContent> first = bar->content();
@@ -95,13 +122,7 @@ TEST_F(OpeningProcessAppBarTest, OnTheMenuEveryHomeStateBuildsANewClockWithoutRe
     EXPECT_NE(bar->content(), first.data());
     EXPECT_TRUE(first.isNull()) << "the old clock is gone";
     EXPECT_EQ(bar->content()->storeText(), QStringLiteral("S001  本店"));
-    const std::string text = log.text();
-    size_t reads = 0;
-    for (size_t at = text.find("app bar: reading the store and the user"); at != std::string::npos;
-         at = text.find("app bar: reading the store and the user", at + 1)) {
-        ++reads;
-    }
-    EXPECT_EQ(reads, 1u);
+    EXPECT_EQ(stores->reads, 1);
 }
 
 }  // namespace

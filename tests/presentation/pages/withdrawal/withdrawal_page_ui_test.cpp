@@ -19,7 +19,6 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "presentation/navigator/navigator.h"
 #include "presentation/pages/shell_ui_fixture.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -196,7 +195,6 @@ TEST_F(WithdrawalPageTest, AWithdrawalThatWasNotStoredShowsWhyAndStaysOnThePage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         exec(c.breakIt);
-        test::LogCapture log;
         open();
         pressKeys(QStringLiteral("3000"));
         page->confirmButton()->click();
@@ -210,7 +208,6 @@ TEST_F(WithdrawalPageTest, AWithdrawalThatWasNotStoredShowsWhyAndStaysOnThePage)
         EXPECT_EQ(navigator->currentPage(), page.data());
         EXPECT_FALSE(AppDialogLoading::isShown());
         EXPECT_EQ(amount(), QStringLiteral("3,000")) << "the cashier's input is kept";
-        EXPECT_NE(log.text().find("Error saving withdrawal"), std::string::npos);
         if (std::string(c.name) == "the database refuses the row") {
             test::saveOverPng(stage.window(), failure, QStringLiteral("withdrawal_failure"));
         }

@@ -490,7 +490,7 @@ void NegotiatingInfoForm::showPriceDialog(const QString& message) {
 
 void NegotiatingInfoForm::updateData() {
     if (!cubit_->state().seller || !cubit_->state().seller->user) {
-        debugLog()->info("updatePrice: no current user, nothing is stored");
+        debugLog()->info("negotiation: no current user, nothing is stored");
         return;
     }
     cubit_->save(price_->text().toStdString(), member_);
