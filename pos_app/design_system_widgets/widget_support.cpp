@@ -1,5 +1,7 @@
 #include "design_system_widgets/widget_support.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -21,11 +23,49 @@ void requestAutofocus(QWidget* widget) {
     if (!widget->window()->focusWidget()) widget->setFocus(Qt::OtherFocusReason);
 }
 
-QScrollArea* scrollingContent(QWidget* content) {
+namespace {
+
+QScrollArea* emptyScrollingArea() {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+// Hands the area its content at the area's first polish.
+class ContentAtPolish final : public QObject {
+public:
+    ContentAtPolish(QScrollArea* scroll, QWidget* content) : QObject(scroll), content_(content) {
+        scroll->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish) return false;
+        auto* scroll = static_cast<QScrollArea*>(watched);
+        scroll->removeEventFilter(this);
+        if (content_) scroll->setWidget(content_);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> content_;
+};
+
+}  // namespace
+
+QScrollArea* scrollingContent(QWidget* content) {
+    auto* scroll = emptyScrollingArea();
     scroll->setWidget(content);
+    return scroll;
+}
+
+QScrollArea* scrollingContentPolishedInPlace(QWidget* content) {
+    auto* scroll = emptyScrollingArea();
+    // Owned by the area meanwhile, out of sight.
+    content->hide();
+    content->setParent(scroll);
+    new ContentAtPolish(scroll, content);
     return scroll;
 }
 

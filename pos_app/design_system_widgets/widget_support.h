@@ -20,4 +20,11 @@ void requestAutofocus(QWidget* widget);
 // for it, at its own width otherwise.
 QScrollArea* scrollingContent(QWidget* content);
 
+// As scrollingContent, for the content of a page that is built before it has
+// its place in the window: the content joins the area as the area is first
+// polished, so it is polished once, where it is shown. Under the
+// application's style sheet, polished widgets given a new parent are polished
+// again, and the area would polish its content at once to size it.
+QScrollArea* scrollingContentPolishedInPlace(QWidget* content);
+
 }  // namespace pos

@@ -28,7 +28,10 @@ std::vector<CustomerDto> CustomerService::searchPage(const std::optional<std::st
     std::vector<CustomerDto> members;
     members.reserve(found.size());
     for (const auto& member : found) members.push_back(customerOf(member));
-    for (const auto& member : members) debugLog()->debug("{}", member.toString());
+    // The texts are made only for a log that keeps them: a page is 20 of them.
+    if (debugLog()->should_log(spdlog::level::debug)) {
+        for (const auto& member : members) debugLog()->debug("{}", member.toString());
+    }
     return members;
 }
 

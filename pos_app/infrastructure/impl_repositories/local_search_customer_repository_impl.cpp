@@ -1,9 +1,6 @@
 #include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 
-#include <map>
-
 #include "domain/core/not_implemented_error.h"
-#include "infrastructure/impl_repositories/bound_list.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -12,13 +9,13 @@ namespace {
 constexpr int kMemberPageRows = 20;
 }
 
-std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::readCustomers(const Query& query) {
-    const auto read = customers_.read(query);
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::readCustomers(const Statement& statement) {
+    const auto read = customers_.readStatement(statement);
     return {read.begin(), read.end()};
 }
 
-std::vector<CustomerEntity> LocalEnterMoneySearchCustomerRepositoryImpl::readCustomers(const Query& query) {
-    const auto read = LocalEnterMoneyCustomerDataSource(connection_).read(query);
+std::vector<CustomerEntity> LocalEnterMoneySearchCustomerRepositoryImpl::readCustomers(const Statement& statement) {
+    const auto read = LocalEnterMoneyCustomerDataSource(connection_).readStatement(statement);
     return {read.begin(), read.end()};
 }
 
@@ -27,7 +24,7 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomer(int, 
     query.orderBy("id");
     query.limit = kMemberPageRows;
     query.offset = offset;
-    return withRanks(readCustomers(query));
+    return readRanked(query);
 }
 
 std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilter(int, int offset,
@@ -45,37 +42,27 @@ std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::getCustomerByFilt
     query.orderBy("id");
     query.limit = kMemberPageRows;
     query.offset = offset;
-    return withRanks(readCustomers(query));
+    return readRanked(query);
 }
 
-std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::withRanks(const std::vector<CustomerEntity>& customers) {
-    if (customers.empty()) return {};
-    std::vector<int64_t> ids;
-    ids.reserve(customers.size());
-    for (const auto& customer : customers) ids.push_back(customerOf(customer).id());
-    debugLog()->debug("members: reading the ranks of {}", ids.size());
-    // A member with several links takes the rank of its first link.
+std::vector<CustomerEntity> LocalSearchCustomerRepositoryImpl::readRanked(const Query& page) {
+    // The page is read first and only then narrowed to the ranked members, so
+    // a page may hold fewer than 20 though more follow, and the next page
+    // starts where this one's rows ended. Each member takes the rank of its
+    // first link: one index probe per row of the page, in the same statement.
     Statement statement;
-    statement.text = "SELECT DISTINCT ON (v.id) v.id, crl.rank_id FROM unnest(";
-    statement.text += boundList(statement, Json(ids), "bigint");
-    statement.text += ") AS v(id) LEFT JOIN customers_rank_links crl ON crl.customer_id = v.id ORDER BY v.id, crl.id";
-    std::map<int64_t, std::optional<int64_t>> rankOf;
-    for (const auto& row : access().query(statement)) {
-        const auto& rank = row["rank_id"];
-        rankOf[row["id"].get<int64_t>()] = rank.is_number_integer() ? std::optional(rank.get<int64_t>()) : std::nullopt;
-    }
-    std::vector<CustomerEntity> ranked;
-    for (const auto& customer : customers) {
-        const auto rank = rankOf[customerOf(customer).id()];
-        if (rank.value_or(0) <= 0) continue;
-        // The copy keeps the member's record kind.
-        ranked.push_back(std::visit(
-            [&](const auto& member) -> CustomerEntity {
-                auto copy = member.copyWith();
-                copy.rankRM = rank;
-                return copy;
-            },
-            customer));
+    if (page.plannedWithItsValues) statement.text = PostgresAccess::kPlannedWithItsValues;
+    statement.text += "SELECT m.*, l.rank_id AS rank FROM (";
+    statement.text += Query().compileRead(std::nullopt, tableReference(customers_.tableName()));
+    page.compileInto(statement);
+    statement.text +=
+        ") m CROSS JOIN LATERAL (SELECT crl.rank_id FROM customers_rank_links crl WHERE crl.customer_id = m.id"
+        " ORDER BY crl.id LIMIT 1) l WHERE l.rank_id > 0 ORDER BY m.id";
+    std::vector<CustomerEntity> ranked = readCustomers(statement);
+    // The finder's members carry no date of birth, as they never have: each is
+    // the record's copy, of its own kind.
+    for (auto& member : ranked) {
+        member = std::visit([](const auto& read) -> CustomerEntity { return read.copyWith(); }, member);
     }
     return ranked;
 }

@@ -26,14 +26,15 @@ public:
     void update(const CustomerDto& customer) override;
 
 protected:
-    // The members of one page read by `query`, of this form's record kind.
-    virtual std::vector<CustomerEntity> readCustomers(const Query& query);
+    // The members `statement` reads, of this form's record kind.
+    virtual std::vector<CustomerEntity> readCustomers(const Statement& statement);
     Query customerQuery() const { return Query(customers_.columns()); }
     ConnectionSource connection_;
 
 private:
-    // Sets each member's rank to its link's rank id and keeps the ranked ones.
-    std::vector<CustomerEntity> withRanks(const std::vector<CustomerEntity>& customers);
+    // The members of the page `page` reads that have a rank link, each with
+    // its link's rank id, in one statement.
+    std::vector<CustomerEntity> readRanked(const Query& page);
     PostgresAccess& access() { return customers_.access(); }
 
     LocalCustomerDataSource customers_;
@@ -48,7 +49,7 @@ public:
     using LocalSearchCustomerRepositoryImpl::LocalSearchCustomerRepositoryImpl;
 
 protected:
-    std::vector<CustomerEntity> readCustomers(const Query& query) override;
+    std::vector<CustomerEntity> readCustomers(const Statement& statement) override;
 };
 
 }  // namespace pos

@@ -56,19 +56,21 @@ void NavigationSwitch::apply() {
 }
 
 QWidget* NavigationSwitch::build(AuthNavigationState state) {
+    // A navigator is made in its place: under the application's style sheet,
+    // a tree of polished widgets given a new parent is polished again whole.
     switch (state) {
         case AuthNavigationState::loadConfig:
             return screens_->splash();
         case AuthNavigationState::setupMode:
             return screens_->configStoreInfo();
         case AuthNavigationState::unAuthorized:
-            return new AuthNavigator(screens_);
+            return new AuthNavigator(screens_, this);
         case AuthNavigationState::opening:
-            return new OpeningStoreNavigator(screens_);
+            return new OpeningStoreNavigator(screens_, this);
         case AuthNavigationState::authorized:
-            return new MainNavigator(screens_);
+            return new MainNavigator(screens_, this);
     }
-    return new QWidget;
+    return new QWidget(this);
 }
 
 }  // namespace pos

@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "domain/core/not_implemented_error.h"
 #include "infrastructure/impl_repositories/local_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/local_search_customer_repository_impl.h"
 #include "infrastructure/impl_repositories/rank_repository_impl.h"
 #include "store_database.h"
-#include "support/log_capture.h"
 
 namespace pos {
 namespace {
@@ -182,11 +184,59 @@ TEST_F(MemberSearchTest, FilterMatchesPhoneNameCodeOrKana) {
     }
 }
 
-TEST_F(MemberSearchTest, APagePastTheLastMemberIsEmptyWithoutTheRankStatement) {
+TEST_F(MemberSearchTest, EveryPageIsOneRoundTrip) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> term;
+        int offset;
+        size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"no term, a full page", std::nullopt, 0, 13},
+        {"no term, past the last member", std::nullopt, 100, 0},
+        {"a term of three characters", "080", 0, 14},
+        {"a term of one character", "会", 0, 14},
+        {"a term of two characters, second page", "会員", 20, 0},
+        {"a term nobody holds", "no such member", 0, 0},
+    };
+    auto& access = store.registry.get<PostgresAccess>();
+    for (bool enterMoney : {false, true}) {
+        std::unique_ptr<LocalSearchCustomerRepositoryImpl> search =
+            enterMoney ? std::make_unique<LocalEnterMoneySearchCustomerRepositoryImpl>(store.registry)
+                       : std::make_unique<LocalSearchCustomerRepositoryImpl>(store.registry);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (enterMoney ? " (enter money)" : ""));
+            const auto read = [&] {
+                return c.term ? search->getCustomerByFilter(20, c.offset, *c.term) : search->getCustomer(20, c.offset);
+            };
+            // The first read may prepare its statement, or ask once whether a
+            // short term's index exists.
+            read();
+            const auto before = access.roundTrips();
+            EXPECT_EQ(read().size(), c.rows);
+            EXPECT_EQ(access.roundTrips() - before, 1u);
+        }
+    }
+}
+
+TEST_F(MemberSearchTest, AMemberTakesItsFirstLinksRankInIdOrder) {
+    // Later links never count: member 2's first link has no rank and member
+    // 4's none either, whatever follows them.
+    store.exec(
+        "INSERT INTO customers_rank_links (customer_id, rank_id) VALUES (1, 2), (2, NULL), (2, 2), (3, 1), (4, 2),"
+        "  (101, 1), (101, 3)");
     LocalSearchCustomerRepositoryImpl search(store.registry);
-    test::LogCapture log;
-    EXPECT_TRUE(search.getCustomer(20, 100).empty());
-    EXPECT_EQ(log.text().find("members: reading the ranks of"), std::string::npos);
+    const auto ranks = [](const std::vector<CustomerEntity>& page) {
+        std::vector<std::pair<int64_t, std::optional<int64_t>>> out;
+        for (const auto& entity : page) out.emplace_back(customerOf(entity).id(), customerOf(entity).rankRM);
+        return out;
+    };
+    const std::vector<std::pair<int64_t, std::optional<int64_t>>> expected = {{1, 1}, {3, 99}};
+    EXPECT_EQ(ranks(search.getCustomerByFilter(20, 0, "M000")), expected);
+    const auto firstPage = ranks(search.getCustomer(20, 0));
+    ASSERT_GE(firstPage.size(), 3u);
+    EXPECT_EQ(std::vector(firstPage.begin(), firstPage.begin() + 3),
+              (std::vector<std::pair<int64_t, std::optional<int64_t>>>{{1, 1}, {3, 99}, {101, 2}}));
 }
 
 TEST_F(MemberSearchTest, DebtorsAreListedOncePerIncompleteOrder) {

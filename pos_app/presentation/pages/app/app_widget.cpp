@@ -67,7 +67,8 @@ void AppWidget::showNavigation() {
         return new SplashPage(std::move(again));
     };
     screens_ = std::make_shared<const ShellScreens>(std::move(screens));
-    switch_ = new NavigationSwitch(scopes.session.navigation, screens_);
+    // Made in its place, so its pages are not polished a second time.
+    switch_ = new NavigationSwitch(scopes.session.navigation, screens_, content_->parentWidget());
     content_->addWidget(switch_);
     if (scopes.session.auth) new AuthFailureNotice(*scopes.session.auth, this);
     if (splash_) {

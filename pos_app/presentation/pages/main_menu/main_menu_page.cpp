@@ -83,11 +83,23 @@ MainMenuScreen::MainMenuScreen(const SessionScope& scope, Grid grid, ShellScreen
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new IgnoreFocusWidget(content));
 
-    subscription_ = home_.listen([this](const HomeState& state) { render(state); });
-    render(home_.state());
+    subscription_ = home_.listen([this](const HomeState& state) {
+        if (polished_) render(state);
+    });
 }
 
 MainMenuScreen::~MainMenuScreen() { subscription_.cancel(); }
+
+bool MainMenuScreen::event(QEvent* event) {
+    // The body is chosen in the page's place: showing the menu polishes it,
+    // and a page polished before the navigator takes it is polished again
+    // whole as it gets its parent.
+    if (event->type() == QEvent::Polish && !polished_) {
+        polished_ = true;
+        render(home_.state());
+    }
+    return QWidget::event(event);
+}
 
 bool MainMenuScreen::eventFilter(QObject* watched, QEvent* event) {
     // How long the register takes to reach its menu is measured by this line.
@@ -140,7 +152,7 @@ QWidget* MainMenuScreen::buildMenu() {
     finishing->addWidget(logout);
     column->addLayout(finishing);
 
-    return scrollingContent(menu);
+    return scrollingContentPolishedInPlace(menu);
 }
 
 OptionButton* MainMenuScreen::tile(int number) const {

@@ -45,6 +45,7 @@ public:
     int bodyIndex() const;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -70,6 +71,8 @@ private:
     Subscription subscription_;
     QWidget* menu_ = nullptr;
     bool painted_ = false;
+    // The body follows the state once the page is polished.
+    bool polished_ = false;
 };
 
 // The menu after login (route "MainMenuPage").
