@@ -17,6 +17,7 @@
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "support/guarded_input.h"
 #include "support/key_bursts.h"
+#include "support/patience.h"
 #include "support/window_taps.h"
 
 namespace pos {
@@ -175,7 +176,7 @@ TEST_F(InputGuardTest, TheSecondKeyPressAndAHeldKeyNeverActOnTheNotice) {
         SCOPED_TRACE(held ? "held" : "pressed twice");
         button->setFocus();
         QTest::keyPress(button, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return noticeOpen(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return noticeOpen(); }, test::kPatienceMs));
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         if (held) {
@@ -213,7 +214,7 @@ TEST_F(InputGuardTest, AScannersKeysAreNeverHeldUpByTheGuard) {
 
     button->setFocus();
     QTest::keyClick(button, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return noticeOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return noticeOpen(); }, test::kPatienceMs));
     // The scan's Enter is a second Enter right after the one that opened the notice.
     test::send(test::burst(QStringLiteral("4909876543210")) + test::returnKey());
     EXPECT_EQ(refused, QStringList{QStringLiteral("4909876543210")});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +14,8 @@
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
+#include "support/past_timers.h"
+#include "support/patience.h"
 
 namespace pos {
 namespace {
@@ -29,9 +32,14 @@ protected:
         int page;
         PagedSearchList<Item>::Rows rows;
         PagedSearchList<Item>::Failed failed;
+        qint64 askedAt;  // on `clock`
     };
 
+    static constexpr int kRowHeight = 64;
+    const int debounceMs = PagedSearchListBase::Settings{}.debounceMs;
+
     test::Stage stage{QSize(600, 420)};
+    QElapsedTimer clock;
     std::vector<Item> items;  // the source: those whose name holds the term
     bool answerAtOnce = true;
     std::vector<Request> requests;
@@ -58,17 +66,18 @@ protected:
     }
 
     PagedSearchList<Item>* build(const QString& term = QString()) {
+        clock.start();
         PagedSearchList<Item>::Params params;
         params.settings.term = term;
         params.settings.emptyText = QStringLiteral("データなし");
         params.fetchPage = [this](const QString& searched, int page, PagedSearchList<Item>::Rows rows,
                                   PagedSearchList<Item>::Failed failed) {
-            requests.push_back({searched, page, std::move(rows), std::move(failed)});
+            requests.push_back({searched, page, std::move(rows), std::move(failed), clock.elapsed()});
             if (answerAtOnce) answer(requests.size() - 1);
         };
         params.buildRow = [](const Item& item) {
             auto* row = new QLabel(QString::number(item.id) + QStringLiteral(" ") + item.name);
-            row->setFixedHeight(64);
+            row->setFixedHeight(kRowHeight);
             return row;
         };
         params.onPicked = [this](const Item& item) { picked.push_back(item.id); };
@@ -79,18 +88,40 @@ protected:
         return list;
     }
 
-    // Waits past the debounce.
-    static void settle() { QTest::qWait(300); }
+    // Runs the loop until the list has asked for `count` pages in all.
+    bool asked(std::size_t count) const {
+        return QTest::qWaitFor([&] { return requests.size() >= count; }, test::kPatienceMs);
+    }
+
+    // Runs the loop until the rows are shown as laid out.
+    static bool rowsShown(PagedSearchList<Item>* list) {
+        return QTest::qWaitFor(
+            [list] {
+                for (int i = 0; i < list->rowCount(); ++i) {
+                    if (!list->rowAt(i)->isVisible() || list->rowAt(i)->height() != kRowHeight) return false;
+                }
+                return true;
+            },
+            test::kPatienceMs);
+    }
+
+    // Holds the list at its end as its rows are laid out, until it asks for
+    // the next page or has no more.
+    bool scrolledToItsEnd(PagedSearchList<Item>* list) const {
+        const std::size_t before = requests.size();
+        QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+        return QTest::qWaitFor(
+            [&] {
+                bar->setValue(bar->maximum());
+                return requests.size() > before || !list->hasMorePages();
+            },
+            test::kPatienceMs);
+    }
 
     // Scrolls to the end until the list asks for nothing more.
-    void scrollToTheEnd(PagedSearchList<Item>* list) {
-        for (int round = 0; round < 20; ++round) {
-            const std::size_t before = requests.size();
-            QScrollBar* bar = list->scrollArea()->verticalScrollBar();
-            QTest::qWait(20);
-            bar->setValue(bar->maximum());
-            QTest::qWait(20);
-            if (requests.size() == before && !list->hasMorePages()) return;
+    void scrollToTheEnd(PagedSearchList<Item>* list) const {
+        while (list->hasMorePages()) {
+            ASSERT_TRUE(scrolledToItsEnd(list)) << "the list asks for no page at its end";
         }
     }
 
@@ -101,21 +132,29 @@ protected:
     }
 };
 
+// A search that does not wait for the pause is asked for before the pause is
+// over; a slow machine only makes a search later, never earlier (a coarse
+// timer may fire a twentieth of its wait early).
 TEST_F(PagedSearchListTest, OnlyASettledTermIsSearched) {
+    answerAtOnce = false;
     auto* list = build();
-    EXPECT_TRUE(requests.empty()) << "the seed term waits for the debounce too";
     EXPECT_EQ(list->display(), PagedSearchListBase::Display::waiting);
-    settle();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_TRUE(asked(1));
+    EXPECT_GE(requests[0].askedAt, debounceMs * 9 / 10) << "the seed term waits for the debounce too";
     EXPECT_EQ(requests[0].term, QString());
     EXPECT_EQ(requests[0].page, 0);
+    answer(0);
 
-    // Keys far faster than the debounce: one search, for the whole term.
-    QTest::keyClicks(list->searchField()->editor(), QStringLiteral("abc"), Qt::NoModifier, 20);
+    // Keys far faster than the debounce (none lets the loop turn): one search, for the whole term.
+    const qint64 typed = clock.elapsed();
+    QTest::keyClicks(list->searchField()->editor(), QStringLiteral("abc"));
     EXPECT_EQ(requests.size(), 1u);
-    settle();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_TRUE(asked(2));
     EXPECT_EQ(requests[1].term, QStringLiteral("abc"));
+    EXPECT_GE(requests[1].askedAt - typed, debounceMs * 9 / 10) << "the typed term waits for the pause";
+    ASSERT_TRUE(test::waitPastTimers(std::chrono::milliseconds(debounceMs)));
+    EXPECT_EQ(requests.size(), 2u) << "no term left behind is searched later";
+    answer(1);
     EXPECT_EQ(list->currentTerm(), QStringLiteral("abc"));
 }
 
@@ -134,9 +173,9 @@ TEST_F(PagedSearchListTest, PagesFollowTheScrollInOrderUntilAShortPage) {
         stage = test::Stage(QSize(600, 420));
         fill(c.matches);
         auto* list = build();
-        settle();
-        ASSERT_FALSE(requests.empty());
+        ASSERT_TRUE(asked(1));
         if (c.matches > 20) {
+            ASSERT_TRUE(rowsShown(list));
             EXPECT_EQ(list->rowCount(), 20) << "one page until the list is scrolled";
         }
         scrollToTheEnd(list);
@@ -157,7 +196,7 @@ TEST_F(PagedSearchListTest, AFailedFirstPageOffersTryAgainAndALaterFailureKeepsT
     fill(30);
     answerAtOnce = false;
     auto* list = build();
-    settle();
+    ASSERT_TRUE(asked(1));
     ASSERT_EQ(requests.size(), 1u);
     requests[0].failed(QStringLiteral("サーバーの未定義エラー"));
     ASSERT_EQ(list->display(), PagedSearchListBase::Display::firstPageError);
@@ -172,9 +211,7 @@ TEST_F(PagedSearchListTest, AFailedFirstPageOffersTryAgainAndALaterFailureKeepsT
     EXPECT_EQ(list->display(), PagedSearchListBase::Display::list);
     EXPECT_EQ(list->rowCount(), 20);
 
-    QScrollBar* bar = list->scrollArea()->verticalScrollBar();
-    QTest::qWait(20);
-    bar->setValue(bar->maximum());
+    ASSERT_TRUE(scrolledToItsEnd(list));
     ASSERT_EQ(requests.size(), 3u);
     requests[2].failed(QStringLiteral("later"));
     EXPECT_EQ(list->display(), PagedSearchListBase::Display::list) << "the rows loaded stay";
@@ -193,9 +230,9 @@ TEST_F(PagedSearchListTest, AnswersForAnOlderTermAreDropped) {
     items.push_back({99, QStringLiteral("Osaka")});
     answerAtOnce = false;
     auto* list = build();
-    settle();
+    ASSERT_TRUE(asked(1));
     QTest::keyClicks(list->searchField()->editor(), QStringLiteral("Osaka"));
-    settle();
+    ASSERT_TRUE(asked(2));
     ASSERT_EQ(requests.size(), 2u);
     answer(1);
     answer(0);  // late, for the seed term
@@ -205,8 +242,9 @@ TEST_F(PagedSearchListTest, AnswersForAnOlderTermAreDropped) {
 TEST_F(PagedSearchListTest, ATapOnARowPicksItsItem) {
     fill(3);
     auto* list = build();
-    settle();
+    ASSERT_TRUE(asked(1));
     ASSERT_EQ(list->rowCount(), 3);
+    ASSERT_TRUE(rowsShown(list));
     QTest::mouseClick(list->rowAt(1), Qt::LeftButton);
     EXPECT_EQ(picked, (std::vector<int>{1}));
 }

@@ -18,6 +18,7 @@
 #include "ime_mode_switch_plugin.h"
 #include "ime_mode_switch_plugin/recording_ime_api.h"
 #include "platform/plugin_host/host_registrar.h"
+#include "support/patience.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos {
@@ -37,7 +38,7 @@ struct ImeModeSwitchTest : ::testing::Test {
         std::optional<ImeSwitchResult> result;
         ImeModeSwitch().setLanguageIme(mode, [&result](const ImeSwitchResult& r) { result = r; });
         EXPECT_FALSE(result) << "the call returns before the answer";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, test::kPatienceMs));
         return result.value_or(ImeSwitchResult{});
     }
 };

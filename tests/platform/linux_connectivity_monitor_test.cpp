@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/patience.h"
 #include "support/temp_folder.h"
 
 namespace pos {
@@ -72,7 +73,7 @@ TEST(LinuxConnectivityMonitor, ReportsAChangeOfTheInterfaceList) {
     sysfs.add("eth0", "1", "down", "0");
 
     std::unique_lock lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return !seen.empty(); }));
+    ASSERT_TRUE(changed.wait_for(lock, test::kPatience, [&] { return !seen.empty(); }));
     EXPECT_EQ(seen.front(), std::vector<K>{K::none});
 }
 

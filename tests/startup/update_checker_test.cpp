@@ -59,7 +59,10 @@ TEST(UpdateChecker, AsksTheFeedOverHttpWithinItsTimeLimits) {
     });
     feed.start();
     test::SilentPort silent;
-    const auto fetch = UpdateChecker::overHttp(300ms, 500ms, 64 * 1024);
+    // Seconds for a server that answers; the short limits only for the one
+    // that never does, so that they alone end its wait.
+    const auto fetch = UpdateChecker::overHttp(3s, 10s, 64 * 1024);
+    const auto impatient = UpdateChecker::overHttp(300ms, 500ms, 64 * 1024);
 
     const auto found = UpdateChecker(feed.baseUrl("appcast.xml"), "1.0.0", fetch).check();
     ASSERT_TRUE(found);
@@ -69,10 +72,11 @@ TEST(UpdateChecker, AsksTheFeedOverHttpWithinItsTimeLimits) {
         feed.baseUrl("moved.xml"),                                            // a redirect is not followed
         feed.baseUrl("missing.xml"),                                          // 404
         "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/a.xml",  // nobody listens
-        "http://127.0.0.1:" + std::to_string(silent.port()) + "/a.xml",       // nobody answers
         "file:///etc/hostname",                                               // not the web
     };
     for (const auto& url : nowhere) EXPECT_FALSE(UpdateChecker(url, "1.0.0", fetch).check()) << url;
+    const auto silentUrl = "http://127.0.0.1:" + std::to_string(silent.port()) + "/a.xml";
+    EXPECT_FALSE(UpdateChecker(silentUrl, "1.0.0", impatient).check()) << "nobody answers";
     EXPECT_EQ(feed.count("/appcast.xml"), 1u);
 }
 

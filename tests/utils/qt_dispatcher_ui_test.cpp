@@ -19,6 +19,7 @@
 #include "domain/core/failure_kind.h"
 #include "platform/store_worker.h"
 #include "support/log_capture.h"
+#include "support/patience.h"
 
 namespace pos {
 namespace {
@@ -44,7 +45,7 @@ TEST(QtDispatcher, DeliversOnTheUiThreadWhileItsContextLives) {
                       deliveredOn = std::this_thread::get_id();
                   },
                   [](std::exception_ptr) {});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return value == 7; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return value == 7; }, test::kPatienceMs));
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
 }
 
@@ -132,7 +133,7 @@ TEST(QtDispatcher, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
         throw std::runtime_error("the label is gone");
     });
     dispatcher.dispatch([&ran] { ran.push_back("second"); });
-    EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran.size() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran.size() == 2; }, test::kPatienceMs));
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
     EXPECT_NE(log.text().find("a result handed back to the screens failed: the label is gone"), std::string::npos);
 
@@ -140,7 +141,7 @@ TEST(QtDispatcher, ACallbackThatThrowsIsLoggedAndTheLoopGoesOn) {
     bool later = false;
     QMetaObject::invokeMethod(
         &context, [&later] { later = true; }, Qt::QueuedConnection);
-    EXPECT_TRUE(QTest::qWaitFor([&later] { return later; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&later] { return later; }, test::kPatienceMs));
 }
 
 // The worker hands back a result at the very moment the UI thread deletes

@@ -15,6 +15,7 @@
 #include "design_system_widgets/navigator_stub.h"
 #include "domain/repositories/local_store_info_repository.h"
 #include "platform/store_worker.h"
+#include "support/patience.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos {
@@ -100,13 +101,13 @@ TEST_F(AppBarTest, TheStoreNameIsReadOnTheWorkerAndAFailureLeavesItEmpty) {
     s.storeName =
         AppBarSources::fromReader(worker, [repository] { return repository->getCurrent().nameRM.value_or(""); });
     DefaultTrailing named(nullptr, s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return named.storeLine() == "新宿店"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named.storeLine() == "新宿店"; }, test::kPatienceMs));
 
     repository->fail = true;
     DefaultTrailing failed(nullptr, s);
     bool drained = false;
     worker->submit([] {}, std::make_shared<QtDispatcher>(&failed), [&] { drained = true; }, [](std::exception_ptr) {});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drained; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drained; }, test::kPatienceMs));
     EXPECT_EQ(failed.storeLine(), "");
 }
 

@@ -11,6 +11,7 @@
 #include "design_system_widgets/buttons/focus_button.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/title_widgets.h"
+#include "support/patience.h"
 #include "utils/theme/app_colors.h"
 
 namespace pos {
@@ -117,7 +118,8 @@ TEST_F(ButtonsTest, ButtonsThatAskForTheFirstFocusDoNotTakeItFromAnother) {
     second.show();
     EXPECT_TRUE(filled->hasFocus());
     QTest::keyClick(filled, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, 2000)) << "Enter presses the focused filled button";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, test::kPatienceMs))
+        << "Enter presses the focused filled button";
     test::savePng(filled, QStringLiteral("focus_filled_button"));
 }
 

@@ -19,6 +19,7 @@
 #include "design_system_widgets/progress_spinner.h"
 #include "design_system_widgets/styled_label.h"
 #include "support/log_capture.h"
+#include "support/patience.h"
 #include "utils/theme/theme_colors.h"
 
 namespace pos {
@@ -155,7 +156,7 @@ TEST_F(DialogsTest, WhileADialogIsOpenThePageBelowGetsNoKeysAndItsFocusComesBack
     stage.window()->layout()->addWidget(later);
     later->show();
     field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, test::kPatienceMs));
     auto* dialog =
         new ConfirmDialog(field, {QStringLiteral("カートを削除しますか？"), [] {}, std::nullopt, std::nullopt});
     dialog->openWith();

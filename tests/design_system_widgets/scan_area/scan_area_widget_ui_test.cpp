@@ -15,6 +15,8 @@
 #include "support/guarded_input.h"
 #include "support/key_bursts.h"
 #include "support/log_capture.h"
+#include "support/past_timers.h"
+#include "support/patience.h"
 
 namespace pos {
 namespace {
@@ -60,7 +62,8 @@ protected:
 
 TEST_F(ScanAreaWidgetTest, RealKeyEventsBecomeCodesEndedByEnterOrLeftAlt) {
     ScanAreaWidget* area = buildArea();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return area->holdsFocus(); }, 2000)) << "the area takes the focus when shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->holdsFocus(); }, test::kPatienceMs))
+        << "the area takes the focus when shown";
     QWidget* target = QApplication::focusWidget();
 
     QTest::keyClicks(target, QStringLiteral("4901"));
@@ -192,11 +195,15 @@ TEST_F(ScanAreaWidgetTest, AFailedInputModeSwitchIsLoggedAndScanningGoesOn) {
     QTest::keyClick(area, Qt::Key_Return);
     EXPECT_EQ(codes, (QStringList{"42"}));
     outside->setFocus();
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
-    EXPECT_NE(log.text().find("setLanguageIme IME Setup Failure: Failed to setup language IME"), std::string::npos)
+    // The plug-in answers later, on the loop.
+    const auto logged = [&log](const char* line) { return log.text().find(line) != std::string::npos; };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return logged("setLanguageIme IME Setup Failure: Failed to setup language IME") &&
+                   logged("setLanguageIme: IME Setup Failure");
+        },
+        test::kPatienceMs))
         << log.text();
-    EXPECT_NE(log.text().find("setLanguageIme: IME Setup Failure"), std::string::npos) << log.text();
 }
 
 TEST_F(ScanAreaWidgetTest, RemovingTheAreaDropsItsPendingText) {
@@ -225,24 +232,26 @@ TEST_F(ScanAreaWidgetTest, OverADialogTheAreaReadsTheScanAndKeepsItsEnterFromThe
         QTest::keyClicks(target, keys);
         QTest::keyClick(target, Qt::Key_Return);
     };
-    // The button's click comes a moment after its Enter.
-    const auto pressesAfterAWhile = [&pressed](int expected) {
-        (void)QTest::qWaitFor([&] { return pressed > expected; }, 400);
+    // The button's click comes a moment after its Enter: the presses once
+    // every click begun so far has come.
+    const auto presses = [&pressed] {
+        EXPECT_TRUE(test::waitPastTimers(test::kClickAnimation));
         return pressed;
     };
     button->setFocus();
     typeInto(button, QStringLiteral("4901"));
     EXPECT_TRUE(codes.isEmpty()) << "read only while asked";
-    EXPECT_EQ(pressesAfterAWhile(1), 1) << "without the area's reading the Enter is the button's";
+    EXPECT_EQ(presses(), 1) << "without the area's reading the Enter is the button's";
 
     area->readKeysOverDialogs(true);
     QTest::keyClick(button, Qt::Key_Escape);
     QTest::keyClick(button, Qt::Key_Tab);
     button->setFocus();
     typeInto(button, QStringLiteral("4902"));
+    EXPECT_EQ(presses(), 1) << "the scan's Enter pressed nothing";
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(codes, QStringList{"4902"}) << "the dialog's own keys are no part of a code";
-    EXPECT_EQ(pressesAfterAWhile(2), 2) << "the scan's Enter pressed nothing; the cashier's lone Enter did";
+    EXPECT_EQ(presses(), 2) << "the cashier's lone Enter did";
 
     field->setFocus();
     typeInto(field, QStringLiteral("77"));
@@ -253,7 +262,7 @@ TEST_F(ScanAreaWidgetTest, OverADialogTheAreaReadsTheScanAndKeepsItsEnterFromThe
     button->setFocus();
     typeInto(button, QStringLiteral("4903"));
     EXPECT_EQ(codes, QStringList{"4902"});
-    EXPECT_EQ(pressesAfterAWhile(3), 3);
+    EXPECT_EQ(presses(), 3);
 }
 
 // Refusing over dialogs: a code scanned while a dialog holds the focus goes
@@ -274,7 +283,7 @@ TEST_F(ScanAreaWidgetTest, OverADialogARefusingAreaRefusesTheScanAndDropsWhatWas
 
     button->setFocus();
     test::send(test::burst(QStringLiteral("4902")) + test::returnKey());
-    (void)QTest::qWaitFor([&] { return pressed > 0; }, 400);
+    ASSERT_TRUE(test::waitPastTimers(test::kClickAnimation)) << "until a click the Enter began would have come";
     EXPECT_EQ(refused, QStringList{"4902"});
     EXPECT_TRUE(codes.isEmpty()) << "a refused code never reaches the area";
     EXPECT_EQ(pressed, 0) << "the scan's Enter pressed nothing";
@@ -290,7 +299,7 @@ TEST_F(ScanAreaWidgetTest, OverADialogARefusingAreaRefusesTheScanAndDropsWhatWas
     EXPECT_EQ(area->pendingText(), "49");
     area->window()->activateWindow();
     area->requestFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return area->holdsFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area->holdsFocus(); }, test::kPatienceMs));
     EXPECT_EQ(area->pendingText(), "") << "what was typed over the dialog is dropped";
     test::send(test::burst(QStringLiteral("4903")) + test::returnKey());
     EXPECT_EQ(codes, QStringList{"4903"});

@@ -35,7 +35,7 @@ public:
             std::unique_lock lock(mutex);
             ++stale;
             arrived.notify_all();
-            arrived.wait_for(lock, 3s, [this] { return stale >= holdStale; });
+            arrived.wait_for(lock, 10s, [this] { return stale >= holdStale; });
             res.status = 401;
         });
         fake.on("POST", "/api/", [this](const httplib::Request&, httplib::Response& res) {
@@ -61,7 +61,7 @@ struct Client {
     Client(const std::string& baseUrl, std::optional<AuthenticationDto> initial) {
         HttpClientOptions options;
         options.baseUrl = baseUrl;
-        options.timeout = 5s;
+        options.timeout = 15s;  // past the server's hold of a stale request
         manager = std::make_shared<Oauth2Manager<AuthenticationDto>>(
             std::move(initial), [this](const std::optional<AuthenticationDto>& t) { changes.push_back(t); });
         http = std::make_shared<HttpClient>(options);

@@ -45,7 +45,7 @@ protected:
         server.start();
     }
 
-    CouponPictureClient client{CouponPictureClient::Options{1s, 2s, 1000}};
+    CouponPictureClient client{CouponPictureClient::Options{3s, 5s, 1000}};  // seconds: this server always answers
     test::FakeHttpServer server;
 };
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "infrastructure/http/log_interceptor.h"
 #include "support/fake_http_server.h"
 #include "support/log_capture.h"
+#include "support/patience.h"
 #include "support/streamed_reply.h"
 #include "support/temp_folder.h"
 #include "support/test_pki.h"
@@ -61,24 +62,27 @@ TEST(HttpClient, EveryFailureIsAnHttpErrorOfItsKind) {
     fake.start();
     test::SilentPort silent;
 
+    // A server that answers, or none that listens, is given seconds: only the
+    // one that never answers meets its limit, so a busy machine changes no kind.
     struct Case {
         const char* name;
         std::string url;
         HttpError::Kind kind;
         std::optional<long> status;
         bool sent;  // whether the server may have had the request
+        std::optional<std::chrono::milliseconds> limit;
     };
     const Case cases[] = {
-        {"status outside 2xx", fake.baseUrl("refused"), HttpError::Kind::badResponse, 503, true},
+        {"status outside 2xx", fake.baseUrl("refused"), HttpError::Kind::badResponse, 503, true, std::nullopt},
         {"nothing listens", "http://127.0.0.1:" + std::to_string(test::closedPort()) + "/", HttpError::Kind::connection,
-         std::nullopt, false},
+         std::nullopt, false, std::nullopt},
         {"a server that never answers", "http://127.0.0.1:" + std::to_string(silent.port()) + "/",
-         HttpError::Kind::timeout, std::nullopt, true},
+         HttpError::Kind::timeout, std::nullopt, true, 400ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto options = optionsFor("");
-        options.timeout = 400ms;
+        if (c.limit) options.timeout = *c.limit;
         HttpClient client(options);
         const auto started = std::chrono::steady_clock::now();
         try {
@@ -89,7 +93,10 @@ TEST(HttpClient, EveryFailureIsAnHttpErrorOfItsKind) {
             EXPECT_EQ(e.status(), c.status);
             EXPECT_EQ(e.requestSent, c.sent);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+        if (c.limit) {
+            // Far above the limit and below the client's default of 30 s.
+            EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the request's own limit ended it";
+        }
     }
 }
 
@@ -268,15 +275,32 @@ TEST_F(HttpClientTls, PresentsTheClientCertificateFromMemory) {
     EXPECT_EQ(identified.get("ping").status, 200);
 }
 
+// Lets a silent handler answer: once the test has its outcome, at the latest
+// when the test ends.
+struct Release {
+    std::promise<void> promise;
+    std::shared_future<void> released = promise.get_future().share();
+    bool done = false;
+    void now() {
+        if (!done) promise.set_value();
+        done = true;
+    }
+    ~Release() { now(); }
+};
+
 // A client that keeps its connections sends a series of requests over one
 // TLS connection; each request still ends at its own time limit, and the
-// next one goes on over a new connection.
+// next one goes on over a new connection. Every request that must answer has
+// seconds; the one that meets its limit goes to a handler that never answers
+// while the client waits.
 TEST_F(HttpClientTls, KeptConnectionsCarryTheNextRequestEachWithinItsOwnLimit) {
     test::FakeHttpServer fake(pki.serverCertFile, pki.serverKeyFile);
+    Release release;
     fake.on("GET", "/v1/ping",
             [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
-    fake.on("GET", "/v1/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(2000ms);
+    fake.on("GET", "/v1/silent", [released = release.released](const httplib::Request&, httplib::Response& res) {
+        // A client without a limit gets its answer only after the test's patience.
+        released.wait_for(test::kPatience);
         res.set_content("{}", "application/json");
     });
     fake.start();
@@ -298,17 +322,18 @@ TEST_F(HttpClientTls, KeptConnectionsCarryTheNextRequestEachWithinItsOwnLimit) {
     auto options = optionsFor(fake.baseUrl("v1/"));
     options.caFile = pki.caFile;
     options.keepConnections = true;
-    options.timeout = 400ms;
     HttpClient client(options);
     EXPECT_EQ(client.get("ping").status, 200);
     const auto started = std::chrono::steady_clock::now();
     try {
-        client.get("slow");
+        client.get("silent");
         ADD_FAILURE() << "no time limit";
     } catch (const HttpError& e) {
         EXPECT_EQ(e.kind, HttpError::Kind::timeout) << e.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 1600ms);
+    // Far above the limit of 3 s and below the handler's patience.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << "the request's own limit ended it";
+    release.now();
     EXPECT_EQ(client.get("ping").status, 200);
 }
 

@@ -14,6 +14,7 @@
 #include "generated/s.h"
 #include "infrastructure/auth/oauth2_manager.h"
 #include "platform/preferences_store.h"
+#include "support/patience.h"
 #include "support/temp_folder.h"
 #include "utils/qt_dispatcher.h"
 
@@ -79,7 +80,7 @@ TEST_F(AuthFailureNoticeTest, OnlyALogoutThatWaitsIsShownOverTheWindow) {
     unsettled->keep({"sale", "kept-sale", Json::object()});
 
     auth.logout();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return auth.state().outcomes().logoutsEnded == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auth.state().outcomes().logoutsEnded == 1; }, test::kPatienceMs));
 
     auto* dialog = stage.window()->findChild<BaseDialog*>();
     ASSERT_NE(dialog, nullptr);
@@ -99,12 +100,12 @@ TEST_F(AuthFailureNoticeTest, OnlyALogoutThatWaitsIsShownOverTheWindow) {
         for (auto* open : stage.window()->findChildren<BaseDialog*>()) visible += open->isVisible() ? 1 : 0;
         return visible;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleDialogs() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleDialogs() == 0; }, test::kPatienceMs));
 
     unsettled->settle("kept-sale");
     auth.logout();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return auth.state().outcomes().logoutsEnded == 2; }));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auth.state().outcomes().logoutsEnded == 2; }, test::kPatienceMs));
+    // A notice opens as the logout ends, as the first one did.
     EXPECT_EQ(visibleDialogs(), 0) << "a failing step is only logged";
     EXPECT_EQ(navigation->state().shown, AuthNavigationState::unAuthorized) << "the window left the login all the same";
     EXPECT_FALSE(local->isAuthorized());

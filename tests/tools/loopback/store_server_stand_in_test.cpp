@@ -73,17 +73,19 @@ TEST_F(StoreServerStandInTest, RefusesAWrongTokenAndARegisterWithoutItsCertifica
 TEST_F(StoreServerStandInTest, StallsTheCallWhoseFileIsThereUntilItIsRemoved) {
     presentClientCertificate();
     const auto stall = [this](const char* name) { std::ofstream(controls / name) << "60\n"; };
+    // A stalled call answers after a minute: the short limit is what ends it.
+    // A call that must answer has the default limit of seconds.
     const std::chrono::milliseconds patience(700);
 
     stall("stall-check-used");
     EXPECT_ANY_THROW(coupons("Token-Distinct-1", patience).postCheckUsed({"12345678901234567"}));
-    EXPECT_NO_THROW(coupons("Token-Distinct-1", patience).postMakeCoupon(RequestMakeCouponDto{}));
+    EXPECT_NO_THROW(coupons("Token-Distinct-1").postMakeCoupon(RequestMakeCouponDto{}));
     std::filesystem::remove(controls / "stall-check-used");
-    EXPECT_EQ(coupons("Token-Distinct-1", patience).postCheckUsed({"12345678901234567"}).size(), 1u);
+    EXPECT_EQ(coupons("Token-Distinct-1").postCheckUsed({"12345678901234567"}).size(), 1u);
 
     stall("stall-make-coupon");
     EXPECT_ANY_THROW(coupons("Token-Distinct-1", patience).postMakeCoupon(RequestMakeCouponDto{}));
-    EXPECT_EQ(coupons("Token-Distinct-1", patience).postCheckUsed({"12345678901234567"}).size(), 1u);
+    EXPECT_EQ(coupons("Token-Distinct-1").postCheckUsed({"12345678901234567"}).size(), 1u);
     std::filesystem::remove(controls / "stall-make-coupon");
 }
 

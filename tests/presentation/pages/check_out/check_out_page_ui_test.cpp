@@ -655,8 +655,6 @@ TEST_F(CheckOutPageTest, APriceNegotiatedOnThePageReachesTheCartAndTheContractTa
     ListSearchProductResult* popup = form->productSearch()->popup();
     ASSERT_NE(popup, nullptr);
     QTest::keyClicks(popup->list()->searchField()->editor(), QString::fromStdString(kRice));
-    QTest::qWait(ListSearchProductResult::kDebounceMs * 2);
-    settleUi();
     ASSERT_TRUE(waitFor([popup] { return popup->list()->rowCount() == 1; }));
     QTest::mouseClick(popup->list()->rowAt(0), Qt::LeftButton);
     settleUi();

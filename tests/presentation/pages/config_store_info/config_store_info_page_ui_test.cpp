@@ -291,19 +291,22 @@ TEST_F(ConfigStoreInfoPageTest, ReScanEmptiesTheTicksButKeepsTheStoreAndTheNumbe
 TEST_F(ConfigStoreInfoPageTest, ASearchTypedFastRunsOnceAndScrollingEqualNamesRepeatsAndSkipsNothing) {
     open();
     ListSearchResult* popup = openPicker();
-    // Small letters find the codes in capitals.
-    QTest::keyClicks(popup->list()->searchField()->editor(), QStringLiteral("s0"), Qt::NoModifier, 20);
+    // Small letters find the codes in capitals. Typed far faster than the
+    // debounce: no key lets the loop turn.
+    QTest::keyClicks(popup->list()->searchField()->editor(), QStringLiteral("s0"));
     ASSERT_TRUE(waitFor([&] { return popup->list()->rowCount() == 20; }));
     EXPECT_EQ(storeReads.load(), 1) << "only the settled term is searched";
     EXPECT_EQ(lastTerm, "s0");
     savePopupPng(popup, QStringLiteral("config_store_info_store_picker"));
 
-    for (int round = 0; round < 20 && popup->list()->hasMorePages(); ++round) {
+    // Held at the end as the rows are laid out, until the next page is in.
+    while (popup->list()->hasMorePages()) {
         QScrollBar* bar = popup->list()->scrollArea()->verticalScrollBar();
         const int before = popup->list()->rowCount();
-        bar->setValue(bar->maximum());
-        waitFor([&] { return popup->list()->rowCount() > before || !popup->list()->hasMorePages(); });
-        QTest::qWait(20);
+        ASSERT_TRUE(waitFor([&] {
+            bar->setValue(bar->maximum());
+            return popup->list()->rowCount() > before || !popup->list()->hasMorePages();
+        }));
     }
     std::vector<int64_t> ids;
     for (const auto& store : popup->list()->items()) ids.push_back(store.id());

@@ -27,6 +27,7 @@
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
 #include "support/log_capture.h"
+#include "support/past_timers.h"
 
 namespace pos {
 namespace {
@@ -176,14 +177,14 @@ TEST_F(EnterMoneyPageTest, TypingReloadsOnceAfterAPauseAndAnUnchangedSearchDoesN
     QTest::keyClicks(page->searchField()->editor(), QStringLiteral("C50"));
     EXPECT_EQ(searches(), 0) << "nothing asked while the cashier types";
     ASSERT_TRUE(waitFor([&] { return searches() == 1; }));
-    settleUi();
-    QTest::qWait(3 * static_cast<int>(SearchTermDebounce::kQuiet.count()));
+    // Every pause the keys started has ended, and what it asked for was read.
+    ASSERT_TRUE(test::waitPastTimers(SearchTermDebounce::kQuiet));
     settleUi();
     EXPECT_EQ(searches(), 1) << "three letters, one reload";
     EXPECT_EQ(page->cubit().state().query.searchTerm, std::optional<std::string>("C50"));
 
     QTest::mouseClick(page->searchButton(), Qt::LeftButton);
-    QTest::qWait(3 * static_cast<int>(SearchTermDebounce::kQuiet.count()));
+    ASSERT_TRUE(test::waitPastTimers(SearchTermDebounce::kQuiet));
     settleUi();
     EXPECT_EQ(searches(), 1) << "Search with the same text loads nothing again";
 }

@@ -12,6 +12,7 @@
 #include "generated/s.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "support/fake_print_server.h"
+#include "support/patience.h"
 #include "support/print_invoice_fakes.h"
 #include "support/receipt_fixture.h"
 #include "support/recording_print_dialogs.h"
@@ -64,6 +65,16 @@ protected:
         if (stalled) stalled->release();
     }
 
+    // Until both workers have done what they were given and the loop has run
+    // what they handed back: a second answer would have come by then.
+    void drain() {
+        for (const auto& worker : {dataWorker, printWorker}) {
+            bool reached = false;
+            worker->post([&reached] { QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }); });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reached; }, test::kPatienceMs));
+        }
+    }
+
     std::shared_ptr<PrintInvoiceManagement> printing(std::shared_ptr<ReceiptDataSource> source) {
         return std::make_shared<PrintInvoiceManagement>(PrintInvoiceServices{std::move(source), server,
                                                                              std::make_shared<test::FakePictures>(),
@@ -86,8 +97,8 @@ TEST_F(InvoiceReceiptPrinterTest, TheStoredSalesReceiptReachesThePrinterAndIsAns
     InvoiceReceiptPrinter receipts(printing(data));
     std::vector<bool> answers;
     receipts.printReceipt(test::fixtureOrder("order-1"), false, [&](bool printed) { answers.push_back(printed); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 20000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, test::kPatienceMs));
+    drain();
     EXPECT_EQ(answers, std::vector<bool>{true});
     ASSERT_EQ(server->jobs().size(), 1u);
     EXPECT_EQ(server->jobs().front().printer, "Receipt");
@@ -99,13 +110,13 @@ TEST_F(InvoiceReceiptPrinterTest, APrintThatCannotEndIsToldAsNotPrintedInTimeAnd
     std::vector<bool> answers;
     receipts.printReceipt(test::fixtureOrder("order-1"), false, [&](bool printed) { answers.push_back(printed); });
     EXPECT_TRUE(answers.empty()) << "the UI thread does not wait for the printer";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 5000)) << "no answer within the limit";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, test::kPatienceMs)) << "no answer within the limit";
     EXPECT_EQ(answers, std::vector<bool>{false});
 
     // The print goes on by itself and reaches the printer; the payment heard once.
     stalled->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->jobs().size() == 1u; }, 20000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->jobs().size() == 1u; }, test::kPatienceMs));
+    drain();
     EXPECT_EQ(answers, std::vector<bool>{false});
 }
 

@@ -10,6 +10,7 @@
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "generated/s.h"
+#include "support/patience.h"
 #include "support/pdf_tools.h"
 
 namespace pos {
@@ -58,7 +59,7 @@ TEST_F(PlainPrintDialogsTest, TheWaitDialogShowsItsTextStaysAgainstEscapeAndGoes
 
         dialogs.hideDialog(&screen);
         EXPECT_EQ(waitDialogOf(screen), nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen, 2000)) << "the screen takes the keys back";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen, test::kPatienceMs)) << "the screen takes the keys back";
     }
     dialogs.hideDialog(&screen);  // nothing left to hide: no harm
 }

@@ -24,6 +24,7 @@
 #include "presentation/shared_feature/table2/data_pager.h"
 #include "presentation/shared_feature/table2/default_data_grid_footer.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
+#include "support/patience.h"
 
 namespace pos {
 namespace {
@@ -75,14 +76,14 @@ TEST_F(SellingReportPageTest, ShowsTheFirstPageWithTenPagesAndTheCardsAfterTheir
     create();
     for (PriceCard* card : page->priceCards()) EXPECT_EQ(card->amount(), 0) << "nothing before the answer";
     stage.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded(); }, test::kPatienceMs));
     EXPECT_EQ(table()->grid()->gridModel()->rowCount(), 22);
     auto* footer = qobject_cast<DefaultDataGridFooter*>(table()->grid()->footer());
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->pager()->pageCount(), 10);
     // Cells go under the columns by position: the final capital price under "finalRevenue".
     EXPECT_EQ(table()->grid()->gridModel()->index(0, 13).data().toString(), QStringLiteral("123000"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->priceCards().back()->amount() == 235000; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->priceCards().back()->amount() == 235000; }, test::kPatienceMs));
     for (PriceCard* card : page->priceCards()) EXPECT_EQ(card->amount(), 235000);
     QStringList labels;
     for (QLabel* label : page->findChildren<QLabel*>()) labels << label->text();
@@ -90,13 +91,13 @@ TEST_F(SellingReportPageTest, ShowsTheFirstPageWithTenPagesAndTheCardsAfterTheir
     test::savePng(stage.window(), QStringLiteral("selling_report_page"));
 
     footer->forwardButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table()->source().currentPage() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table()->source().currentPage() == 1; }, test::kPatienceMs));
     EXPECT_EQ(table()->grid()->gridModel()->rowCount(), 2) << "the second page holds two rows";
 }
 
 TEST_F(SellingReportPageTest, TypingChoosingAndSearchingLeaveTheTableAsItIs) {
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded(); }, test::kPatienceMs));
     const int builds = page->reportTable()->builds();
     BaseDataTable* shown = table();
     QTest::keyClicks(page->searchBox()->field()->editor(), QStringLiteral("ab"));
@@ -110,7 +111,7 @@ TEST_F(SellingReportPageTest, TypingChoosingAndSearchingLeaveTheTableAsItIs) {
     EXPECT_EQ(table(), shown);
 
     page->employeeBox()->openPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->employeeBox()->popupList()->count() == 5; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->employeeBox()->popupList()->count() == 5; }, test::kPatienceMs));
     page->employeeBox()->pick(0);
     EXPECT_EQ(page->cubit().state().data()->kind, SaleReportState::Kind::noFiltered);
     EXPECT_TRUE(page->cubit().state().data()->query->employeeCode.has_value());

@@ -11,6 +11,7 @@
 #include "presentation/navigator/route_names.h"
 #include "presentation/pages/app/app_screens.h"
 #include "presentation/pages/shell_ui_fixture.h"
+#include "support/patience.h"
 #include "utils/notification/overlay_support.h"
 
 namespace pos {
@@ -141,7 +142,8 @@ TEST_F(CheckInListPageTest, ADetectionThatWaitsHoldsUpNoDatabaseStatement) {
         const auto row = registers().getCurrent();
         QMetaObject::invokeMethod(qApp, [&read, found = row.has_value()] { read = found; });
     });
-    EXPECT_TRUE(QTest::qWaitFor([&read] { return read; }, 5000)) << "the store worker answers while a check waits";
+    EXPECT_TRUE(QTest::qWaitFor([&read] { return read; }, test::kPatienceMs))
+        << "the store worker answers while a check waits";
     EXPECT_TRUE(page->showsSpinner());
     usb->release();
     ASSERT_TRUE(listed());

@@ -25,6 +25,7 @@
 #include "presentation/pages/check_out/cart_ui_fixture.h"
 #include "presentation/shared_feature/table2/grid_header_row.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
+#include "support/patience.h"
 
 namespace pos {
 namespace {
@@ -262,7 +263,7 @@ TEST_F(CheckOutCartViewTest, ATappedProductRowStaysHighlightedUntilItsActionsClo
     EXPECT_TRUE(opened.empty()) << "the actions open once the highlight is drawn";
     EXPECT_TRUE(reddish(drawnAt(rice)));
     test::savePng(stage.window(), QStringLiteral("check_out_cart_view_selected"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.empty(); }, test::kPatienceMs));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(describe(opened[0].row), kRice);
     EXPECT_EQ(opened[0].member, kMember);

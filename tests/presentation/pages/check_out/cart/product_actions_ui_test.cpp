@@ -22,6 +22,7 @@
 #include "presentation/pages/check_out/cart/product_picture.h"
 #include "presentation/pages/check_out/purchase_view_fixture.h"
 #include "presentation/shared_feature/table2/grid_table_view.h"
+#include "support/patience.h"
 #include "utils/qt_text.h"
 
 namespace pos {
@@ -97,7 +98,8 @@ protected:
         GridTableView* grid = cartView()->table()->tableView();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(at, 1)).center());
         ProductActionOptions* options = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (options = openDialog<ProductActionOptions>()) != nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (options = openDialog<ProductActionOptions>()) != nullptr; },
+                                    test::kPatienceMs));
         return options;
     }
     template <typename Dialog>

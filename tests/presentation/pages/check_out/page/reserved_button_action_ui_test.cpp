@@ -14,6 +14,7 @@
 #include "presentation/pages/check_out/page/action_group_button.h"
 #include "presentation/pages/check_out/page/reserved_button_widget.h"
 #include "presentation/pages/check_out/purchase_view_fixture.h"
+#include "support/patience.h"
 
 namespace pos {
 namespace {
@@ -42,7 +43,7 @@ protected:
     }
     // Waits out the half second after the last press, then the holder's work.
     void waitForAction() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !pending(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pending(); }, test::kPatienceMs));
         settle();
     }
     // The colour the button is drawn in, near its corner.
@@ -87,8 +88,8 @@ TEST_F(ReservedButtonTest, TwoPressesWithinHalfASecondHoldTheCartOnce) {
     scan(kTea);
     scan(kRice);
     EXPECT_EQ(drawn(), QColor(0xEA, 0xEA, 0xEA)) << "grey: nothing held";
-    press();
-    press();
+    // Both before the loop turns: within half a second on any machine.
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(button(), Qt::LeftButton, {}, button()->rect().center());
     EXPECT_TRUE(pending());
     EXPECT_EQ(checkOut->state().cartItems.size(), 2u) << "nothing before the half second";
     waitForAction();

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "design_system_widgets/design_system_fixture.h"
+#include "support/past_timers.h"
 
 namespace pos {
 namespace {
@@ -24,8 +25,8 @@ protected:
     static void press(QAbstractButton* button) {
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
-    // Longer than the wait, with room for a slow machine.
-    static void waitPastTheWait() { QTest::qWait(static_cast<int>(ReservedButtonWidget::kWait.count()) * 2); }
+    // Until every wait begun so far is over, however slow the machine.
+    static void waitPastTheWait() { ASSERT_TRUE(test::waitPastTimers(ReservedButtonWidget::kWait)); }
 
     test::Stage stage{QSize(200, 200)};
     int acted = 0;
