@@ -1,23 +1,26 @@
-// Storing a paid sale as the cash payment does: the store's row, then
-// CheckOutService.processPayment with a 20-line cart and 3 coupons, for a
-// member; beside it a bare libpq side that sends the same statements with
-// prepared statements: the store's row; the BEGIN, the day's lock and the
-// day's count; the member's points; the header; the 20 lines in one insert,
-// the sale's link to the day's activity log, the 3 coupon links, the check
-// that no other sale links the coupons and the coupons marked used; the
-// COMMIT. Every column the program writes, with the very values it binds and
-// the same RETURNING lists. Between two sales the coupons are freed again,
+// Storing a paid sale as the cash payment does: CheckOutService.processPayment
+// with a 20-line cart and 3 coupons, for a member, its store's id taken from
+// the register's kept row; beside it a bare libpq side that sends the same
+// statements with prepared statements: the BEGIN, the store's row, the day's
+// lock and the day's count; the member's points; the header; the 20 lines in
+// one insert, the sale's link to the day's activity log, the 3 coupon links,
+// the check that no other sale links the coupons and the coupons marked used;
+// the COMMIT. Every column the program writes, with the very values it binds
+// and the same RETURNING lists. Between two sales the coupons are freed again,
 // untimed. Run by `make bench`, which starts the server and exports PG*; the
 // program makes its own database and drops it at exit.
 //
-// The bare sale is timed twice: one statement after another, and piped as
-// the program pipes them (libpq pipelines for the BEGIN, the lock and the
-// count, and for the lines, the link, the coupon links, the check of other
-// sales' links and the coupons' update). Counters name the statements and
+// The bare sale is timed twice: piped as the program pipes them (libpq
+// pipelines for the BEGIN, the store's row, the lock and the count, and for
+// the lines, the link, the coupon links, the check of other sales' links and
+// the coupons' update), the bound, whose comparison is `ratio`; and one
+// statement after another, `serial_ratio`. Counters name the statements and
 // round trips of each side, so a side that does more than the other shows;
-// sale_cpu_us and piped_cpu_us are the client's own processor time for one
-// sale. The bench runs on one core and both server processes on another
-// (placed_alike.h), so the two sides meet the same placement.
+// sale_cpu_us, piped_cpu_us and bare_cpu_us are the client's own processor
+// time for one sale. It runs twice: placed (placed:1), the bench on one core
+// and both server processes on another (placed_alike.h), so the two sides
+// meet the same placement; and unplaced (placed:0), the server processes
+// where the machine puts them, as a store's server does.
 //
 // BM_EightRegistersPayingAtOnce: eight registers, each on its own connection
 // with its own member, pay 20-line sales at once; in turns the sale links
@@ -33,7 +36,6 @@
 #include <barrier>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +78,7 @@ constexpr int kRegisters = 8;
 pos::DateTime saleTime() { return pos::DateTime::local(2024, 3, 1, 9); }
 
 using pos::bench::Connection;
+using pos::bench::loadAverage;
 using pos::bench::sqlFile;
 
 class BenchDevice : public pos::DeviceInfo {
@@ -90,14 +93,6 @@ private:
 
 std::string productCode(int n) { return "49" + std::string(11 - std::to_string(n).size(), '0') + std::to_string(n); }
 std::string couponCode(int n) { return "3" + std::string(16 - std::to_string(n).size(), '0') + std::to_string(n); }
-
-// The machine's load over the last minute, printed beside each figure.
-double loadAverage() {
-    std::ifstream file("/proc/loadavg");
-    double load = -1;
-    file >> load;
-    return load;
-}
 
 // An insert of records as the program writes them: every column of the
 // record but its id, each value the text the program binds, and `tail`
@@ -210,9 +205,9 @@ struct Till {
         return *asBefore;
     }
 
-    // As the cash payment runs it: the store's row, then the payment.
+    // As the cash payment runs it: the store's id from the kept register row, then the payment.
     void pay(pos::CheckOutService& checkOut, const std::optional<pos::CustomerDto>& member, const pos::Cart& cart) {
-        const int64_t storeId = registry.get<pos::StoreService>().getCurrent().id();
+        const int64_t storeId = registry.get<pos::StoreService>().currentId();
         if (!checkOut.processPayment(cashier, member, cart, cash, 100000, storeId)) {
             throw std::runtime_error("the sale was not stored");
         }
@@ -291,8 +286,8 @@ public:
     // The same statements as a sale, by hand, one after another.
     void bareSale() {
         auto& c = *bare_;
-        c.execute("store", {"1"});
         c.execute("begin", {});
+        c.execute("store", {"1"});
         // The program's key of the day's lock ("ORDR") and the day.
         c.execute("lock", {"1330791506", "20240301"});
         c.execute("count", {"2024-03-01", "20240301"});
@@ -313,8 +308,10 @@ public:
     // The same, in the program's round trips.
     void pipedSale() {
         auto& c = *bare_;
-        c.execute("store", {"1"});
-        c.pipeline({{"begin", {}}, {"lock", {"1330791506", "20240301"}}, {"count", {"2024-03-01", "20240301"}}});
+        c.pipeline({{"begin", {}},
+                    {"store", {"1"}},
+                    {"lock", {"1330791506", "20240301"}},
+                    {"count", {"2024-03-01", "20240301"}}});
         c.execute("points", {"41", "7"});
         const auto header = c.executeTexts("order", order_.values);
         const std::string id = PQgetvalue(header.get(), 0, PQfnumber(header.get(), "id"));
@@ -327,7 +324,7 @@ public:
                     {"used", {"2", couponList_}}});
         c.execute("commit", {});
     }
-    static constexpr int kPipedRoundTrips = 6;
+    static constexpr int kPipedRoundTrips = 5;
 
     // The server process the bare sides talk to.
     int bareServerPid() const { return bare_->serverPid(); }
@@ -454,13 +451,18 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
 
     const auto bareOnce = [&] { db.bareSale(); };
     const auto pipedOnce = [&] { db.pipedSale(); };
-    // Both server processes on one core, the bench on another: where the
-    // machine would place them apart moves each side more than they differ.
-    const pos::bench::PlacedAlike placed(
-        {pos::bench::backendPid(till.registry.get<pos::PostgresAccess>()), db.bareServerPid()});
+    // placed:1 puts both server processes on one core and the bench on
+    // another: where the machine would place them apart moves each side more
+    // than they differ. placed:0 leaves them where the machine puts them, as
+    // in a store, where under load both sides wait in different queues.
+    std::optional<pos::bench::PlacedAlike> placed;
+    if (state.range(0) == 1) {
+        placed.emplace(
+            std::vector<pid_t>{pos::bench::backendPid(till.registry.get<pos::PostgresAccess>()), db.bareServerPid()});
+    }
     // In turns, each side going first in its turn, so all meet the same
     // moments of a busy machine; compared by their medians.
-    const std::function<void()> sides[] = {saleOnce, bareOnce, pipedOnce};
+    const std::function<void()> sides[] = {saleOnce, pipedOnce, bareOnce};
     std::vector<double> times[3];
     double cpu[3] = {0, 0, 0};
     int64_t n = 0;
@@ -478,15 +480,17 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
     }
     const double turns = static_cast<double>(std::max<int64_t>(n, 1));
     state.counters["sale_cpu_us"] = cpu[0] / turns;
-    state.counters["piped_cpu_us"] = cpu[2] / turns;
-    state.counters["placed_alike"] = placed.held() ? 1 : 0;
-    const double saleMedian = pos::bench::median(times[0]), bareMedian = pos::bench::median(times[1]),
-                 pipedMedian = pos::bench::median(times[2]);
+    state.counters["piped_cpu_us"] = cpu[1] / turns;
+    state.counters["bare_cpu_us"] = cpu[2] / turns;
+    state.counters["placed_alike"] = placed && placed->held() ? 1 : 0;
+    const double saleMedian = pos::bench::median(times[0]), pipedMedian = pos::bench::median(times[1]),
+                 bareMedian = pos::bench::median(times[2]);
     state.counters["sale_us"] = saleMedian;
-    state.counters["bare_us"] = bareMedian;
     state.counters["piped_us"] = pipedMedian;
-    state.counters["ratio"] = saleMedian / bareMedian;
-    state.counters["piped_ratio"] = saleMedian / pipedMedian;
+    state.counters["bare_us"] = bareMedian;
+    // Against the bound: the same statements in the program's round trips.
+    state.counters["ratio"] = saleMedian / pipedMedian;
+    state.counters["serial_ratio"] = saleMedian / bareMedian;
     state.counters["statements"] = static_cast<double>(sent.size());
     state.counters["bare_statements"] = CheckOutDatabase::kBareStatements;
     state.counters["round_trips"] = static_cast<double>(trips);
@@ -496,10 +500,18 @@ void BM_StoreTwentyLineSaleWithThreeCoupons(benchmark::State& state) {
         std::string list;
         for (const auto& statement : sent) list += "\n  " + statement.substr(0, 60);
         state.SkipWithError(("the sale sends other statements than the bare side:" + list).c_str());
+    } else if (trips != CheckOutDatabase::kPipedRoundTrips) {
+        state.SkipWithError(("the sale waits " + std::to_string(trips) + " times for the server, the bound " +
+                             std::to_string(CheckOutDatabase::kPipedRoundTrips))
+                                .c_str());
     }
 }
-// 200 turns of three sales, five times: 3,000 sales on the day by the end.
+// 200 turns of three sales, five times, placed and unplaced: 6,000 sales on
+// the day by the end.
 BENCHMARK(BM_StoreTwentyLineSaleWithThreeCoupons)
+    ->ArgName("placed")
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200)
     ->Repetitions(5)

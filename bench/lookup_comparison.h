@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ inline double median(std::vector<double>& values) {
     return *middle;
 }
 
+// The machine's load over the last minute, reported beside each figure: at
+// a high load a ratio says how the sides compare under it, not what a store
+// gets.
+inline double loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double load = -1;
+    file >> load;
+    return load;
+}
+
 // The calling thread's processor time in microseconds: what a side costs
 // the client, whatever the server and the machine do meanwhile.
 inline double threadCpuMicros() {
@@ -44,7 +55,8 @@ inline double threadCpuMicros() {
 // machine. Reports the median time of one in microseconds as "<name>_us" and
 // "bare_us", and their "ratio": a lookup that lost its core moves neither.
 // "<name>_cpu_us" and "bare_cpu_us" are the client's processor time for one,
-// on average: their difference is the program's own work.
+// on average: their difference is the program's own work. "load" is the
+// machine's at the end.
 template <typename Lookup, typename Bare>
 void compareWithBare(benchmark::State& state, const std::vector<std::string>& codes, const std::string& name,
                      Lookup&& lookup, Bare&& bare) {
@@ -81,6 +93,7 @@ void compareWithBare(benchmark::State& state, const std::vector<std::string>& co
     state.counters[name + "_us"] = lookupMedian;
     state.counters["bare_us"] = bareMedian;
     state.counters["ratio"] = lookupMedian / bareMedian;
+    state.counters["load"] = loadAverage();
 }
 
 }  // namespace pos::bench

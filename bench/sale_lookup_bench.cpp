@@ -8,9 +8,11 @@
 // own start-up adds the ones its lookups need. Each benchmark interleaves a
 // repository lookup and a bare one and reports the median time of each, their
 // ratio and each side's processor time in the client, with the bench on one
-// core and both server processes on another (placed_alike.h: placed_alike is
-// 0 where that was not allowed); repetitions give the median and the spread
-// of those. The
+// core and both server processes on another (placed:1; placed_alike.h:
+// placed_alike is 0 where that was not allowed), and again with the server
+// processes where the machine puts them (placed:0), as in a store, where under
+// load the two sides wait in different queues; repetitions give the median and
+// the spread of those. The
 // tables grow from 10,000 to 1,000,000 rows across the arguments:
 // index-backed lookups stay flat.
 //
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -196,20 +199,24 @@ void compare(benchmark::State& state, Kind kind) {
     db.grow(kind, rows);
     const Lookup repository = repositoryLookup(kind, db.registry());
     const BareLookup bare(db.conn(), statementOf(repository, codeOf(kind, 1)));
-    const pos::bench::PlacedAlike placed(
-        {pos::bench::backendPid(db.conn()), pos::bench::backendPid(db.registry().get<pos::PostgresAccess>())});
+    std::optional<pos::bench::PlacedAlike> placed;
+    if (state.range(1) == 1) {
+        placed.emplace(std::vector<pid_t>{pos::bench::backendPid(db.conn()),
+                                          pos::bench::backendPid(db.registry().get<pos::PostgresAccess>())});
+    }
     pos::bench::compareWithBare(state, sampleCodes(kind, rows), "repository", repository, [&](const std::string& code) {
         if (bare(code) != 1) throw std::runtime_error("no row for " + code);
     });
-    state.counters["placed_alike"] = placed.held() ? 1 : 0;
+    state.counters["placed_alike"] = placed && placed->held() ? 1 : 0;
 }
 
 void BM_ProductByCode(benchmark::State& state) { compare(state, product); }
 void BM_MemberByCard(benchmark::State& state) { compare(state, member); }
 void BM_StaffByCard(benchmark::State& state) { compare(state, staff); }
 
+// Each size placed and unplaced (placed:1 and placed:0), as in the header.
 void sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
+    b->ArgNames({"rows", "placed"})->ArgsProduct({{10'000, 100'000, 1'000'000}, {1, 0}});
     b->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->DisplayAggregatesOnly(true);
 }
 BENCHMARK(BM_ProductByCode)->Apply(sizes);

@@ -9,12 +9,14 @@
 // microseconds, the two taken in turns; ratio is scan_us / bare_us;
 // scan_cpu_us and bare_cpu_us the client's own processor time for one;
 // placed_alike 1 when the bench ran on one core and both server processes on
-// another (placed_alike.h). Each runs five times, for the median and the
-// spread of those.
+// another (placed_alike.h), asked for by placed:1; placed:0 leaves the server
+// processes where the machine puts them, as in a store; load the machine's.
+// Each runs five times, for the median and the spread of those.
 #include <libpq-fe.h>
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -135,20 +137,30 @@ ScanDatabase& database() {
 
 void compare(benchmark::State& state, int64_t rows, std::string (*code)(int64_t), const char* bareStatement) {
     auto& db = database();
-    const pos::bench::PlacedAlike placed(
-        {pos::bench::backendPid(db.bare()), pos::bench::backendPid(db.registry.get<pos::PostgresAccess>())});
+    std::optional<pos::bench::PlacedAlike> placed;
+    if (state.range(0) == 1) {
+        placed.emplace(std::vector<pid_t>{pos::bench::backendPid(db.bare()),
+                                          pos::bench::backendPid(db.registry.get<pos::PostgresAccess>())});
+    }
     pos::bench::compareWithBare(
         state, pos::bench::sampleCodes(rows, code), "scan",
         [&](const std::string& scanned) { return db.scans->detectBarCode(scanned).index(); },
         [&](const std::string& scanned) {
             if (PQntuples(db.bare().execute(bareStatement, {scanned}).get()) != 1) throw std::runtime_error("no row");
         });
-    state.counters["placed_alike"] = placed.held() ? 1 : 0;
+    state.counters["placed_alike"] = placed && placed->held() ? 1 : 0;
 }
 
 void BM_ScanProductCode13(benchmark::State& state) { compare(state, kProducts, productCode, "product"); }
+// Placed and unplaced (placed:1 and placed:0), as in the header.
 void repeated(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->DisplayAggregatesOnly(true);
+    b->ArgName("placed")
+        ->Arg(1)
+        ->Arg(0)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.5)
+        ->Repetitions(5)
+        ->DisplayAggregatesOnly(true);
 }
 
 BENCHMARK(BM_ScanProductCode13)->Apply(repeated);

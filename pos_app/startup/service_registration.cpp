@@ -30,8 +30,7 @@ void ServiceRegistration::initialize(ServiceRegistry& registry) {
     }
 
     registry.registerLazySingleton<RegisterRows>([](R& r) {
-        return std::make_shared<RegisterRows>(r.getShared<LocalPosRepository>(),
-                                              r.getShared<LocalStoreInfoRepository>(), r.getShared<DeviceInfo>());
+        return std::make_shared<RegisterRows>(r.getShared<LocalPosRepository>(), r.getShared<DeviceInfo>());
     });
     registry.registerLazySingleton<PosService>([](R& r) {
         return std::make_shared<PosService>(r.getShared<LocalPosRepository>(), r.getShared<DeviceInfo>(),

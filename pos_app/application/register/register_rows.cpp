@@ -13,18 +13,9 @@ void RegisterRows::keep(const PosDto& row) {
     register_ = row;
 }
 
-std::optional<StoreDto> RegisterRows::store(int64_t id) {
-    std::lock_guard lock(mutex_);
-    if (const auto kept = storesKept_.find(id); kept != storesKept_.end()) return kept->second;
-    auto row = stores_->getById(id);
-    if (row) storesKept_.emplace(id, *row);
-    return row;
-}
-
 void RegisterRows::forget() {
     std::lock_guard lock(mutex_);
     register_.reset();
-    storesKept_.clear();
 }
 
 }  // namespace pos

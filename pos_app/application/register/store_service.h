@@ -18,6 +18,9 @@ public:
     // The register's store; StateError("No element") without a register row,
     // and also for a register without a store.
     StoreDto getCurrent();
+    // The id of the register's store, from the register's kept row: the
+    // store's own row is not read. StateError("No element") as getCurrent.
+    int64_t currentId();
     // StateError("No element") when no store has the id.
     StoreDto getCurrentById(int64_t id) { return stores_->getCurrentById(id); }
 

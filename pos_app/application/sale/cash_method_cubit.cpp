@@ -128,7 +128,8 @@ void CashMethodCubit::storeSale(const Handle& op, const UserDto& cashier, const 
          received = *state().receivedCash]() mutable {
             // Not read when the dialog opened (the database was away): read now.
             if (!method) method = std::make_shared<const PaymentMethodDto>(s.paymentMethods->getCashMethod());
-            const int64_t storeId = s.stores->getCurrent().id();
+            // The store's row itself is read with the sale's first statements.
+            const int64_t storeId = s.stores->currentId();
             std::optional<OrderDto> order =
                 s.checkOut->processPayment(cashier, member, cart, *method, received, storeId);
             // Nothing of it was stored: paying again is safe.

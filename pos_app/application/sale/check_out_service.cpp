@@ -38,7 +38,7 @@ std::optional<OrderDto> CheckOutService::processPayment(const UserDto& cashier,
         throw;
     } catch (const std::exception& e) {
         debugLog()->error("processPayment: {}; nothing was stored", e.what());
-        // The register or the store may have changed under the kept rows.
+        // The register may have changed under its kept row.
         forgetRows();
         // The database's own failures keep their kind, so the cashier is
         // told the database failed; the payment's named failures answer none.
@@ -59,18 +59,17 @@ std::optional<OrderDto> CheckOutService::storeSale(const UserDto& cashier, const
     }
     const auto posRow = kept_ ? kept_->current() : repositories_.registers->getByDeviceId(device_->deviceId());
     if (!posRow) throw std::runtime_error("Not found current pos");
-    const auto shop = kept_ ? kept_->store(storeId) : repositories_.stores->getById(storeId);
-    if (!shop) throw PaymentFailureException();
 
     // One moment for the order's time, its code's day, the day whose codes
     // are counted and the day's lock: two reads of the clock could straddle
     // midnight and draw a code of one day with the count of the next.
     const auto time = DateTime::fromTimePoint(clock_->now());
-    OrderDto order = newOrder(cashier, member, cart, paymentMethod, receivedMoney, *posRow, *shop, time);
+    // The store's part of the header waits for its row, read in the sale.
+    OrderDto order = newOrder(cashier, member, cart, paymentMethod, receivedMoney, *posRow, StoreDto{}, time);
 
     OrderDto stored;
     try {
-        repositories_.transactions->run([&] { stored = storeOrder(order, member, cart, time); });
+        repositories_.transactions->run([&] { stored = storeOrder(order, storeId, member, cart, time); });
     } catch (const DatabaseOutcomeUnknownError& e) {
         debugLog()->warn("processPayment: {}; looking order {} up", e.what(), order.codeRM.value_or(""));
         auto settled = lookUpAfterLostCommit(order, time);
@@ -86,11 +85,17 @@ std::optional<OrderDto> CheckOutService::storeSale(const UserDto& cashier, const
     return stored;
 }
 
-OrderDto CheckOutService::storeOrder(OrderDto& order, const std::optional<CustomerDto>& member, const Cart& cart,
-                                     const DateTime& time) {
+OrderDto CheckOutService::storeOrder(OrderDto& order, int64_t storeId, const std::optional<CustomerDto>& member,
+                                     const Cart& cart, const DateTime& time) {
+    // The store's row as the store server left it, never a copy of an earlier
+    // sale's: it goes out with the day's lock and count, in their round trip.
+    std::optional<StoreDto> shop;
+    repositories_.stores->getByIdLater(storeId, [&](std::optional<StoreDto> row) { shop = std::move(row); });
     // The day's count first: its lock orders the sales of the day before
     // any of them locks a coupon, a price or a member.
     order.codeRM = orderCode(time, repositories_.orders->countToday(time));
+    if (!shop) throw PaymentFailureException();
+    placeAt(order, *shop);
 
     std::vector<StrategyProductDto> used;
     for (const auto& row : cart) {
@@ -257,8 +262,7 @@ OrderDto CheckOutService::newOrder(const UserDto& cashier, const std::optional<C
     order.receivedMoneyRM = receivedMoney;
     order.posIdRM = pos.idRM;
     order.posNameRM = pos.nameRM.value_or("");
-    order.storeIdRM = store.id();
-    order.storeCodeRM = store.storeCodeRM.value_or("");
+    placeAt(order, store);
 
     const int64_t totalBill = CartItemPrice::getTotalBill(cart);
     const int64_t tax8 = CartItemPrice::getTax8Value(cart);
@@ -280,6 +284,11 @@ OrderDto CheckOutService::newOrder(const UserDto& cashier, const std::optional<C
     order.debitCreditCardSerialRM = "";
     order.statusRM = OrderStatus::complete;
     return order;
+}
+
+void CheckOutService::placeAt(OrderDto& order, const StoreDto& store) {
+    order.storeIdRM = store.id();
+    order.storeCodeRM = store.storeCodeRM.value_or("");
 }
 
 std::string CheckOutService::orderCode(const DateTime& time, int64_t countToday) {

@@ -133,9 +133,11 @@ private:
     std::optional<OrderDto> storeSale(const UserDto& cashier, const std::optional<CustomerDto>& member,
                                       const Cart& cart, const PaymentMethodDto& paymentMethod, int64_t receivedMoney,
                                       int64_t storeId);
-    // The writes of the sale's transaction; gives `order` its code.
-    OrderDto storeOrder(OrderDto& order, const std::optional<CustomerDto>& member, const Cart& cart,
+    // The writes of the sale's transaction; gives `order` its code and its store.
+    OrderDto storeOrder(OrderDto& order, int64_t storeId, const std::optional<CustomerDto>& member, const Cart& cart,
                         const DateTime& time);
+    // The header's store: its id and code.
+    static void placeAt(OrderDto& order, const StoreDto& store);
     // Whether the sale whose COMMIT lost its answer is stored: the stored
     // order, or none. PaymentOutcomeUnknownException when it cannot be told.
     std::optional<OrderDto> lookUpAfterLostCommit(const OrderDto& order, const DateTime& time);

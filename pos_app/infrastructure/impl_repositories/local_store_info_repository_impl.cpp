@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "domain/core/state_error.h"
 #include "platform/debug_log.h"
@@ -18,6 +19,15 @@ std::optional<StoreDto> LocalStoreInfoRepositoryImpl::getById(int64_t id) {
     auto rows = stores().read(query);
     if (rows.empty()) return std::nullopt;
     return rows.front();
+}
+
+void LocalStoreInfoRepositoryImpl::getByIdLater(int64_t id,
+                                                const std::function<void(std::optional<StoreDto>)>& answered) {
+    Query query(stores().columns());
+    query.require("id").equals(id);
+    stores().readLater(query, [answered](std::vector<StoreDto> rows) {
+        answered(rows.empty() ? std::nullopt : std::optional(std::move(rows.front())));
+    });
 }
 
 StoreDto LocalStoreInfoRepositoryImpl::getCurrentById(int64_t id) {

@@ -15,6 +15,7 @@ public:
     StoreDto getCurrent() override { return StoreDto{}; }
     StoreDto getCurrentById(int64_t id) override;
     std::optional<StoreDto> getById(int64_t id) override;
+    void getByIdLater(int64_t id, const std::function<void(std::optional<StoreDto>)>& answered) override;
     std::vector<StoreDto> getByKeyword(const std::string& keyword, int offset) override;
     std::vector<StoreDto> getPage(int offset, int pageSize) override;
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "domain/core/json.h"
@@ -139,6 +141,25 @@ public:
         }
         debugLog()->debug("read: {}", statement.text);
         return readStatement(statement);
+    }
+
+    // As read, but inside a unit the statement goes out with the unit's next
+    // one, in its round trip (PostgresAccess::sendLater): `answered` is handed
+    // the records once they come, before that statement's call returns, and
+    // never when the read or a statement sent before it failed. Outside a
+    // unit it runs at once.
+    void readLater(const Query& query, std::function<void(std::vector<R>)> answered) const {
+        Statement statement;
+        statement.text = Query().compileRead(std::nullopt, tableReference(tableName()));
+        query.compileInto(statement);
+        PostgresAccess::ParameterTexts values;
+        values.reserve(statement.params.size());
+        for (const auto& value : statement.params) {
+            values.push_back(value.is_null() ? std::nullopt : std::optional(parameterText(value)));
+        }
+        access().sendLater(
+            statement.text, std::move(values), nullptr,
+            [this, answered = std::move(answered)](const ResultRows& rows) { answered(deserializeRows(rows)); });
     }
 
     std::vector<Json> update(const Json& values, const Json& id) const {

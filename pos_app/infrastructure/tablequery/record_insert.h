@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +10,18 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <type_traits>
 #include <vector>
 
+#include "domain/core/date_time.h"
+#include "domain/core/defaulting_codec.h"
+#include "domain/core/enum_texts.h"
 #include "domain/core/json.h"
 #include "domain/core/record.h"
+#include "domain/core/value_codec.h"
+#include "domain/dtos/dto_codecs.h"
 #include "infrastructure/tablequery/column.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "infrastructure/tablequery/query.h"
@@ -46,6 +53,24 @@ std::optional<std::string> plainText(const T& value, std::optional<ColumnType> t
 
 template <typename T>
 constexpr bool kPlain = std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_integral_v<T>;
+
+// A codec that writes a value as its plain codec does.
+template <typename Codec, typename T>
+constexpr bool kWritesAsPlain = std::is_same_v<Codec, ValueCodec<T>> || std::is_same_v<Codec, OrDefault<T>> ||
+                                (std::is_same_v<Codec, LenientDateTime> && std::is_same_v<T, std::optional<DateTime>>);
+
+// A real's text for a column of reals: the shortest that reads back as the
+// same number, as a JSON number is written. None for a value JSON has no
+// number for, or a column of another type, which the map's way handles.
+inline std::optional<std::string> realText(double value, std::optional<ColumnType> type) {
+    if (!std::isfinite(value) || (type != ColumnType::float_ && type != ColumnType::doublePrecision)) {
+        return std::nullopt;
+    }
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (written.ec != std::errc()) return std::nullopt;
+    return std::string(buffer, written.ptr);
+}
 
 // The text of a value as its map entry holds it: null is NULL, an empty text
 // in a uuid column NULL, a whole real in an integer column that integer.
@@ -139,19 +164,36 @@ private:
         std::optional<ColumnType> type;
     };
 
+    // The text of a value as its map entry would give it, written straight
+    // from the value where its form is plain (the commonest columns).
     template <typename Member, typename Codec>
     static std::optional<std::string> textOf(const Member& value, const Codec& codec, std::optional<ColumnType> type) {
-        if constexpr (std::is_same_v<Codec, ValueCodec<Member>>) {
-            if constexpr (detail::kPlain<Member>) {
-                return detail::plainText(value, type);
-            } else if constexpr (detail::IsOptional<Member>::value) {
-                if constexpr (detail::kPlain<typename Member::value_type>) {
-                    if (!value) return std::nullopt;
-                    return detail::plainText(*value, type);
-                }
+        if constexpr (detail::kWritesAsPlain<Codec, Member>) {
+            if constexpr (detail::IsOptional<Member>::value) {
+                if (!value) return std::nullopt;
+                if (auto text = directText(*value, type)) return text;
+            } else {
+                if (auto text = directText(value, type)) return text;
             }
         }
         return detail::mapEntryText(codec.write(value), type);
+    }
+
+    // None where the map's way must decide.
+    template <typename T>
+    static std::optional<std::string> directText(const T& value, std::optional<ColumnType> type) {
+        if constexpr (detail::kPlain<T>) {
+            // The empty text in a uuid column is NULL, as the map's way gives it.
+            return detail::plainText(value, type);
+        } else if constexpr (std::is_same_v<T, double>) {
+            return detail::realText(value, type);
+        } else if constexpr (StoredEnum<T>) {
+            return std::string(enumText(value));
+        } else if constexpr (std::is_same_v<T, DateTime>) {
+            return value.toIso8601String();
+        } else {
+            return std::nullopt;
+        }
     }
 
     static constexpr std::size_t kKeptTexts = 64;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "application/register/activity_logs_service.h"
+#include "application/register/store_service.h"
 #include "application/sale/apply_coupon_service.h"
 #include "application/sale/check_out_failure_message.h"
 #include "application/sale/rollback_order_service.h"
@@ -329,6 +330,36 @@ TEST_F(CheckOutServiceDbTest, ASaleSeesTheRegisterAsItsLastWriteLeftIt) {
     }
 }
 
+// The store server changes the store's row when it likes: each sale names
+// the store as its row stands when the sale is stored, never as an earlier
+// sale found it, and a store whose row is gone takes no sale.
+TEST_F(CheckOutServiceDbTest, ASaleNamesItsStoreAsTheStoreServerLeftIt) {
+    struct Case {
+        const char* what;
+        const char* change;
+        std::optional<std::string> code;
+    };
+    const Case cases[] = {
+        {"its code changed", "UPDATE stores SET store_code = 'S002' WHERE id = 1", "S002"},
+        {"its row gone", "DELETE FROM stores WHERE id = 1", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(pay(cartOf({row(kTea)}), std::nullopt).has_value());
+        const auto stored = count("orders");
+        exec(c.change);
+        const auto order = pay(cartOf({row(kTea)}), std::nullopt);
+        if (!c.code) {
+            EXPECT_FALSE(order.has_value());
+            EXPECT_EQ(count("orders"), stored);
+            continue;
+        }
+        ASSERT_TRUE(order.has_value());
+        EXPECT_EQ(order->storeCodeRM, c.code);
+        EXPECT_EQ(committed("SELECT store_code FROM orders ORDER BY code DESC LIMIT 1")[0]["store_code"], *c.code);
+    }
+}
+
 TEST_F(CheckOutServiceDbTest, CouponUsedSinceItWasCheckedUndoesTheWholeSale) {
     const auto cart = cartOf({negotiatedTea(std::nullopt), couponRow(kFiveHundredOnRice), row(kRice),
                               couponRow(kTenPercentOnTea), row(kTea)});
@@ -405,10 +436,11 @@ TEST_F(CheckOutServiceDbTest, TwoRegistersAcrossMidnightNeverDrawOneCodeTwice) {
     EXPECT_EQ(committed("SELECT count(DISTINCT code) AS n FROM orders")[0]["n"], 6);
 }
 
-// A sale waits for the server as often whatever it holds: the BEGIN with
-// the day's lock and count; the member's points; the header; the lines
-// with the link to the day's log and the coupons' statements; the COMMIT.
-// Each sale is linked to the register's current log.
+// A sale, its store taken as the cash payment takes it, waits for the server
+// as often whatever it holds: the BEGIN with the store's row, the day's lock
+// and count; the member's points; the header; the lines with the link to the
+// day's log and the coupons' statements; the COMMIT. Each sale is linked to
+// the register's current log.
 TEST_F(CheckOutServiceDbTest, ASaleSendsItsLinkToTheDaysLogWithItsLines) {
     service<ActivityLogsService>().update(posRow.idRM, 1, 5);
     auto& access = registry.get<PostgresAccess>();
@@ -442,7 +474,8 @@ TEST_F(CheckOutServiceDbTest, ASaleSendsItsLinkToTheDaysLogWithItsLines) {
         const auto user = cashier();
         const auto method = cash();
         const auto before = access.roundTrips();
-        const auto order = checkOut().processPayment(user, buyer, cart, method, 20000, 1);
+        const auto order =
+            checkOut().processPayment(user, buyer, cart, method, 20000, service<StoreService>().currentId());
         EXPECT_EQ(access.roundTrips() - before, c.roundTrips);
         ASSERT_TRUE(order.has_value());
         sales += 2;
