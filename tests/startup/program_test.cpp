@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/register_deployment.h"
+#include "support/inline_dispatcher.h"
 
 namespace pos {
 namespace {

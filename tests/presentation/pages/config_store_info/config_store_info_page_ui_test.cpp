@@ -20,6 +20,7 @@
 #include "presentation/pages/shell_ui_fixture.h"
 #include "support/breakable_links.h"
 #include "support/log_capture.h"
+#include "support/recording_sleeper.h"
 
 namespace pos {
 namespace {
