@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "application/unsettled_writes.h"
 #include "infrastructure/tablequery/postgres_access.h"
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
@@ -72,9 +73,11 @@ inline constexpr const char* kStoreWithCashier =
     " VALUES (5, 'tanaka', '田中', 'タナカ', '100000000000001');";
 
 // What start-up registers, as it registers it; the bench registers the machine
-// (and any clock) before, so that the services read them.
+// (and any clock) before, so that the services read them. The register's kept
+// writes stay in memory: a bench never restarts.
 template <class Registry>
 void registerAsStartUp(Registry& registry) {
+    registry.registerInstance(std::make_shared<UnsettledWrites>());
     StartupRegistrations::repositories(registry);
     StartupRegistrations::platform(registry);
     StartupRegistrations::services(registry);

@@ -51,6 +51,7 @@
 #include "application/register/register_rows.h"
 #include "application/register/store_service.h"
 #include "application/sale/check_out_service.h"
+#include "application/unsettled_writes.h"
 #include "bench_connection.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
@@ -68,6 +69,7 @@
 #include "platform/service_registry.h"
 #include "startup/data_source_registration.h"
 #include "startup/startup_registrations.h"
+#include "support/manual_clock.h"
 
 namespace {
 
@@ -179,6 +181,7 @@ struct Till {
         pos::DataSourceRegistration::initialize(registry);
         registry.registerInstance<pos::DeviceInfo>(std::make_shared<BenchDevice>(device));
         registry.registerInstance<pos::Clock>(clock);
+        registry.registerInstance(std::make_shared<pos::UnsettledWrites>());
         pos::StartupRegistrations::repositories(registry);
         pos::StartupRegistrations::platform(registry);
         pos::StartupRegistrations::services(registry);

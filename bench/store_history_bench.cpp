@@ -39,6 +39,7 @@
 #include "platform/clock.h"
 #include "platform/device_info.h"
 #include "startup/startup_registrations.h"
+#include "support/manual_clock.h"
 
 namespace {
 

@@ -58,12 +58,4 @@ const MessageLookup* MessageRegistry::catalogForLocked(const std::string& locale
     return lastCatalog_;
 }
 
-void MessageRegistry::reset() {
-    std::lock_guard lock(mutex_);
-    defaultLocale_ = "en_US";
-    catalogs_.reset();
-    lastName_.reset();
-    lastCatalog_ = nullptr;
-}
-
 }  // namespace pos

@@ -9,6 +9,10 @@
 
 namespace pos {
 
+namespace test {
+class MessageState;
+}
+
 // The process-wide state of the message lookup: the default locale name and the
 // catalogs registered by locale name. The registry does not exist until the first
 // registration sets it up. Services read texts on the store worker while the UI
@@ -32,10 +36,10 @@ public:
     // reads in one locale match names once.
     const MessageLookup* catalogForDefaultLocale();
 
-    // Back to the state at start-up; for tests that need a fresh process state.
-    void reset();
-
 private:
+    // Tests go back to the state at start-up.
+    friend class test::MessageState;
+
     const MessageLookup* catalogForLocked(const std::string& localeName);
 
     mutable std::mutex mutex_;

@@ -11,12 +11,7 @@
 
 namespace pos {
 
-namespace {
-
-// S has no state of its own, so one instance serves every load.
-std::atomic<const S*> currentInstance{nullptr};
-
-}  // namespace
+std::atomic<const S*> S::current_{nullptr};
 
 const S& S::load(const Locale& locale) {
     const std::string name =
@@ -25,19 +20,14 @@ const S& S::load(const Locale& locale) {
     MessagesAll::initializeMessages(canonical);
     MessageRegistry::instance().setDefaultLocale(canonical);
     static const S instance;
-    currentInstance.store(&instance);
+    current_.store(&instance);
     return instance;
 }
 
 const S& S::current() {
-    const S* instance = currentInstance.load();
+    const S* instance = current_.load();
     if (instance == nullptr) throw std::logic_error("S::current() read before S::load()");
     return *instance;
-}
-
-void S::resetForTests() {
-    currentInstance.store(nullptr);
-    MessageRegistry::instance().reset();
 }
 
 std::string S::text(MessageKey key, std::initializer_list<MessageArgument> arguments) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <initializer_list>
 #include <string>
 
@@ -8,6 +9,10 @@
 #include "generated/message_key.h"
 
 namespace pos {
+
+namespace test {
+class MessageState;
+}
 
 // Every text that the register shows or prints, read by key from the catalog of
 // the current locale: S::current().inf_pos_004(), S::current().info_pos_012(500).
@@ -22,16 +27,19 @@ public:
     // The instance made by the latest load; std::logic_error before any load.
     static const S& current();
 
-    // Back to the state before the first load; for tests.
-    static void resetForTests();
-
     // One operation per key; a key's "__" reads "_" in C++.
 #include "generated/s_operations.inc"
 
 private:
+    // Tests go back to the state before the first load.
+    friend class test::MessageState;
+
     S() = default;
 
     std::string text(MessageKey key, std::initializer_list<MessageArgument> arguments) const;
+
+    // S has no state of its own, so one instance serves every load.
+    static std::atomic<const S*> current_;
 };
 
 }  // namespace pos

@@ -82,26 +82,6 @@ std::shared_ptr<void> ServiceRegistry::resolve(const Key& key) {
     return instance;
 }
 
-void ServiceRegistry::registerKeeping(const std::function<void(ServiceRegistry&)>& registrations) {
-    std::lock_guard lock(mutex_);
-    const bool before = std::exchange(keepRegistered_, true);
-    try {
-        registrations(*this);
-    } catch (...) {
-        keepRegistered_ = before;
-        throw;
-    }
-    keepRegistered_ = before;
-}
-
-void ServiceRegistry::forgetKey(const Key& key) {
-    std::lock_guard lock(mutex_);
-    entries_.erase(key);
-    creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(),
-                                        [&key](const Key& k) { return !(k < key) && !(key < k); }),
-                         creationOrder_.end());
-}
-
 void ServiceRegistry::reset() {
     std::lock_guard lock(mutex_);
     // Release the registry's own references newest first, so a service is

@@ -13,6 +13,10 @@
 
 namespace pos {
 
+namespace test {
+class RegistryAccess;
+}
+
 class ServiceRegistryError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
@@ -83,18 +87,6 @@ public:
         return it != entries_.end() && it->second.instance != nullptr;
     }
 
-    // Runs `registrations` so that a registration under a type and name that
-    // is registered already keeps the one there: instances registered first
-    // (a test's fakes) stand in for those `registrations` would make.
-    void registerKeeping(const std::function<void(ServiceRegistry&)>& registrations);
-
-    // Forgets the registration under `T` and `name`, with its instance if one
-    // was made; a later lookup throws ServiceNotRegisteredError.
-    template <typename T>
-    void forget(const std::string& name = {}) {
-        forgetKey(Key{typeid(T), name});
-    }
-
     // Drops every instance, newest first, and forgets every registration.
     void reset();
 
@@ -102,6 +94,10 @@ public:
     static std::string typeName(std::type_index type);
 
 private:
+    // Tests stand their fakes in for what the program registers, and take a
+    // registration away.
+    friend class test::RegistryAccess;
+
     struct Key {
         std::type_index type;
         std::string name;
@@ -114,7 +110,6 @@ private:
 
     void addEntry(Key key, std::function<std::shared_ptr<void>(ServiceRegistry&)> make);
     void addInstance(Key key, std::shared_ptr<void> instance);
-    void forgetKey(const Key& key);
     std::shared_ptr<void> resolve(const Key& key);
     static std::string describe(const Key& key);
 
@@ -122,6 +117,7 @@ private:
     std::map<Key, Entry> entries_;
     std::vector<Key> creationOrder_;
     std::vector<Key> creating_;
+    // While set, a registration under a key already registered keeps the one there.
     bool keepRegistered_ = false;
 };
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "application/auth/held_cart_discarder.h"
 #include "domain/core/connection.h"
 #include "generated/s.h"
 #include "platform/clock.h"
@@ -12,6 +11,7 @@
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "startup/program.h"
 #include "startup/startup_failure.h"
+#include "startup/startup_registrations.h"
 
 namespace pos {
 namespace {
@@ -41,25 +41,13 @@ AppBarOpeningProcessCubit::Services appBarServicesOf(ServiceRegistry& registry) 
 
 std::shared_ptr<SerialWorker> deviceWorkerOf(ServiceRegistry& registry) { return required<PrintWorker>(registry); }
 
-KeptWriteLookUps keptWriteLookUpsOf(ServiceRegistry& registry) {
-    return KeptWriteLookUps{required<ActivityLogsService>(registry), required<WithdrawalService>(registry),
-                            required<StrategyProductService>(registry), required<RegisterSetupService>(registry)};
-}
-
 SessionScope buildSessionScope(ServiceRegistry& registry) {
     SessionScope scope;
     // In this order: the login holder makes the navigation holder it moves.
     scope.auth = required<AuthCubit>(registry);
     scope.navigation = required<AuthNavigationCubit>(registry);
     scope.connection = required<StateHolder<ConnectionState>>(registry);
-    scope.authServices = AuthCubit::Services{required<AuthService>(registry),
-                                             required<UserService>(registry),
-                                             required<PosService>(registry),
-                                             required<LocalService>(registry),
-                                             required<AuthService::LoginTokens>(registry),
-                                             required<HeldCartDiscarder>(registry),
-                                             required<UnsettledWrites>(registry),
-                                             keptWriteLookUpsOf(registry)};
+    scope.authServices = StartupRegistrations::authServices(registry);
     scope.appBarServices = appBarServicesOf(registry);
     scope.worker = required<StoreWorker>(registry);
     scope.clock = required<Clock>(registry);
@@ -133,7 +121,7 @@ StoreDayScope buildStoreDayScope(ServiceRegistry& registry) {
         required<ActivityLogsService>(registry), required<UnsettledWrites>(registry)};
     scope.closingServices = ClosingProcessCubit::Services{
         required<ActivityLogsService>(registry), required<PosService>(registry), required<UserService>(registry),
-        required<UnsettledWrites>(registry), keptWriteLookUpsOf(registry)};
+        required<UnsettledWrites>(registry), StartupRegistrations::keptWriteLookUps(registry)};
     scope.peripherals = required<PeripheralService>(registry);
     scope.deviceWorker = deviceWorkerOf(registry);
     scope.enterMoneyCustomers = required<EnterMoneyCustomerService>(registry);
@@ -167,10 +155,6 @@ SettingsScope buildSettingsScope(ServiceRegistry& registry) {
 
 SessionScope sessionScope(ServiceRegistry& registry) {
     return builtOrFailed("session", [&] { return buildSessionScope(registry); });
-}
-
-LookUpScope lookUpScope(ServiceRegistry& registry) {
-    return builtOrFailed("look-up", [&] { return buildLookUpScope(registry); });
 }
 
 CheckOutScope checkOutScope(ServiceRegistry& registry) {

@@ -10,7 +10,6 @@ namespace pos {
 // a piece nothing registered throws a StartupFailure with the catalog's text,
 // after a debug-log line that names it.
 SessionScope sessionScope(ServiceRegistry& registry);
-LookUpScope lookUpScope(ServiceRegistry& registry);
 CheckOutScope checkOutScope(ServiceRegistry& registry);
 StoreDayScope storeDayScope(ServiceRegistry& registry);
 SettingsScope settingsScope(ServiceRegistry& registry);

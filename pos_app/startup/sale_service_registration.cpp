@@ -27,7 +27,7 @@ void SaleServiceRegistration::initialize(ServiceRegistry& registry) {
                 r.getShared<RemoteOrderRepository>(), r.getShared<TransactionRunner>(),
                 r.getShared<LocalActivityLogOrderLinksRepository>()},
             r.getShared<DeviceInfo>(), r.getShared<Clock>(), r.getShared<RegisterRows>(),
-            r.isRegistered<UnsettledWrites>() ? r.getShared<UnsettledWrites>() : nullptr);
+            r.getShared<UnsettledWrites>());
     });
     registry.registerLazySingleton<CouponProcessCheckOutService>([](R& r) {
         return std::make_shared<CouponProcessCheckOutService>(r.getShared<RemoteCouponRepository>(),
@@ -58,8 +58,7 @@ void SaleServiceRegistration::initialize(ServiceRegistry& registry) {
                 r.getShared<LocalReservedRepository>(), r.getShared<LocalReservedProductLinkRepository>(),
                 r.getShared<LocalReservedCouponLinkRepository>(), r.getShared<LocalUserRepository>(),
                 r.getShared<LocalCustomerRepository>(), r.getShared<TransactionRunner>()},
-            r.getShared<PosService>(), r.getShared<Clock>(),
-            r.isRegistered<UnsettledWrites>() ? r.getShared<UnsettledWrites>() : nullptr);
+            r.getShared<PosService>(), r.getShared<Clock>(), r.getShared<UnsettledWrites>());
     });
     registry.registerLazySingleton<ReceiptDataSource>([](R& r) {
         return std::make_shared<OrderReceiptDataSource>(r.getShared<OrderDetailService>(), r.getShared<StoreService>());

@@ -214,21 +214,29 @@ void StartupRegistrations::services(R& registry) {
             BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
     });
     registry.registerLazySingleton<AuthCubit>([](R& r) {
-        return std::make_shared<AuthCubit>(
-            r.getShared<AuthNavigationCubit>(),
-            AuthCubit::Services{
-                r.getShared<AuthService>(), r.getShared<UserService>(), r.getShared<PosService>(),
-                r.getShared<LocalService>(), r.getShared<Oauth2Manager<AuthenticationDto>>(),
-                r.getShared<HeldCartDiscarder>(),
-                r.isRegistered<UnsettledWrites>() ? r.getShared<UnsettledWrites>() : nullptr,
-                KeptWriteLookUps{r.getShared<ActivityLogsService>(), r.getShared<WithdrawalService>(),
-                                 r.getShared<StrategyProductService>(), r.getShared<RegisterSetupService>()}},
-            BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
+        return std::make_shared<AuthCubit>(r.getShared<AuthNavigationCubit>(), authServices(r),
+                                           BackgroundCalls(r.getShared<StoreWorker>(), r.getShared<Dispatcher>()));
     });
     registry.registerLazySingleton<ConnectionCubit>(
         [](R& r) { return std::make_shared<ConnectionCubit>(r.getShared<ConnectionService>()); });
     // The screens follow the connection through the state it holds, never the data layer's class.
     registry.registerLazySingleton<StateHolder<ConnectionState>>([](R& r) { return r.getShared<ConnectionCubit>(); });
+}
+
+AuthCubit::Services StartupRegistrations::authServices(R& registry) {
+    return AuthCubit::Services{registry.getShared<AuthService>(),
+                               registry.getShared<UserService>(),
+                               registry.getShared<PosService>(),
+                               registry.getShared<LocalService>(),
+                               registry.getShared<AuthService::LoginTokens>(),
+                               registry.getShared<HeldCartDiscarder>(),
+                               registry.getShared<UnsettledWrites>(),
+                               keptWriteLookUps(registry)};
+}
+
+KeptWriteLookUps StartupRegistrations::keptWriteLookUps(R& registry) {
+    return KeptWriteLookUps{registry.getShared<ActivityLogsService>(), registry.getShared<WithdrawalService>(),
+                            registry.getShared<StrategyProductService>(), registry.getShared<RegisterSetupService>()};
 }
 
 }  // namespace pos

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/auth/auth_cubit.h"
+#include "application/kept_write_look_ups.h"
 #include "platform/service_registry.h"
 
 namespace pos {
@@ -23,6 +25,12 @@ struct StartupRegistrations {
     // The state holders take the registered StoreWorker and Dispatcher (the
     // UI loop's), which the caller registers.
     static void services(ServiceRegistry& registry);
+
+    // The login holder's services, for the app-wide holder and for the login
+    // forms' own, each piece required; and the look-ups that settle the
+    // register's kept writes, for the holders that end a session or a day.
+    static AuthCubit::Services authServices(ServiceRegistry& registry);
+    static KeptWriteLookUps keptWriteLookUps(ServiceRegistry& registry);
 };
 
 }  // namespace pos

@@ -6,6 +6,7 @@
 
 #include "domain/core/database_error.h"
 #include "generated/s.h"
+#include "support/message_state.h"
 
 namespace pos {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 class FailureMessageTest : public ::testing::Test {
 protected:
     void SetUp() override { S::load(Locale{"en", {}, {}}); }
-    void TearDown() override { S::resetForTests(); }
+    void TearDown() override { test::MessageState::reset(); }
 };
 
 TEST_F(FailureMessageTest, ADatabaseFailureReadsErrCom007AndAnyOtherTheGeneralMessage) {

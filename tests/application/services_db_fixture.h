@@ -25,6 +25,8 @@
 #include "platform/service_registry.h"
 #include "startup/repository_registration.h"
 #include "startup/service_registration.h"
+#include "support/manual_clock.h"
+#include "support/message_state.h"
 
 namespace pos::test {
 
@@ -80,7 +82,7 @@ protected:
         clock = registerRegisterServices(registry, kDevice);
         S::load(Locale{"en", {}, {}});
     }
-    void TearDown() override { S::resetForTests(); }
+    void TearDown() override { test::MessageState::reset(); }
 
     void loadDemonstrationData() { db.exec(storeSqlFile("demo_data.sql")); }
 

@@ -18,6 +18,7 @@
 #include "platform/service_registry.h"
 #include "support/breakable_links.h"
 #include "support/commit_cutting_relay.h"
+#include "support/manual_clock.h"
 
 namespace pos::test {
 

@@ -110,7 +110,7 @@ public:
         preferences = std::make_shared<PreferencesStore>(folder.path());
         unsettled = std::make_shared<UnsettledWrites>(preferences);
         if (first) {
-            till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
+            till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()), nullptr, unsettled);
             return;
         }
         // The register's row stays as the program left it.
@@ -120,6 +120,7 @@ public:
         test::registerRegisterServices(*till, "machine-b");
         test::registerSaleRepositories(*till);
         registerConnection(*till);
+        till->registerInstance(unsettled);
         SaleServiceRegistration::initialize(*till);
     }
     // The program is killed while the page is open, and started again.

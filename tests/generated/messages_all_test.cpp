@@ -10,14 +10,15 @@
 #include "generated/locale_name.h"
 #include "generated/message_registry.h"
 #include "generated/s.h"
+#include "support/message_state.h"
 
 namespace pos {
 namespace {
 
 class MessagesAllTest : public ::testing::Test {
 protected:
-    void SetUp() override { S::resetForTests(); }
-    void TearDown() override { S::resetForTests(); }
+    void SetUp() override { test::MessageState::reset(); }
+    void TearDown() override { test::MessageState::reset(); }
 };
 
 TEST(LocaleNameTest, CanonicalFormAndLanguagePart) {
@@ -64,7 +65,7 @@ TEST_F(MessagesAllTest, InitializeMessagesRegistersTheMatchedCatalog) {
         {"vi", true, {"vi"}, {"ja"}},       {"fr", false, {}, {"fr"}},          {"", false, {}, {""}},
     };
     for (const Case& c : cases) {
-        S::resetForTests();
+        test::MessageState::reset();
         EXPECT_EQ(MessagesAll::initializeMessages(c.name), c.result) << c.name;
         EXPECT_EQ(MessageRegistry::instance().isSetUp(), c.result) << c.name;
         for (const std::string& name : c.registered) EXPECT_TRUE(MessageRegistry::instance().has(name)) << c.name;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/message_registry.h"
+#include "support/message_state.h"
 
 namespace pos {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 // Each test starts from the process state before the first load.
 class STest : public ::testing::Test {
 protected:
-    void SetUp() override { S::resetForTests(); }
-    void TearDown() override { S::resetForTests(); }
+    void SetUp() override { test::MessageState::reset(); }
+    void TearDown() override { test::MessageState::reset(); }
 };
 
 struct TextCase {
@@ -143,7 +144,7 @@ const std::vector<TextCase>& textCases() {
 
 TEST_F(STest, TextsAreTheCatalogsBytes) {
     for (const TextCase& c : textCases()) {
-        S::resetForTests();
+        test::MessageState::reset();
         const S& s = S::load(Locale{c.locale, {}, {}});
         EXPECT_EQ(c.read(s), c.expected) << c.locale << " " << c.what;
     }
@@ -188,7 +189,7 @@ TEST_F(STest, LoadMatchesTheLocaleAndMakesItsCanonicalNameTheDefault) {
         {{"de", {}, {}}, "de", en},
     };
     for (const LoadCase& c : cases) {
-        S::resetForTests();
+        test::MessageState::reset();
         const S& s = S::load(c.locale);
         EXPECT_EQ(&s, &S::current());
         EXPECT_EQ(MessageRegistry::instance().defaultLocale(), c.defaultLocale) << c.locale.toString();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/inline_dispatcher.h"
 #include "support/queued_dispatcher.h"
 
 namespace pos {

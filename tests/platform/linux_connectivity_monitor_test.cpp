@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/inline_dispatcher.h"
 #include "support/patience.h"
 #include "support/temp_folder.h"
 

@@ -14,6 +14,7 @@
 #include "infrastructure/impl_repositories/store_database.h"
 #include "platform/store_worker.h"
 #include "support/fake_http_server.h"
+#include "support/inline_dispatcher.h"
 
 namespace pos {
 namespace {

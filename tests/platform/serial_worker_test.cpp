@@ -14,6 +14,8 @@
 
 #include "domain/core/failure_kind.h"
 #include "platform/clock.h"
+#include "support/inline_dispatcher.h"
+#include "support/manual_clock.h"
 #include "support/test_loop.h"
 
 namespace pos {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/registry_access.h"
+
 namespace pos {
 namespace {
 
@@ -91,7 +93,7 @@ TEST(ServiceRegistry, RegistrationsAroundThoseMadeFirstKeepThem) {
     ServiceRegistry registry;
     auto own = std::make_shared<Service>(log, "own");
     registry.registerInstance(own);
-    registry.registerKeeping([&log](ServiceRegistry& r) {
+    test::RegistryAccess::registerKeeping(registry, [&log](ServiceRegistry& r) {
         r.registerLazySingleton<Service>([&log](ServiceRegistry&) { return std::make_shared<Service>(log, "theirs"); });
         r.registerInstance(std::make_shared<Database>(log, "database"));
     });
@@ -108,7 +110,7 @@ TEST(ServiceRegistry, AForgottenRegistrationIsMissingAndItsInstanceGone) {
     registry.registerLazySingleton<Service>([&log](ServiceRegistry&) { return std::make_shared<Service>(log, "n"); },
                                             "named");
     registry.get<Service>();
-    registry.forget<Service>();
+    test::RegistryAccess::forget<Service>(registry);
     EXPECT_EQ(log.events, (std::vector<std::string>{"create s", "destroy s"}));
     EXPECT_THROW(registry.get<Service>(), ServiceNotRegisteredError);
     EXPECT_EQ(registry.get<Service>("named").name, "n") << "another name stays";

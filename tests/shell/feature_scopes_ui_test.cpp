@@ -12,8 +12,11 @@
 #include <QApplication>
 #include <QTest>
 
+#include "application/auth/auth_cubit.h"
+#include "application/sale/check_out_service.h"
 #include "application/sale/reserved_service.h"
 #include "application/services_db_fixture.h"
+#include "application/unsettled_writes.h"
 #include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "domain/repositories/local_reserved_product_link_repository.h"
@@ -30,7 +33,10 @@
 #include "startup/startup_failure.h"
 #include "support/fake_coupon_server.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
+#include "support/message_state.h"
 #include "support/program_registrations.h"
+#include "support/registry_access.h"
 #include "support/store_sql.h"
 #include "support/test_database.h"
 #include "utils/qt_dispatcher.h"
@@ -77,7 +83,7 @@ protected:
     void TearDown() override {
         AppBarSources::app() = {};
         TestInputCodes::active().reset();
-        S::resetForTests();
+        test::MessageState::reset();
     }
 
     // Runs start-up to its end; `beforeTheEnd` runs on the UI loop just before
@@ -144,7 +150,7 @@ TEST_F(StartedProgramTest, FillsEveryScopeWithOneInstanceOfEachSharedPiece) {
 // the debug log names what is missing.
 TEST_F(StartedProgramTest, ARegistrationLostBeforeTheScopesEndsStartUpNamingIt) {
     test::LogCapture log;
-    const auto failure = start([this] { program->registry().forget<ReservedService>(); });
+    const auto failure = start([this] { test::RegistryAccess::forget<ReservedService>(program->registry()); });
     ASSERT_TRUE(failure) << "start-up went on without the held carts' service";
     EXPECT_EQ(*failure, S::current().startup_failed_missing_piece());
     EXPECT_FALSE(startup->scopes()) << "no scope is handed to a screen";
@@ -159,7 +165,7 @@ protected:
         SalesDbTest::SetUp();
         S::load(Locale{"en", std::nullopt, std::nullopt});
     }
-    void TearDown() override { S::resetForTests(); }
+    void TearDown() override { test::MessageState::reset(); }
 
     std::unique_ptr<ServiceRegistry> programRegistry() {
         auto made = std::make_unique<ServiceRegistry>();
@@ -183,20 +189,24 @@ TEST_F(MissingPieceTest, EachScopeEndsStartUpOverAPieceNothingRegistered) {
         std::function<void(ServiceRegistry&)> lose;
         const char* named;  // as the debug log names it
     } cases[] = {
-        {"the held carts' service of the checkout", [](ServiceRegistry& r) { r.forget<ReservedService>(); },
-         "pos::ReservedService"},
+        {"the held carts' service of the checkout",
+         [](ServiceRegistry& r) { test::RegistryAccess::forget<ReservedService>(r); }, "pos::ReservedService"},
         {"a repository only a service's own registration reads",
-         [](ServiceRegistry& r) { r.forget<LocalReservedProductLinkRepository>(); },
+         [](ServiceRegistry& r) { test::RegistryAccess::forget<LocalReservedProductLinkRepository>(r); },
          "pos::LocalReservedProductLinkRepository"},
-        {"the clock", [](ServiceRegistry& r) { r.forget<Clock>(); }, "pos::Clock"},
+        {"the clock", [](ServiceRegistry& r) { test::RegistryAccess::forget<Clock>(r); }, "pos::Clock"},
         {"the receipt printing, a registration of the screens",
-         [](ServiceRegistry& r) { r.forget<PrintInvoiceManagement>(); }, "pos::PrintInvoiceManagement"},
-        {"the closed-store dashboard's events", [](ServiceRegistry& r) { r.forget<MockEventRepository>(); },
-         "pos::MockEventRepository"},
+         [](ServiceRegistry& r) { test::RegistryAccess::forget<PrintInvoiceManagement>(r); },
+         "pos::PrintInvoiceManagement"},
+        {"the closed-store dashboard's events",
+         [](ServiceRegistry& r) { test::RegistryAccess::forget<MockEventRepository>(r); }, "pos::MockEventRepository"},
         {"the unpaid-orders lookup's debtors, by their name",
-         [](ServiceRegistry& r) { r.forget<LocalSearchCustomerRepository>(RepositoryRegistration::kEnterMoney); },
+         [](ServiceRegistry& r) {
+             test::RegistryAccess::forget<LocalSearchCustomerRepository>(r, RepositoryRegistration::kEnterMoney);
+         },
          "pos::LocalSearchCustomerRepository named \"enter_money\""},
-        {"the print worker", [](ServiceRegistry& r) { r.forget<PrintWorker>(); }, "pos::PrintWorker"},
+        {"the print worker", [](ServiceRegistry& r) { test::RegistryAccess::forget<PrintWorker>(r); },
+         "pos::PrintWorker"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +221,31 @@ TEST_F(MissingPieceTest, EachScopeEndsStartUpOverAPieceNothingRegistered) {
                 << "the cashier reads the catalog's text";
         }
         EXPECT_EQ(log.linesWith({"scope cannot be built", c.named}), 1) << log.text();
+    }
+}
+
+// What keeps a write of unknown outcome is given the register's kept writes,
+// or is not made: a registry without them never yields a service that would
+// keep a sale, a hold or a login in memory only, to be lost with the process.
+TEST_F(MissingPieceTest, WhatKeepsWritesOfUnknownOutcomeIsNotMadeWithoutTheRegistersKeptWrites) {
+    const struct {
+        const char* name;
+        std::function<void(ServiceRegistry&)> make;
+    } cases[] = {
+        {"the sale's service", [](ServiceRegistry& r) { r.getShared<CheckOutService>(); }},
+        {"the held carts' service", [](ServiceRegistry& r) { r.getShared<ReservedService>(); }},
+        {"the app-wide login holder", [](ServiceRegistry& r) { r.getShared<AuthCubit>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto program = programRegistry();
+        test::RegistryAccess::forget<UnsettledWrites>(*program);
+        try {
+            c.make(*program);
+            ADD_FAILURE() << "made without the register's kept writes";
+        } catch (const ServiceNotRegisteredError& e) {
+            EXPECT_NE(std::string(e.what()).find("pos::UnsettledWrites"), std::string::npos) << e.what();
+        }
     }
 }
 

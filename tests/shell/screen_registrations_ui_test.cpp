@@ -10,6 +10,7 @@
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "startup/program.h"
 #include "support/fake_print_server.h"
+#include "support/manual_clock.h"
 #include "support/print_invoice_fakes.h"
 
 namespace pos {

@@ -14,6 +14,7 @@
 #include "generated/locale.h"
 #include "generated/s.h"
 #include "startup/register_deployment.h"
+#include "support/inline_dispatcher.h"
 
 namespace pos {
 namespace {

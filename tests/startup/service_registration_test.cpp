@@ -12,6 +12,7 @@
 #include "platform/device_info.h"
 #include "platform/machine_device_info.h"
 #include "platform/service_registry.h"
+#include "support/manual_clock.h"
 #include "support/temp_folder.h"
 
 namespace pos {

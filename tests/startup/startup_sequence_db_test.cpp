@@ -130,6 +130,7 @@
 #include "platform/usb_hid_enumerator.h"
 #include "startup/program.h"
 #include "startup/register_deployment.h"
+#include "support/inline_dispatcher.h"
 #include "support/log_capture.h"
 #include "support/store_sql.h"
 #include "support/test_database.h"

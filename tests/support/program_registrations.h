@@ -20,6 +20,7 @@
 #include "shell/screen_registrations.h"
 #include "startup/startup_registrations.h"
 #include "support/fake_coupon_server.h"
+#include "support/registry_access.h"
 #include "support/temp_folder.h"
 #include "utils/qt_dispatcher.h"
 
@@ -35,7 +36,7 @@ namespace pos::test {
 // unless the test registered its own; the store server's client is the
 // test's to register (FakeCouponServer::registerClient).
 inline void registerAsTheProgram(ServiceRegistry& registry) {
-    registry.registerKeeping([](ServiceRegistry& r) {
+    RegistryAccess::registerKeeping(registry, [](ServiceRegistry& r) {
         // Kept with the registration, so the preferences outlive every reader.
         auto folder = std::make_shared<TempFolder>();
         r.registerLazySingleton<PreferencesStore>(

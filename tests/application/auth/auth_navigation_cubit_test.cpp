@@ -1,4 +1,5 @@
 #include "application/auth/auth_navigation_cubit.h"
+#include "support/inline_dispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include "generated/s.h"
 #include "platform/print_worker.h"
-#include "platform/sleeper.h"
 #include "support/fake_print_server.h"
 #include "support/held_usb_devices.h"
+#include "support/recording_sleeper.h"
 #include "support/test_loop.h"
 
 namespace pos {

@@ -6,6 +6,7 @@
 
 #include "platform/cups_print_server.h"
 #include "support/private_print_server.h"
+#include "support/recording_sleeper.h"
 
 namespace pos {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/fake_print_server.h"
+#include "support/recording_sleeper.h"
 
 namespace pos {
 namespace {

@@ -15,6 +15,7 @@
 #include "generated/s.h"
 #include "platform/store_worker.h"
 #include "support/fake_print_server.h"
+#include "support/manual_clock.h"
 #include "support/receipt_data_fakes.h"
 #include "support/stored_cart.h"
 #include "support/test_loop.h"

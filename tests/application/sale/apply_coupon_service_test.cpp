@@ -7,6 +7,7 @@
 
 #include "application/sale/coupon_cart_fixtures.h"
 #include "application/sale/fake_coupon_repositories.h"
+#include "support/manual_clock.h"
 
 namespace pos {
 namespace {

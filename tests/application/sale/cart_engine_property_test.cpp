@@ -12,6 +12,7 @@
 #include "application/sale/coupon_cart_fixtures.h"
 #include "application/sale/fake_coupon_repositories.h"
 #include "domain/pricing/cart_item_price.h"
+#include "support/manual_clock.h"
 
 namespace pos {
 namespace {

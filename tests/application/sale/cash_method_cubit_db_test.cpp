@@ -371,8 +371,7 @@ public:
     }
     // The second register's program behind the relay, with its preferences folder.
     void startTill() {
-        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
-        till->registerInstance(keptWrites());
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()), nullptr, keptWrites());
         server.registerClient(*till);
         CartServiceRegistration::initialize(*till);
     }

@@ -1102,8 +1102,7 @@ public:
     }
 
     void startTill() {
-        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()));
-        till->registerInstance(keptWrites());
+        till = anotherRegister("machine-b", "レジ2", relay->conninfo(db.name()), nullptr, keptWrites());
         server.registerClient(*till);
         CartServiceRegistration::initialize(*till);
         till->get<PosService>().addUserInfo({.userId = 5});

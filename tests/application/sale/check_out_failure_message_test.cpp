@@ -19,6 +19,7 @@
 #include "domain/repositories/product_exceptions.h"
 #include "domain/repositories/remote_coupon_exception.h"
 #include "generated/s.h"
+#include "support/message_state.h"
 
 namespace pos {
 namespace {
@@ -26,7 +27,7 @@ namespace {
 class CheckOutFailureMessageTest : public ::testing::Test {
 protected:
     void SetUp() override { S::load(Locale{"en", {}, {}}); }
-    void TearDown() override { S::resetForTests(); }
+    void TearDown() override { test::MessageState::reset(); }
 };
 
 CouponDto couponNamed(const std::string& name) {

@@ -30,6 +30,7 @@
 #include "platform/service_registry.h"
 #include "support/commit_cutting_relay.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 
 namespace pos {
 namespace {

@@ -14,6 +14,7 @@
 #include "application/sale/check_out_cubit.h"
 #include "application/sale/reserved_service.h"
 #include "application/services_db_fixture.h"
+#include "application/unsettled_writes.h"
 #include "domain/dtos/cart_item_dto.h"
 #include "domain/dtos/changed_price_cart_item_dto.h"
 #include "domain/dtos/coupon_cart_item_dto.h"
@@ -88,6 +89,7 @@ protected:
         registerSaleRepositories(registry);
         registerConnection(registry);
         server.registerClient(registry);
+        registry.registerInstance(std::make_shared<UnsettledWrites>());
         CartServiceRegistration::initialize(registry);
         SaleServiceRegistration::initialize(registry);
         LocalSchema(registry).prepareHeldCartTables();
@@ -110,17 +112,19 @@ protected:
     }
 
     // Another register of the store on a connection of its own, as another
-    // machine would be, with the services of a sale; its connection string
-    // and clock are the test's when given.
+    // machine would be, with the services of a sale; its connection string,
+    // clock and kept writes are the test's when given.
     std::unique_ptr<ServiceRegistry> anotherRegister(const std::string& deviceId, const std::string& name,
                                                      const std::string& conninfo = {},
-                                                     const std::shared_ptr<Clock>& ownClock = nullptr) {
+                                                     const std::shared_ptr<Clock>& ownClock = nullptr,
+                                                     std::shared_ptr<UnsettledWrites> kept = nullptr) {
         auto other = std::make_unique<ServiceRegistry>();
         other->registerInstance(std::make_shared<PostgresAccess>(conninfo.empty() ? db.connectionString() : conninfo));
         DataSourceRegistration::schemaFor(*other).initializeLocalDataSource();
         registerRegisterServices(*other, deviceId, ownClock);
         registerSaleRepositories(*other);
         registerConnection(*other);
+        other->registerInstance(kept ? std::move(kept) : std::make_shared<UnsettledWrites>());
         SaleServiceRegistration::initialize(*other);
         other->get<PosService>().configPos(name, 1);
         return other;

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "generated/s.h"
-#include "platform/dispatcher.h"
 #include "platform/store_worker.h"
+#include "support/inline_dispatcher.h"
+#include "support/message_state.h"
 
 namespace pos {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 class ClosingCountTest : public ::testing::Test {
 protected:
     void SetUp() override { S::load(Locale{"en", {}, {}}); }
-    void TearDown() override { S::resetForTests(); }
+    void TearDown() override { test::MessageState::reset(); }
 
     const ClosingProcessState& state() const { return cubit.state(); }
     // Row i as the table shows it: field text, count, row total in yen.

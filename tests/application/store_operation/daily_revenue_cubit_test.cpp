@@ -13,6 +13,7 @@
 #include "domain/core/database_error.h"
 #include "generated/s.h"
 #include "platform/store_worker.h"
+#include "support/message_state.h"
 #include "support/scripted_registers.h"
 #include "support/test_loop.h"
 
@@ -47,7 +48,7 @@ TEST(CalculatePercentageTest, RoundsHalfAwayFromZeroAndAZeroTotalIsZero) {
 class DailyRevenueCubitTest : public ::testing::Test {
 protected:
     void SetUp() override { S::load(Locale{"en", {}, {}}); }
-    void TearDown() override { S::resetForTests(); }
+    void TearDown() override { test::MessageState::reset(); }
 
     // Asks for the figures and runs the loop until the read has ended.
     void read() {

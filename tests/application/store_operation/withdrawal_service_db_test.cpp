@@ -10,7 +10,7 @@
 #include "infrastructure/impl_repositories/local_withdrawal_repository_impl.h"
 #include "infrastructure/impl_repositories/postgres_transaction_runner.h"
 #include "infrastructure/impl_repositories/sales_db_fixture.h"
-#include "platform/clock.h"
+#include "support/manual_clock.h"
 
 namespace pos {
 namespace {

@@ -15,6 +15,7 @@
 #include "design_system_widgets/navigator_stub.h"
 #include "domain/repositories/local_store_info_repository.h"
 #include "platform/store_worker.h"
+#include "support/manual_clock.h"
 #include "support/patience.h"
 #include "utils/qt_dispatcher.h"
 

@@ -10,6 +10,7 @@
 
 #include "platform/service_registry.h"
 #include "platform/store_worker.h"
+#include "support/inline_dispatcher.h"
 #include "support/test_database.h"
 
 namespace pos {

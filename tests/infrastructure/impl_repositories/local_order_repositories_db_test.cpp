@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 #include "support/nested_cause.h"
 
 namespace pos {

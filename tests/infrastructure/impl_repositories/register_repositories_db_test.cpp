@@ -14,6 +14,7 @@
 #include "infrastructure/impl_repositories/local_user_repository_impl.h"
 #include "platform/service_registry.h"
 #include "store_database.h"
+#include "support/message_state.h"
 #include "support/nested_cause.h"
 
 namespace pos {
@@ -181,7 +182,7 @@ protected:
             "INSERT INTO up_roles (id, type) VALUES (1, 'cashier'), (2, 'manager');"
             "INSERT INTO up_users_role_links (user_id, role_id) VALUES (1, 1), (3, 1), (3, 2);");
     }
-    void TearDown() override { S::resetForTests(); }
+    void TearDown() override { test::MessageState::reset(); }
 
     test::StoreDatabase store;
     LocalUserRepositoryImpl users{store.registry};

@@ -15,6 +15,7 @@
 #include "presentation/navigator/opening_store_navigator.h"
 #include "presentation/navigator/placeholder_page.h"
 #include "presentation/navigator/route_names.h"
+#include "support/inline_dispatcher.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos {

@@ -24,6 +24,7 @@
 #include "support/fake_print_server.h"
 #include "support/held_usb_devices.h"
 #include "support/program_registrations.h"
+#include "support/recording_sleeper.h"
 #include "utils/qt_dispatcher.h"
 
 namespace pos::test {

@@ -19,6 +19,7 @@
 #include "presentation/pages/config_store_info/list_devices.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "support/breakable_links.h"
+#include "support/recording_sleeper.h"
 
 namespace pos {
 namespace {

@@ -12,6 +12,7 @@
 #include "generated/s.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
 #include "support/fake_print_server.h"
+#include "support/manual_clock.h"
 #include "support/patience.h"
 #include "support/print_invoice_fakes.h"
 #include "support/receipt_fixture.h"

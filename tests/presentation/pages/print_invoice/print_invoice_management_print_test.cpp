@@ -5,6 +5,7 @@
 
 #include "generated/s.h"
 #include "platform/cups_print_server.h"
+#include "support/manual_clock.h"
 #include "support/pdf_tools.h"
 #include "support/print_invoice_fakes.h"
 #include "support/private_print_server.h"

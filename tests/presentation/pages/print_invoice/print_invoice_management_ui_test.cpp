@@ -16,6 +16,7 @@
 #include "domain/core/state_error.h"
 #include "generated/s.h"
 #include "support/fake_print_server.h"
+#include "support/manual_clock.h"
 #include "support/pdf_tools.h"
 #include "support/print_invoice_fakes.h"
 #include "support/receipt_fixture.h"

@@ -19,6 +19,7 @@
 #include "presentation/pages/app/app_screens.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "support/breakable_links.h"
+#include "support/recording_sleeper.h"
 #include "utils/notification/overlay_support.h"
 
 namespace pos {

@@ -65,7 +65,7 @@ public:
         registry.registerInstance(worker);
         if (const auto management = printing()) registry.registerInstance(management);
         registerAsTheProgram(registry);
-        scope = lookUpScope(registry);
+        scope = checkOutScope(registry).lookUps;
 
         checkOut =
             std::make_unique<CheckOutCubit>(test::checkOutServicesOf(registry, nullptr, clock),
