@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QTest>
 
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "presentation/navigator/main_navigator.h"
@@ -41,7 +40,6 @@ class CheckPeripheralsPageTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        AppBarSources::app().clock = clock;
         posId = configureRegister();
         openSession();
         scope.settings.peripherals->setPeripherals({linked(1, "Scanner"), linked(2, "Keyboard")}, posId);
@@ -52,10 +50,6 @@ protected:
             registry.getShared<PosService>(),
             std::make_shared<PeripheralService>(links, printServer, usb, std::make_shared<RecordingSleeper>()),
             registry.getShared<TransactionRunner>());
-    }
-    void TearDown() override {
-        AppBarSources::app() = {};
-        ShellUiTest::TearDown();
     }
 
     void open() {

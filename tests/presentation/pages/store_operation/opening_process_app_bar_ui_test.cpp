@@ -7,7 +7,6 @@
 #include <QLabel>
 
 #include "application/home/home_cubit.h"
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "presentation/pages/shell_ui_fixture.h"
 #include "support/log_capture.h"
 
@@ -18,12 +17,7 @@ class OpeningProcessAppBarTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        AppBarSources::app().clock = clock;
         stage.window()->resize(1624, 56);
-    }
-    void TearDown() override {
-        AppBarSources::app() = {};
-        ShellUiTest::TearDown();
     }
 
     OpeningProcessAppBar* build(HomeCubit* home, bool showUserName) {
