@@ -17,13 +17,15 @@
 // BM_ConcurrentScans runs eight client processes at once against the largest
 // tables, through the repository and bare in turns of half a second (taking
 // turns at going first, so both sides meet the same moments of a busy
-// machine), and reports each side's lookups per second and the 50th and 99th
-// percentile of one lookup, averaged over the turns.
+// machine; a turn begins once every client is connected and ready), and
+// reports each side's lookups per second and the 50th and 99th percentile of
+// one lookup, averaged over the turns.
 #include <libpq-fe.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -31,7 +33,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -247,59 +248,137 @@ struct Spread {
     double p99 = 0;
 };
 
-// Runs `clients` processes that look products up for `duration` from one
-// start, each on its connection, and gathers their latencies.
+// One client of a turn: looks products up through its own connection once the
+// turn begins. It writes a byte to `ready` when it is connected and prepared,
+// reads the turn's start from `go` (none: the turn was called off) and writes
+// each look-up's time in microseconds to `results`. Its exit status is 1 when
+// it failed.
+template <typename MakeLookup>
+int runClient(int client, std::chrono::milliseconds duration, MakeLookup& makeLookup, int ready, int go, int results) {
+    std::vector<float> latencies;
+    int status = 0;
+    try {
+        const auto lookup = makeLookup();
+        const auto codes = sampleCodes(product, 1'000'000, 100 + static_cast<uint64_t>(client));
+        const char byte = 1;
+        if (write(ready, &byte, 1) != 1) throw std::runtime_error("cannot report ready");
+        close(ready);
+        Clock::rep at = 0;
+        if (read(go, &at, sizeof at) == static_cast<ssize_t>(sizeof at)) {
+            const auto end = Clock::time_point(Clock::duration(at)) + duration;
+            size_t i = 0;
+            for (auto now = Clock::now(); now < end;) {
+                lookup(codes[i++ % codes.size()]);
+                const auto done = Clock::now();
+                latencies.push_back(std::chrono::duration<float, std::micro>(done - now).count());
+                now = done;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "client %d: %s\n", client, e.what());
+        status = 1;
+    }
+    const auto bytes = latencies.size() * sizeof(float);
+    for (size_t sent = 0; sent < bytes;) {
+        const auto n = write(results, reinterpret_cast<const char*>(latencies.data()) + sent, bytes - sent);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+    }
+    return status;
+}
+
+// Runs `clients` processes that look products up, each on its connection, for
+// one turn of `duration` that begins for all at once when every one of them is
+// ready (however long a busy machine takes to start them), and gathers their
+// latencies. Throws, with the reason, when a client failed or when no look-up
+// was made in the turn.
 template <typename MakeLookup>
 Spread concurrently(int clients, std::chrono::milliseconds duration, MakeLookup makeLookup) {
-    const auto start = Clock::now() + std::chrono::milliseconds(500);
-    std::vector<std::pair<pid_t, int>> children;
+    struct Child {
+        pid_t pid;
+        int results;  // read end: the client's latencies
+        int go;       // write end: the turn's start
+    };
+    int ready[2];
+    if (pipe(ready) != 0) throw std::runtime_error("pipe failed");
+    std::vector<Child> children;
+    std::string failure;
     for (int c = 0; c < clients; ++c) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+        int results[2], go[2];
+        if (pipe(results) != 0) {
+            failure = "pipe failed";
+            break;
+        }
+        if (pipe(go) != 0) {
+            close(results[0]);
+            close(results[1]);
+            failure = "pipe failed";
+            break;
+        }
         const pid_t pid = fork();
         if (pid == 0) {
-            close(pipeEnds[0]);
-            std::vector<float> latencies;
-            int status = 0;
-            try {
-                const auto lookup = makeLookup();
-                const auto codes = sampleCodes(product, 1'000'000, 100 + static_cast<uint64_t>(c));
-                while (Clock::now() < start) std::this_thread::yield();
-                size_t i = 0;
-                for (auto now = Clock::now(); now < start + duration;) {
-                    lookup(codes[i++ % codes.size()]);
-                    const auto done = Clock::now();
-                    latencies.push_back(std::chrono::duration<float, std::micro>(done - now).count());
-                    now = done;
-                }
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "client %d: %s\n", c, e.what());
-                status = 1;
+            // Only its own ends: a sibling's turn must not wait on this process.
+            close(ready[0]);
+            close(results[0]);
+            close(go[1]);
+            for (const Child& sibling : children) {
+                close(sibling.results);
+                close(sibling.go);
             }
-            const auto bytes = latencies.size() * sizeof(float);
-            for (size_t sent = 0; sent < bytes;) {
-                const auto n = write(pipeEnds[1], reinterpret_cast<const char*>(latencies.data()) + sent, bytes - sent);
-                if (n <= 0) break;
-                sent += static_cast<size_t>(n);
-            }
-            close(pipeEnds[1]);
-            _exit(status);  // none of the parent's exit work (its database is dropped at exit)
+            // None of the parent's exit work (its database is dropped at exit).
+            _exit(runClient(c, duration, makeLookup, ready[1], go[0], results[1]));
         }
-        close(pipeEnds[1]);
-        children.emplace_back(pid, pipeEnds[0]);
+        close(results[1]);
+        close(go[0]);
+        if (pid < 0) {
+            close(results[0]);
+            close(go[1]);
+            failure = "fork failed";
+            break;
+        }
+        children.push_back({pid, results[0], go[1]});
+    }
+    close(ready[1]);
+    // Each client reports ready or ends; either way its end of the pipe closes.
+    int readied = 0;
+    for (char byte = 0; readied < static_cast<int>(children.size());) {
+        const ssize_t n = read(ready[0], &byte, 1);
+        if (n == 1) {
+            ++readied;
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    close(ready[0]);
+    // One start for all, on the steady clock every process shares; without
+    // it (a client failed) each ends without looking anything up.
+    const bool allReady = failure.empty() && readied == clients;
+    const Clock::rep start = Clock::now().time_since_epoch().count();
+    for (const Child& child : children) {
+        if (allReady && write(child.go, &start, sizeof start) != static_cast<ssize_t>(sizeof start)) {
+            failure = "cannot start a client";
+        }
+        close(child.go);
     }
     std::vector<float> all;
-    for (const auto& [pid, fd] : children) {
+    for (const Child& child : children) {
         float buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t n; (n = read(child.results, buffer, sizeof buffer)) > 0;) {
             all.insert(all.end(), buffer, buffer + static_cast<size_t>(n) / sizeof(float));
         }
-        close(fd);
+        close(child.results);
         int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("a client process failed");
+        waitpid(child.pid, &status, 0);
+        if ((!WIFEXITED(status) || WEXITSTATUS(status) != 0) && failure.empty()) {
+            failure = "a client process failed (its message above)";
+        }
     }
-    if (all.empty()) throw std::runtime_error("no lookups were made");
+    if (failure.empty() && !allReady) failure = "a client ended before it was ready";
+    if (!failure.empty()) throw std::runtime_error(failure);
+    if (all.empty()) {
+        throw std::runtime_error("no look-up was made in a turn of " + std::to_string(duration.count()) + " ms: the " +
+                                 std::to_string(clients) + " clients were not run within it (a busy machine)");
+    }
     std::sort(all.begin(), all.end());
     const auto at = [&](double q) { return all[static_cast<size_t>(q * static_cast<double>(all.size() - 1))]; };
     return {static_cast<double>(all.size()) / std::chrono::duration<double>(duration).count(), at(0.50), at(0.99)};
@@ -334,17 +413,22 @@ void BM_ConcurrentScans(benchmark::State& state) {
         sum.p50 += turn.p50 / kTurns;
         sum.p99 += turn.p99 / kTurns;
     };
-    for (auto _ : state) {
-        repository = bare = Spread{};
-        for (int turn = 0; turn < kTurns; ++turn) {
-            if (turn % 2 == 0) {
-                add(repository, concurrently(clients, kTurn, throughRepository));
-                add(bare, concurrently(clients, kTurn, bareStatement));
-            } else {
-                add(bare, concurrently(clients, kTurn, bareStatement));
-                add(repository, concurrently(clients, kTurn, throughRepository));
+    try {
+        for (auto _ : state) {
+            repository = bare = Spread{};
+            for (int turn = 0; turn < kTurns; ++turn) {
+                if (turn % 2 == 0) {
+                    add(repository, concurrently(clients, kTurn, throughRepository));
+                    add(bare, concurrently(clients, kTurn, bareStatement));
+                } else {
+                    add(bare, concurrently(clients, kTurn, bareStatement));
+                    add(repository, concurrently(clients, kTurn, throughRepository));
+                }
             }
         }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
     state.counters["repository_per_s"] = repository.perSecond;
     state.counters["repository_p50_us"] = repository.p50;

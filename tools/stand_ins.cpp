@@ -9,9 +9,9 @@
 // FOLDER (owner-only) receives ca.pem, the server's and the register's
 // certificates and keys, vault_password, and, once both servers listen,
 // stand_ins.env with their addresses. The vault account's name is
-// POS_VAULT_USERNAME (default "pos-register"). The store server's stall files
-// (stall-check-used, stall-make-coupon) are read from FOLDER. Runs until
-// SIGTERM or SIGINT.
+// POS_VAULT_USERNAME (default "pos-register"). The vault's stall file
+// (stall-login) and the store server's (stall-check-used, stall-make-coupon)
+// are read from FOLDER. Runs until SIGTERM or SIGINT.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -96,7 +96,8 @@ int run(const fs::path& folder) {
     LoopbackServer vault(pki.serverCertFile, pki.serverKeyFile);
     vault.setRecording(false);
     pos::loopback::VaultStandIn vaultStandIn(account, pos::VaultOauth2Interceptor::loginPath(account.username),
-                                             pos::ApiConfigDataSource::kSecretPath, secretFor(storeUrl, apiToken));
+                                             pos::ApiConfigDataSource::kSecretPath, secretFor(storeUrl, apiToken),
+                                             folder);
     vaultStandIn.serveOn(vault);
     vault.start();
 

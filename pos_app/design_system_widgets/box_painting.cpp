@@ -71,6 +71,59 @@ std::vector<Line> wrapWords(const QString& paragraph, const QFont& font, qreal m
     return lines;
 }
 
+bool isHiragana(QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309F; }
+
+// Where a Japanese phrase ends: after a kana that a kanji, a katakana, a
+// letter or a digit follows (the particle closes the phrase: 金額を|入力),
+// and after a comma, a full stop or a closing bracket. Okurigana stay with
+// their kanji, and no line starts with punctuation.
+bool endsPhrase(QChar before, QChar next) {
+    static const QString closing = QStringLiteral("、。，．！？）」』】");
+    if (closing.contains(before)) return !closing.contains(next);
+    return isHiragana(before) && !isHiragana(next) && next.isLetterOrNumber();
+}
+
+// One paragraph's lines where a line ends at a blank or between phrases; a
+// phrase wider than a line is broken wherever the script allows.
+std::vector<Line> wrapPhrases(const QString& paragraph, const QFont& font, qreal maxWidth) {
+    const QFontMetricsF metrics(font);
+    std::vector<Line> lines;
+    QString current;
+    int currentStart = 0;
+    const auto size = paragraph.size();
+    int at = 0;
+    while (at < size) {
+        int start = at;
+        while (start < size && isSpace(paragraph[start])) ++start;
+        if (start == size) break;
+        int end = start + 1;
+        while (end < size && !isSpace(paragraph[end]) && !endsPhrase(paragraph[end - 1], paragraph[end])) ++end;
+        // A phrase joins the one before it with the blank between them, if any.
+        const QString joint = start > at && !current.isEmpty() ? paragraph.mid(start - 1, 1) : QString();
+        const QString phrase = paragraph.mid(start, end - start);
+        at = end;
+        if (!current.isEmpty() && metrics.horizontalAdvance(current + joint + phrase) <= maxWidth) {
+            current += joint + phrase;
+            continue;
+        }
+        if (!current.isEmpty()) lines.push_back({current, metrics.horizontalAdvance(current), currentStart});
+        current = phrase;
+        currentStart = start;
+        if (metrics.horizontalAdvance(phrase) > maxWidth) {
+            const std::vector<Line> pieces = wrapAnywhere(phrase, font, maxWidth);
+            if (pieces.empty()) continue;
+            for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+                lines.push_back({pieces[i].text, pieces[i].width, start + pieces[i].start});
+            }
+            current = pieces.back().text;
+            currentStart = start + pieces.back().start;
+        }
+    }
+    if (!current.isEmpty() || lines.empty())
+        lines.push_back({current, metrics.horizontalAdvance(current), currentStart});
+    return lines;
+}
+
 // The text's lines: a line break in the text always ends a line; within a
 // paragraph `wrap` says where a line may end. At most `maxLines`: the last one
 // takes the rest, cut with an ellipsis.
@@ -84,8 +137,9 @@ std::vector<Line> layoutLines(const QString& text, const QFont& font, int maxLin
     const QStringList paragraphs = normalised.split(QLatin1Char('\n'));
     std::vector<int> paragraphOf;
     for (int p = 0; p < paragraphs.size(); ++p) {
-        std::vector<Line> wrapped = wrap == BoxPainting::Wrap::words ? wrapWords(paragraphs[p], font, maxWidth)
-                                                                     : wrapAnywhere(paragraphs[p], font, maxWidth);
+        std::vector<Line> wrapped = wrap == BoxPainting::Wrap::words     ? wrapWords(paragraphs[p], font, maxWidth)
+                                    : wrap == BoxPainting::Wrap::phrases ? wrapPhrases(paragraphs[p], font, maxWidth)
+                                                                         : wrapAnywhere(paragraphs[p], font, maxWidth);
         if (wrapped.empty()) wrapped.push_back({QString(), 0});
         for (Line& line : wrapped) {
             lines.push_back(std::move(line));

@@ -11,10 +11,12 @@ namespace pos {
 
 // Painting shared by the controls.
 struct BoxPainting {
-    // Where a wrapped text may end a line: wherever the script allows (names,
-    // messages), or only at a blank (labels, whose words stay whole). A line
-    // break in the text always ends a line.
-    enum class Wrap { anywhere, words };
+    // Where a wrapped text may end a line: wherever the script allows (names),
+    // only at a blank (labels, whose words stay whole), or at a blank and
+    // between the phrases of a Japanese sentence (messages, which then never
+    // leave a character or two alone on a line). A line break in the text
+    // always ends a line.
+    enum class Wrap { anywhere, words, phrases };
 
     // A box shadow: the box grown by `spread`, moved by `offset` and softened over
     // `blur` pixels.

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "platform/shared_library.h"
-#include "platform/time_limit.h"
 
 namespace pos {
 namespace {
@@ -183,11 +182,12 @@ ipp_attribute_t* nextQueue(ipp_t* answer, ipp_attribute_t* attr) {
 }
 
 // Runs one call on a thread of its own, so that no libcups wait (its own
-// reconnects included) keeps the caller beyond the limit.
+// reconnects included) keeps the caller beyond the limit; while a call hangs,
+// the next ones are refused at once.
 template <typename Work>
-auto bounded(std::chrono::milliseconds limit, Work work, const std::string& what) {
+auto bounded(OneCallAtATime& calls, std::chrono::milliseconds limit, Work work, const std::string& what) {
     try {
-        return callWithTimeLimit(limit, std::move(work), what);
+        return calls.call(limit, std::move(work), what);
     } catch (const TimeLimitExceeded& e) {
         throw PrintServerError(PrintServerError::Kind::timeout, e.what());
     }
@@ -230,7 +230,7 @@ std::vector<PrintDestination> CupsPrintServer::listDestinations() {
         }
         return destinations;
     };
-    return bounded(options_.callTimeout + options_.connectTimeout, std::move(work), "listing the printers");
+    return bounded(calls_, options_.callTimeout + options_.connectTimeout, std::move(work), "listing the printers");
 }
 
 int CupsPrintServer::submitPdf(const std::string& printer, const std::string& jobName, const std::string& pdf) {
@@ -274,7 +274,7 @@ int CupsPrintServer::submit(const std::string& printer, const std::string& jobNa
         if (id == nullptr) throw PrintServerError(PrintServerError::Kind::badAnswer, what + ": no job id");
         return cups().ippGetInteger(id, 0);
     };
-    return bounded(limit + options_.connectTimeout, std::move(work), what);
+    return bounded(calls_, limit + options_.connectTimeout, std::move(work), what);
 }
 
 PrinterState CupsPrintServer::printerState(const std::string& printer) {
@@ -293,7 +293,7 @@ PrinterState CupsPrintServer::printerState(const std::string& printer) {
         if (attr == nullptr) throw PrintServerError(PrintServerError::Kind::badAnswer, what + ": no printer state");
         return readQueue(answer.get(), attr).destination.state;
     };
-    return bounded(options_.callTimeout + options_.connectTimeout, std::move(work), what);
+    return bounded(calls_, options_.callTimeout + options_.connectTimeout, std::move(work), what);
 }
 
 JobState CupsPrintServer::jobState(int jobId) {
@@ -313,7 +313,7 @@ JobState CupsPrintServer::jobState(int jobId) {
         if (state == nullptr) throw PrintServerError(PrintServerError::Kind::badAnswer, what + ": no job state");
         return static_cast<JobState>(cups().ippGetInteger(state, 0));
     };
-    return bounded(options_.callTimeout + options_.connectTimeout, std::move(work), what);
+    return bounded(calls_, options_.callTimeout + options_.connectTimeout, std::move(work), what);
 }
 
 }  // namespace pos

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/print_server.h"
+#include "platform/time_limit.h"
 
 namespace pos {
 
@@ -21,7 +22,9 @@ struct CupsPrintServerOptions {
 };
 
 // The print server over libcups and IPP. Each call opens its own connection,
-// so calls may come from several threads; none asks for a password.
+// so calls may come from several threads, one at a time; none asks for a
+// password. While a call hangs past its limit, the next ones fail at once
+// with the kind `timeout`.
 class CupsPrintServer final : public PrintServer {
 public:
     explicit CupsPrintServer(CupsPrintServerOptions options = {});
@@ -39,6 +42,7 @@ private:
                const std::string& bytes, std::chrono::milliseconds limit);
 
     CupsPrintServerOptions options_;
+    OneCallAtATime calls_;
 };
 
 }  // namespace pos

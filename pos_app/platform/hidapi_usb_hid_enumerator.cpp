@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "platform/shared_library.h"
-#include "platform/time_limit.h"
 
 namespace pos {
 namespace {
@@ -105,9 +104,9 @@ std::vector<USBDeviceInfo> HidapiUsbHidEnumerator::enumerateDevices() {
         return toDeviceList(list.get());
     };
     try {
-        return callWithTimeLimit(limit_, work, "listing the USB HID devices");
+        return calls_.call(limit_, work, "listing the USB HID devices");
     } catch (const TimeLimitExceeded& e) {
-        throw UsbHidError(e.what());
+        throw UsbHidNotAnswering(e.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/time_limit.h"
 #include "platform/usb_hid_enumerator.h"
 
 struct hid_device_info;
@@ -12,7 +13,7 @@ namespace pos {
 
 // The enumeration through hidapi. Each call walks the devices on a
 // short-lived thread of its own, so a library that hangs frees the caller
-// after the time limit.
+// after the time limit; while it hangs, the next calls fail at once.
 class HidapiUsbHidEnumerator final : public UsbHidEnumerator {
 public:
     static constexpr std::size_t kMaxDevices = 256;
@@ -31,6 +32,7 @@ public:
 
 private:
     std::chrono::milliseconds limit_;
+    OneCallAtATime calls_;
 };
 
 }  // namespace pos

@@ -13,6 +13,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The enumeration did not answer in time, or an earlier one still has not.
+class UsbHidNotAnswering : public UsbHidError {
+public:
+    using UsbHidError::UsbHidError;
+};
+
 // The USB HID interfaces attached to the machine.
 class UsbHidEnumerator {
 public:

@@ -81,6 +81,7 @@ LookUpScope buildLookUpScope(ServiceRegistry& registry) {
     scope.checkOutHistory = required<CheckOutHistoryService>(registry);
     scope.orderDetails = required<OrderDetailService>(registry);
     scope.printing = required<PrintInvoiceManagement>(registry);
+    scope.clock = required<Clock>(registry);
     return scope;
 }
 

@@ -57,6 +57,52 @@ TEST_F(BoxPaintingTest, LinesEndAtTheTextsLineBreaksAndLabelsKeepTheirWordsWhole
     EXPECT_FALSE(cut[1].contains(QLatin1Char(' '))) << cut[1].toStdString();
 }
 
+// A message breaks at blanks and between the phrases of a Japanese sentence,
+// so no character or two of it is left alone on its last line; a phrase
+// wider than the line still breaks where the script allows.
+TEST_F(BoxPaintingTest, AMessageBreaksBetweenItsPhrases) {
+    using Wrap = BoxPainting::Wrap;
+    const QString shortAmount = QStringLiteral("注文合計以上の金額を入力してください");
+    const WrapCase cases[] = {
+        {"after the particle, not before the last kana",
+         shortAmount,
+         17,
+         Wrap::phrases,
+         {"注文合計以上の金額を", "入力してください"}},
+        {"fits whole", shortAmount, 18, Wrap::phrases, {shortAmount}},
+        {"narrower: phrase by phrase", shortAmount, 9, Wrap::phrases, {"注文合計以上の", "金額を", "入力してください"}},
+        {"after a full stop",
+         QStringLiteral("金額が足りません。入力してください"),
+         12,
+         Wrap::phrases,
+         {"金額が足りません。", "入力してください"}},
+        {"okurigana stay with their kanji",
+         QStringLiteral("価格を入力してください"),
+         9,
+         Wrap::phrases,
+         {"価格を", "入力してください"}},
+        {"a phrase wider than the line",
+         QStringLiteral("あいうえおかきくけこ"),
+         6,
+         Wrap::phrases,
+         {"あいうえおか", "きくけこ"}},
+    };
+    // Half a character more than the count, so no line is on the edge of fitting.
+    const auto room = [this](int characters) { return widthOf(characters) + widthOf(1) / 2; };
+    for (const WrapCase& c : cases) {
+        EXPECT_EQ(BoxPainting::wrappedLines(c.text, labelType(), 8, room(c.characters), c.wrap), c.lines) << c.name;
+    }
+    // English breaks at its blanks, as a label's words do.
+    const QString english = QStringLiteral("Enter an amount greater than or equal to the order total");
+    const qreal line = QFontMetricsF(labelType()).horizontalAdvance(QStringLiteral("than or equal to the order"));
+    const QStringList words = BoxPainting::wrappedLines(english, labelType(), 8, line, Wrap::words);
+    EXPECT_EQ(words.size(), 3);
+    EXPECT_EQ(BoxPainting::wrappedLines(english, labelType(), 8, line, Wrap::phrases), words);
+    // Where the script alone decides, the same message leaves its last kana alone.
+    EXPECT_EQ(BoxPainting::wrappedLines(shortAmount, labelType(), 8, room(17), Wrap::anywhere).last(),
+              QStringLiteral("い"));
+}
+
 TEST_F(BoxPaintingTest, ALabelWordWiderThanItsBoxIsSetSmallerNotCut) {
     const QString word = QStringLiteral("チラシ選択");
     const qreal room = widthOf(3);

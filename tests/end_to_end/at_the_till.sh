@@ -15,7 +15,8 @@
 #                                     check-in list, back to the main menu; its halves
 #                                     till_opening_float and till_opening_check
 #   till_press BUTTON                 a button a step presses, by name
-#   fail, shot, tap, double_tap, lines, wait_more, wait_rows, query, expect_rows, login
+#   fail, shot, tap, double_tap, tap_settled, settled_since, lines, has_more,
+#   wait_more, eventually, wait_until, wait_rows, query, expect_rows, login
 
 till_checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 
@@ -89,8 +90,7 @@ while True:
     os.rename(part, os.path.join(folder, "job-%d" % number))
 PY
   till_printer_pid=$!
-  local _
-  for _ in $(seq 1 100); do [ -s "$vr_work/printer.port" ] && break; sleep 0.05; done
+  wait_until 60 "the printer's port" test -s "$vr_work/printer.port"
   lpadmin -h "$POS_CUPS_SERVER" -p Receipt -E -v "socket://127.0.0.1:$(cat "$vr_work/printer.port")"
   model=$(lpoptions -h "$POS_CUPS_SERVER" -p Receipt | grep -o "printer-make-and-model='[^']*'" | cut -d"'" -f2) \
     || fail "the print server names no make and model for the queue Receipt (lpoptions -p Receipt)"
@@ -119,9 +119,28 @@ shot() {
 }
 # A tap at per-mille coordinates of the window, as at the till. (No --sync:
 # a move to where the pointer already is would wait for a motion that never comes.)
-tap() { xdotool mousemove $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)) sleep 0.05 click 1; }
+# The press follows the move by 50 ms, as a finger lands: the tap's own pace.
+# Its time ($EPOCHREALTIME) and place in pixels are kept for tap_settled.
+till_tapped_at=0 till_tapped_x=-1000 till_tapped_y=-1000
+tap() {
+  till_tapped_x=$((X + WIDTH * $1 / 1000)) till_tapped_y=$((Y + HEIGHT * $2 / 1000))
+  xdotool mousemove "$till_tapped_x" "$till_tapped_y" sleep 0.05 click 1
+  till_tapped_at=$EPOCHREALTIME
+}
 # Two taps there, 80 ms apart, as a hurried finger taps.
-double_tap() { xdotool mousemove $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)) sleep 0.05 click --repeat 2 --delay 80 1; }
+double_tap() {
+  till_tapped_x=$((X + WIDTH * $1 / 1000)) till_tapped_y=$((Y + HEIGHT * $2 / 1000))
+  xdotool mousemove "$till_tapped_x" "$till_tapped_y" sleep 0.05 click --repeat 2 --delay 80 1
+  till_tapped_at=$EPOCHREALTIME
+}
+# A tap on a screen that came after the last tap: one within 24 pixels of that
+# tap waits out the register's settling time first (settled_since), or the
+# register would take it for the second tap of a double tap and drop it.
+tap_settled() {
+  local dx=$((X + WIDTH * $1 / 1000 - till_tapped_x)) dy=$((Y + HEIGHT * $2 / 1000 - till_tapped_y))
+  [ $((dx * dx + dy * dy)) -gt $((24 * 24)) ] || settled_since "$till_tapped_at"
+  tap "$1" "$2"
+}
 # The buttons a fault may strike under, named so that a script presses them
 # where the steps do.
 till_press() {
@@ -136,6 +155,20 @@ till_press() {
   esac
 }
 lines() { grep -c -- "$1" "$log" 2>/dev/null || true; }
+# True when the log has more than N lines matching PATTERN: has_more PATTERN N
+has_more() { [ "$(lines "$1")" -gt "$2" ]; }
+# Waits until the command succeeds; false once SECONDS have passed without:
+# eventually SECONDS COMMAND...
+eventually() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+# The same, failing with what it waited for: wait_until SECONDS WHAT COMMAND...
+wait_until() { eventually "$1" "${@:3}" || fail "waited in vain for $2"; }
 # Waits until LOG has more than N lines matching PATTERN.
 wait_more() {
   local pattern=$1 seen=$2 deadline=$((SECONDS + $3))
@@ -159,6 +192,15 @@ wait_rows() {
     [ $SECONDS -lt $deadline ] || fail "$sql: $(query "$sql"), $expected expected"
     sleep 0.1
   done
+}
+# The register drops a second tap near the first that comes within its
+# settling time (0.3 s) of that tap and of the screen the first one brought:
+# a step that taps the same place on the next screen waits until that time has
+# passed since the first tap ($EPOCHREALTIME then), if it has not already.
+settled_since() {
+  local left
+  left=$(awk -v first="$1" -v now="$EPOCHREALTIME" 'BEGIN { d = 0.35 - (now - first); printf "%.3f", (d > 0 ? d : 0) }')
+  sleep "$left"
 }
 # The login dialog opened by a tap at per-mille X Y, and the staff card scanned.
 login() {
@@ -192,21 +234,25 @@ till_open_day() {
   till_opening_check
 }
 
-# The opening's login and its float on the keypad: 1, 00, 00.
+# The opening's login and, once its page is drawn, its float on the keypad: 1, 00, 00.
 till_opening_float() {
+  local pages
+  pages=$(lines "page OpeningProcessStorePage: drawn")
   login 150 420
-  wait_more "opening page: open" 0 20
-  sleep 0.5
+  wait_more "page OpeningProcessStorePage: drawn" "$pages" 20
   tap 743 513; tap 824 622; tap 824 622
-  sleep 0.3
 }
 
-# "Check peripherals", then the check-in list's "Continue": the main menu.
+# "Check peripherals", then the check-in list's "Continue", where "Check
+# peripherals" was, once the check is done: the main menu.
 till_opening_check() {
+  local pages menus pressed=$EPOCHREALTIME
+  pages=$(lines "page CheckInListPage: drawn")
   till_press check-peripherals
+  wait_more "page CheckInListPage: drawn" "$pages" 20
   wait_more "check-in list: check 1 done, 2 of 2 connected" 0 30
-  local menus
   menus=$(lines "main menu: first frame")
+  settled_since "$pressed"
   till_press check-peripherals
   wait_more "main menu: first frame" "$menus" 20
 }

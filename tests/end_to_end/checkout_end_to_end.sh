@@ -24,10 +24,10 @@ till_window
 # The opening, as on a register's day: its login, a float of 10,000, the devices.
 till_open_day
 
+# The script names its own screenshots.
+day_shots=own
 # The checkout: its login, then the page ready for the scanner.
-login 383 357
-wait_more "checkout: ready" 0 20
-sleep 0.5
+day_checkout
 shot 1-checkout-empty
 product=49120011
 member=20000000000000000001
@@ -35,49 +35,35 @@ member=20000000000000000001
 # with a pause between the keys.
 day_add "$product" 1
 day_add "$product" 2 20
-day_scan 4999999999999
-wait_more "handleScannedBarcode: product not found" 0 10
-sleep 0.5
+day_await_each 10 "handleScannedBarcode: product not found" "$(day_drawn AlertDialogWidget)" -- day_scan 4999999999999
 shot 2-checkout-unknown-product
 # Close; the next code reaches the scan area without a tap on it.
-tap 500 590
-sleep 0.5
+day_await "$(day_closed AlertDialogWidget)" 10 tap 500 590
 vr_psql -c "INSERT INTO strategy_products (id, created_strategy_user_code, new_price, product_code,
   created_strategy_store_code, customer_code, created_time, count, store_id)
   SELECT gen_random_uuid(), '$POS_TEST_STAFF_CODE', 1, code, 'S001', '$member', now(), 0, 1
   FROM products WHERE code = '$product'" >/dev/null
-day_scan "$member"
-wait_more "checkout: negotiated-price notice 1 of 1" 0 10
-sleep 0.5
+# The member's notice of a negotiated price; its button closes it.
+day_await_each 10 "checkout: negotiated-price notice 1 of 1" "$(day_drawn BaseDialog)" -- day_scan "$member"
 shot 3-checkout-member-notice
-tap 500 573
-sleep 0.5
-day_add "$product" 3
+day_await "$(day_closed BaseDialog)" 10 tap_settled 500 573
 # At the member's price, so announced too.
-wait_more "checkout: negotiated-price notice 1 of 1" 1 10
-sleep 0.5
-tap 500 573
-sleep 0.5
+day_await_each 10 "checkout: 3 rows" "checkout: negotiated-price notice 1 of 1" "$(day_drawn BaseDialog)" -- \
+  day_scan "$product"
+day_await "$(day_closed BaseDialog)" 10 tap_settled 500 573
 shot 4-checkout-rows
 
 # "Return" with rows asks first; "Return" in the question keeps the sale.
-tap 45 48
-sleep 0.7
+day_await "$(day_drawn ConfirmDialog)" 10 tap 45 48
 shot 5-checkout-leave-question
 [ "$(lines "checkout: left")" -eq 0 ] || fail "the checkout left without asking"
 # Staying: the next scan lands in the scan area.
-tap 417 590
-sleep 0.5
-day_add "$product" 4
-wait_more "checkout: negotiated-price notice 1 of 1" 2 10
-sleep 0.5
-tap 500 573
-sleep 0.5
+day_await "$(day_closed ConfirmDialog)" 10 tap 417 590
+day_await_each 10 "checkout: 4 rows" "checkout: negotiated-price notice 1 of 1" "$(day_drawn BaseDialog)" -- \
+  day_scan "$product"
+day_await "$(day_closed BaseDialog)" 10 tap_settled 500 573
 # Leaving: "Continue" drops the sale and the main menu is back.
-tap 45 48
-sleep 0.7
-tap 582 590
-wait_more "checkout: left with 4 rows" 0 10
-sleep 0.3
+day_await "$(day_drawn ConfirmDialog)" 10 tap 45 48
+day_await_each 10 "checkout: left with 4 rows" "$(day_page MainMenuPage)" -- tap 582 590
 shot 6-main-menu-again
 echo "PASSED: the checkout page took fast and slow scans, a failure and a member's notices, and asked before leaving; screenshots in $shots"

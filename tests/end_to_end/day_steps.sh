@@ -17,7 +17,8 @@
 #   day_open FLOAT               the opening's login, the float on the keypad, the
 #                                devices checked (every one connected); the main menu
 #   day_checkout                 the checkout's login; the empty checkout
-#   day_scan CODE [DELAY]        a code typed as a scanner types it (DELAY ms a key), Enter
+#   day_scan CODE [DELAY]        a code typed as a scanner types it (DELAY ms a key), Enter;
+#                                its Enter's time in $day_scanned_at
 #   day_add CODE ROWS [DELAY [SECONDS]]  a scan, waited for until the cart has ROWS rows
 #   day_member CODE [SECONDS]    a member card scanned, waited for
 #   day_change_price ROW PRICE   the ROWth row from the top, its price before tax changed
@@ -38,6 +39,7 @@
 #                                Its parts: day_closing_counted COUNT, day_closing_stored COUNT
 #   day_receipt ORDER            the receipt of ORDER among the printed jobs: its text
 #                                in $shots/receipt-ORDER.txt, its barcode read back
+#   day_printed                  true once every job the print server took is at the printer
 #   day_in_order FILE TEXT...    fails unless FILE holds the TEXTs in this order
 
 day_step=0
@@ -80,16 +82,6 @@ day_await_each() {
 day_drawn() { echo "dialog $1: drawn"; }
 day_closed() { echo "dialog $1: closed"; }
 day_page() { echo "page $1: drawn"; }
-
-# The register drops a second tap near the first that comes within its
-# settling time (0.3 s) of that tap and of the screen the first one brought:
-# a step that taps the same place on the next screen waits until that time has
-# passed since the first tap ($EPOCHREALTIME then), if it has not already.
-day_settled_since() {
-  local left
-  left=$(awk -v first="$1" -v now="$EPOCHREALTIME" 'BEGIN { d = 0.35 - (now - first); printf "%.3f", (d > 0 ? d : 0) }')
-  sleep "$left"
-}
 
 # KEYS tapped on a numeric keypad whose "7" is centred at X7 Y7 and whose
 # keys are DX and DY apart (7 8 9 / 4 5 6 / 1 2 3 / 0 00, the "00" key as wide
@@ -162,7 +154,7 @@ day_open() {
     || fail "a device is not connected: \"$checked\""
   day_step_shot opening-check-in-list
   # "Continue", where "Check peripherals" was.
-  day_settled_since "$pressed"
+  settled_since "$pressed"
   till_press check-peripherals
   wait_more "main menu: first frame" "$menus" 20
   day_step_shot main-menu-opened
@@ -176,6 +168,7 @@ day_checkout() {
 day_scan() {
   xdotool type --delay "${2:-0}" "$1"
   xdotool key Return
+  day_scanned_at=$EPOCHREALTIME
 }
 
 day_add() { day_await "checkout: $2 rows" "${4:-10}" day_scan "$1" "${3:-0}"; }
@@ -358,6 +351,14 @@ day_documents() {
     [ -f "$job" ] && [ "$(head -c 5 "$job")" = "%PDF-" ] && echo "$job"
   done
   return 0
+}
+
+# True once the print server holds no job it has not passed on to the printer
+# and the printer has kept each job it took whole.
+day_printed() {
+  local queued
+  queued=$(lpstat -h "$POS_CUPS_SERVER" -o Receipt) || return 1
+  [ -z "$queued" ] && ! compgen -G "$jobs/*.part" >/dev/null
 }
 
 day_receipt() {

@@ -20,22 +20,20 @@ till_devices
 till_launch "main menu: first frame"
 till_window
 
-# The opening: its login, then the float on the keypad.
+# The opening: its login, then the float on the keypad once its page is drawn.
 menus=$(lines "main menu: first frame")
-login 150 420
-wait_more "opening page: open" 0 20
-sleep 0.5
+day_await_each 20 "opening page: open" "$(day_page OpeningProcessStorePage)" -- login 150 420
 day_keypad 743 303 55 106 10000
-sleep 0.3
 shot 1-opening-float
 # "Check peripherals", tapped twice in a hurry: the second tap lands where the
 # check-in list's "Continue" comes, and never presses it.
+lists=$(lines "$(day_page CheckInListPage)")
 double_tap 581 917
 wait_rows "10000 1" "SELECT exchange_money, count(*) FROM pos WHERE device_id = '$device' GROUP BY exchange_money"
 
 # The check-in list: the scanner and the printer are there.
+wait_more "$(day_page CheckInListPage)" "$lists" 20
 wait_more "check-in list: check 1 done, 2 of 2 connected" 0 30
-sleep 0.3
 shot 2-check-in-list
 [ "$(lines "main menu: first frame")" -eq "$menus" ] || fail "the second tap on \"Check peripherals\" pressed \"Continue\""
 # "Re Do" numbers a second check; its result alone counts.
@@ -44,49 +42,37 @@ wait_more "check-in list: check 2 done, 2 of 2 connected" 0 30
 # "Continue": the main menu.
 tap 581 917
 wait_more "main menu: first frame" "$menus" 20
-sleep 0.3
 shot 3-main-menu
 
 # A withdrawal of 3,000: its login, the options dialog, the page.
-login 620 685
-sleep 1
+day_await "$(day_drawn WithdrawalOptions)" 20 login 620 685
 shot 4-withdrawal-options
-tap 649 497
-wait_more "withdrawal: ready" 0 20
+day_await_each 20 "withdrawal: ready" "$(day_page WithdrawalPage)" -- tap 649 497
 day_keypad 641 311 69 135 3000
-sleep 0.3
 shot 5-withdrawal-page
-tap 583 917; tap 583 917
-wait_more "withdrawal: stored" 0 20
-sleep 0.5
+# The confirmation pressed twice in a hurry (80 ms apart, however busy the
+# machine): one withdrawal is stored, and its notice stays for its own button.
+day_await_each 20 "withdrawal: stored" "$(day_drawn BaseDialog)" -- double_tap 583 917
 shot 6-withdrawal-stored
 wait_rows "1 3000" "SELECT count(*), sum(withdraw_money) FROM withdrawal"
 [ "$(lines "saveWithdrawal: a withdrawal is being stored")" -le 1 ] || fail "more than one second press"
 # The notice's button closes it.
-tap 499 579
-sleep 0.5
+day_await "$(day_closed BaseDialog)" 10 tap 499 579
 
 # The closing: 5,000 + 2,000 + 1 = 7,001 against an expected 10,000 - 3,000.
 menus=$(lines "main menu: first frame")
-login 620 357
-wait_more "closing: report read" 0 20
-sleep 0.5
+day_await_each 20 "closing: report read" "$(day_page ClosingProcessPage)" -- login 620 357
 day_count_till 7001
-sleep 0.3
 shot 7-closing-count
-tap 499 927
-sleep 1
+day_await "$(day_drawn ConfirmDialog)" 20 tap 499 927
 shot 8-closing-difference
 # "Return": nothing is stored; then "C" on the 1-yen row and "Confirmation" again.
-tap 417 633
-sleep 0.5
+day_await "$(day_closed ConfirmDialog)" 10 tap 417 633
 [ "$(lines "closing: stored")" -eq 0 ] || fail "the closing was stored after \"Return\""
 tap 975 480
-sleep 0.3
 tap 499 927
 wait_more "closing: stored" 0 20
 wait_more "main menu: first frame" "$menus" 20
-sleep 0.5
 shot 9-closed
 wait_rows "1 7000 0" "SELECT count(*), max(ending_cash), count(*) FILTER (WHERE ending_cash IS NULL) FROM activity_logs"
 wait_rows "0" "SELECT count(*) FROM activity_log_user_links WHERE end_working_time IS NULL"

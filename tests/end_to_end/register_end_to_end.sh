@@ -26,14 +26,18 @@ wait_for_window() {
   return 1
 }
 
-# The vault does not answer yet: the register stays on its splash page.
-stand_ins=$(vr_stand_ins_pid)
-kill -STOP "$stand_ins"
+# The vault does not answer yet: the register stays on its splash page. The
+# vault takes the connection and holds its answer (its stand-in's stall file)
+# until the splash is seen, under a request limit that outlasts any wait here.
+stall="$(dirname "$(find "$POS_STAND_INS_ROOT" -name stand_ins.env | head -n 1)")/stall-login"
+echo 120 >"$stall"
+export POS_HTTP_TIMEOUT_MS=300000
 vr_launch "$log"
-window=$(wait_for_window 20) || { kill -CONT "$stand_ins"; fail "no window titled TOVIX appeared"; }
+unset POS_HTTP_TIMEOUT_MS
+window=$(wait_for_window 30) || { rm -f "$stall"; fail "no window titled TOVIX appeared"; }
 shot 1-splash
-grep -q "main menu: first frame" "$log" && { kill -CONT "$stand_ins"; fail "the menu came before the vault answered"; }
-kill -CONT "$stand_ins"
+grep -q "main menu: first frame" "$log" && { rm -f "$stall"; fail "the menu came before the vault answered"; }
+rm -f "$stall"
 
 vr_wait_for "$log" "main menu: first frame" 30 || fail "the register never reached its main menu"
 shot 2-main-menu

@@ -39,55 +39,52 @@ expect_rows "15" "SELECT point FROM customers WHERE code = '$member'"
 expect_rows "2 150 f 1" "SELECT coupon_type, discount_amount, is_multiple_use, status FROM coupons WHERE code = '$coupon'"
 expect_rows "t" "SELECT applicable_products::jsonb ? '$product' FROM coupons WHERE code = '$coupon'"
 
+# The script names its own screenshots.
+day_shots=own
 # The checkout: its login, then the page ready for the scanner.
-login 383 357
-wait_more "checkout: ready" 0 20
-sleep 0.5
+day_checkout
 # Scans: the keys of a code, then Enter, as fast as a scanner sends them or
 # with a pause between the keys.
 day_add "$product" 1
 day_add "$food" 2 20
 day_member "$member"
 day_add "$coupon" 3 20
-sleep 0.5
 shot 1-checkout-rows
 
 # "Process Check-Out": the stand-in store server finds the coupon unused, and
 # the payment-method selection opens.
 checks=$(lines "payment: pressed; the coupons are checked")
-tap 900 880
-wait_more "payment method selection: open" 0 10
+day_await_each 10 "payment method selection: open" "$(day_drawn SelectPaymentMethodDialog)" -- tap 900 880
 [ "$(lines "payment: pressed; the coupons are checked")" -gt "$checks" ] || fail "the coupon was not checked"
-sleep 0.5
 shot 2-payment-method-selection
-# Cash; its dialog is ready once it has read the cash method.
-tap 300 400
-wait_more "cashMethod: " 0 10
-sleep 0.5
+# Cash; its dialog is ready once it is drawn and has read the cash method.
+day_await_each 10 "cashMethod: " "$(day_drawn CashMethodDialog)" -- tap 300 400
 shot 3-cash-dialog-empty
 # 2,000 on the keypad.
 day_await "message 2000" 10 day_keypad 570 347 40 79 2000
-sleep 0.5
 shot 4-cash-dialog-amount
 # A scan while the cash dialog waits: its Enter presses nothing there, and
 # the product is refused with a notice; it never reaches this sale or the next.
-day_await "a code scanned over a dialog is refused" 10 day_scan "$food"
-sleep 1
+day_await_each 10 "a code scanned over a dialog is refused" "$(day_drawn BaseDialog)" -- day_scan "$food"
 shot 4-cash-dialog-scan-refused
 [ "$(lines "order [0-9]* stored")" -eq 0 ] || fail "the scanner's Enter paid"
 [ "$(lines "checkout: 3 rows")" -eq 1 ] || fail "a scan reached the cart while it was being paid"
-# The notice closed, "Process pay": the sale is stored, its receipt printed,
-# the dialog closes and the cart empties.
-xdotool key Escape
-sleep 0.5
-tap 602 751
-wait_more "order [0-9]* stored" 0 20
-wait_more "checkout: 0 rows" 0 20
-sleep 1
+# The notice closed with Escape (a key of its own, past the settling time
+# after the scan's Enter), then "Process pay": the sale is stored, its receipt
+# printed, the dialog closes and the cart empties.
+settled_since "$day_scanned_at"
+day_await "$(day_closed BaseDialog)" 10 xdotool key Escape
+emptied=$(lines "checkout: 0 rows")
+closed=$(lines "$(day_closed CashMethodDialog)")
+day_pay_stored
+wait_more "checkout: 0 rows" "$emptied" 20
+wait_more "$(day_closed CashMethodDialog)" "$closed" 20
 [ "$(lines "checkout: 1 rows")" -eq 1 ] || fail "the refused scan landed in the next sale"
 shot 5-checkout-after-the-sale
-# The next customer's next scan lands in the scan area without a tap on it.
+# The next customer's next scan lands in the scan area without a tap on it,
+# and is the next sale's only row.
 day_add "$food" 1
+[ "$(lines "checkout: 2 rows")" -eq 1 ] || fail "the refused scan landed in the next sale"
 
 # The stored sale. Before tax 900 + 320 = 1,220, less the coupon's 150 on the
 # product: 1,070. Tax: 10 % of 750 = 75 and 8 % of 320 = 25.6, so 26; to pay
@@ -112,7 +109,8 @@ expect_rows "1" "SELECT count(*) FROM activity_log_order_links l JOIN orders o O
 # The receipt that reached the printer: its text in the order printed and its
 # barcode; one document among the jobs (the device check sends one of its own).
 day_receipt "$order"
-sleep 1
+[ "$(lines "receipt of order")" -eq 1 ] || fail "the register sent $(lines "receipt of order") receipts for one sale"
+wait_until 30 "every job at the printer" day_printed
 documents=$(day_documents | wc -l)
 [ "$documents" -eq 1 ] || fail "$documents receipts printed for one sale"
 receipt_text="$shots/receipt-$order.txt"

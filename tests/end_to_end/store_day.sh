@@ -81,16 +81,16 @@ for round in $(seq 1 $rounds); do
   #    finds the price the first one negotiated.
   day_member "$member"
   notices=$(lines "checkout: negotiated-price notice")
+  drawn=$(lines "$(day_drawn BaseDialog)")
   day_add "$p14" 1
   if [ "$round" = 1 ]; then
     day_negotiate 1 400
   else
     # Announced at its price; the notice's button.
     wait_more "checkout: negotiated-price notice" "$notices" 10
-    sleep 0.5
+    wait_more "$(day_drawn BaseDialog)" "$drawn" 10
     day_shot negotiated-price-notice
-    tap 500 573
-    sleep 0.5
+    day_await "$(day_closed BaseDialog)" 10 tap 500 573
   fi
   day_add "$p9" 2
   day_shot member-sale
@@ -209,6 +209,7 @@ expect_rows "$((3 + rounds)) $((3 + rounds)) 0" \
 expect_rows "1 3000 $POS_TEST_STAFF_CODE" "SELECT count(*), sum(withdraw_money), max(user_code) FROM withdrawal"
 expect_rows "t 1" "SELECT is_configured, store_id FROM pos WHERE id = '$register'"
 expect_rows "0 0" "SELECT (SELECT count(*) FROM reserved), (SELECT count(*) FROM reserved_product_link)"
+wait_until 30 "every job at the printer" day_printed
 documents=$(day_documents | wc -l)
 [ "$documents" -eq "${#orders[@]}" ] || fail "$documents receipts printed for ${#orders[@]} sales"
 echo "PASSED: a new register set up, opened with $float, ${#orders[@]} sales stored and printed, 3,000 withdrawn," \

@@ -70,11 +70,8 @@ start_register() {
   day_shots=own
 }
 
-# A screenshot numbered in the run's order.
-snap() {
-  sleep 0.5
-  day_shot "$1"
-}
+# A screenshot numbered in the run's order (it waits for a still screen).
+snap() { day_shot "$1"; }
 
 # ---- cutting the database connection -----------------------------------------
 
@@ -122,8 +119,7 @@ relay_start() {
   mkdir -p "$relay_dir"
   "$program" "$PGPORT" "$relay_dir" 2>"$relay_dir/relay.log" &
   relay_pid=$!
-  for _ in $(seq 1 100); do [ -s "$relay_dir/port" ] && break; sleep 0.05; done
-  [ -s "$relay_dir/port" ] || fail "the relay did not listen"
+  wait_until 60 "the relay to listen" test -s "$relay_dir/port"
   sed -i -e "s/^DATABASE_HOST=.*/DATABASE_HOST=127.0.0.1/" \
     -e "s/^DATABASE_PORT=.*/DATABASE_PORT=$(cat "$relay_dir/port")/" "$POS_ENV_FILE"
 }
@@ -219,12 +215,15 @@ window_alive() {
   [ "$(lines "escaped the event loop\|terminate called\|Segmentation")" -eq 0 ] || fail "a failure escaped"
   xdotool search --onlyvisible --name '^TOVIX$' >/dev/null || fail "the window is gone"
 }
-# A message was shown; `tap` closes it at its button.
+# True when dialog CLASS is on screen: its latest line says it is drawn.
+dialog_up() { [ "$(grep -o "dialog $1: [a-z]*" "$log" | tail -n 1)" = "dialog $1: drawn" ]; }
+# A message was shown in dialog CLASS: its screenshot NAME once it is drawn,
+# then a tap at its button (X Y) closes it: message_seen NAME CLASS [X Y]
 message_seen() {
+  wait_until 30 "the message's $2" dialog_up "$2"
   snap "$1"
   window_alive
-  tap "${2:-500}" "${3:-590}"
-  sleep 0.5
+  day_await "$(day_closed "$2")" 10 tap "${3:-500}" "${4:-590}"
 }
 # A cart of the product and its coupon; "Process Check-Out" fails at the
 # coupon check (within SECONDS) with message NAME, and nothing is sold.
@@ -233,7 +232,7 @@ coupon_check_fails() {
   failed=$(lines "validateCoupons: ")
   till_press check-out
   wait_more "validateCoupons: " "$failed" "$2"
-  message_seen "$1" 607 580
+  message_seen "$1" ProcessCheckOutAlertDialog 607 580
   expect_rows "0" "SELECT count(*) FROM orders"
 }
 
@@ -250,11 +249,16 @@ payment_db_cut() {
   till_press pay
   cut_waiting "the sale was stored"
   wait_more "processPayment" "$failed" 30
-  # The notice's "Retry" closes it; the cash dialog pays again and stores the sale once.
-  message_seen payment-failed 602 580
+  # The notice's "Retry" closes it; the cash dialog pays again and stores the
+  # sale once, the cart empties and the dialog closes.
+  message_seen payment-failed PaymentErrorDialog 602 580
   snap cash-dialog-again
+  local emptied closed
+  emptied=$(lines "checkout: 0 rows")
+  closed=$(lines "$(day_closed CashMethodDialog)")
   day_pay_stored
-  sleep 0.5
+  wait_more "checkout: 0 rows" "$emptied" 20
+  wait_more "$(day_closed CashMethodDialog)" "$closed" 20
   expect_rows "1 1" "SELECT count(*), sum(total_quantity) FROM orders"
   day_end
 }
@@ -267,7 +271,7 @@ hold_db_cut() {
   till_press hold
   cut_waiting "the cart was held"
   wait_more "saveReservedData: the cart was not held" 0 30
-  message_seen hold-failed
+  message_seen hold-failed AlertDialogWidget
   nothing_half_stored
   expect_rows "0" "SELECT count(*) FROM reserved"
   # Held again, then restored and paid.
@@ -286,10 +290,14 @@ opening_db_cut() {
   before=$(query "SELECT coalesce(exchange_money::text, '-') FROM pos WHERE device_id = '$device'")
   till_opening_float
   lock_table pos
+  local failed
+  failed=$(lines "editUserInfo: ")
   till_press check-peripherals
   cut_waiting "the opening was stored"
-  sleep 3
-  message_seen opening-failed
+  # The page says so under its fields (no dialog), once the failure is back.
+  wait_more "editUserInfo: " "$failed" 30
+  snap opening-failed
+  window_alive
   expect_rows "$before" "SELECT coalesce(exchange_money::text, '-') FROM pos WHERE device_id = '$device'"
   # The opening again: the float is still keyed (or keyed anew).
   till_opening_check
@@ -308,7 +316,7 @@ withdrawal_db_cut() {
   till_press withdraw
   cut_waiting "the withdrawal was stored"
   wait_more "Error saving withdrawal" "$errors" 30
-  message_seen withdrawal-failed
+  message_seen withdrawal-failed BaseDialog
   expect_rows "0" "SELECT count(*) FROM withdrawal"
   [ "$(lines "withdrawal: stored")" -eq 0 ] || fail "a withdrawal reported stored"
   day_withdrawal_stored
@@ -326,7 +334,7 @@ closing_db_cut() {
   till_press close
   cut_waiting "the closing was stored"
   wait_more "closing: not stored\|closing: .*fail\|Error" 0 30
-  message_seen closing-failed
+  message_seen closing-failed BaseDialog
   expect_rows "0" "SELECT count(*) FROM activity_logs WHERE ending_cash IS NOT NULL OR closing_time IS NOT NULL"
   closing_balanced
 }
@@ -348,8 +356,7 @@ coupon_issue_stall() {
   start_register coupon_issue_stall
   till_open_day
   day_checkout
-  day_scan "$member"
-  sleep 1
+  day_member "$member"
   day_add "$product" 1
   echo 60 >"$(dirname "$(find "$POS_STAND_INS_ROOT" -name stand_ins.env | head -n 1)")/stall-make-coupon"
   cash_keyed
@@ -361,8 +368,7 @@ coupon_issue_stall() {
   # The sale is stored, linked and final: its receipt prints without waiting
   # for a retry and says the coupons are missing; the dialog closes as paid.
   wait_more "payment dialog closed: PaymentMethodAction.useCashOk" "$closed" 30
-  sleep 1
-  message_seen coupons-missing 500 625
+  message_seen coupons-missing BaseDialog 500 625
   rm -f "$(find "$POS_STAND_INS_ROOT" -name stall-make-coupon)"
   expect_rows "1" "SELECT count(*) FROM orders"
   expect_rows "1" "SELECT count(*) FROM activity_log_order_links"
@@ -376,7 +382,7 @@ printer_stopped() {
   bash "$till_checkout/scripts/cups" stop "$till_cups_name" >/dev/null
   day_pay_stored
   wait_more "the receipt was not printed" 0 30
-  message_seen receipt-not-printed 500 602
+  message_seen receipt-not-printed BaseDialog 500 602
   expect_rows "1" "SELECT count(*) FROM orders"
   day_end
 }
@@ -390,14 +396,14 @@ network_down() {
   start_register network_down
   day_to_the_product
   day_add "$coupon" 2
-  # The link goes down; the register reads the list every two seconds.
+  # The link goes down, and comes back: "Process Check-Out" reads the
+  # interface list itself at each press (the notice of the change, read every
+  # two seconds, is the window's alone).
   printf '0\n' >"$fake_net/eth0/carrier"
   printf 'down\n' >"$fake_net/eth0/operstate"
-  sleep 3
   coupon_check_fails network-down 20
   printf '1\n' >"$fake_net/eth0/carrier"
   printf 'up\n' >"$fake_net/eth0/operstate"
-  sleep 3
   day_pay_cash "$cash"
   day_end
   rm -rf "$fake_net"
@@ -423,7 +429,7 @@ payment_answer_lost() {
   order=$(grep -o "order [0-9]* could not be looked up" "$log" | tail -n 1 | cut -d " " -f 2)
   expect_rows "1" "SELECT count(*) FROM orders WHERE code = '$order'"
   [ -z "$(day_documents)" ] || fail "a receipt was printed before the sale was known to be stored"
-  message_seen outcome-unknown 602 686
+  message_seen outcome-unknown PaymentErrorDialog 602 686
   # "Change payment method": back at the cart, which stays.
   local closed
   closed=$(lines "payment dialog closed: ")
@@ -437,15 +443,15 @@ payment_answer_lost() {
   refused=$(lines "refuseLeaving: ")
   tap 45 48
   wait_more "refuseLeaving: " "$refused" 10
-  message_seen back-refused 500 635
+  message_seen back-refused AlertDialogWidget 500 635
   refused=$(lines "saveReserved: ")
   till_press hold
   wait_more "saveReserved: " "$refused" 10
-  message_seen hold-refused 500 635
+  message_seen hold-refused AlertDialogWidget 500 635
   refused=$(lines "error payment: ")
   till_press check-out
   wait_more "error payment: " "$refused" 30
-  message_seen pay-again-refused 500 635
+  message_seen pay-again-refused AlertDialogWidget 500 635
   [ "$(lines "checkout: left with")" -eq 0 ] || fail "the checkout was left"
   [ "$(lines "checkout: 0 rows")" -eq 0 ] || fail "the cart was emptied"
   expect_rows "1 0" "SELECT count(*), (SELECT count(*) FROM reserved) FROM orders"
@@ -462,6 +468,7 @@ payment_answer_lost() {
   # One receipt, of the stored sale as it was stored: its time, product 20 at
   # 900 yen before tax, the 2,000 received then.
   day_receipt "$order"
+  wait_until 30 "every job at the printer" day_printed
   [ "$(day_documents | wc -l)" -eq 1 ] || fail "$(day_documents | wc -l) receipts printed, one expected"
   local sold_at
   sold_at=$(query "SELECT to_char(order_time, 'YYYY\"年\"FMMM\"月\"FMDD\"日\" FMHH24:MI') FROM orders WHERE code = '$order'")

@@ -148,7 +148,6 @@ pay() {
   wait_more "receipt of order" "$receipts" 30
   echo "$rows" >>"$vr_work/register-$n/sales"
   sold=$((sold + 1))
-  sleep 0.3
 }
 
 # Sales at register N until the deadline (seconds since the script began):
@@ -175,7 +174,7 @@ sell() {
         # Held (day_hold would count the held carts of all four registers).
         day_await "checkout: 0 rows" 20 till_press hold
         echo held >>"$vr_work/register-$n/holds"
-        [ "$turn" -ne 2 ] || { sleep 0.3; shot "$shots_prefix-2-held"; }
+        [ "$turn" -ne 2 ] || shot "$shots_prefix-2-held"
         # The next customer, served while the cart waits.
         ring_up 1
         pay 1

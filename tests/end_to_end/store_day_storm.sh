@@ -16,6 +16,7 @@
 # Exit status 77 (skipped) only when no display server can be started.
 set -euo pipefail
 source "$(dirname "$0")/at_the_till.sh"
+source "$(dirname "$0")/day_steps.sh"
 till_begin "${1:-build}" end_to_end_storm xdotool lpadmin python3
 till_printer "e2e-storm-$$"
 till_devices
@@ -27,9 +28,9 @@ seed=${POS_STORM_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
 echo "storm seed: $seed (POS_STORM_SEED=$seed replays it)"
 
 till_open_day
-login 383 357
-wait_more "checkout: ready" 0 20
-sleep 0.5
+# The script names its own screenshots.
+day_shots=own
+day_checkout
 shot 1-checkout-before
 
 # Every code the register knows, so that no random code is one of them.
@@ -93,7 +94,6 @@ while read -r kind delay keys && [ $((SECONDS - started)) -lt "$storm_s" ]; do
   kill -0 "$vr_app_pid" 2>/dev/null || fail "the register ended during the storm (seed $seed)"
 done <"$vr_work/storm-plan"
 echo "storm: $bursts bursts in $((SECONDS - started)) s, $whole of them a product typed whole"
-sleep 1
 shot 2-checkout-after-the-storm
 
 # The register answers: a last product scanned at the pace of a scanner,
@@ -106,6 +106,8 @@ last_rows() {
   rows=$({ grep -o "checkout: [0-9]* rows" "$log" || true; } | tail -n 1 | cut -d' ' -f2)
   echo "${rows:-0}"
 }
+# Until the register has worked off the storm: a quiet spell, two seconds
+# without a new line, is the condition itself.
 wait_still() {
   local before after
   after=$(grep -c . "$log")
@@ -125,18 +127,25 @@ refused=$(lines "a code scanned over a dialog is refused")
 # The last scan lands once the dialogs the storm left are closed: a scan over
 # one is refused with a notice, and Escape closes the top one.
 seen=$(lines "checkout: $((rows + 1)) rows")
+landed() { has_more "checkout: $((rows + 1)) rows" "$seen"; }
+answered() { landed || has_more "a code scanned over a dialog is refused" "$refused"; }
 for _ in 1 2 3 4 5 6; do
   refused=$(lines "a code scanned over a dialog is refused")
   xdotool key Return
-  xdotool type --delay 0 "$(head -n 1 "$vr_work/products")"
-  xdotool key Return
-  sleep 1
-  [ "$(lines "checkout: $((rows + 1)) rows")" -eq "$seen" ] || break
-  # The notice, then the dialog it stood over.
-  [ "$(lines "a code scanned over a dialog is refused")" -eq "$refused" ] ||
-    { xdotool key Escape; sleep 0.5; xdotool key Escape; sleep 0.5; }
+  day_scan "$(head -n 1 "$vr_work/products")"
+  wait_until 20 "the last scan's row or its refusal" answered
+  landed && break
+  # The notice, then the dialog it stood over: an Escape each, each a key of
+  # its own once the settling time after the key before it has passed.
+  keyed=$day_scanned_at
+  for _ in 1 2; do
+    closed=$(lines "dialog [A-Za-z]*: closed")
+    settled_since "$keyed"
+    xdotool key Escape
+    keyed=$EPOCHREALTIME
+    eventually 10 has_more "dialog [A-Za-z]*: closed" "$closed" || break
+  done
 done
 wait_more "checkout: $((rows + 1)) rows" "$seen" 20
-sleep 0.5
 shot 3-checkout-answers
 echo "PASSED: $bursts bursts of keys (seed $seed), of $whole products typed whole $rows became their rows and the rest were refused over a dialog, the register answers; screenshots in $shots"

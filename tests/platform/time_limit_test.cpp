@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace pos {
 namespace {
@@ -53,6 +58,114 @@ TEST(TimeLimitTest, AFailureIsHandedToTheCallerWhole) {
         }
         ASSERT_EQ(seen, message);
     }
+}
+
+// A peer that never answers: each call that reaches it waits on a latch the
+// test opens at the end, and counts that it started (one thread each). What
+// the calls' threads touch is shared with them, as they may outlive the test.
+class HungPeer {
+public:
+    ~HungPeer() { openOnce(); }
+
+    std::function<int()> work() const {
+        return [state = state_] {
+            const int now = ++state->inFlight;
+            int most = state->most.load();
+            while (now > most && !state->most.compare_exchange_weak(most, now)) {}
+            ++state->started;
+            state->opened.wait();
+            --state->inFlight;
+            return 1;
+        };
+    }
+    void openOnce() {
+        if (!state_->isOpen.exchange(true)) state_->open.set_value();
+    }
+    int started() const { return state_->started; }
+    int most() const { return state_->most; }
+
+private:
+    struct State {
+        std::promise<void> open;
+        std::shared_future<void> opened = open.get_future().share();
+        std::atomic<bool> isOpen{false};
+        std::atomic<int> started{0};
+        std::atomic<int> inFlight{0};
+        std::atomic<int> most{0};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// How a call ended, run on a thread of the test's: "answered", "refused"
+// (the peer still hangs), "timed out" or "failed".
+std::string outcomeOf(const std::function<int()>& call) {
+    try {
+        call();
+        return "answered";
+    } catch (const PeerNotAnswering&) {
+        return "refused";
+    } catch (const TimeLimitExceeded&) {
+        return "timed out";
+    } catch (...) {
+        return "failed";
+    }
+}
+
+constexpr auto kNever = std::chrono::hours(1);  // a limit no call of these tests reaches
+constexpr auto kGenerous = std::chrono::seconds(60);
+
+// With a peer that never answers, the first call ends at its limit and leaves
+// its one thread behind; the next call is refused at once, without a thread,
+// however long it would wait; once the hung call ends, calls go through again.
+TEST(OneCallAtATimeTest, WhileACallHangsTheNextIsRefusedAtOnceAndNoThreadIsStarted) {
+    OneCallAtATime calls;
+    HungPeer peer;
+    EXPECT_EQ(outcomeOf([&] { return calls.call(std::chrono::milliseconds(20), peer.work(), "first"); }), "timed out");
+    EXPECT_EQ(peer.started(), 1);
+
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        auto next = std::async(std::launch::async,
+                               [&] { return outcomeOf([&] { return calls.call(kNever, peer.work(), "next"); }); });
+        if (next.wait_for(kGenerous) != std::future_status::ready) {
+            peer.openOnce();
+            FAIL() << "the call waited for the hung one";
+        }
+        EXPECT_EQ(next.get(), "refused");
+        EXPECT_EQ(peer.started(), 1) << "no thread is started for a refused call";
+    }
+
+    peer.openOnce();
+    ASSERT_TRUE(calls.waitUntilFree(kGenerous));
+    EXPECT_EQ(calls.call(
+                  kNever, [] { return 7; }, "after"),
+              7);
+}
+
+// Calls that come while one is answered in time wait for it, one after the
+// other: never two in flight.
+TEST(OneCallAtATimeTest, CallsWithinTheirLimitsTakeTurns) {
+    OneCallAtATime calls;
+    HungPeer peer;
+    const auto callFrom = [&](const char* who) {
+        return std::async(std::launch::async,
+                          [&, who] { return outcomeOf([&] { return calls.call(kNever, peer.work(), who); }); });
+    };
+    std::future<std::string> first, second;
+    // Opened before the calls are waited for, however the test ends.
+    const std::shared_ptr<void> opens(nullptr, [&](void*) { peer.openOnce(); });
+    first = callFrom("first");
+    const auto giveUp = std::chrono::steady_clock::now() + kGenerous;
+    while (peer.started() == 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+    ASSERT_EQ(peer.started(), 1);
+    second = callFrom("second");
+    peer.openOnce();
+    ASSERT_EQ(first.wait_for(kGenerous), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(kGenerous), std::future_status::ready);
+    EXPECT_EQ(first.get(), "answered");
+    EXPECT_EQ(second.get(), "answered");
+    EXPECT_EQ(peer.started(), 2);
+    EXPECT_EQ(peer.most(), 1) << "two calls were in flight at once";
 }
 
 }  // namespace

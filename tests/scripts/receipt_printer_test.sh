@@ -9,9 +9,19 @@ work=$(mktemp -d /tmp/pos-receipt-printer-test.XXXXXX)
 printer=
 trap '[ -n "$printer" ] && kill "$printer" 2>/dev/null; rm -rf "$work"' EXIT
 
+# Waits until the command succeeds, however long a busy machine takes; false
+# only after a minute.
+eventually() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
 python3 "$checkout/scripts/receipt-printer" "$work/receipts" >"$work/port" &
 printer=$!
-for _ in $(seq 1 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+eventually test -s "$work/port" || { echo "FAIL: the printer never said its port"; exit 1; }
 port=$(cat "$work/port")
 # A job, one connection each. Bash's own socket: a Python start for each job
 # took most of a second here, and under a loaded test run more than the limit.
@@ -23,14 +33,10 @@ send() {
 
 # The printer serves one job after the other, so a job is kept or dropped once
 # the next one's file is there.
+marker_kept() { marker=$(grep -l -- "%PDF- marker" "$work/receipts"/receipt-* 2>/dev/null); }
 settle() {
   send "%PDF- marker"
-  for _ in $(seq 1 100); do
-    marker=$(grep -l -- "%PDF- marker" "$work/receipts"/receipt-* 2>/dev/null || true)
-    [ -n "$marker" ] && break
-    sleep 0.05
-  done
-  [ -n "$marker" ] || { echo "FAIL: the printer kept nothing of a PDF"; exit 1; }
+  eventually marker_kept || { echo "FAIL: the printer kept nothing of a PDF"; exit 1; }
   rm -f "$marker"
 }
 

@@ -48,6 +48,13 @@ TEST(StartupSequence, EachMissingPieceEndsStartUpWithItsMessage) {
          [](RegisterDeployment& d) { d.settings["POS_VAULT_PASSWORD_FILE"] = (d.folder / "nowhere").string(); },
          Kind::settings,
          {"nowhere"}},
+        {"a vault account of blanks only",
+         [](RegisterDeployment& d) {
+             d.startVault();
+             d.settings["POS_VAULT_USERNAME"] = " ";
+         },
+         Kind::settings,
+         {"POS_VAULT_USERNAME", "is empty"}},
         {"a log level the register does not know",
          [](RegisterDeployment& d) { d.settings["POS_LOG_LEVEL"] = "WARN"; },
          Kind::settings,

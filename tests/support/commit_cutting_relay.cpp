@@ -57,6 +57,10 @@ bool CommitCuttingRelay::fromClient(Pair& pair) {
     char buffer[16384];
     const ssize_t got = ::read(pair.client, buffer, sizeof buffer);
     if (got <= 0) return false;
+    if (dropping_.exchange(false)) {
+        ++cuts_;
+        return false;
+    }
     const std::string seen = pair.tail + std::string(buffer, static_cast<size_t>(got));
     pair.tail = seen.substr(seen.size() - std::min(seen.size(), kCommit.size() - 1));
     if (seen.find(kCommit) != std::string::npos) {

@@ -19,7 +19,10 @@ namespace pos::test {
 // know), and `commitLate` closes the client's side at once and passes the
 // COMMIT on only a while later, as a packet held up on the way (the unit is
 // stored after the client has given up on it). While refusing, it closes
-// every new connection at once, as a database that is still away.
+// every new connection at once, as a database that is still away. Told to
+// drop, it closes the connection at the client's next bytes without passing
+// them on, as a session that ended just as the client sent to it: nothing of
+// the end waited in the client's socket before it sent.
 //
 // It reads the protocol in the clear: clients connect with `conninfo`, which
 // turns TLS and GSS encryption off.
@@ -40,7 +43,8 @@ public:
 
     void cutNextCommit(Cut how) { cut_ = how; }
     void refuseConnections(bool refuse) { refusing_ = refuse; }
-    // COMMITs cut so far, each once its connection is closed.
+    void dropAtNextRequest() { dropping_ = true; }
+    // COMMITs cut and requests dropped so far, each once its connection is closed.
     int cuts() const { return cuts_; }
 
 private:
@@ -55,6 +59,7 @@ private:
     LoopbackListener listener_{"the relay"};
     std::atomic<Cut> cut_{Cut::none};
     std::atomic<bool> refusing_{false};
+    std::atomic<bool> dropping_{false};
     std::atomic<int> cuts_{0};
     std::thread thread_;
 };

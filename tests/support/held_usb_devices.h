@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace pos::test {
 // The USB devices of a machine as the test says, answer by answer: the n-th
 // enumeration answers the n-th list given (the last one from then on). While
 // held, an enumeration waits until the test lets it go, as a slow device
-// check would.
+// check would; told to fail, it fails so.
 class HeldUsbDevices final : public UsbHidEnumerator {
 public:
     std::vector<USBDeviceInfo> enumerateDevices() override {
@@ -22,6 +23,7 @@ public:
         changed_.notify_all();
         changed_.wait(lock, [this] { return !held_; });
         --waiting_;
+        if (failure_) std::rethrow_exception(failure_);
         if (answers_.empty()) return {};
         return answers_[std::min(call, answers_.size() - 1)];
     }
@@ -29,6 +31,11 @@ public:
     void answer(std::vector<std::vector<USBDeviceInfo>> answers) {
         std::lock_guard lock(mutex_);
         answers_ = std::move(answers);
+    }
+    // Every enumeration from now on fails with `failure` (none: answers again).
+    void fail(std::exception_ptr failure) {
+        std::lock_guard lock(mutex_);
+        failure_ = std::move(failure);
     }
     void hold() {
         std::lock_guard lock(mutex_);
@@ -53,6 +60,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::vector<USBDeviceInfo>> answers_;
+    std::exception_ptr failure_;
     std::size_t calls_ = 0;
     std::size_t waiting_ = 0;
     bool held_ = false;

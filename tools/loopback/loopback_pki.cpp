@@ -99,13 +99,13 @@ std::string writeFile(const std::filesystem::path& path, const std::string& text
 }  // namespace
 
 LoopbackPki LoopbackPki::make(const std::filesystem::path& folder, std::chrono::seconds validFor,
-                              const std::string& serverAltNames) {
+                              const std::string& serverAltNames, const std::string& serverCommonName) {
     Key caKey = newKey();
     Cert ca = newCert(caKey.get(), "POS loopback CA", nullptr, 1, validFor);
     sign(ca.get(), caKey.get());
 
     Key serverKey = newKey();
-    Cert server = newCert(serverKey.get(), "127.0.0.1", ca.get(), 2, validFor);
+    Cert server = newCert(serverKey.get(), serverCommonName.c_str(), ca.get(), 2, validFor);
     if (!serverAltNames.empty()) addExtension(server.get(), ca.get(), NID_subject_alt_name, serverAltNames.c_str());
     addExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
     sign(server.get(), caKey.get());

@@ -1,10 +1,8 @@
 #include "loopback/store_server_stand_in.h"
 
-#include <algorithm>
-#include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
+
+#include "loopback/stall_file.h"
 
 namespace pos::loopback {
 namespace {
@@ -24,20 +22,6 @@ nlohmann::json dataOf(const httplib::Request& req, httplib::Response& res) {
     return body["data"];
 }
 
-// Waits while the control file `stall` asks for it: the seconds it names,
-// bounded, or until it is gone.
-void stallWhile(const std::filesystem::path& stall) {
-    if (stall.empty()) return;
-    int seconds = 0;
-    if (std::ifstream named(stall); !(named >> seconds)) return;
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::seconds(std::clamp(seconds, 0, StoreServerStandIn::kMostStall));
-    std::error_code error;
-    while (std::chrono::steady_clock::now() < until && std::filesystem::exists(stall, error)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 }  // namespace
 
 void StoreServerStandIn::serveOn(LoopbackServer& server) const {
@@ -47,7 +31,7 @@ void StoreServerStandIn::serveOn(LoopbackServer& server) const {
     };
     server.on("POST", prefix_ + "coupons/check-used",
               [expected, stall = stallFile("stall-check-used")](const httplib::Request& req, httplib::Response& res) {
-                  stallWhile(stall);
+                  stallWhile(stall, kMostStall);
                   if (req.get_header_value("Authorization") != expected)
                       return answer(res, 401, {{"message", "Unauthorized"}});
                   const auto data = dataOf(req, res);
@@ -64,7 +48,7 @@ void StoreServerStandIn::serveOn(LoopbackServer& server) const {
               });
     server.on("POST", prefix_ + "coupons/make-coupon",
               [expected, stall = stallFile("stall-make-coupon")](const httplib::Request& req, httplib::Response& res) {
-                  stallWhile(stall);
+                  stallWhile(stall, kMostStall);
                   if (req.get_header_value("Authorization") != expected)
                       return answer(res, 401, {{"message", "Unauthorized"}});
                   if (dataOf(req, res).is_null()) return;

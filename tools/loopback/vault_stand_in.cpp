@@ -5,6 +5,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "loopback/stall_file.h"
+
 namespace pos::loopback {
 namespace {
 
@@ -40,7 +42,9 @@ bool VaultStandIn::knows(const std::string& token) const {
 }
 
 void VaultStandIn::serveOn(LoopbackServer& server) {
-    server.on("POST", "/v1/" + literal(loginPath_), [this](const httplib::Request& req, httplib::Response& res) {
+    const std::filesystem::path stall = controls_.empty() ? std::filesystem::path() : controls_ / "stall-login";
+    server.on("POST", "/v1/" + literal(loginPath_), [this, stall](const httplib::Request& req, httplib::Response& res) {
+        stallWhile(stall, kMostStall);
         const auto body = nlohmann::json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.contains("password") || !body["password"].is_string() ||
             body["password"].get<std::string>() != account_.password) {

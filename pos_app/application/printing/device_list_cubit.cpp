@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "application/failure_message.h"
+#include "domain/core/failure_kind.h"
+#include "generated/s.h"
 #include "platform/debug_log.h"
 #include "platform/time_limit.h"
 
@@ -79,13 +81,26 @@ void DeviceListCubit::listed(int detection, std::vector<PeripheralDto> devices) 
     emit(std::move(next));
 }
 
+namespace {
+
+// The devices or the print server did not answer in time (or still have not
+// answered an earlier call): the cashier is told so, not just that it failed.
+bool notAnswering(const std::exception_ptr& error) {
+    bool timedOut = false;
+    onFailureOf<PrintServerError>(
+        error, [&](const PrintServerError& e) { timedOut = e.kind() == PrintServerError::Kind::timeout; });
+    return timedOut || isFailureOf<TimeLimitExceeded>(error) || isFailureOf<UsbHidNotAnswering>(error);
+}
+
+}  // namespace
+
 void DeviceListCubit::failed(int detection, const std::exception_ptr& error) {
     debugLog()->error("detectPeripherals: {}", describeFailure(error));
     if (detection != asked_) return;
     DeviceListState next;
     next.phase = DeviceListState::Phase::failed;
     next.detection = detection;
-    next.failure = failureMessage(error);
+    next.failure = notAnswering(error) ? S::current().devices_not_answering() : failureMessage(error);
     emit(std::move(next));
 }
 

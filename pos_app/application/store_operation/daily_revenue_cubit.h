@@ -5,35 +5,45 @@
 #include <string>
 #include <vector>
 
+#include "application/background_calls.h"
+#include "application/outcome.h"
 #include "application/store_operation/closed_store_process_service.h"
 #include "domain/dtos/pos_info_dto.h"
 #include "domain/entities/revenue_entity.h"
+#include "platform/operation_queue.h"
 #include "platform/state_holder.h"
 
 namespace pos {
 
-// The day's revenue per register and its total.
+// The day's revenue per register and its total, and how the last read ended.
 struct DailyRevenueState {
+    enum class Load { loading, loaded, failed };
+
     std::vector<PosInfoDto> data;
     int64_t totalDailyRevenue = 0;
+    Load load = Load::loading;
+    Outcome outcome;  // while failed, the catalog message
 
     bool operator==(const DailyRevenueState& other) const;
     // "DailyRevenueState(data: [...], totalDailyRevenue: n)".
     std::string toString() const;
 };
 
-// The daily chart's figures, from the demonstration register summaries.
+// The daily chart's figures, from the register summaries. They are read on
+// the store worker (`calls`), never on the caller's thread, one read at a time.
 class DailyRevenueCubit : public StateHolder<DailyRevenueState> {
 public:
-    explicit DailyRevenueCubit(std::shared_ptr<ClosedStoreProcessService> service)
-        : StateHolder(DailyRevenueState{}), service_(std::move(service)) {}
+    DailyRevenueCubit(std::shared_ptr<ClosedStoreProcessService> service, BackgroundCalls calls);
 
-    // The summaries and their total. The service's failure is thrown on and
-    // nothing is published: the chart keeps what it showed.
+    // Loading at once, then the summaries and their total. A failed read
+    // keeps the figures shown before and says why.
     void getData();
 
 private:
     std::shared_ptr<ClosedStoreProcessService> service_;
+    BackgroundCalls calls_;
+    // Last: closed first, so no step comes back into a holder being taken apart.
+    OperationQueue operations_;
 };
 
 // The weekly chart's figures. Nothing feeds them yet, so the state stays the

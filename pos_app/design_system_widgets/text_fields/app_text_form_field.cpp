@@ -1,14 +1,20 @@
 #include "design_system_widgets/text_fields/app_text_form_field.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "design_system_widgets/box_painting.h"
 #include "design_system_widgets/text_fields/input_box.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "design_system_widgets/text_fields/text_editing_controller.h"
@@ -23,6 +29,33 @@ namespace {
 
 constexpr int errorIndent = 16;
 constexpr int errorGap = 5;
+
+// The field's message. It wraps at blanks and between the phrases of a
+// Japanese sentence, so that no character or two is left alone on a line.
+class MessageLabel final : public QLabel {
+public:
+    static constexpr int kMaxLines = 8;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QMargins margins = contentsMargins();
+        const QStringList lines =
+            BoxPainting::wrappedLines(text(), font(), kMaxLines, width - margins.left() - margins.right(), kWrap);
+        return margins.top() + margins.bottom() +
+               static_cast<int>(std::ceil(QFontMetricsF(font()).height() * std::max<qsizetype>(1, lines.size())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        BoxPainting::elidedText(painter, contentsRect(), text(), font(), kMaxLines, Qt::AlignLeft | Qt::AlignTop,
+                                kWrap);
+    }
+
+private:
+    static constexpr BoxPainting::Wrap kWrap = BoxPainting::Wrap::phrases;
+};
 
 int utf8Offset(const QString& text, int position) { return static_cast<int>(text.left(position).toUtf8().size()); }
 
@@ -55,7 +88,7 @@ AppTextFormField::AppTextFormField(AppTextFormFieldParams params, QWidget* paren
     if (shortcuts_) row->addWidget(shortcuts_);
 
     const TextStyle errorStyle = AppTheme::current().inputDecoration.errorStyle;
-    errorLabel_ = new QLabel;
+    errorLabel_ = new MessageLabel;
     errorLabel_->setFont(errorStyle.font());
     QPalette palette = errorLabel_->palette();
     palette.setColor(QPalette::WindowText, *errorStyle.color);

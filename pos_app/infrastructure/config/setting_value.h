@@ -43,7 +43,7 @@ public:
     SettingFileWithoutCertificateError(const std::string& setting, const std::string& path);
 };
 
-// A setting that must be given and is unset or empty.
+// A setting that must be given and is unset, empty or blanks only.
 class SettingMissingError : public SettingError {
 public:
     SettingMissingError(const std::string& setting, const std::string& whatJapanese, const std::string& whatEnglish);

@@ -10,6 +10,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include "domain/utils/trim_white_space.h"
 #include "infrastructure/config/setting_value.h"
 #include "platform/debug_log.h"
 #include "platform/preferences_store.h"
@@ -78,7 +79,9 @@ StartupSettings StartupSettings::fromEnvironment(const Lookup& lookup) {
     if (settings.envFile.empty()) settings.envFile = (PreferencesStore::defaultFolder() / ".env").string();
     if (auto url = text("POS_VAULT_URL"); !url.empty()) settings.vaultUrl = addressSetting("POS_VAULT_URL", url, true);
     settings.vaultUsername = text("POS_VAULT_USERNAME");
-    if (settings.vaultUsername.empty()) {
+    // Blanks alone name no account: the vault would answer "not found" and
+    // start-up would go on with the cached configuration as if it were down.
+    if (trimWhiteSpace(settings.vaultUsername).empty()) {
         throw SettingMissingError("POS_VAULT_USERNAME", "構成ボールトのアカウント名", "the vault account's name");
     }
     for (auto [name, file] :

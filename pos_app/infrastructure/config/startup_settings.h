@@ -27,7 +27,8 @@ namespace pos {
 //   POS_DB_STATEMENT_TIMEOUT_MS the bound on one statement
 //   POS_DB_KEEPALIVE_IDLE_S, POS_DB_KEEPALIVE_INTERVAL_S, POS_DB_KEEPALIVE_COUNT
 //                               TCP keepalives of the database connection
-// An unset or empty setting keeps its default. A value the register does not
+// An unset or empty setting keeps its default; the vault account has none,
+// and one of blanks only is refused as empty (SettingMissingError). A value the register does not
 // understand (a limit that is not a positive whole number, an unknown log
 // level, an address that is not one) fails with SettingValueError; a file
 // that cannot be used with SettingFileUnusableError.

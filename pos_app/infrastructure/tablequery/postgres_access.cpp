@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 
+#include "infrastructure/tablequery/read_only_statement.h"
 #include "platform/debug_log.h"
 
 namespace pos {
@@ -146,6 +147,7 @@ PostgresAccess::PostgresAccess(const PostgresSettings& settings) : limits_(setti
 PostgresAccess::~PostgresAccess() { dropConnection(); }
 
 void PostgresAccess::open() {
+    endedByServer_ = false;
     std::vector<const char*> keys, values;
     for (size_t i = 0; i < connect_.keys.size(); ++i) {
         keys.push_back(connect_.keys[i].c_str());
@@ -160,9 +162,19 @@ void PostgresAccess::open() {
         dropConnection();
         throw DatabaseConnectError("cannot connect to the database: " + message);
     }
-    // Server notices ("already exists, skipping") go to the debug log, not to standard error.
-    PQsetNoticeProcessor(
-        conn_, [](void*, const char* message) { debugLog()->debug("notice: {}", message); }, nullptr);
+    // Server notices ("already exists, skipping") go to the debug log, not to
+    // standard error. A FATAL one came while no statement ran: the server is
+    // ending the session (a restart, a fail-over, an idle time-out).
+    PQsetNoticeReceiver(
+        conn_,
+        [](void* self, const PGresult* notice) {
+            debugLog()->debug("notice: {}", PQresultErrorMessage(notice));
+            const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+            if (severity && (std::string_view(severity) == "FATAL" || std::string_view(severity) == "PANIC")) {
+                static_cast<PostgresAccess*>(self)->endedByServer_ = true;
+            }
+        },
+        this);
     // Every wait below is bounded by poll(), never by a blocking read.
     PQsetnonblocking(conn_, 1);
     try {
@@ -175,7 +187,9 @@ void PostgresAccess::open() {
              {std::string("SET DateStyle TO ISO"),
               "SET statement_timeout TO " + std::to_string(limits_.statementTimeout.count()),
               std::string("SET max_parallel_workers_per_gather TO 0")}) {
-            Result result(exchange(setting, BoundValues()));
+            // Never with a unit's pending BEGIN: these outlive every unit.
+            Result result(outcome(
+                PQsendQueryParams(conn_, setting.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1, deadline()));
             if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
                 throw DatabaseError(conn_ ? PQerrorMessage(conn_) : "the connection was lost");
             }
@@ -195,13 +209,44 @@ void PostgresAccess::dropConnection() {
 }
 
 void PostgresAccess::ensureOpen() {
-    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
-    dropConnection();
-    // Reopening inside a unit would run its later statements outside it.
-    if (inTransaction_) {
+    if (!nothingSent()) {
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
+        // Reopening inside a unit would run its later statements outside it.
+        dropConnection();
         throw DatabaseConnectionLostError("the database connection was lost during a unit of work");
     }
+    sent_ = false;
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && !endedWhileIdle()) return;
+    if (conn_) debugLog()->warn("the database ended the connection while it was idle; opening a new one");
+    dropConnection();
     open();
+}
+
+bool PostgresAccess::endedWhileIdle() {
+    const int socket = PQsocket(conn_);
+    if (socket < 0) return true;
+    // What the server sent unasked: its goodbye, then the end of the stream.
+    for (int reads = 0; reads < 8; ++reads) {
+        pollfd watched{socket, POLLIN, 0};
+        const int ready = poll(&watched, 1, 0);
+        if (ready == 0) break;  // nothing waits: the usual case
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (!PQconsumeInput(conn_)) return true;
+    }
+    return endedByServer_ || PQstatus(conn_) != CONNECTION_OK;
+}
+
+bool PostgresAccess::sendAgain(const std::string& text) {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return false;  // the server answered: no lost session
+    // Nothing of it went out: it, or its unit, starts again on a new session.
+    if (!sent_) {
+        if (inTransaction_) beginPending_ = true;
+        return true;
+    }
+    return !inTransaction_ && readOnlyStatement(text);
 }
 
 bool PostgresAccess::awaitSocket(short events, std::chrono::steady_clock::time_point deadline) {
@@ -279,7 +324,9 @@ bool PostgresAccess::sendPendingBegin() {
     if (PQenterPipelineMode(conn_) != 1) return false;
     pipelined_ = true;
     debugLog()->debug("query: BEGIN");
-    return PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) return false;
+    sent_ = true;
+    return true;
 }
 
 pg_result* PostgresAccess::pipelineOutcome(bool sent, std::chrono::steady_clock::time_point deadline) {
@@ -313,6 +360,7 @@ pg_result* PostgresAccess::exchange(const std::string& text, const BoundValues& 
     const auto until = deadline();
     const bool sent = sendPendingBegin() && PQsendQueryParams(conn_, text.c_str(), bound.count(), nullptr,
                                                               bound.pointers(), nullptr, nullptr, 0) == 1;
+    sent_ = sent_ || sent;
     return pipelined_ ? pipelineOutcome(sent, until) : outcome(sent, until);
 }
 
@@ -335,6 +383,12 @@ pg_result* PostgresAccess::exchangeBatch(const std::string* text, const BoundVal
     used = nullptr;
     std::vector<Queued> batch = std::move(queued_);
     queued_.clear();
+    // Lost while preparing, with nothing sent yet: the caller may send all of it on a new session.
+    const auto lostUnsent = [&] { return conn_ && PQstatus(conn_) == CONNECTION_BAD && !sent_; };
+    const auto giveBack = [&]() -> pg_result* {
+        queued_ = std::move(batch);
+        return nullptr;
+    };
     // Prepared before anything is sent: a statement the server refuses fails
     // the unit before any of it runs.
     std::vector<PreparedStatement*> prepared(batch.size() + 1, nullptr);
@@ -342,14 +396,20 @@ pg_result* PostgresAccess::exchangeBatch(const std::string* text, const BoundVal
         if (!plannable(batch[i].text)) continue;
         if (pg_result* refused = prepare(batch[i].text, prepared[i])) {
             Result answer(refused);
+            if (lostUnsent()) return giveBack();
             failQueued(batch[i], answer.get());
         }
         if (!conn_) failQueued(batch[i], nullptr);
     }
     if (text && plannable(*text)) {
-        if (pg_result* refused = prepare(*text, prepared.back())) return refused;
+        if (pg_result* refused = prepare(*text, prepared.back())) {
+            if (!lostUnsent()) return refused;
+            PQclear(refused);
+            return giveBack();
+        }
         if (!conn_) return nullptr;
     }
+    if (lostUnsent()) return giveBack();
 
     const auto until = deadline();
     const bool withBegin = beginPending_;
@@ -358,11 +418,15 @@ pg_result* PostgresAccess::exchangeBatch(const std::string* text, const BoundVal
     if (sent && withBegin) {
         debugLog()->debug("query: BEGIN");
         sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sent_ = sent_ || sent;
     }
     const auto send = [&](const std::string& statement, const BoundValues& bound, const PreparedStatement* p) {
-        return p ? PQsendQueryPrepared(conn_, p->name.c_str(), bound.count(), bound.pointers(), nullptr, nullptr, 0)
-                 : PQsendQueryParams(conn_, statement.c_str(), bound.count(), nullptr, bound.pointers(), nullptr,
-                                     nullptr, 0);
+        const int handed =
+            p ? PQsendQueryPrepared(conn_, p->name.c_str(), bound.count(), bound.pointers(), nullptr, nullptr, 0)
+              : PQsendQueryParams(conn_, statement.c_str(), bound.count(), nullptr, bound.pointers(), nullptr, nullptr,
+                                  0);
+        sent_ = sent_ || handed == 1;
+        return handed;
     };
     for (size_t i = 0; sent && i < batch.size(); ++i) {
         sent = send(batch[i].text, BoundValues(batch[i].values), prepared[i]) == 1;
@@ -422,6 +486,12 @@ void PostgresAccess::failQueued(const Queued& statement, const pg_result* answer
     std::rethrow_exception(failure);
 }
 
+void PostgresAccess::failUnsent() {
+    const Queued first = std::move(queued_.front());
+    queued_.clear();
+    failQueued(first, nullptr);
+}
+
 pg_result* PostgresAccess::exchangePrepared(const std::string& text, const BoundValues& bound,
                                             PreparedStatement*& used) {
     for (int attempt = 0;; ++attempt) {
@@ -432,6 +502,7 @@ pg_result* PostgresAccess::exchangePrepared(const std::string& text, const Bound
         const auto until = deadline();
         const bool sent = sendPendingBegin() && PQsendQueryPrepared(conn_, prepared->name.c_str(), bound.count(),
                                                                     bound.pointers(), nullptr, nullptr, 0) == 1;
+        sent_ = sent_ || sent;
         Result result(pipelined_ ? pipelineOutcome(sent, until) : outcome(sent, until));
         // The server dropped or can no longer use what it prepared (a table's
         // columns changed under a "*"): prepare it again. Inside a unit the
@@ -482,8 +553,11 @@ void PostgresAccess::evictPrepared() {
         const std::string name = preparedOrder_.back().name;
         preparedIndex_.erase(preparedOrder_.back().text);
         preparedOrder_.pop_back();
-        // The name is the program's own, never outside text.
+        // The name is the program's own, never outside text. It changes
+        // nothing a statement sent again could store twice.
+        const bool sent = sent_;
         Result result(exchange("DEALLOCATE " + name, BoundValues()));
+        sent_ = sent;
         if (!conn_) return;
         if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
             debugLog()->warn("a prepared statement could not be dropped: {}", conn_ ? PQerrorMessage(conn_) : "");
@@ -520,13 +594,23 @@ void PostgresAccess::fail(const std::string& text, const char* serverMessage, co
 
 void PostgresAccess::run(const std::string& text, const BoundValues& values, const RowsReader& read) {
     std::lock_guard lock(mutex_);
-    ensureOpen();
+    Result result;
     PreparedStatement* prepared = nullptr;
-    Result result(!queued_.empty()  ? exchangeBatch(&text, &values, prepared)
-                  : plannable(text) ? exchangePrepared(text, values, prepared)
-                                    : exchange(text, values));
-    const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+    auto status = PGRES_FATAL_ERROR;
+    for (int attempt = 0;; ++attempt) {
+        ensureOpen();
+        prepared = nullptr;
+        result.reset(!queued_.empty()  ? exchangeBatch(&text, &values, prepared)
+                     : plannable(text) ? exchangePrepared(text, values, prepared)
+                                       : exchange(text, values));
+        status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) break;
+        if (attempt == 0 && sendAgain(text)) {
+            debugLog()->warn("the database connection was lost; sent again on a new one: {}", text);
+            dropConnection();
+            continue;
+        }
+        if (!queued_.empty()) failUnsent();
         // Only the primary message: the detail and context lines can quote the
         // bound values (a duplicate key, a parameter that did not read).
         fail(text, result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr,
@@ -592,7 +676,14 @@ void PostgresAccess::execute(const std::string& text) { run(text, BoundValues(),
 
 void PostgresAccess::control(const char* text) {
     debugLog()->debug("query: {}", text);
-    run(text, BoundValues(), {});
+    // Only on the unit's own session: on a new one it would end nothing.
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) fail(text, nullptr, nullptr);
+    Result result(exchange(text, BoundValues()));
+    const auto status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        fail(text, result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr,
+             result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr);
+    }
 }
 
 void PostgresAccess::begin() {
@@ -603,12 +694,17 @@ void PostgresAccess::begin() {
 }
 
 void PostgresAccess::finish() {
-    if (!queued_.empty()) {
-        // On their own before the COMMIT, so a lost answer of theirs never
-        // leaves the unit's fate open.
+    // On their own before the COMMIT, so a lost answer of theirs never
+    // leaves the unit's fate open.
+    for (int attempt = 0; !queued_.empty(); ++attempt) {
         ensureOpen();
         PreparedStatement* none = nullptr;
         const Result flushed(exchangeBatch(nullptr, nullptr, none));
+        // Given back: the session was lost before anything of the unit went out.
+        if (queued_.empty()) break;
+        if (attempt > 0 || !sendAgain({})) failUnsent();
+        debugLog()->warn("the database connection was lost before the unit's first statement; it runs on a new one");
+        dropConnection();
     }
     if (beginPending_) {
         // Nothing was sent: nothing to commit.

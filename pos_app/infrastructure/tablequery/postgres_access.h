@@ -72,9 +72,16 @@ struct PostgresSettings {
 // begins with kPlannedWithItsValues (a comment) is not prepared: the server
 // plans it with its values at each run.
 //
-// A connection that was lost is opened again at the next statement outside a
-// transaction; inside one, every later statement of the unit fails and the
-// unit fails whole.
+// A session the server ended while the register was idle (a restart, a
+// fail-over, an idle time-out: its goodbye waits in the socket) is found and
+// replaced before the next statement outside a unit, and before a unit's first
+// statement: the caller never meets it. A session lost under a statement is
+// replaced too, and the statement is sent once more on the new one only where
+// that cannot store anything twice: a read (readOnlyStatement) outside a unit,
+// or a statement or a unit of which nothing had gone out yet (its preparation
+// was all that was sent). Anything else fails with DatabaseConnectionLostError,
+// as it may have been stored; inside a unit whose BEGIN went out, every later
+// statement fails and the unit fails whole.
 class PostgresAccess {
 public:
     // For a substring search, whose best plan depends on how many rows hold
@@ -205,7 +212,18 @@ private:
     };
 
     void open();
+    // Before a statement: a lost session fails a unit whose BEGIN went out;
+    // otherwise a session lost or ended by the server is replaced.
     void ensureOpen();
+    // Nothing of the current unit (or, outside one, of the statement) has gone out yet.
+    bool nothingSent() const { return !inTransaction_ || beginPending_; }
+    // Whether the server ended this idle session: reads what waits in its
+    // socket. One poll when nothing does.
+    bool endedWhileIdle();
+    // Whether `text`, whose session was just lost under it, goes out again
+    // on a new session; inside a unit, only when nothing of the unit had gone
+    // out, and its BEGIN then goes out again with it.
+    bool sendAgain(const std::string& text);
     void dropConnection();
     void run(const std::string& text, const BoundValues& values, const RowsReader& read);
     std::chrono::steady_clock::time_point deadline() const;
@@ -218,9 +236,13 @@ private:
     pg_result* exchange(const std::string& text, const BoundValues& values);
     // The queued statements, then `text` if given, in one pipeline (with a
     // pending BEGIN first). Throws a queued statement's failure; answers the
-    // outcome of `text`, as exchangePrepared does.
+    // outcome of `text`, as exchangePrepared does. A session lost while the
+    // statements were prepared, before anything went out, gives them back to
+    // the queue and answers null.
     pg_result* exchangeBatch(const std::string* text, const BoundValues* values, PreparedStatement*& used);
     [[noreturn]] void failQueued(const Queued& statement, const pg_result* answer);
+    // Fails the first statement given back to the queue unsent, dropping the rest.
+    [[noreturn]] void failUnsent();
     // `used`: the prepared statement that answered, if one did.
     pg_result* exchangePrepared(const std::string& text, const BoundValues& values, PreparedStatement*& used);
     // Sets `name` to the name `text` is prepared under, preparing it now if
@@ -249,6 +271,12 @@ private:
     bool inTransaction_ = false;
     // The unit has begun, but its BEGIN waits for its first statement.
     bool beginPending_ = false;
+    // A statement or a unit's BEGIN was handed to the connection since the
+    // last statement outside a unit began, or since the unit began: the
+    // server may have run it.
+    bool sent_ = false;
+    // The server said FATAL while the session was idle: it is ending it.
+    bool endedByServer_ = false;
     bool pipelined_ = false;
     uint64_t roundTrips_ = 0;
     std::vector<Queued> queued_;

@@ -78,8 +78,10 @@ TEST_F(UserServiceTest, StaffCodesAreCheckedInOrderWithTheirTexts) {
 }
 
 TEST_F(UserServiceTest, ACodeOfTheWrongLengthReadsNothing) {
-    loseConnection();
+    // A look-up would meet the database's failure.
+    databaseAway();
     EXPECT_THROW(users().verifyByCode("10000000000001"), NotFoundUserByBarCodeException);
+    databaseBack();
 }
 
 TEST_F(UserServiceTest, TheUserRecordedOnTheRegisterIsNotNew) {

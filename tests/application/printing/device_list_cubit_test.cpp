@@ -20,6 +20,8 @@ namespace {
 
 using DevicePhase = DeviceListState::Phase;
 
+const std::string kNotAnswering = "The devices are not answering.\nCheck their connections and try again.";
+
 USBDeviceInfo usbDevice(uint16_t product, std::string name) {
     return USBDeviceInfo{.vendorId = 0x05e0,
                          .productId = product,
@@ -74,10 +76,31 @@ TEST_F(DeviceListCubitTest, ADetectionListsTheDevicesOrSaysItFailed) {
          [](DeviceListCubitTest& t) { t.server->listFailure = PrintServerError::Kind::timeout; },
          DevicePhase::failed,
          {},
+         kNotAnswering},
+        {"the print server refuses",
+         [](DeviceListCubitTest& t) { t.server->listFailure = PrintServerError::Kind::refused; },
+         DevicePhase::failed,
+         {},
+         "Error occurred"},
+        {"the USB devices do not answer, or still have not answered the last detection",
+         [](DeviceListCubitTest& t) {
+             t.usbDevices->fail(std::make_exception_ptr(UsbHidNotAnswering("listing the USB HID devices")));
+         },
+         DevicePhase::failed,
+         {},
+         kNotAnswering},
+        {"the USB library cannot be set up",
+         [](DeviceListCubitTest& t) {
+             t.usbDevices->fail(std::make_exception_ptr(UsbHidError("the USB HID library cannot be set up")));
+         },
+         DevicePhase::failed,
+         {},
          "Error occurred"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        server->listFailure.reset();
+        usbDevices->fail(nullptr);
         c.arrange(*this);
         usbDevices->answer({{usbDevice(1, "Hand Scanner"), usbDevice(2, "Keypad")}});
         seen.clear();
@@ -100,7 +123,7 @@ TEST_F(DeviceListCubitTest, ADetectionThatDoesNotAnswerInTimeFailsAndItsLateAnsw
     ASSERT_EQ(limits.size(), 1u);
     timeOut(0);
     EXPECT_EQ(cubit.state().phase, DevicePhase::failed);
-    EXPECT_EQ(cubit.state().failure, "Error occurred");
+    EXPECT_EQ(cubit.state().failure, kNotAnswering);
 
     usbDevices->release();
     settle();

@@ -127,14 +127,19 @@ TEST_F(ApplyCouponServiceDbTest, DatabaseFailureDuringALookupIsAnErrorNeverARefu
 
 TEST_F(ApplyCouponServiceDbTest, LostConnectionIsNeverReadAsNoCoupon) {
     stock();
-    loseConnection();
-    // Either the failure reaches the caller, or a new connection answers
-    // truly; the coupon is never reported missing.
+    // With the database away the failure reaches the caller; the coupon is
+    // never reported missing.
+    databaseAway();
     try {
-        EXPECT_EQ(describe(engine().applyCoupon(kCode, {}, cart)), placed);
+        engine().applyCoupon(kCode, {}, cart);
+        ADD_FAILURE() << "answered with the database away";
     } catch (const CouponException& e) {
         ADD_FAILURE() << "a lost connection was read as a refusal: " << e.what();
     } catch (const DatabaseError&) {}
+    databaseBack();
+    // A session the server ended meanwhile is replaced, and the new one answers truly.
+    loseConnection();
+    EXPECT_EQ(describe(engine().applyCoupon(kCode, {}, cart)), placed);
 }
 
 }  // namespace

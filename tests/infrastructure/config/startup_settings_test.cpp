@@ -143,8 +143,10 @@ TEST(StartupSettings, AValueTheRegisterDoesNotUnderstandIsRefusedNamingTheSettin
                 EXPECT_NE(message.find(text), std::string::npos) << text << "\n" << message;
         }
     }
-    // The vault account the README calls required: none is refused naming it.
-    for (const char* none : {"", static_cast<const char*>(nullptr)}) {
+    // The vault account the README calls required: none is refused naming it,
+    // and so is one of blanks only, which the vault would answer with "not found".
+    for (const char* none : {"", static_cast<const char*>(nullptr), " ", " \t\r\n", "\u3000", "\xc2\xa0"}) {
+        SCOPED_TRACE(none ? std::string("\"") + none + "\"" : "unset");
         try {
             StartupSettings::fromEnvironment([none](const char* name) -> const char* {
                 return std::string(name) == "POS_VAULT_USERNAME" ? none : nullptr;
@@ -155,6 +157,8 @@ TEST(StartupSettings, AValueTheRegisterDoesNotUnderstandIsRefusedNamingTheSettin
             EXPECT_NE(std::string(e.what()).find("POS_VAULT_USERNAME is empty"), std::string::npos) << e.what();
         }
     }
+    // A name with a blank inside is the vault's to judge.
+    EXPECT_EQ(settingsFrom({{"POS_VAULT_USERNAME", "store 12"}}).vaultUsername, "store 12");
     // Each of the names it lists is taken.
     for (const char* level : kLogLevelNames) EXPECT_NO_THROW(settingsFrom({{"POS_LOG_LEVEL", level}})) << level;
     const auto largest = settingsFrom({{"POS_DB_KEEPALIVE_IDLE_S", "32767"},

@@ -302,7 +302,7 @@ TEST_F(ActivityLogRepositoriesTest, RevenueStatisticIsReadByPersonAndPeriod) {
 TEST_F(ActivityLogRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     const auto log = logs.insert(dayOf(kPos, DateTime::local(2024, 3, 1, 9)));
     const auto id = *log.uuidRM;
-    // Each call meets a connection that has just gone.
+    // Each call meets a database that has gone away.
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"log insert", [&] { logs.insert(dayOf(kPos, DateTime::local(2024, 3, 1, 9))); }},
         {"log update", [&] { logs.update(100, id); }},
@@ -316,8 +316,9 @@ TEST_F(ActivityLogRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
-        loseConnection();
-        EXPECT_THROW(call(), DatabaseConnectionLostError);
+        databaseAway();
+        EXPECT_THROW(call(), DatabaseConnectError);
+        databaseBack();
     }
 }
 

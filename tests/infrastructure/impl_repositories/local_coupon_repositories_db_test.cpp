@@ -101,14 +101,15 @@ TEST_F(CouponRepositoriesTest, FailingLookupsAreFailuresNeverNoCouponOrNotUsed) 
         std::function<void()> breakIt;
     };
     const std::vector<Case> cases = {
+        {"the database is away", [this] { databaseAway(); }},
         {"the tables are gone", [this] { sql("DROP TABLE coupons, order_coupon_links"); }},
-        {"the connection is gone", [this] { loseConnection(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.breakIt();
         EXPECT_THROW(coupons.getByCode("30000000000000001"), DatabaseError);
         EXPECT_THROW(links.getByCouponCode("30000000000000001"), DatabaseError);
+        databaseBack();
     }
 }
 
@@ -324,7 +325,7 @@ TEST_F(CouponRepositoriesTest, UndoingAStoredSaleIsWholeOrNothing) {
 
 TEST_F(CouponRepositoriesTest, OtherDatabaseFailuresReachTheCallerUnchanged) {
     coupons.rawAddAll({coupon(1)});
-    // Each call meets a connection that has just gone.
+    // Each call meets a database that has gone away.
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"updateStatus", [&] { coupons.updateStatus({coupon(1)}, 2); }},
         {"coupons rawAddAll", [&] { coupons.rawAddAll({coupon(2)}); }},
@@ -336,8 +337,9 @@ TEST_F(CouponRepositoriesTest, OtherDatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
-        loseConnection();
-        EXPECT_THROW(call(), DatabaseConnectionLostError);
+        databaseAway();
+        EXPECT_THROW(call(), DatabaseConnectError);
+        databaseBack();
     }
 }
 

@@ -217,7 +217,7 @@ TEST_F(HeldCartRepositoriesTest, CartHeldAsOneUnitIsStoredWholeOrNotAtAll) {
 
 TEST_F(HeldCartRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     const auto cart = held.insert(header(kPos));
-    // Each call meets a connection that has just gone.
+    // Each call meets a database that has gone away.
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"insert", [&] { held.insert(header(kPos)); }},
         {"get", [&] { held.get(kPos); }},
@@ -228,8 +228,9 @@ TEST_F(HeldCartRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
-        loseConnection();
-        EXPECT_THROW(call(), DatabaseConnectionLostError);
+        databaseAway();
+        EXPECT_THROW(call(), DatabaseConnectError);
+        databaseBack();
     }
 }
 

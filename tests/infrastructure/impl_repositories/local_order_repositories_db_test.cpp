@@ -124,13 +124,14 @@ TEST_F(OrderRepositoriesTest, MissingOrUnreadableOrderIsNotFoundByOrderUuid) {
     const std::vector<Case> cases = {
         {"an id no order has", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [] {}, test::holds<StateError>},
         {"a text that is no id", "20240301000001", [] {}, test::holds<DatabaseError>},
-        {"the connection is gone", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [this] { loseConnection(); },
-         test::holds<DatabaseConnectionLostError>},
+        {"the database is away", "0b8e4f3a-1111-4a2b-9c3d-123456789abc", [this] { databaseAway(); },
+         test::holds<DatabaseConnectError>},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.before();
         EXPECT_TRUE(c.isCause(test::nestedCauseOf<NotFoundByOrderUuid>([&] { orders.getByUuid(c.id); })));
+        databaseBack();
     }
 }
 
@@ -402,7 +403,7 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     EXPECT_THROW(orders.add(noCashier), DatabaseError);
     EXPECT_EQ(storedOrders(), 0);
 
-    // Each call meets a connection that has just gone.
+    // Each call meets a database that has gone away.
     const std::string id = "0b8e4f3a-1111-4a2b-9c3d-123456789abc";
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"add", [&] { orders.add(order("C1", DateTime::local(2024, 3, 1, 10), "first")); }},
@@ -419,8 +420,9 @@ TEST_F(OrderRepositoriesTest, DatabaseFailuresReachTheCallerUnchanged) {
     };
     for (const auto& [what, call] : calls) {
         SCOPED_TRACE(what);
-        loseConnection();
-        EXPECT_THROW(call(), DatabaseConnectionLostError);
+        databaseAway();
+        EXPECT_THROW(call(), DatabaseConnectError);
+        databaseBack();
     }
 }
 

@@ -44,6 +44,25 @@ protected:
                 "' AND pid <> pg_backend_pid() AND backend_type = 'client backend'");
     }
 
+    // The database goes away (the network down, its server stopped): the
+    // register's session has ended, and none opens until databaseBack().
+    void databaseAway() {
+        access().query("SELECT 1");
+        const auto admin = connectOrThrow("dbname=postgres");
+        for (const std::string text :
+             {"ALTER DATABASE " + db.name() + " ALLOW_CONNECTIONS false",
+              "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = '" + db.name() +
+                  "' AND backend_type = 'client backend'"}) {
+            const PgResult result(PQexec(admin.get(), text.c_str()));
+            ASSERT_NE(PQresultStatus(result.get()), PGRES_FATAL_ERROR) << PQerrorMessage(admin.get());
+        }
+    }
+    void databaseBack() {
+        const auto admin = connectOrThrow("dbname=postgres");
+        const PgResult result(PQexec(admin.get(), ("ALTER DATABASE " + db.name() + " ALLOW_CONNECTIONS true").c_str()));
+        ASSERT_EQ(PQresultStatus(result.get()), PGRES_COMMAND_OK) << PQerrorMessage(admin.get());
+    }
+
     TestDatabase db{TestDatabase::Layout::store};
     ServiceRegistry registry;
 };

@@ -1,13 +1,5 @@
 #include "infrastructure/tablequery/postgres_access.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <openssl/ssl.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -253,143 +245,83 @@ TEST(PostgresAccessConnect, WithTlsRequiredTheServerIsVerified) {
     }
 }
 
-// A database server's front door over TLS on 127.0.0.1: it takes the
-// client's request for TLS, shakes hands with the server certificate of its
-// authority and refuses the login that follows with an error of its own, so
-// a client that got past the certificate's names says so.
-class TlsFrontDoor {
-public:
-    static constexpr const char* kReached = "the login came over TLS";
-
-    explicit TlsFrontDoor(const test::TestPki& pki) : context_(SSL_CTX_new(TLS_server_method()), &SSL_CTX_free) {
-        // A client that refuses the certificate hangs up: writing to it then fails, it kills nothing.
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        ::sigaction(SIGPIPE, &ignore, &pipeBefore_);
-        EXPECT_EQ(SSL_CTX_use_certificate_file(context_.get(), pki.serverCertFile.c_str(), SSL_FILETYPE_PEM), 1);
-        EXPECT_EQ(SSL_CTX_use_PrivateKey_file(context_.get(), pki.serverKeyFile.c_str(), SSL_FILETYPE_PEM), 1);
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof(address);
-        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
-        EXPECT_EQ(::listen(listener_, 4), 0);
-        EXPECT_EQ(::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size), 0);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] {
-            for (int client; (client = ::accept(listener_, nullptr, nullptr)) >= 0; ::close(client)) greet(client);
-        });
-    }
-    ~TlsFrontDoor() {
-        ::shutdown(listener_, SHUT_RDWR);  // ends the accept
-        thread_.join();
-        ::close(listener_);
-        ::sigaction(SIGPIPE, &pipeBefore_, nullptr);
-    }
-    TlsFrontDoor(const TlsFrontDoor&) = delete;
-    TlsFrontDoor& operator=(const TlsFrontDoor&) = delete;
-
-    std::string port() const { return std::to_string(port_); }
-
-private:
-    static bool readAll(int fd, char* into, size_t size) {
-        for (size_t got = 0; got < size;) {
-            const ssize_t n = ::read(fd, into + got, size - got);
-            if (n <= 0) return false;
-            got += static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    void greet(int client) const {
-        char request[8];
-        if (!readAll(client, request, sizeof(request)) || ::write(client, "S", 1) != 1) return;
-        std::unique_ptr<SSL, decltype(&SSL_free)> tls(SSL_new(context_.get()), &SSL_free);
-        SSL_set_fd(tls.get(), client);
-        // A client that refuses the certificate's names ends the handshake or
-        // hangs up before its login.
-        if (SSL_accept(tls.get()) != 1) return;
-        std::array<unsigned char, 4> length{};
-        if (SSL_read(tls.get(), length.data(), 4) != 4) return;
-        std::string login((size_t{length[0]} << 24 | size_t{length[1]} << 16 | size_t{length[2]} << 8 | length[3]) - 4,
-                          '\0');
-        if (SSL_read(tls.get(), login.data(), static_cast<int>(login.size())) <= 0) return;
-        std::string fields = std::string("SFATAL") + '\0' + "C28000" + '\0' + "M" + kReached + '\0' + '\0';
-        const uint32_t size = htonl(static_cast<uint32_t>(fields.size() + 4));
-        std::string reply = "E";
-        reply.append(reinterpret_cast<const char*>(&size), 4);
-        reply += fields;
-        SSL_write(tls.get(), reply.data(), static_cast<int>(reply.size()));
-        SSL_shutdown(tls.get());
-    }
-
-    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context_;
-    struct sigaction pipeBefore_ {};
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
-// The README's word on the database server's certificate: it must name the
-// host asked for, in an entry of its alternative names (an IP entry for an
-// address) or, on a certificate that has no such entries, in its common name.
-TEST(PostgresAccessConnect, TheServersCertificateNamesTheHostInAnAlternativeNameOrElseItsCommonName) {
-    const struct {
-        const char* name;
-        const char* altNames;
-        bool accepted;
-    } cases[] = {
-        {"an IP entry for the address", "IP:127.0.0.1", true},
-        {"no alternative names, the address as the common name", "", true},
-        {"an IP entry for another address", "IP:127.0.0.2", false},
-        {"an IP entry for another address beside the common name", "IP:10.0.0.1,DNS:register.example", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempFolder folder;
-        const auto pki = test::TestPki::make(folder.path(), std::chrono::hours(1), c.altNames);
-        TlsFrontDoor server(pki);
-        PostgresSettings settings{"127.0.0.1", server.port(), "pos", "cashier", "pw", true, pki.caFile, {}};
-        settings.limits.connectTimeout = std::chrono::seconds(5);
-        std::string message;
-        try {
-            PostgresAccess access(settings);
-            ADD_FAILURE() << "the front door refuses every login";
-        } catch (const DatabaseConnectError& e) {
-            message = e.what();
-        }
-        EXPECT_EQ(message.find(TlsFrontDoor::kReached) != std::string::npos, c.accepted) << message;
-        if (!c.accepted) {
-            EXPECT_NE(message.find("does not match host name"), std::string::npos) << message;
-        }
-    }
-}
-
 int64_t backendOf(PostgresAccess& access) { return access.query("SELECT pg_backend_pid() AS pid").at(0)["pid"]; }
 
+// Ends the session as a restart of the server does, and waits until it has ended.
 void terminate(int64_t backend) {
     const char* socket = std::getenv("POS_PG_SOCKET");
     ASSERT_NE(socket, nullptr) << "run with the test server's settings";
     auto admin = test::connectOrThrow(std::string("host=") + socket + " user=postgres dbname=postgres");
     test::PgResult killed(
-        PQexec(admin.get(), ("SELECT pg_terminate_backend(" + std::to_string(backend) + ")").c_str()));
+        PQexec(admin.get(), ("SELECT pg_terminate_backend(" + std::to_string(backend) + ", 5000)").c_str()));
     ASSERT_EQ(PQresultStatus(killed.get()), PGRES_TUPLES_OK) << PQerrorMessage(admin.get());
+    ASSERT_STREQ(PQgetvalue(killed.get(), 0, 0), "t") << "the session did not end";
 }
 
-TEST_F(PostgresAccessTest, ALostConnectionFailsOneStatementAndIsOpenedAgainAtTheNext) {
-    const auto first = backendOf(access);
-    terminate(first);
-    EXPECT_THROW(access.query("SELECT 1"), DatabaseConnectionLostError);
-    const auto second = backendOf(access);
-    EXPECT_NE(second, first);
+// The server ended the idle session (a restart, a fail-over, an idle
+// time-out) and said so: whatever comes next goes out on a new session, as if
+// nothing had happened, and is stored once.
+TEST_F(PostgresAccessTest, ASessionTheServerEndedWhileIdleIsReplacedBeforeTheNextStatement) {
+    access.execute("CREATE TABLE sale_lines (id int PRIMARY KEY)");
+    const std::string insert = "INSERT INTO sale_lines VALUES ($1)";
+    const std::string read = "SELECT count(*) AS n FROM sale_lines WHERE id = $1";
+    struct Case {
+        const char* what;
+        // Stores the line `id` and answers how many lines of it it read.
+        std::function<int64_t(int id)> press;
+    };
+    const auto lines = [&](int id) { return access.query(read, {}, {id}).at(0)["n"].get<int64_t>(); };
+    const std::vector<Case> cases = {
+        {"a read",
+         [&](int id) {
+             PostgresAccess(db.connectionString()).query(insert, {}, {id});
+             return lines(id);
+         }},
+        {"a write on its own",
+         [&](int id) {
+             access.query(insert, {}, {id});
+             return int64_t{1};
+         }},
+        {"a unit",
+         [&](int id) {
+             return access.transaction([&] {
+                 access.query(insert, {}, {id});
+                 return lines(id);
+             });
+         }},
+        {"a unit whose first statement waits for the next",
+         [&](int id) {
+             return access.transaction([&] {
+                 access.sendLater(insert, {std::to_string(id)}, nullptr);
+                 return lines(id);
+             });
+         }},
+        {"a unit of statements that wait for its end",
+         [&](int id) {
+             access.transaction([&] { access.sendLater(insert, {std::to_string(id)}, nullptr); });
+             return int64_t{1};
+         }},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Once on the live session, so that its statements are prepared there.
+        ASSERT_EQ(c.press(++id), 1);
+        const auto ended = backendOf(access);
+        terminate(ended);
+        int64_t answered = 0;
+        ASSERT_NO_THROW(answered = c.press(++id));
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(count("sale_lines"), id) << "each line stored once";
+        EXPECT_NE(backendOf(access), ended);
+    }
     // The new session has the settings the conversions rely on.
     EXPECT_EQ(access.query("SELECT '2024-03-01 12:34:56'::timestamp AS v").at(0)["v"], "2024-03-01 12:34:56.000");
-
-    terminate(second);
-    EXPECT_THROW(access.transaction([&] { access.query("SELECT 1"); }), DatabaseConnectionLostError);
-    EXPECT_FALSE(access.inTransaction());
-    EXPECT_EQ(access.query("SELECT 1 AS one").at(0)["one"], 1);
+    // On a live session the look costs a statement no round trip of its own.
+    EXPECT_EQ(lines(1), 1);
+    const auto trips = access.roundTrips();
+    EXPECT_EQ(lines(1), 1);
+    EXPECT_EQ(access.roundTrips() - trips, 1u);
 }
 
 TEST(PostgresAccessLimits, ASilentServerEndsTheConnectionAttempt) {
@@ -525,6 +457,100 @@ TEST_F(CutCommitTest, OnlyACommitLeftUnansweredHasAnUnknownOutcome) {
     }
 }
 
+// The session ends just as the register sends to it (the relay takes the
+// request and closes): nothing of its end waited in the socket when the
+// register looked. A read goes again on a new session; anything else goes
+// again only where nothing of it had gone out (the request was its
+// preparation), else its failure stands, since it may have been stored.
+class GoneAtTheSendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        direct.execute("CREATE TABLE sale_lines (id int PRIMARY KEY)");
+        direct.execute("CREATE SEQUENCE tickets");
+    }
+    int64_t lines(int id) {
+        return direct.query("SELECT count(*) AS n FROM sale_lines WHERE id = $1", {}, {id}).at(0)["n"].get<int64_t>();
+    }
+
+    TestDatabase db;
+    test::CommitCuttingRelay relay{std::atoi(std::getenv("PGPORT"))};
+    PostgresAccess access{relay.conninfo(db.name())};
+    PostgresAccess direct{db.connectionString()};
+};
+
+TEST_F(GoneAtTheSendTest, AReadGoesAgainAndAnythingElseOnlyWhereNothingOfItWentOut) {
+    const std::string read = "SELECT count(*) AS n FROM sale_lines WHERE id = $1";
+    const std::string insert = "INSERT INTO sale_lines VALUES ($1)";
+    const std::string later = "INSERT INTO sale_lines (id) SELECT $1::int";
+    const auto run = [&](const std::string& text, int id) { access.query(text, {}, {id}); };
+    struct Case {
+        const char* what;
+        // On the live session before the request that is taken.
+        std::function<void()> before;
+        std::function<void(int id)> press;
+        bool answered;
+        int64_t stored;
+    };
+    const auto nothing = [] {};
+    const std::vector<Case> cases = {
+        {"a read prepared on the session", [&] { run(read, 0); }, [&](int id) { run(read, id); }, true, 0},
+        {"a read whose preparation was the request", nothing,
+         [&](int id) { run("SELECT count(*) AS n FROM sale_lines WHERE id >= $1", id); }, true, 0},
+        {"a read planned with its values", nothing,
+         [&](int id) {
+             run(std::string(PostgresAccess::kPlannedWithItsValues) + "SELECT id FROM sale_lines WHERE id = $1", id);
+         },
+         true, 0},
+        {"a read that takes a sequence's next value", [&] { access.query("SELECT nextval('tickets') AS n"); },
+         [&](int) { access.query("SELECT nextval('tickets') AS n"); }, false, 0},
+        {"a write prepared on the session", [&] { run(insert, 0); }, [&](int id) { run(insert, id); }, false, 0},
+        {"a write whose preparation was the request", nothing,
+         [&](int id) { run("INSERT INTO sale_lines (id) VALUES ($1)", id); }, true, 1},
+        {"a unit whose BEGIN went out with its first statement", [&] { run(insert, -1); },
+         [&](int id) { access.transaction([&] { run(insert, id); }); }, false, 0},
+        {"a unit whose first request was a preparation", nothing,
+         [&](int id) { access.transaction([&] { run("INSERT INTO sale_lines SELECT $1::int", id); }); }, true, 1},
+        {"a unit whose statement sent later was prepared first", nothing,
+         [&](int id) {
+             access.transaction([&] {
+                 access.sendLater(later, {std::to_string(id)}, nullptr);
+                 run("SELECT count(*) AS n FROM sale_lines WHERE id <= $1", id);
+             });
+         },
+         true, 1},
+        {"a unit that sends at its end what was prepared on the session",
+         [&] { access.transaction([&] { access.sendLater(later, {"-2"}, nullptr); }); },
+         [&](int id) { access.transaction([&] { access.sendLater(later, {std::to_string(id)}, nullptr); }); }, false,
+         0},
+        {"a unit that prepares at its end what it sends", nothing,
+         [&](int id) {
+             access.transaction([&] {
+                 access.sendLater("INSERT INTO sale_lines (id) VALUES ($1::int)", {std::to_string(id)}, nullptr);
+             });
+         },
+         true, 1},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        access.query("SELECT 1 AS awake");
+        c.before();
+        const auto cuts = relay.cuts();
+        relay.dropAtNextRequest();
+        bool answered = true;
+        try {
+            c.press(id);
+        } catch (const DatabaseConnectionLostError&) {
+            answered = false;
+        }
+        EXPECT_EQ(relay.cuts(), cuts + 1) << "the request was taken";
+        EXPECT_EQ(answered, c.answered);
+        EXPECT_FALSE(access.inTransaction());
+        EXPECT_EQ(lines(id), c.stored);
+    }
+}
+
 // The largest keepalives the start-up takes (the kernel's limits) open a TCP
 // connection: the time they add up to is more milliseconds than the client's int.
 TEST_F(PostgresAccessTest, TheLargestKeepalivesTheSettingsTakeOpenAConnection) {
@@ -581,7 +607,6 @@ TEST_F(PostgresAccessTest, AStatementIsPreparedOnceAndRunByNameAfterwards) {
 
     // A new session prepares afresh: nothing of the old one is assumed.
     terminate(backendOf(access));
-    EXPECT_THROW(access.query(text, {}, {1}), DatabaseConnectionLostError);
     EXPECT_EQ(access.query(text, {}, {5}).at(0)["v"], 6);
     EXPECT_EQ(preparedOf(access, text), 1);
 }

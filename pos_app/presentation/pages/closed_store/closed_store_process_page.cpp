@@ -128,7 +128,7 @@ UnpaidBillList::UnpaidBillList(const StoreDayScope& scope, QWidget* parent) : QW
 ClosedStoreProcessPage::ClosedStoreProcessPage(const StoreDayScope& scope, QWidget* parent)
     : QWidget(parent),
       scope_(std::make_shared<const StoreDayScope>(scope)),
-      dailyCubit_(std::make_unique<DailyRevenueCubit>(scope.closedStoreProcess)),
+      dailyCubit_(std::make_unique<DailyRevenueCubit>(scope.closedStoreProcess, scope.callsFor(this))),
       weekCubit_(std::make_unique<WeekRevenueCubit>()) {
     setObjectName(QStringLiteral("ClosedStoreProcessPage"));
     setAutoFillBackground(true);

@@ -1,12 +1,12 @@
 #include "presentation/pages/closed_store/revenue_charts.h"
 
-#include <exception>
-
 #include <QGraphicsDropShadowEffect>
+#include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "application/store_operation/calculate_percentage.h"
+#include "design_system_widgets/progress_spinner.h"
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "platform/shared_library.h"
@@ -60,24 +60,44 @@ QChart* RevenueCard::chart() const { return view_ != nullptr ? views_->chartOf(v
 DailyRevenueChart::DailyRevenueChart(DailyRevenueCubit& cubit, QWidget* parent) : RevenueCard(parent), cubit_(cubit) {
     setObjectName(QStringLiteral("DailyRevenueChart"));
     if (chart() != nullptr) series_ = views_->addPie(chart());
+    // Over the chart, whose pie is empty until the figures come.
+    status_ = new QWidget(this);
+    status_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    spinner_ = new ProgressSpinner(nullptr, 3, 28);
+    spinner_->setObjectName(QStringLiteral("dailyRevenueLoading"));
+    failure_ = new QLabel;
+    failure_->setObjectName(QStringLiteral("dailyRevenueFailure"));
+    failure_->setAlignment(Qt::AlignCenter);
+    failure_->setWordWrap(true);
+    failure_->setStyleSheet(QStringLiteral("color: #DC333C;"));
+    auto* centred = new QVBoxLayout(status_);
+    centred->addStretch(1);
+    centred->addWidget(spinner_, 0, Qt::AlignHCenter);
+    centred->addWidget(failure_);
+    centred->addStretch(1);
     render(cubit_.state());
     listening_ = cubit_.listen([this](const DailyRevenueState& state) { render(state); });
-    // Loaded right after the page is built, on the UI thread.
-    QTimer::singleShot(0, this, [this] { load(); });
+    // Asked for right after the page is built; the figures come back later.
+    QTimer::singleShot(0, this, [this] { cubit_.getData(); });
 }
 
 DailyRevenueChart::~DailyRevenueChart() { listening_.cancel(); }
 
-void DailyRevenueChart::load() {
-    try {
-        cubit_.getData();
-    } catch (const std::exception& e) {
-        // The chart keeps what it showed.
-        debugLog()->error("the day's revenue could not be read: {}", e.what());
-    }
+void DailyRevenueChart::resizeEvent(QResizeEvent* event) {
+    RevenueCard::resizeEvent(event);
+    status_->setGeometry(contentsRect());
+    status_->raise();
 }
 
+bool DailyRevenueChart::showsLoading() const { return !spinner_->isHidden(); }
+
+QString DailyRevenueChart::failureText() const { return failure_->isHidden() ? QString() : failure_->text(); }
+
 void DailyRevenueChart::render(const DailyRevenueState& state) {
+    spinner_->setVisible(state.load == DailyRevenueState::Load::loading);
+    const bool failed = state.load == DailyRevenueState::Load::failed;
+    failure_->setText(failed ? text(state.outcome.failure) : QString());
+    failure_->setVisible(failed);
     if (series_ == nullptr) return;
     views_->setTitle(chart(), text(S::current().closed_store_process_total_revenue_per_day()) + QLatin1Char(' ') +
                                   QString::number(state.totalDailyRevenue));

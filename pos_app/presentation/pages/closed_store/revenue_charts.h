@@ -7,6 +7,7 @@
 
 class QBarSeries;
 class QChart;
+class QLabel;
 class QLineSeries;
 class QPieSeries;
 
@@ -29,8 +30,11 @@ protected:
     QWidget* view_ = nullptr;
 };
 
+class ProgressSpinner;
+
 // The day's revenue per register as a pie, each slice labelled with its
-// share of the day's total.
+// share of the day's total. Over it, while the figures are read, a spinner;
+// after a failed read, its message (the pie keeps what it showed).
 class DailyRevenueChart : public RevenueCard {
     Q_OBJECT
 public:
@@ -38,14 +42,21 @@ public:
     ~DailyRevenueChart() override;
 
     QPieSeries* series() const { return series_; }
+    bool showsLoading() const;
+    QString failureText() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render(const DailyRevenueState& state);
-    void load();
 
     DailyRevenueCubit& cubit_;
     Subscription listening_;
     QPieSeries* series_ = nullptr;
+    QWidget* status_ = nullptr;
+    ProgressSpinner* spinner_ = nullptr;
+    QLabel* failure_ = nullptr;
 };
 
 // The revenue of the last seven days as columns with the orders as a line on

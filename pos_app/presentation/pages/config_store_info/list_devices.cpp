@@ -122,7 +122,7 @@ void ListDevices::bodyWidget() {
 
     area_ = new QStackedWidget;
     area_->addWidget(detecting);
-    area_->addWidget(new AppLoadingWidget);
+    area_->addWidget(new AppErrorWidget(QString()));
     area_->addWidget(scrollingContent(rowsHost_));
 
     auto* heading = new QHBoxLayout;
@@ -162,7 +162,7 @@ void ListDevices::render(const DeviceListState& state) {
             showDisplay(Display::detecting);
             break;
         case DeviceListState::Phase::failed:
-            showDisplay(Display::failed);
+            showFailure(state.failure);
             break;
         case DeviceListState::Phase::listed:
             if (display_ != Display::list) showRows(state.devices);
@@ -183,6 +183,19 @@ void ListDevices::showRows(const std::vector<PeripheralDto>& devices) {
     }
     showDisplay(Display::list);
 }
+
+void ListDevices::showFailure(const std::string& message) {
+    failure_ = QString::fromStdString(message);
+    auto* shown = new AppErrorWidget(failure_);
+    const int at = static_cast<int>(Display::failed);
+    QWidget* before = area_->widget(at);
+    area_->insertWidget(at, shown);
+    area_->removeWidget(before);
+    before->deleteLater();
+    showDisplay(Display::failed);
+}
+
+QString ListDevices::failureText() const { return display_ == Display::failed ? failure_ : QString(); }
 
 void ListDevices::showDisplay(Display display) {
     display_ = display;

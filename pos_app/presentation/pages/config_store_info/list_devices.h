@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QWidget>
@@ -53,7 +54,8 @@ private:
 
 // The devices attached to the register, each with a tick box; every tick is
 // reported to the page. The list's holder detects them (on the device
-// worker, with a time limit); a new detection drops the list and its ticks.
+// worker, with a time limit); a new detection drops the list and its ticks,
+// and a failed one shows its message until the next.
 class ListDevices : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +65,8 @@ public:
         std::function<void(const PeripheralDto&)> unSelectDevice;
     };
     Display display() const { return display_; }
+    // The message shown in place of the list after a failed detection.
+    QString failureText() const;
     QList<DeviceRow*> rows() const;
     DeviceListCubit& cubit() const { return *cubit_; }
     // Lists the attached devices again, all unticked.
@@ -81,6 +85,7 @@ protected:
 private:
     void render(const DeviceListState& state);
     void showRows(const std::vector<PeripheralDto>& devices);
+    void showFailure(const std::string& message);
     void showDisplay(Display display);
 
     std::unique_ptr<DeviceListCubit> cubit_;
@@ -89,6 +94,7 @@ private:
     QStackedWidget* area_ = nullptr;
     QWidget* rowsHost_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
+    QString failure_;
     Display display_ = Display::detecting;
     // The detection whose rows are shown.
     int shownDetection_ = 0;

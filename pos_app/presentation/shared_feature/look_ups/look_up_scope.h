@@ -7,6 +7,7 @@
 #include "application/catalog/product_service.h"
 #include "application/sale/check_out_history_service.h"
 #include "application/sale/order_detail_service.h"
+#include "platform/clock.h"
 #include "platform/store_worker.h"
 
 class QObject;
@@ -25,6 +26,7 @@ struct LookUpScope {
     std::shared_ptr<CheckOutHistoryService> checkOutHistory;
     std::shared_ptr<OrderDetailService> orderDetails;
     std::shared_ptr<PrintInvoiceManagement> printing;
+    std::shared_ptr<Clock> clock;  // the day of a sale stored without a time
 
     // Database steps whose results come back to `context` on the UI thread.
     BackgroundCalls callsFor(QObject* context) const;

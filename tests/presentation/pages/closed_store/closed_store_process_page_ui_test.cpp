@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QPieSlice>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QValueAxis>
 
 #include "application/store_operation/calculate_percentage.h"
@@ -26,12 +28,14 @@
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/dialogs/dialog_header_widget.h"
+#include "domain/core/database_error.h"
 #include "generated/s.h"
 #include "infrastructure/impl_repositories/mock_changed_price_set_by_member_repository_impl.h"
 #include "infrastructure/impl_repositories/mock_contract_price_set_by_member_repository_impl.h"
 #include "infrastructure/impl_repositories/mock_event_repository_impl.h"
 #include "infrastructure/impl_repositories/mock_pos_info_repository_impl.h"
 #include "infrastructure/impl_repositories/mock_unpaid_bill_repository_impl.h"
+#include "platform/store_worker.h"
 #include "presentation/pages/closed_store/closed_store_tables.h"
 #include "presentation/pages/closed_store/revenue_charts.h"
 #include "presentation/pages/store_operation/store_day_scope.h"
@@ -62,7 +66,7 @@ protected:
     // closing service over them.
     void useRegisters(const std::shared_ptr<MockPosInfoRepository>& registers) {
         scope = StoreDayScope{};
-        scope.worker = std::make_shared<StoreWorker>();
+        scope.worker = worker;
         scope.appBar = test::appBarOver(std::make_shared<test::OneStore>("渋谷店"), std::make_shared<ManualClock>());
         scope.demo.registers = registers;
         scope.demo.changedPrices = std::make_shared<MockChangedPriceSetByMemberRepositoryImpl>();
@@ -72,12 +76,19 @@ protected:
         scope.closedStoreProcess = std::make_shared<ClosedStoreProcessService>(registers);
     }
 
-    ClosedStoreProcessPage* open() {
+    // The page shown, without waiting for its figures.
+    ClosedStoreProcessPage* show() {
         page = new ClosedStoreProcessPage(scope, stage.window());
         page->setGeometry(stage.window()->rect());
         stage.show();
-        // The chart loads right after the first build.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return page->dailyChart()->series()->count() > 0; }, test::kPatienceMs));
+        return page;
+    }
+    // The page shown with the day's figures read.
+    ClosedStoreProcessPage* open() {
+        show();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return page->dailyCubit().state().load != DailyRevenueState::Load::loading; }, test::kPatienceMs));
+        QCoreApplication::processEvents();
         return page;
     }
 
@@ -107,6 +118,7 @@ protected:
         return labels;
     }
 
+    std::shared_ptr<StoreWorker> worker = std::make_shared<StoreWorker>();
     StoreDayScope scope;
     test::Stage stage{QSize(1624, 900)};
     QPointer<ClosedStoreProcessPage> page;
@@ -192,6 +204,44 @@ TEST_F(ClosedStorePageTest, TheDailyChartForADayWithSalesWithNoneAndWithOneRegis
         test::savePng(page->dailyChart(), QStringLiteral("daily_revenue_chart_%1").arg(QLatin1String(c.name)));
         delete page;
     }
+}
+
+// The day's figures are read away from the window: while the database does
+// not answer, the window keeps turning and shows that it waits; a failed read
+// says why in the card and keeps the page usable.
+TEST_F(ClosedStorePageTest, TheDailyFiguresAreReadWhileTheWindowStaysFree) {
+    auto registers = std::make_shared<test::ScriptedRegisters>();
+    registers->rows = {test::registerWith("POS-1", 1000), test::registerWith("POS-2", 3000)};
+    registers->hold();
+    useRegisters(registers);
+    show();
+    ASSERT_TRUE(registers->waitForReads(1));
+    bool turned = false;
+    QTimer::singleShot(0, stage.window(), [&] { turned = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return turned; }, 30'000)) << "the window's loop waits for the database";
+    EXPECT_NE(registers->readOn(), std::this_thread::get_id());
+    auto* spinner = page->findChild<QWidget*>(QStringLiteral("dailyRevenueLoading"));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    test::savePng(page->dailyChart(), QStringLiteral("daily_revenue_chart_loading"));
+
+    registers->release();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return page->dailyCubit().state().load == DailyRevenueState::Load::loaded; }, 30'000));
+    EXPECT_FALSE(page->dailyChart()->showsLoading());
+    EXPECT_EQ(page->dailyChart()->chart()->title(), QStringLiteral("Total Revenue Per Day 4000"));
+    delete page;
+
+    registers->failure = std::make_exception_ptr(DatabaseError("canceling statement due to statement timeout"));
+    open();
+    EXPECT_EQ(page->dailyCubit().state().load, DailyRevenueState::Load::failed);
+    EXPECT_FALSE(page->dailyChart()->showsLoading());
+    EXPECT_EQ(page->dailyChart()->failureText(), QString::fromStdString(S::current().err_com_007()));
+    EXPECT_EQ(page->dailyChart()->series()->count(), 0);
+    test::savePng(page->dailyChart(), QStringLiteral("daily_revenue_chart_failed"));
+    page->options()[1]->click();
+    QCoreApplication::processEvents();
+    EXPECT_NE(openDialogOf(), nullptr) << "the page stays usable";
 }
 
 TEST_F(ClosedStorePageTest, EachOptionOpensItsDialogAndEveryWayOutClosesIt) {

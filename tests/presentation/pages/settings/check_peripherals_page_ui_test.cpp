@@ -1,5 +1,6 @@
 #include "presentation/pages/settings/check_peripherals_page.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
+#include "platform/usb_hid_enumerator.h"
 #include "presentation/navigator/main_navigator.h"
 #include "presentation/navigator/route_names.h"
 #include "presentation/pages/app/app_screens.h"
@@ -173,6 +175,26 @@ TEST_F(CheckPeripheralsPageTest, ReScanUnticksEveryRowAndDisablesConfirmation) {
     EXPECT_TRUE(page->cubit().state().selectedDevice.empty());
     ASSERT_TRUE(waitFor([this] { return page->devices()->display() == ListDevices::Display::list; }));
     for (auto* row : page->devices()->rows()) EXPECT_FALSE(row->ticked());
+}
+
+// A detection that fails says why in place of the list, at once when the
+// devices still have not answered an earlier one; the next re-scan lists them.
+TEST_F(CheckPeripheralsPageTest, AFailedDetectionSaysWhyUntilTheNextReScan) {
+    open();
+    usb->fail(std::make_exception_ptr(
+        UsbHidNotAnswering("listing the USB HID devices: the call before it still has no answer")));
+    page->buttons()->reScanButton()->click();
+    ASSERT_TRUE(waitFor([this] { return page->devices()->display() == ListDevices::Display::failed; }));
+    EXPECT_EQ(page->devices()->failureText(), QString::fromStdString(S::current().devices_not_answering()));
+    EXPECT_FALSE(confirmButton()->isEnabled());
+    EXPECT_TRUE(page->buttons()->returnButton()->isEnabled());
+    test::savePng(stage.window(), QStringLiteral("check_peripherals_not_answering"));
+
+    usb->fail(nullptr);
+    page->buttons()->reScanButton()->click();
+    ASSERT_TRUE(waitFor([this] { return page->devices()->display() == ListDevices::Display::list; }));
+    EXPECT_EQ(page->devices()->rows().size(), 3);
+    EXPECT_TRUE(page->devices()->failureText().isEmpty());
 }
 
 // With no device attached the page lists nothing and "Confirmation" stays

@@ -136,9 +136,10 @@ void CheckOutHistory::resizeEvent(QResizeEvent* event) {
 
 void CheckOutHistory::render(const CheckOutHistoryState& state) {
     const auto& orders = ordersOf(state);
+    const DateTime today = DateTime::fromTimePoint(scope_->clock->now());
     // Pages are only ever added at the end: the rows shown stay.
     for (std::size_t i = rows_.size(); i < orders.size(); ++i) {
-        auto* row = new CheckOutHistoryItem(orders[i], [this](const OrderDto& order) { openDetail(order); });
+        auto* row = new CheckOutHistoryItem(orders[i], today, [this](const OrderDto& order) { openDetail(order); });
         row->setFixedHeight(rowHeight());
         const int at = rowsLayout_->count() - 1;  // before the stretch
         rowsLayout_->insertWidget(at, row);

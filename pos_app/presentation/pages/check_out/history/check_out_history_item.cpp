@@ -1,6 +1,5 @@
 #include "presentation/pages/check_out/history/check_out_history_item.h"
 
-#include <QDate>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
@@ -17,20 +16,20 @@ namespace {
 constexpr double kTextSize = 14;
 
 // "yyyy/MM/dd" of the sale as the register wrote it; today when it has no time.
-QString dayOf(const OrderDto& order) {
-    if (!order.orderTimeRM) return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-    return QString::fromStdString(DateTimeFormat::format(*order.orderTimeRM, "yyyy/MM/dd"));
+QString dayOf(const OrderDto& order, const DateTime& today) {
+    return QString::fromStdString(DateTimeFormat::format(order.orderTimeRM.value_or(today), "yyyy/MM/dd"));
 }
 
 }  // namespace
 
-CheckOutHistoryItem::CheckOutHistoryItem(OrderDto order, std::function<void(const OrderDto&)> onTap, QWidget* parent)
+CheckOutHistoryItem::CheckOutHistoryItem(OrderDto order, const DateTime& today,
+                                         std::function<void(const OrderDto&)> onTap, QWidget* parent)
     : QWidget(parent), order_(std::move(order)), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("CheckOutHistoryItem"));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     const TextStyle style = TextStyles::textStyles(AppTheme::current()).bodyMedium.withSize(kTextSize);
-    date_ = new StyledLabel(dayOf(order_), style);
+    date_ = new StyledLabel(dayOf(order_, today), style);
     date_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     code_ = new StyledLabel(QString::fromStdString(order_.codeRM.value_or("")), style);
     code_->setAlignment(Qt::AlignCenter);

@@ -16,7 +16,9 @@ namespace pos {
 class CheckOutHistoryItem : public QWidget {
     Q_OBJECT
 public:
-    CheckOutHistoryItem(OrderDto order, std::function<void(const OrderDto&)> onTap, QWidget* parent = nullptr);
+    // `today`: the day shown for a sale stored without a time.
+    CheckOutHistoryItem(OrderDto order, const DateTime& today, std::function<void(const OrderDto&)> onTap,
+                        QWidget* parent = nullptr);
 
     const OrderDto& order() const { return order_; }
     QLabel* date() const { return date_; }

@@ -5,7 +5,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +38,8 @@
 
 namespace pos {
 namespace {
+
+constexpr int kBelowInView = 8;
 
 QWidget* card(QWidget* content, const QString& name) {
     auto* box = new QWidget;
@@ -103,9 +107,11 @@ NegotiatingInfoForm::NegotiatingInfoForm(QWidget* context, CustomerDto member,
 
     auto* column = new QWidget;
     auto* left = new QVBoxLayout(column);
-    left->setContentsMargins(0, 0, 0, 0);
+    // The room below the price that scrolling it into view leaves.
+    left->setContentsMargins(0, 0, 0, kBelowInView);
     left->setSpacing(10);
-    left->addWidget(new MemberInfoCard(member_));
+    memberCard_ = new MemberInfoCard(member_);
+    left->addWidget(memberCard_);
     left->addSpacing(10);
     left->addWidget(card(productColumn, QStringLiteral("ProductInfoCard")));
     left->addSpacing(8);
@@ -267,6 +273,9 @@ void NegotiatingInfoForm::renderPriceArea(const PriceNegotiationState& state) {
     } else {
         priceContent_ = overview(state);
     }
+    // The indicator and the failure stand 10 below the product card; a table
+    // stands at the card's own gap.
+    priceArea_->setContentsMargins(0, state.isLoading || state.ranksOutcome.failed() ? 10 : 0, 0, 0);
     priceArea_->insertWidget(0, priceContent_);
     priceBox_->setVisible(field);
     if (field) keepPriceInView();
@@ -274,10 +283,49 @@ void NegotiatingInfoForm::renderPriceArea(const PriceNegotiationState& state) {
 
 void NegotiatingInfoForm::keepPriceInView() {
     // The typed price is the form's answer: the column scrolls it into view
-    // whole once it has been laid out, never leaving it cut at the edge.
-    QTimer::singleShot(0, this, [this] {
-        if (column_ && priceBox_->isVisible()) column_->ensureWidgetVisible(priceBox_, 0, 8);
+    // whole, never leaving it cut at the edge.
+    scrollIntoView(priceBox_);
+}
+
+void NegotiatingInfoForm::scrollIntoView(QWidget* target) {
+    // Once the column has been laid out with it.
+    QTimer::singleShot(0, this, [this, target = QPointer<QWidget>(target)] {
+        if (!column_ || !target || !target->isVisible()) return;
+        column_->ensureWidgetVisible(target, 0, kBelowInView);
+        uncutTop(target);
     });
+}
+
+void NegotiatingInfoForm::uncutTop(const QWidget* target) {
+    // A short window leaves the column less room than the keypad step needs:
+    // a text the top edge would cut (the member's line) is shown whole when
+    // `target` stays whole, else scrolled out of view.
+    QScrollBar* bar = column_->verticalScrollBar();
+    const QWidget* content = column_->widget();
+    const int view = column_->viewport()->height();
+    const int targetBottom = target->mapTo(content, QPoint(0, target->height())).y();
+    for (int round = 0; round < 8; ++round) {
+        const int top = bar->value();
+        int up = top;
+        int down = top;
+        for (const QWidget* part : content->findChildren<QWidget*>()) {
+            // Only what draws text or figures: the cards and boxes around them may be cut.
+            if (!part->isVisible() || part->findChild<QWidget*>()) continue;
+            const int partTop = part->mapTo(content, QPoint(0, 0)).y();
+            if (partTop < top && partTop + part->height() > top) {
+                up = std::min(up, partTop);
+                down = std::max(down, partTop + part->height());
+            }
+        }
+        if (up == top) return;
+        if (targetBottom - up <= view) {
+            bar->setValue(up);
+        } else if (down <= bar->maximum()) {
+            bar->setValue(down);
+        } else {
+            return;
+        }
+    }
 }
 
 QWidget* NegotiatingInfoForm::overview(const PriceNegotiationState& state) {
@@ -379,13 +427,10 @@ QWidget* NegotiatingInfoForm::priceField() {
 void NegotiatingInfoForm::showMessage(const QString& message) {
     message_ = message;
     messageLabel_->setText(message);
-    // The message stands under the price, at the column's foot: scrolled into
-    // view whole once the column has been laid out with it.
-    if (!message.isEmpty() && column_) {
-        QTimer::singleShot(0, this, [this] {
-            if (!message_.isEmpty()) column_->ensureWidgetVisible(messageLabel_, 0, 8);
-        });
-    }
+    // Without a message the line is left out: the keypad step fits a short window better.
+    messageLabel_->setVisible(!message.isEmpty());
+    // The message stands under the price, at the column's foot: scrolled into view whole.
+    if (!message.isEmpty()) scrollIntoView(messageLabel_);
     auto* box = priceBox_->findChild<QWidget*>(QStringLiteral("_inputPriceField"));
     box->setStyleSheet(
         QStringLiteral("#_inputPriceField { background: white; border: 1px solid %1; border-radius: 5px; }")
@@ -395,6 +440,10 @@ void NegotiatingInfoForm::showMessage(const QString& message) {
 void NegotiatingInfoForm::toggleRightView() {
     keypadShown_ = true;
     keypad_->show();
+    // With the price field the column may need more than a short window
+    // gives it: room under its end lets it scroll the member's card wholly
+    // out of view rather than cut its text.
+    column_->widget()->layout()->setContentsMargins(0, 0, 0, kBelowInView + memberCard_->sizeHint().height());
     render(cubit_->state());
     debugLog()->info("negotiation: the price keypad is shown");
 }

@@ -77,6 +77,9 @@ private:
     QWidget* entry(const PriceNegotiationState& state);
     QWidget* priceField();
     void keepPriceInView();
+    // `target` whole in the column's view once laid out, and no text cut at the view's top.
+    void scrollIntoView(QWidget* target);
+    void uncutTop(const QWidget* target);
     void showMessage(const QString& message);
     void toggleRightView();
     void handlePriceCheck();
@@ -103,6 +106,7 @@ private:
     QWidget* priceBox_ = nullptr;
     QLabel* messageLabel_ = nullptr;
     QScrollArea* column_ = nullptr;
+    QWidget* memberCard_ = nullptr;
     NumericKeyBoard* keypad_ = nullptr;
     CustomButton* close_ = nullptr;
     CustomButton* action_ = nullptr;

@@ -13,7 +13,7 @@ namespace {
 
 // Counts and points have long labels: a smaller font than the money rows.
 constexpr double kMoneyLabelSize = 16;
-constexpr double kCountLabelSize = 12;
+constexpr double kCountLabelSize = 14;
 
 }  // namespace
 

@@ -52,6 +52,17 @@ TEST_F(HistoryTabTest, TheMembersSalesComeNewestFirstAPageMoreAtEachScrollToTheE
     EXPECT_TRUE(focusOnScanArea()) << "the list never takes the scan area's focus";
 }
 
+// A row's day is the sale's as written; a sale without a time shows the
+// register's clock's day, never the machine's own.
+TEST(CheckOutHistoryItemTest, ARowShowsTheSalesDayOrTheClocksWhenItHasNoTime) {
+    const DateTime today = DateTime::local(2024, 3, 1, 9, 0);
+    OrderDto written;
+    written.orderTimeRM = DateTime::local(2024, 2, 29, 23, 59);
+    const OrderDto untimed;
+    EXPECT_EQ(CheckOutHistoryItem(written, today, {}).date()->text(), QStringLiteral("2024/02/29"));
+    EXPECT_EQ(CheckOutHistoryItem(untimed, today, {}).date()->text(), QStringLiteral("2024/03/01"));
+}
+
 TEST_F(HistoryTabTest, AMemberWithoutSalesOfTheLastYearSeesDataIsEmpty) {
     sold("20230228000001", "2023-02-28 12:00:00");
     memberScanned();

@@ -20,6 +20,7 @@
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "design_system_widgets/dialogs/confirm_dialog.h"
 #include "design_system_widgets/dialogs/dialog_button_row.h"
+#include "design_system_widgets/elided_text.h"
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/scan_area/scan_area_widget.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
@@ -27,6 +28,7 @@
 #include "domain/dtos/strategy_cart_item_dto.h"
 #include "presentation/pages/check_out/cart_ui_fixture.h"
 #include "presentation/pages/check_out/negotiation/contract_unit_price_view.h"
+#include "presentation/pages/check_out/negotiation/member_info_card.h"
 #include "presentation/pages/check_out/negotiation/price_table.h"
 #include "presentation/pages/check_out/negotiation/search_product_negotiation.h"
 #include "support/past_timers.h"
@@ -110,6 +112,26 @@ public:
 
     CustomerDto otherMember() { return registry.get<LocalCustomerRepository>().getById(8); }
 
+    // The window is too short for the whole column in the keypad step: the
+    // column's top edge cuts no text of the member's card; `lineShown`: the
+    // member's line stands whole in view.
+    static void expectMemberCardUncut(NegotiatingInfoForm* form, bool lineShown) {
+        const auto* card = form->findChild<MemberInfoCard*>();
+        ASSERT_NE(card, nullptr);
+        const QScrollArea* column = nullptr;
+        for (const QWidget* up = card; up && !column; up = up->parentWidget()) {
+            column = qobject_cast<const QScrollArea*>(up);
+        }
+        ASSERT_NE(column, nullptr);
+        const QRect view = column->viewport()->rect();
+        for (const auto* text : card->findChildren<QWidget*>()) {
+            const QRect shown(text->mapTo(column->viewport(), QPoint(0, 0)), text->size());
+            EXPECT_TRUE(view.contains(shown) || !view.intersects(shown))
+                << text->metaObject()->className() << " cut at " << shown.top();
+            if (lineShown && qobject_cast<const ElidedText*>(text)) EXPECT_TRUE(view.contains(shown)) << shown.top();
+        }
+    }
+
     // The register's window.
     test::Stage stage{QSize(1624, 824)};
     std::optional<NegotiatingInfoForm::Negotiated> outcome;
@@ -166,6 +188,7 @@ TEST_F(NegotiatingInfoFormTest, NegotiatedByClicksAndTheNextScanOfTheMemberUsesI
     const QWidget* viewport = static_cast<const QScrollArea*>(view)->viewport();
     const QRect box(form->priceBox()->mapTo(viewport, QPoint(0, 0)), form->priceBox()->size());
     EXPECT_TRUE(viewport->rect().contains(box)) << box.bottom() << " below " << viewport->rect().bottom();
+    expectMemberCardUncut(form, true);
     test::saveOverPng(stage.window(), form, QStringLiteral("negotiation_form_entry"));
 
     form->actionButton()->click();
@@ -238,6 +261,7 @@ TEST_F(NegotiatingInfoFormTest, PriceOutsideTheRangeIsRefusedAndAFailedSaveKeeps
             ASSERT_NE(column, nullptr);
             const QRect shown(message->mapTo(column->viewport(), QPoint(0, 0)), message->size());
             EXPECT_TRUE(column->viewport()->rect().contains(shown)) << c.keys;
+            expectMemberCardUncut(form, false);
             test::saveOverPng(stage.window(), form, QStringLiteral("negotiation_form_refused"));
         }
     }
