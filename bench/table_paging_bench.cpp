@@ -125,7 +125,6 @@ void BM_OpenTableAndGoToPage100(benchmark::State& state) {
     db.growProducts(state.range(0));
     auto storeWorker = std::make_shared<pos::StoreWorker>();
     auto loop = std::make_shared<BenchLoop>();
-    auto worker = std::make_shared<pos::StoreTableWorker>(storeWorker, loop);
     auto provider = std::make_shared<CountedProducts>(db.registry);
     const pos::ColumnEntries columns = {{"code", pos::ColumnConfig{"商品コード", {}, {}}},
                                         {"name", pos::ColumnConfig{"商品名", {}, {}}},
@@ -135,7 +134,8 @@ void BM_OpenTableAndGoToPage100(benchmark::State& state) {
     for (auto _ : state) {
         auto manager = std::make_shared<pos::TableManager<pos::ProductDto, pos::BasicQuery>>(
             columns, provider, pos::TableManagerOptions{true, kPageSize});
-        pos::BaseTableDataSource<pos::ProductDto, pos::BasicQuery> source(pos::BasicQuery(), manager, worker);
+        pos::BaseTableDataSource<pos::ProductDto, pos::BasicQuery> source(pos::BasicQuery(), manager,
+                                                                          pos::BackgroundCalls(storeWorker, loop));
         const auto start = Clock::now();
         source.load();
         loop->runUntil([&] { return !source.state().busy; });

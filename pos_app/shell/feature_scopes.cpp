@@ -39,6 +39,12 @@ AppBarOpeningProcessCubit::Services appBarServicesOf(ServiceRegistry& registry) 
     return {required<PosService>(registry), required<StoreService>(registry), required<UserService>(registry)};
 }
 
+// The register's own store: the repository's "current" store is only a placeholder.
+AppBarSources appBarSourcesOf(ServiceRegistry& registry) {
+    return {required<Clock>(registry), StoreNameCubit::Services{required<StoreService>(registry)},
+            required<StoreWorker>(registry)};
+}
+
 std::shared_ptr<SerialWorker> deviceWorkerOf(ServiceRegistry& registry) { return required<PrintWorker>(registry); }
 
 SessionScope buildSessionScope(ServiceRegistry& registry) {
@@ -49,6 +55,7 @@ SessionScope buildSessionScope(ServiceRegistry& registry) {
     scope.connection = required<StateHolder<ConnectionState>>(registry);
     scope.authServices = StartupRegistrations::authServices(registry);
     scope.appBarServices = appBarServicesOf(registry);
+    scope.appBar = appBarSourcesOf(registry);
     scope.worker = required<StoreWorker>(registry);
     scope.clock = required<Clock>(registry);
     return scope;
@@ -116,6 +123,7 @@ StoreDayScope buildStoreDayScope(ServiceRegistry& registry) {
     scope.worker = required<StoreWorker>(registry);
     scope.clock = required<Clock>(registry);
     scope.appBarServices = appBarServicesOf(registry);
+    scope.appBar = appBarSourcesOf(registry);
     scope.withdrawalServices = MoneyWithdrawalCubit::Services{
         required<PosService>(registry), required<WithdrawalService>(registry), required<UserService>(registry),
         required<ActivityLogsService>(registry), required<UnsettledWrites>(registry)};

@@ -3,7 +3,6 @@
 #include <clocale>
 #include <string>
 
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "ime_mode_switch/load_ime_mode_switch_plugin.h"
 #include "ime_mode_switch/method_channel_ime_mode_switch.h"
 #include "platform/debug_log.h"
@@ -84,11 +83,6 @@ AppWidget* ProgramShell::makeAppWidget(QMainWindow& window) {
     return appWidget;
 }
 
-int ProgramShell::exec() {
-    const int status = QApplication::exec();
-    // The app bar's sources read the program's registry: they go before it does.
-    AppBarSources::app() = {};
-    return status;
-}
+int ProgramShell::exec() { return QApplication::exec(); }
 
 }  // namespace pos

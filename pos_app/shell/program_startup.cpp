@@ -26,7 +26,7 @@ void ProgramStartup::ended(const std::optional<StartupFailure>& failure) {
     } else {
         ServiceRegistry& registry = program_.registry();
         ScreenRegistrations::initialize(registry);
-        ScreenRegistrations::installControlSources(registry, settings_, program_.environment());
+        ScreenRegistrations::installControlSources(settings_, program_.environment());
         try {
             scopes_ = featureScopes(registry);
             outcome_ = std::optional<std::string>();

@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "application/printing/receipt_data_source.h"
-#include "application/register/store_service.h"
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
 #include "domain/repositories/coupon_picture_source.h"
 #include "platform/clock.h"
@@ -30,18 +28,7 @@ void ScreenRegistrations::initialize(ServiceRegistry& registry) {
     });
 }
 
-void ScreenRegistrations::installControlSources(ServiceRegistry& registry, const ProgramSettings& settings,
-                                                const std::string& environment) {
-    AppBarSources& bar = AppBarSources::app();
-    bar.clock = registry.getShared<Clock>();
-    // The register's own store: the repository's "current" store is only a
-    // placeholder. The services are looked up at each bar, on the UI thread.
-    bar.storeName = [&registry](QObject* context, AppBarSources::NameCallback done) {
-        const auto stores = registry.getShared<StoreService>();
-        AppBarSources::fromReader(registry.getShared<StoreWorker>(), [stores] {
-            return stores->getCurrent().nameRM.value_or(std::string());
-        })(context, std::move(done));
-    };
+void ScreenRegistrations::installControlSources(const ProgramSettings& settings, const std::string& environment) {
     TestInputCodes::active() = TestInputCodes::forEnvironment(
         environment, TestInputCodes{settings.testCustomerCode, settings.testStaffCode, settings.testProductCode});
 }

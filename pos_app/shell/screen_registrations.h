@@ -16,11 +16,9 @@ struct ScreenRegistrations {
     // with the plain print dialogs.
     static void initialize(ServiceRegistry& registry);
 
-    // The sources every shared control reads: the app bar's clock and the
-    // current store's name, and, in the development environment only (by
+    // What the shared controls read: in the development environment only (by
     // `environment`'s name), the codes of the text fields' test-input shortcuts.
-    static void installControlSources(ServiceRegistry& registry, const ProgramSettings& settings,
-                                      const std::string& environment);
+    static void installControlSources(const ProgramSettings& settings, const std::string& environment);
 };
 
 }  // namespace pos

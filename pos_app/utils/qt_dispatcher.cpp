@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 
 #include "platform/debug_log.h"
 
@@ -17,15 +18,22 @@ void QtDispatcher::dispatch(std::function<void()> callback) {
     if (!application) return;
     QMetaObject::invokeMethod(
         application,
-        [context = context_, callback = std::move(callback)] {
+        [context = context_, delay = delay_, callback = std::move(callback)]() mutable {
             if (!context) return;
             // Nothing may leave a Qt event handler. The state holders hand their
             // own failures on before this; what still arrives is only logged.
-            try {
-                callback();
-            } catch (...) {
-                debugLog()->error("a result handed back to the screens failed: {}",
-                                  describeFailure(std::current_exception()));
+            auto handOver = [callback = std::move(callback)] {
+                try {
+                    callback();
+                } catch (...) {
+                    debugLog()->error("a result handed back to the screens failed: {}",
+                                      describeFailure(std::current_exception()));
+                }
+            };
+            if (delay.count() > 0) {
+                QTimer::singleShot(delay, context.data(), std::move(handOver));
+            } else {
+                handOver();
             }
         },
         Qt::QueuedConnection);

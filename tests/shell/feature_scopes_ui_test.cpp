@@ -81,7 +81,6 @@ protected:
         program->registry().registerInstance<ConnectivityMonitor>(std::make_shared<test::SteadyConnectivity>());
     }
     void TearDown() override {
-        AppBarSources::app() = {};
         TestInputCodes::active().reset();
         test::MessageState::reset();
     }
@@ -131,17 +130,21 @@ TEST_F(StartedProgramTest, FillsEveryScopeWithOneInstanceOfEachSharedPiece) {
     const SettingsScope& settings = scopes.settings;
     EXPECT_EQ(day.auth, session.auth);
     for (const auto& navigation : {day.navigation, settings.navigation}) EXPECT_EQ(navigation, session.navigation);
-    for (const auto& worker : {checkOut.worker, checkOut.lookUps.worker, day.worker, settings.worker}) {
+    for (const auto& worker : {checkOut.worker, checkOut.lookUps.worker, day.worker, settings.worker,
+                               session.appBar.worker, day.appBar.worker}) {
         EXPECT_EQ(worker, program->storeWorker());
     }
+    EXPECT_EQ(session.appBar.storeName.stores, checkOut.cashServices.stores)
+        << "the app bars read the register's store";
+    EXPECT_EQ(day.appBar.storeName.stores, checkOut.cashServices.stores);
     EXPECT_EQ(day.deviceWorker, program->printWorker());
     EXPECT_EQ(settings.deviceWorker, day.deviceWorker);
     EXPECT_NE(day.deviceWorker, day.worker) << "a device check never holds up the database";
     EXPECT_EQ(settings.peripherals, day.peripherals);
     EXPECT_EQ(day.checkOutHistory, checkOut.lookUps.checkOutHistory);
     const auto clock = program->registry().getShared<Clock>();
-    for (const auto& each :
-         {session.clock, checkOut.clock, checkOut.checkOutServices.clock, day.clock, settings.clock}) {
+    for (const auto& each : {session.clock, checkOut.clock, checkOut.checkOutServices.clock, day.clock, settings.clock,
+                             session.appBar.clock, day.appBar.clock}) {
         EXPECT_EQ(each, clock) << "one clock, the registered one";
     }
 }

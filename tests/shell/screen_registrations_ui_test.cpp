@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/text_fields/test_input_codes.h"
-#include "infrastructure/impl_repositories/local_store_info_repository_impl.h"
 #include "platform/clock.h"
 #include "platform/service_registry.h"
 #include "presentation/pages/print_invoice/print_invoice_management.h"
@@ -23,13 +21,8 @@ protected:
         registry.registerInstance<Clock>(clock);
         registry.registerInstance<PrintServer>(std::make_shared<test::FakePrintServer>());
         registry.registerInstance<CouponPictureSource>(std::make_shared<test::FakePictures>());
-        registry.registerLazySingleton<LocalStoreInfoRepository>(
-            [](ServiceRegistry& r) { return std::make_shared<LocalStoreInfoRepositoryImpl>(r); });
     }
-    void TearDown() override {
-        AppBarSources::app() = {};
-        TestInputCodes::active().reset();
-    }
+    void TearDown() override { TestInputCodes::active().reset(); }
 
     Program program{[](const char*) -> const char* { return nullptr; }};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
@@ -52,22 +45,19 @@ TEST_F(ScreenRegistrationsTest, TestInputShortcutsExistInTheDevelopmentEnvironme
     settings.testCustomerCode = "20000000000000000001";
     settings.testStaffCode = "100000000000002";
     settings.testProductCode = "49120011";
-    auto& registry = program.registry();
 
     struct Case {
         const char* environment;
         bool offered;
     };
     for (const Case c : {Case{"dev", true}, Case{"staging", false}, Case{"prod", false}}) {
-        ScreenRegistrations::installControlSources(registry, settings, c.environment);
+        ScreenRegistrations::installControlSources(settings, c.environment);
         ASSERT_EQ(TestInputCodes::active().has_value(), c.offered) << c.environment;
         if (c.offered) {
             EXPECT_EQ(*TestInputCodes::active(),
                       (TestInputCodes{"20000000000000000001", "100000000000002", "49120011"}));
         }
     }
-    EXPECT_EQ(AppBarSources::app().clock.get(), clock.get()) << "the app bars tell the registered time";
-    EXPECT_TRUE(AppBarSources::app().storeName) << "and the current store's name";
 }
 
 }  // namespace

@@ -10,22 +10,24 @@
 #include <utility>
 #include <vector>
 
+#include "application/background_calls.h"
 #include "application/failure_message.h"
 #include "application/tables/base_table_manager.h"
 #include "application/tables/cell_content_builder_object.h"
+#include "application/tables/simple_table_manager.h"
 #include "application/tables/table_record.h"
 #include "application/tables/table_source.h"
-#include "application/tables/table_worker.h"
 #include "platform/debug_log.h"
 #include "platform/operation_queue.h"
 
 namespace pos {
 
 // A table's data source: the query, the manager and the grid rows built from
-// the manager's records. Its loads, page changes and loads at the end run one
-// at a time on its operation queue, each job of the row source on its worker;
-// how each ended is in its state. A new search drops what the old one still
-// had on its way, and an answer that comes after the source is gone is dropped.
+// the manager's records. It is the table's state holder: its loads, page
+// changes and loads at the end run one at a time on its operation queue, each
+// job of the row source through its BackgroundCalls; how each ended is in its
+// state. A new search drops what the old one still had on its way, and an
+// answer that comes after the source is gone is dropped.
 template <typename RowT, typename QueryT>
 class BaseTableDataSource : public TableSource {
 public:
@@ -33,15 +35,15 @@ public:
     using Query = QueryT;
     using Manager = BaseTableManager<Row, Query>;
 
-    // Builds the grid rows of the manager's records at once.
-    BaseTableDataSource(Query query, std::shared_ptr<Manager> manager, std::shared_ptr<TableWorker> worker)
-        : query_(std::move(query)),
-          manager_(std::move(manager)),
-          worker_(std::move(worker)),
-          operations_(std::make_unique<OperationQueue>()) {
-        if (!manager_ || !worker_) throw std::invalid_argument("a table data source needs a manager and a worker");
-        setRows(buildRows(0), GridChange::replaced);
-    }
+    // Builds the grid rows of the manager's records at once; the row
+    // source's jobs run through `calls`.
+    BaseTableDataSource(Query query, std::shared_ptr<Manager> manager, BackgroundCalls calls)
+        : BaseTableDataSource(std::move(query), std::move(manager), std::optional<BackgroundCalls>(std::move(calls))) {}
+
+    // A fixed list: the screen hands its manager the records, and no row
+    // source is ever asked, so nothing runs off the UI thread.
+    BaseTableDataSource(Query query, std::shared_ptr<SimpleTableManager<Row, Query>> manager)
+        : BaseTableDataSource(std::move(query), std::shared_ptr<Manager>(std::move(manager)), std::nullopt) {}
 
     Manager& manager() { return *manager_; }
     const Manager& manager() const { return *manager_; }
@@ -129,9 +131,8 @@ protected:
     template <typename T, typename MakeJob, typename OnValue>
     void runJob(MakeJob&& makeJob, OnValue onValue, const std::function<void(std::exception_ptr)>& onError) {
         TableJob<T> job = makeJob();
-        auto answer = std::make_shared<std::optional<T>>();
-        worker_->run([job = std::move(job), answer] { answer->emplace(job()); },
-                     [answer, onValue = std::move(onValue)]() mutable { onValue(std::move(**answer)); }, onError);
+        if (!calls_) throw std::logic_error("a fixed list asks no row source");
+        calls_->run(std::move(job), std::move(onValue), onError);
     }
 
     // The grid rows of the records from `first` on.
@@ -165,6 +166,15 @@ protected:
     }
 
 private:
+    BaseTableDataSource(Query query, std::shared_ptr<Manager> manager, std::optional<BackgroundCalls> calls)
+        : query_(std::move(query)),
+          manager_(std::move(manager)),
+          calls_(std::move(calls)),
+          operations_(std::make_unique<OperationQueue>()) {
+        if (!manager_) throw std::invalid_argument("a table data source needs a manager");
+        setRows(buildRows(0), GridChange::replaced);
+    }
+
     // Counts (when paging), then fetches the first page of the query as it
     // stands when the load starts.
     void startLoad(const OperationQueue::Handle& op) {
@@ -215,8 +225,9 @@ private:
 
     Query query_;
     std::shared_ptr<Manager> manager_;
-    std::shared_ptr<TableWorker> worker_;
-    // The operation on its way. A worker bound to a closed screen drops its
+    // None for a fixed list.
+    std::optional<BackgroundCalls> calls_;
+    // The operation on its way. Calls bound to a closed screen drop their
     // answers unrun: held here, the operation then stays on its way and
     // reaches nothing, rather than failing for want of an ending.
     std::optional<OperationQueue::Handle> running_;

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "application/tables/table_manager_base.h"
-#include "application/tables/table_worker.h"
 
 namespace pos {
 
+// A call a table makes to its row source, to be run off the UI thread. It
+// holds everything it needs by value or shared ownership, never the table.
+template <typename T>
+using TableJob = std::function<T()>;
+
 // The interface of every table manager over records of type Row found by a
 // Query. The calls to the row source come back as jobs that the data source
-// runs on its worker; the rest runs on the UI thread.
+// runs on a worker; the rest runs on the UI thread.
 template <typename RowT, typename QueryT>
 class BaseTableManager : public TableManagerBase {
 public:

@@ -49,7 +49,7 @@ AppBarContent::AppBarContent(Params params, QWidget* parent) : QWidget(parent) {
     for (QWidget* action : params.actions) actionsLayout->addWidget(action);
     actionsLayout->addStretch();
 
-    trailing_ = params.trailing ? params.trailing : new DefaultTrailing;
+    trailing_ = params.trailing ? params.trailing : new DefaultTrailing(params.sources);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 4, 16, 4);
@@ -60,8 +60,6 @@ AppBarContent::AppBarContent(Params params, QWidget* parent) : QWidget(parent) {
     layout->addStretch(1);
     layout->addWidget(trailing_);
 }
-
-AppBarContent::AppBarContent(QWidget* parent) : AppBarContent(Params{}, parent) {}
 
 QString AppBarContent::homeTitle() const {
     const auto* title = qobject_cast<const QLabel*>(homeTitle_);
@@ -77,7 +75,7 @@ void AppBarContent::paintEvent(QPaintEvent*) {
 TovixAppBar::TovixAppBar(QWidget* child, std::optional<QColor> color, std::optional<QSize> preferredSize,
                          QWidget* parent)
     : QWidget(parent),
-      child_(child ? child : new AppBarContent),
+      child_(child),
       color_(color.value_or(AppTheme::current().colorScheme.primary)),
       preferredSize_(preferredSize) {
     auto* layout = new QHBoxLayout(this);

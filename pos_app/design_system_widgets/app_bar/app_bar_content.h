@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "design_system_widgets/app_bar/app_bar_sources.h"
+
 namespace pos {
 
 class BaseButton;
@@ -30,11 +32,11 @@ public:
     struct Params {
         std::optional<QString> title;
         QList<QWidget*> actions;
-        QWidget* trailing = nullptr;  // none: a DefaultTrailing
+        QWidget* trailing = nullptr;  // none: a DefaultTrailing over `sources`
+        AppBarSources sources;        // the page's scope's
     };
 
     explicit AppBarContent(Params params, QWidget* parent = nullptr);
-    explicit AppBarContent(QWidget* parent = nullptr);
 
     BaseButton* backButton() const { return backButton_; }
     QWidget* trailing() const { return trailing_; }
@@ -56,7 +58,7 @@ class TovixAppBar : public QWidget {
 public:
     static constexpr int defaultHeight = 56;
 
-    explicit TovixAppBar(QWidget* child = nullptr, std::optional<QColor> color = std::nullopt,
+    explicit TovixAppBar(QWidget* child, std::optional<QColor> color = std::nullopt,
                          std::optional<QSize> preferredSize = std::nullopt, QWidget* parent = nullptr);
 
     QWidget* child() const { return child_; }

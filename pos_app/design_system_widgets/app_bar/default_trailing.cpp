@@ -1,6 +1,7 @@
 #include "design_system_widgets/app_bar/default_trailing.h"
 
 #include <chrono>
+#include <stdexcept>
 
 #include <QDateTime>
 #include <QLocale>
@@ -8,6 +9,7 @@
 
 #include "design_system_widgets/styled_label.h"
 #include "generated/message_registry.h"
+#include "utils/qt_background_calls.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -19,8 +21,11 @@ QLocale displayLocale() { return QLocale(QString::fromStdString(MessageRegistry:
 
 }  // namespace
 
-DefaultTrailing::DefaultTrailing(QWidget* parent, const AppBarSources& sources)
+DefaultTrailing::DefaultTrailing(const AppBarSources& sources, QWidget* parent)
     : QWidget(parent), clock_(sources.clock) {
+    if (!clock_ || !sources.storeName.stores || !sources.worker) {
+        throw std::invalid_argument("an app bar needs its clock, the store service and the store worker");
+    }
     const TextStyle style =
         TextStyles::textStyles(AppTheme::current()).titleLarge.withColor(Qt::white).withSize(16).withWeight(400);
     auto* clockLabel = new StyledLabel(QString(), style, Qt::white, this);
@@ -38,10 +43,9 @@ DefaultTrailing::DefaultTrailing(QWidget* parent, const AppBarSources& sources)
     ticker_.setInterval(1000);
     connect(&ticker_, &QTimer::timeout, this, &DefaultTrailing::refreshClock);
     refreshClock();
-    if (sources.storeName) {
-        sources.storeName(this,
-                          [this](const std::string& name) { storeLabel_->setText(QString::fromStdString(name)); });
-    }
+    storeName_ = std::make_unique<StoreNameCubit>(sources.storeName, qtCallsOn(sources.worker, this));
+    listening_ = storeName_->listen(
+        [this](const StoreNameState& state) { storeLabel_->setText(QString::fromStdString(state.name)); });
 }
 
 QString DefaultTrailing::clockText(TimePoint time) {

@@ -6,17 +6,19 @@
 #include <QWidget>
 
 #include "design_system_widgets/app_bar/app_bar_sources.h"
+#include "platform/subscription.h"
 
 class QLabel;
 
 namespace pos {
 
 // The right end of the app bar: the date and time, refreshed every second, above
-// the current store's name.
+// the current store's name, which its own holder reads when the bar is made.
 class DefaultTrailing : public QWidget {
     Q_OBJECT
 public:
-    explicit DefaultTrailing(QWidget* parent = nullptr, const AppBarSources& sources = AppBarSources::app());
+    // std::invalid_argument without a clock, a store service or a worker.
+    explicit DefaultTrailing(const AppBarSources& sources, QWidget* parent = nullptr);
 
     // "yyyy/MM/dd (EE) HH:mm" with the display language's short weekday name.
     static QString clockText(TimePoint time);
@@ -38,6 +40,9 @@ private:
     QLabel* clockLabel_;
     QLabel* storeLabel_;
     QTimer ticker_;
+    std::unique_ptr<StoreNameCubit> storeName_;
+    // After the holder: let go of first.
+    Subscription listening_;
 };
 
 }  // namespace pos

@@ -13,7 +13,7 @@
 #include "generated/s.h"
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
+#include "utils/qt_background_calls.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
 
@@ -89,7 +89,7 @@ void FinderTable::rebuild(const BasicQuery& query) {
         return;
     }
     const int rowHeight = std::max(height(), 220) / 11;
-    std::shared_ptr<TableSource> source = sourceFor(query, tableWorkerFor(worker_, this), rowHeight);
+    std::shared_ptr<TableSource> source = sourceFor(query, qtCallsOn(worker_, this), rowHeight);
     DataGridOptions options;
     options.headerTextStyle = headerStyle();
     auto* grid = new BasePaginationDataGrid(source, rowHeight, rowHeight, std::move(options));

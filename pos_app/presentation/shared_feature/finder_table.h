@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "application/background_calls.h"
 #include "domain/core/basic_query.h"
 #include "platform/subscription.h"
 
@@ -19,7 +20,6 @@ class BaseDataTable;
 class TextEditingController;
 class StoreWorker;
 class TableSource;
-class TableWorker;
 
 // A finder's table area: "Enter text to search" while there is no term;
 // otherwise the paged table of what the term finds, made anew for each query
@@ -45,9 +45,8 @@ public:
 protected:
     FinderTable(std::shared_ptr<StoreWorker> worker, QString tableName, QWidget* parent);
 
-    // The rows of `query`, read on `worker`, their cells `rowHeight` high.
-    virtual std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
-                                                   int rowHeight) = 0;
+    // The rows of `query`, read through `calls`, their cells `rowHeight` high.
+    virtual std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, BackgroundCalls calls, int rowHeight) = 0;
     virtual BasicQuery currentQuery() const = 0;
     // What the table area says while there is no term: "Enter text to search".
     virtual QString promptText() const;

@@ -65,7 +65,7 @@ protected:
                                              registry.getShared<OrderDetailService>(),
                                              TableManagerOptions{paging, pageSize});
     }
-    std::shared_ptr<test::StepWorker> worker = std::make_shared<test::StepWorker>();
+    test::TableJobs jobs;
 };
 
 TEST_F(OrderDetailServiceDbTest, SaleComesBackAsTheSameRowsInTheSameOrder) {
@@ -195,25 +195,25 @@ TEST_F(OrderDetailServiceDbTest, TableRowsComePageByPageFirstScannedFirst) {
 TEST_F(OrderDetailServiceDbTest, PagedTableOfASaleTurnsItsPagesAndLoadsMoreAtItsEnd) {
     const OrderDetailQuery sale(*fiveRowSale().uuidRM);
     auto manager = table(true);
-    BasePaginationDataSource<CartItem, OrderDetailQuery> source(sale, manager, worker);
+    BasePaginationDataSource<CartItem, OrderDetailQuery> source(sale, manager, jobs.calls());
     source.load();
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(source.status(), TableLoadStatus::ready);
     EXPECT_EQ(manager->currentPageCount(), 3);
     EXPECT_EQ(testing::describe(manager->data()), kTeaCode + " 30000000000000003>4");
 
     ASSERT_TRUE(source.handlePageChange(0, 2));
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(testing::describe(manager->data()), kSoapCode);
     ASSERT_TRUE(source.handlePageChange(2, 0));
-    worker->runAll();
+    jobs.runAll();
 
     // Scrolled to the end: pages 1 and 2 are added, then nothing more comes.
     const std::vector<std::string> grown = {kTeaCode + " 30000000000000003>4 " + kRiceCode + " 30000000000000002>2",
                                             kFiveRowTable, kFiveRowTable};
     for (const auto& rows : grown) {
         ASSERT_TRUE(source.handleLoadMoreRows());
-        worker->runAll();
+        jobs.runAll();
         EXPECT_EQ(testing::describe(manager->data()), rows);
         EXPECT_FALSE(source.laterLoadFailed());
     }
@@ -244,9 +244,10 @@ TEST_F(OrderDetailServiceDbTest, SaleThatCannotBeReadFailsItsTableAndASaleWithou
         for (const bool paging : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (paging ? ", paged" : ", whole"));
             if (!c.breakIt.empty()) sql(c.breakIt);
-            BaseTableDataSource<CartItem, OrderDetailQuery> source(OrderDetailQuery(c.uuid), table(paging), worker);
+            BaseTableDataSource<CartItem, OrderDetailQuery> source(OrderDetailQuery(c.uuid), table(paging),
+                                                                   jobs.calls());
             source.load();
-            worker->runAll();
+            jobs.runAll();
             EXPECT_EQ(source.status(), c.status);
             EXPECT_TRUE(source.rows().empty());
             if (!c.mendIt.empty()) sql(c.mendIt);

@@ -20,17 +20,17 @@ using test::Item;
 class LoadMoreTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeItems> items = std::make_shared<FakeItems>(test::numberedItems(55));
-    std::shared_ptr<test::StepWorker> worker = std::make_shared<test::StepWorker>();
+    test::TableJobs jobs;
     std::shared_ptr<GrowingTableManager<Item>> manager = test::growingOver(
         ColumnEntries{{"id", ColumnConfig{"No", {}, {}}}, {"name", ColumnConfig{"Name", {}, {}}}}, items, 20);
-    BasePaginationDataSource<Item, BasicQuery> source{BasicQuery(), manager, worker};
+    BasePaginationDataSource<Item, BasicQuery> source{BasicQuery(), manager, jobs.calls()};
     std::vector<GridChange> changes;
     Subscription subscription = source.listen([this](const GridChange& change) { changes.push_back(change); });
 
     void SetUp() override {
         S::load(Locale{"en", {}, {}});
         source.load();
-        worker->runAll();
+        jobs.runAll();
         items->calls.clear();
         changes.clear();
     }
@@ -38,7 +38,7 @@ protected:
     // Reaches the end of the grid and lets the answer come back.
     bool loadMore() {
         const bool started = source.handleLoadMoreRows();
-        worker->runAll();
+        jobs.runAll();
         return started;
     }
 };
@@ -64,7 +64,7 @@ TEST_F(LoadMoreTest, ReachingTheEndTwiceInARowFetchesOnePage) {
     ASSERT_TRUE(source.handleLoadMoreRows());
     EXPECT_TRUE(source.loadingMore());
     EXPECT_FALSE(source.handleLoadMoreRows());
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(items->calls, (std::vector<std::string>{"page 1 of 20"}));
     EXPECT_EQ(ends, (std::vector<bool>{true}));
     EXPECT_FALSE(source.loadingMore());
@@ -88,7 +88,7 @@ TEST_F(LoadMoreTest, AFailureKeepsTheRowsAndTheGridCanTryAgain) {
 TEST_F(LoadMoreTest, MoreRowsFollowThePageOnDisplay) {
     // After the pager moved to page 1, the next rows are those of page 2.
     ASSERT_TRUE(source.handlePageChange(0, 1));
-    worker->runAll();
+    jobs.runAll();
     EXPECT_TRUE(loadMore());
     EXPECT_EQ(items->calls, (std::vector<std::string>{"page 1 of 20", "page 2 of 20"}));
     EXPECT_EQ(source.rows().front().cell("id")->value, 21);
@@ -98,7 +98,7 @@ TEST_F(LoadMoreTest, MoreRowsFollowThePageOnDisplay) {
 TEST_F(LoadMoreTest, NoMoreRowsWhileTheFirstPageLoadsOrAfterANewSearch) {
     source.setQuery(BasicQuery(std::string("item 1")));
     EXPECT_FALSE(source.handleLoadMoreRows()) << "the first page of the new search is on its way";
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(source.rows().size(), 11u);
     EXPECT_TRUE(loadMore());
     EXPECT_EQ(items->calls.back(), "page 1 of 20 'item 1'");

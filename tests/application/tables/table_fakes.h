@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,15 +10,19 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "application/background_calls.h"
 #include "application/tables/growing_table_manager.h"
 #include "application/tables/table_source.h"
-#include "application/tables/table_worker.h"
 #include "domain/core/basic_query.h"
 #include "domain/core/database_error.h"
 #include "domain/core/json.h"
 #include "domain/core/pagination.h"
 #include "domain/repositories/table_handler_mixin.h"
+#include "platform/store_worker.h"
 #include "platform/subscription.h"
+#include "support/test_loop.h"
 
 namespace pos::test {
 
@@ -42,6 +45,8 @@ inline std::vector<Item> numberedItems(int count) {
 
 // A row source over a list: a search term keeps the items whose name holds
 // it. Every call is recorded; a call named in `failing` throws a database error.
+// It is called on the worker: the test reads and changes it only while no job
+// of its table is on its way.
 class FakeItems final : public TableHandlerMixin<Item, BasicQuery> {
 public:
     explicit FakeItems(std::vector<Item> rows = {}) : items(std::move(rows)) {}
@@ -104,45 +109,23 @@ inline std::shared_ptr<GrowingTableManager<Item>> growingOver(ColumnEntries colu
         });
 }
 
-// Holds the table's jobs until the test runs them, one at a time, each with
-// its answer handed back at once: as the store worker and the UI loop would,
-// with the test deciding when.
-class StepWorker final : public TableWorker {
+// The store worker and the UI loop of a table's source, the test running
+// what comes back: each job runs on the worker as it comes, its answer waits
+// for the test on the test's thread, as it would for the UI loop.
+class TableJobs {
 public:
-    void run(std::function<void()> work, std::function<void()> done,
-             std::function<void(std::exception_ptr)> failed) override {
-        jobs_.push_back(Job{std::move(work), std::move(done), std::move(failed)});
-    }
+    BackgroundCalls calls() const { return BackgroundCalls(worker_, loop_); }
 
-    size_t pending() const { return jobs_.size(); }
+    // Runs the answers, and the answers of the jobs they start, until the
+    // worker and the loop are both quiet.
+    void runAll() { EXPECT_TRUE(loop_->settle(*worker_)) << "the table's jobs never came to an end"; }
 
-    // Runs the oldest job and delivers its answer; false when none is waiting.
-    bool runNext() {
-        if (jobs_.empty()) return false;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        try {
-            job.work();
-        } catch (...) {
-            job.failed(std::current_exception());
-            return true;
-        }
-        job.done();
-        return true;
-    }
-
-    // Runs jobs, including those their answers start, until none is left.
-    void runAll() {
-        while (runNext()) {}
-    }
+    // Runs answers as they come until `done` holds.
+    [[nodiscard]] bool runUntil(const std::function<bool()>& done) { return loop_->runUntil(done); }
 
 private:
-    struct Job {
-        std::function<void()> work;
-        std::function<void()> done;
-        std::function<void(std::exception_ptr)> failed;
-    };
-    std::deque<Job> jobs_;
+    std::shared_ptr<StoreWorker> worker_ = std::make_shared<StoreWorker>();
+    std::shared_ptr<TestLoop> loop_ = std::make_shared<TestLoop>();
 };
 
 // How each page change or load at the end of a source ended from now on, in

@@ -2,6 +2,10 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -13,9 +17,8 @@
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/design_system_fixture.h"
 #include "design_system_widgets/navigator_stub.h"
-#include "domain/repositories/local_store_info_repository.h"
-#include "platform/store_worker.h"
 #include "support/manual_clock.h"
+#include "support/one_store.h"
 #include "support/patience.h"
 #include "utils/qt_dispatcher.h"
 
@@ -30,19 +33,22 @@ const TimePoint mondayMorning = std::chrono::sys_days{std::chrono::March / 4 / 2
 class AppBarTest : public test::DesignSystemTest {
 protected:
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(mondayMorning);
-    std::vector<AppBarSources::NameCallback> nameRequests;
+    std::shared_ptr<test::OneStore> store = std::make_shared<test::OneStore>("渋谷店");
 
-    AppBarSources sources() {
-        AppBarSources s;
-        s.clock = clock;
-        s.storeName = [this](QObject*, AppBarSources::NameCallback done) { nameRequests.push_back(std::move(done)); };
-        return s;
+    AppBarSources sources() const { return test::appBarOver(store, clock); }
+
+    // Lets the bar's worker finish what it was given and the loop run what came back.
+    static void drain(const AppBarSources& s) {
+        bool drained = false;
+        s.worker->submit([] {}, std::make_shared<QtDispatcher>(qApp), [&] { drained = true; },
+                         [](std::exception_ptr) {});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drained; }, test::kPatienceMs));
     }
 };
 
 TEST_F(AppBarTest, TheClockShowsTheInjectedTimeWithTheJapaneseWeekdayAndTicksEverySecond) {
     test::Stage stage(QSize(400, 60));
-    auto* trailing = new DefaultTrailing(stage.window(), sources());
+    auto* trailing = new DefaultTrailing(sources(), stage.window());
     stage.show();
     EXPECT_EQ(trailing->clockLine(), "2024/03/04 (月) 09:05");
 
@@ -61,55 +67,49 @@ TEST_F(AppBarTest, TheClockShowsTheInjectedTimeWithTheJapaneseWeekdayAndTicksEve
     EXPECT_FALSE(trailing->ticker().isActive()) << "the clock stops while the bar is not shown";
 }
 
-TEST_F(AppBarTest, TheStoreLineShowsTheCurrentStoresNameOnceItArrives) {
-    DefaultTrailing trailing(nullptr, sources());
-    ASSERT_EQ(nameRequests.size(), 1u) << "asked once when built";
-    EXPECT_EQ(trailing.storeLine(), "");
-    nameRequests[0]("渋谷店");
-    EXPECT_EQ(trailing.storeLine(), "渋谷店");
+TEST_F(AppBarTest, TheStoreLineShowsTheStoresNameReadOnTheWorkerAndAFailureLeavesItEmpty) {
+    const AppBarSources named = sources();
+    DefaultTrailing trailing(named);
+    EXPECT_EQ(trailing.storeLine(), "") << "the name comes back through the loop";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trailing.storeLine() == "渋谷店"; }, test::kPatienceMs));
+    ASSERT_EQ(store->readers().size(), 1u) << "read once, when the bar was made";
+    EXPECT_NE(store->readers()[0], std::this_thread::get_id()) << "on the worker, not the UI thread";
 
-    DefaultTrailing unnamed(nullptr, sources());
-    nameRequests[1]("");
-    EXPECT_EQ(unnamed.storeLine(), "");
-
-    AppBarSources noName;
-    noName.clock = clock;
-    EXPECT_EQ(DefaultTrailing(nullptr, noName).storeLine(), "");
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored;
+        bool fails;
+    };
+    for (const Case& c : {Case{"no name", std::nullopt, false}, Case{"the database lost", "新宿店", true}}) {
+        SCOPED_TRACE(c.name);
+        store = std::make_shared<test::OneStore>(c.stored);
+        if (c.fails) store->fail();
+        const AppBarSources s = sources();
+        DefaultTrailing unnamed(s);
+        drain(s);
+        EXPECT_EQ(store->readers().size(), 1u);
+        EXPECT_EQ(unnamed.storeLine(), "");
+    }
 }
 
-class StoreRepositoryStub : public LocalStoreInfoRepository {
-public:
-    std::optional<std::string> name;
-    bool fail = false;
-    StoreDto getCurrent() override {
-        if (fail) throw std::runtime_error("database gone");
-        StoreDto store;
-        store.nameRM = name;
-        return store;
-    }
-    StoreDto getCurrentById(int64_t) override { return {}; }
-    std::optional<StoreDto> getById(int64_t) override { return std::nullopt; }
-    std::vector<StoreDto> getByKeyword(const std::string&, int) override { return {}; }
-    std::vector<StoreDto> getPage(int, int) override { return {}; }
-};
+TEST_F(AppBarTest, ANameThatComesAfterTheBarClosedReachesNobody) {
+    const AppBarSources s = sources();
+    auto trailing = std::make_unique<DefaultTrailing>(s);
+    trailing.reset();
+    drain(s);
+    EXPECT_EQ(store->readers().size(), 1u) << "the read ran, and its answer was dropped";
+}
 
-TEST_F(AppBarTest, TheStoreNameIsReadOnTheWorkerAndAFailureLeavesItEmpty) {
-    auto worker = std::make_shared<StoreWorker>();
-    auto repository = std::make_shared<StoreRepositoryStub>();
-    repository->name = "新宿店";
-    AppBarSources s;
-    s.clock = clock;
-    s.storeName =
-        AppBarSources::fromReader(worker, [repository] { return repository->getCurrent().nameRM.value_or(""); });
-    DefaultTrailing named(nullptr, s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return named.storeLine() == "新宿店"; }, test::kPatienceMs));
-
-    repository->fail = true;
-    DefaultTrailing failed(nullptr, s);
-    bool drained = false;
-    worker->submit([] {}, std::make_shared<QtDispatcher>(&failed), [&] { drained = true; }, [](std::exception_ptr) {});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return drained; }, test::kPatienceMs));
-    EXPECT_EQ(failed.storeLine(), "");
+TEST_F(AppBarTest, ABarWithoutItsSourcesIsRefused) {
+    AppBarSources s = sources();
+    s.clock = nullptr;
+    EXPECT_THROW(DefaultTrailing{s}, std::invalid_argument);
+    s = sources();
+    s.storeName.stores = nullptr;
+    EXPECT_THROW(DefaultTrailing{s}, std::invalid_argument);
+    s = sources();
+    s.worker = nullptr;
+    EXPECT_THROW(DefaultTrailing{s}, std::invalid_argument);
 }
 
 TEST_F(AppBarTest, TheBarShowsReturnBesideTheArrowOnlyWithATitleAndNeverTheTitle) {
@@ -132,11 +132,12 @@ TEST_F(AppBarTest, TheBarShowsReturnBesideTheArrowOnlyWithATitleAndNeverTheTitle
     auto* bar = new TovixAppBar(new AppBarContent(test::make<AppBarContent::Params>([&](AppBarContent::Params& p) {
                                     p.title = title;
                                     p.actions = {action};
-                                    p.trailing = new DefaultTrailing(nullptr, sources());
+                                    p.trailing = new DefaultTrailing(sources());
                                 })),
                                 std::nullopt, std::nullopt, stage.window());
     bar->setGeometry(0, 0, 1024, TovixAppBar::defaultHeight);
-    nameRequests.back()("渋谷店");
+    auto* trailing = qobject_cast<DefaultTrailing*>(qobject_cast<AppBarContent*>(bar->child())->trailing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trailing->storeLine() == "渋谷店"; }, test::kPatienceMs));
     stage.show();
     EXPECT_EQ(bar->height(), 56);
     // "Return" is drawn in white on the black back button, not in the button's text colour.

@@ -33,7 +33,7 @@ ShellScreens withShellPages(ShellScreens screens, const FeatureScopes& scopes) {
     screens.configStoreInfo = [settings] { return new ConfigStoreInfoPage(settings); };
     screens.closedStore = [day] { return new ClosedStoreProcessPage(day); };
     screens.sellingReport = [day] {
-        return new SellingReportPage(SaleReportSources{day.demo.reports, day.demo.employees});
+        return new SellingReportPage(SaleReportSources{day.demo.reports, day.demo.employees, day.worker, day.appBar});
     };
     screens.closingProcess = [day] { return new ClosingProcessPage(day); };
     screens.withdrawal.enterMoney = [day] { return new EnterMoneyPage(day); };
@@ -56,8 +56,8 @@ ShellScreens withShellPages(ShellScreens screens, const FeatureScopes& scopes) {
     screens.mainMenu = [session, withdrawal] { return new MainMenuPage(session, withdrawal); };
     screens.login = [session](int optionNumber) { return new LoginPage(session, optionNumber); };
     screens.home = [session] { return new HomePage(session); };
-    screens.roleScanner = [] { return new RoleScanner; };
-    screens.storeInformation = [] { return new StoreInformation; };
+    screens.roleScanner = [session] { return new RoleScanner(session); };
+    screens.storeInformation = [session] { return new StoreInformation(session); };
     return screens;
 }
 

@@ -6,6 +6,7 @@
 #include "application/auth/auth_navigation_cubit.h"
 #include "application/background_calls.h"
 #include "application/store_operation/app_bar_opening_process_cubit.h"
+#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "domain/entities/connection_state.h"
 #include "platform/clock.h"
 #include "platform/state_holder.h"
@@ -24,6 +25,7 @@ struct SessionScope {
     std::shared_ptr<StateHolder<ConnectionState>> connection;  // none: no connection notices
     AuthCubit::Services authServices;                          // of the login forms' own holders
     AppBarOpeningProcessCubit::Services appBarServices;        // of the menus' and login page's bar
+    AppBarSources appBar;                                      // of the other menu pages' bar
     std::shared_ptr<StoreWorker> worker;
     std::shared_ptr<const Clock> clock;  // the app bars' time
 

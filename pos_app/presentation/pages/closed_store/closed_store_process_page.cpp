@@ -199,6 +199,7 @@ ClosedStoreProcessPage::ClosedStoreProcessPage(const StoreDayScope& scope, QWidg
 
     AppBarContent::Params bar;
     bar.title = text(s.closed_store_process_title());
+    bar.sources = scope.appBar;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

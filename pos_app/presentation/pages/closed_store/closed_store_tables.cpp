@@ -14,21 +14,6 @@
 namespace pos {
 namespace {
 
-// The demonstration rows are in memory: a table's jobs run at once on the UI thread.
-class InlineTableWorker final : public TableWorker {
-public:
-    void run(std::function<void()> work, std::function<void()> done,
-             std::function<void(std::exception_ptr)> failed) override {
-        try {
-            work();
-        } catch (...) {
-            failed(std::current_exception());
-            return;
-        }
-        done();
-    }
-};
-
 ColumnEntries titled(std::initializer_list<std::pair<const char*, std::string>> columns) {
     ColumnEntries entries;
     for (const auto& [key, title] : columns) entries.emplace_back(key, ColumnConfig{title, {}, {}});
@@ -48,7 +33,7 @@ DefaultGridColumn DemoDataGrid::createColumn(const std::string& key, const Colum
     return column;
 }
 
-std::shared_ptr<TableWorker> DemoTable::inlineWorker() { return std::make_shared<InlineTableWorker>(); }
+BackgroundCalls DemoTable::callsFor(const StoreDayScope& scope, QObject* context) { return scope.callsFor(context); }
 
 void DemoTable::place(const char* name, const std::shared_ptr<TableSource>& source, const std::string& autoColumn) {
     setObjectName(QString::fromLatin1(name));
@@ -75,7 +60,7 @@ const ColumnEntries& ClosedStoreProcessTable::columns() {
 }
 
 ClosedStoreProcessTable::ClosedStoreProcessTable(const StoreDayScope& scope, QWidget* parent)
-    : DemoTable("ClosedStoreProcessTable", columns(),
+    : DemoTable(scope, "ClosedStoreProcessTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<PosInfoDto, PosInfoQuery>>(scope.demo.registers), "",
                 parent) {}
 
@@ -92,7 +77,7 @@ const ColumnEntries& ChangedPriceSetByMembersTable::columns() {
 }
 
 ChangedPriceSetByMembersTable::ChangedPriceSetByMembersTable(const StoreDayScope& scope, QWidget* parent)
-    : DemoTable("ChangedPriceSetByMembersTable", columns(),
+    : DemoTable(scope, "ChangedPriceSetByMembersTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<ChangedPriceSetByMemberDto, ChangedPriceSetByMemberQuery>>(
                     scope.demo.changedPrices),
                 "", parent) {}
@@ -112,7 +97,7 @@ const ColumnEntries& ContractPriceSetByMembersTable::columns() {
 }
 
 ContractPriceSetByMembersTable::ContractPriceSetByMembersTable(const StoreDayScope& scope, QWidget* parent)
-    : DemoTable("ContractPriceSetByMembersTable", columns(),
+    : DemoTable(scope, "ContractPriceSetByMembersTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<ContractPriceSetByMemberDto, ContractPriceSetByMemberQuery>>(
                     scope.demo.contractPrices),
                 "", parent) {}
@@ -126,7 +111,7 @@ const ColumnEntries& EventTable::columns() {
 }
 
 EventTable::EventTable(const StoreDayScope& scope, QWidget* parent)
-    : DemoTable("EventTable", columns(),
+    : DemoTable(scope, "EventTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<EventDto, EventQuery>>(scope.demo.events), "No", parent) {}
 
 const ColumnEntries& UnpaidBillTable::columns() {
@@ -141,7 +126,7 @@ const ColumnEntries& UnpaidBillTable::columns() {
 }
 
 UnpaidBillTable::UnpaidBillTable(const StoreDayScope& scope, QWidget* parent)
-    : DemoTable("UnpaidBillTable", columns(),
+    : DemoTable(scope, "UnpaidBillTable", columns(),
                 std::static_pointer_cast<TableHandlerMixin<UnpaidBillDto, UnpaidBillQuery>>(scope.demo.unpaidBills),
                 "No", parent) {}
 

@@ -74,7 +74,7 @@ private:
 };
 
 // One demonstration table: on each build a new manager and data source over
-// the repository, loaded at once on the UI thread (the rows are in memory).
+// the repository, loaded on the store worker as every table is.
 class DemoTable : public QWidget {
     Q_OBJECT
 public:
@@ -82,17 +82,17 @@ public:
 
 protected:
     template <typename Record, typename Query>
-    DemoTable(const char* name, const ColumnEntries& columns, std::shared_ptr<TableHandlerMixin<Record, Query>> rows,
-              const std::string& autoColumn, QWidget* parent)
+    DemoTable(const StoreDayScope& scope, const char* name, const ColumnEntries& columns,
+              std::shared_ptr<TableHandlerMixin<Record, Query>> rows, const std::string& autoColumn, QWidget* parent)
         : QWidget(parent) {
         auto manager = std::make_shared<DemoTableManager<Record, Query>>(columns, std::move(rows));
-        auto source =
-            std::make_shared<BaseTableDataSource<PositionalRow<Record>, Query>>(Query{}, manager, inlineWorker());
+        auto source = std::make_shared<BaseTableDataSource<PositionalRow<Record>, Query>>(Query{}, manager,
+                                                                                          callsFor(scope, this));
         place(name, source, autoColumn);
     }
 
 private:
-    static std::shared_ptr<TableWorker> inlineWorker();
+    static BackgroundCalls callsFor(const StoreDayScope& scope, QObject* context);
     void place(const char* name, const std::shared_ptr<TableSource>& source, const std::string& autoColumn);
 
     BaseDataTable* table_ = nullptr;

@@ -29,7 +29,6 @@
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
 #include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -89,8 +88,8 @@ class SearchCustomerDataSource final
 public:
     SearchCustomerDataSource(BasicQuery query,
                              std::shared_ptr<SearchCustomerTableManager<EnterMoneyCustomerDto>> manager,
-                             std::shared_ptr<TableWorker> worker, std::function<void(EnterMoneyCustomerDto)> open)
-        : CellBuildingDataSource(std::move(query), manager, std::move(worker)),
+                             BackgroundCalls calls, std::function<void(EnterMoneyCustomerDto)> open)
+        : CellBuildingDataSource(std::move(query), manager, std::move(calls)),
           manager_(std::move(manager)),
           open_(std::move(open)) {}
 
@@ -136,7 +135,7 @@ void DebtorTable::rebuild(const BasicQuery& query) {
     const int rowHeight = std::max(height(), 240) / 12;
     QPointer<DebtorTable> self(this);
     auto source = std::make_shared<SearchCustomerDataSource>(
-        query, manager_, tableWorkerFor(scope_->worker, this), [self](const EnterMoneyCustomerDto& customer) {
+        query, manager_, scope_->callsFor(this), [self](const EnterMoneyCustomerDto& customer) {
             if (!self) return;
             if (Navigator* navigator = Navigator::of(self)) {
                 navigator->pushPage(new ListOfDebtorsPage(*self->scope_, customer));
@@ -249,6 +248,7 @@ EnterMoneyPage::EnterMoneyPage(const StoreDayScope& scope, QWidget* parent)
 
     AppBarContent::Params bar;
     bar.title = text(s.enter_money_title());
+    bar.sources = scope.appBar;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

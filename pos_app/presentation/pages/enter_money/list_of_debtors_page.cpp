@@ -19,7 +19,6 @@
 #include "presentation/shared_feature/table2/base_data_grid.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
 #include "presentation/shared_feature/table2/simple_data_table.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
 #include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -74,13 +73,13 @@ private:
 
 ListOfDebtorsPage::ListOfDebtorsPage(const StoreDayScope& scope, EnterMoneyCustomerDto customer, QWidget* parent)
     : QWidget(parent),
-      scope_(std::make_shared<const StoreDayScope>(scope)),
       customer_(std::move(customer)),
       cubit_(std::make_unique<DetailDebtorsCubit>(scope.checkOutHistory, scope.callsFor(this))) {
     setObjectName(QStringLiteral("ListOfDebtorsPage"));
     setAutoFillBackground(true);
     AppBarContent::Params bar;
     bar.title = text(S::current().enter_money_title());
+    bar.sources = scope.appBar;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -123,7 +122,7 @@ QWidget* ListOfDebtorsPage::debtTable(const std::vector<DetailDebtDetailData>& i
                              {"select_detail", ColumnConfig{s.title_detail(), 180.0, {}}},
                              {"select_pay", ColumnConfig{s.check_out_item_page_title(), 180.0, {}}}};
     auto manager = std::make_shared<DebtManager>(std::move(columns), items);
-    auto source = std::make_shared<DetailDebtDataSource>(BasicQuery(), manager, tableWorkerFor(scope_->worker, this));
+    auto source = std::make_shared<DetailDebtDataSource>(BasicQuery(), manager);
     DataGridOptions options;
     options.rowHeight = DetailDebtorsCubit::kRowHeight;
     options.headerRowHeight = DetailDebtorsCubit::kRowHeight;

@@ -35,7 +35,6 @@ private:
     QWidget* debtTable(const std::vector<DetailDebtDetailData>& items);
     void leave();
 
-    std::shared_ptr<const StoreDayScope> scope_;
     EnterMoneyCustomerDto customer_;
     std::unique_ptr<DetailDebtorsCubit> cubit_;
     Subscription listening_;

@@ -1,6 +1,7 @@
 #include "presentation/pages/main_menu/role_scanner.h"
 
 #include <string>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -8,12 +9,13 @@
 #include "design_system_widgets/app_bar/app_bar_content.h"
 #include "generated/s.h"
 #include "presentation/navigator/route_names.h"
+#include "presentation/pages/app/session_scope.h"
 #include "presentation/pages/main_menu/menu_screen_parts.h"
 #include "utils/qt_text.h"
 
 namespace pos {
 
-RoleScanner::RoleScanner(QWidget* parent) : QWidget(parent) {
+RoleScanner::RoleScanner(const SessionScope& scope, QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     const S& s = S::current();
     staffId_ = MenuScreenParts::button(text(s.mainMenu_text_staffId()));
@@ -30,7 +32,9 @@ RoleScanner::RoleScanner(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new TovixAppBar(new AppBarContent));
+    AppBarContent::Params bar;
+    bar.sources = scope.appBar;
+    layout->addWidget(new TovixAppBar(new AppBarContent(std::move(bar))));
     layout->addLayout(body, 1);
 }
 

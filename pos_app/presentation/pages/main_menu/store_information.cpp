@@ -11,17 +11,19 @@
 #include "design_system_widgets/text_fields/text_editing_controller.h"
 #include "generated/s.h"
 #include "presentation/navigator/route_names.h"
+#include "presentation/pages/app/session_scope.h"
 #include "presentation/pages/main_menu/menu_screen_parts.h"
 #include "utils/qt_text.h"
 
 namespace pos {
 
-StoreInformation::StoreInformation(QWidget* parent) : QWidget(parent) {
+StoreInformation::StoreInformation(const SessionScope& scope, QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     const S& s = S::current();
     const QString title = text(s.mainMenu_text_storeInformation());
     AppBarContent::Params bar;
     bar.title = title;
+    bar.sources = scope.appBar;
 
     confirmation_ = MenuScreenParts::button(text(s.mainMenu_text_confirmation()));
     connect(confirmation_, &QAbstractButton::clicked, this,

@@ -6,12 +6,14 @@ class QAbstractButton;
 
 namespace pos {
 
+struct SessionScope;
+
 // Route "StoreInformation": the store and its peripheral equipment, in two
 // fields that nothing reads, and a button on to the checkout.
 class StoreInformation : public QWidget {
     Q_OBJECT
 public:
-    explicit StoreInformation(QWidget* parent = nullptr);
+    explicit StoreInformation(const SessionScope& scope, QWidget* parent = nullptr);
 
     QAbstractButton* confirmationButton() const { return confirmation_; }
 

@@ -23,6 +23,7 @@
 #include "generated/s.h"
 #include "platform/debug_log.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
+#include "utils/qt_dispatcher.h"
 #include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -65,35 +66,6 @@ private:
     std::vector<Row> data_;
 };
 
-// The demonstration answers are in memory; each shows after the
-// repository's delay, on a timer of the UI thread bound to `context`.
-class DelayedAnswers final : public TableWorker {
-public:
-    DelayedAnswers(std::chrono::milliseconds delay, QObject* context) : delay_(delay), context_(context) {}
-
-    void run(std::function<void()> work, std::function<void()> done,
-             std::function<void(std::exception_ptr)> failed) override {
-        std::exception_ptr failure;
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!context_) return;
-        QTimer::singleShot(delay_, context_.data(), [failure, done = std::move(done), failed = std::move(failed)] {
-            if (failure) {
-                failed(failure);
-            } else {
-                done();
-            }
-        });
-    }
-
-private:
-    std::chrono::milliseconds delay_;
-    QPointer<QObject> context_;
-};
-
 const ColumnEntries& reportColumns() {
     static const ColumnEntries entries = [] {
         const S& s = S::current();
@@ -124,8 +96,8 @@ const ColumnEntries& reportColumns() {
 }  // namespace
 
 SaleReportDataTable::SaleReportDataTable(SaleReportCubit& cubit, std::shared_ptr<ReportRepository> reports,
-                                         QWidget* parent)
-    : QWidget(parent), cubit_(cubit), reports_(std::move(reports)) {
+                                         std::shared_ptr<StoreWorker> worker, QWidget* parent)
+    : QWidget(parent), cubit_(cubit), reports_(std::move(reports)), worker_(std::move(worker)) {
     setObjectName(QStringLiteral("SaleReportDataTable"));
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -162,8 +134,10 @@ void SaleReportDataTable::build(const BaseState<SaleReportState>& state) {
                    auto manager = std::make_shared<ReportTableManager>(reportColumns(), reports_);
                    manager_ = manager;
                    const SaleReportQuery query = criteria ? *criteria->query : SaleReportQuery();
+                   // The demonstration's answers show after the repository's delay.
                    auto source = std::make_shared<BaseTableDataSource<ReportRow, SaleReportQuery>>(
-                       query, manager, std::make_shared<DelayedAnswers>(reports_->answerDelay(), this));
+                       query, manager,
+                       BackgroundCalls(worker_, std::make_shared<QtDispatcher>(this, reports_->answerDelay())));
                    table_ = new BaseDataTable(source);
                    table_->setObjectName(QStringLiteral("saleReportTable"));
                    stack_->addWidget(table_);
@@ -179,7 +153,7 @@ SellingReportPage::SellingReportPage(SaleReportSources sources, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->addWidget(optionGrid(), 1);
     row->addWidget(cardsRow(), 1);
-    table_ = new SaleReportDataTable(*cubit_, sources_.reports);
+    table_ = new SaleReportDataTable(*cubit_, sources_.reports, sources_.worker);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(48, 30, 48, 30);
@@ -201,6 +175,7 @@ SellingReportPage::~SellingReportPage() = default;
 QWidget* SellingReportPage::appBar() {
     const S& s = S::current();
     AppBarContent::Params bar;
+    bar.sources = sources_.appBar;
     for (const std::string& label : {s.sellingReport_sale_report_button_title(), s.sellingReport_bill_button_title(),
                                      s.sellingReport_promote_button_title()}) {
         CustomButtonParams params;

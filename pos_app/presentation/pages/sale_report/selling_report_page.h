@@ -5,8 +5,10 @@
 #include <QWidget>
 
 #include "application/store_operation/sale_report_cubit.h"
+#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "domain/repositories/employee_repository.h"
 #include "domain/repositories/report_repository.h"
+#include "platform/store_worker.h"
 #include "platform/subscription.h"
 
 class QStackedLayout;
@@ -18,19 +20,23 @@ class DropDownSearchBoxBase;
 class PriceCard;
 class SearchBox;
 
-// The sale report's repositories; the report runs on demonstration data.
+// The sale report's repositories, the worker its table's pages are read on
+// and its app bar's sources; the report runs on demonstration data.
 struct SaleReportSources {
     std::shared_ptr<ReportRepository> reports;
     std::shared_ptr<EmployeeRepository> employees;
+    std::shared_ptr<StoreWorker> worker;
+    AppBarSources appBar;
 };
 
 // The sale report's table: rebuilt for the first applied criteria after a
-// load, paged by 10 over the report repository; each answer shows after the
-// repository's delay, on a timer of the UI thread.
+// load, paged by 10 over the report repository, read on `worker`; each answer
+// shows after the repository's delay, on a timer of the UI thread.
 class SaleReportDataTable : public QWidget {
     Q_OBJECT
 public:
-    SaleReportDataTable(SaleReportCubit& cubit, std::shared_ptr<ReportRepository> reports, QWidget* parent = nullptr);
+    SaleReportDataTable(SaleReportCubit& cubit, std::shared_ptr<ReportRepository> reports,
+                        std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
     ~SaleReportDataTable() override;
 
     BaseDataTable* table() const { return table_; }
@@ -41,6 +47,7 @@ private:
 
     SaleReportCubit& cubit_;
     std::shared_ptr<ReportRepository> reports_;
+    std::shared_ptr<StoreWorker> worker_;
     Subscription listening_;
     QStackedLayout* stack_ = nullptr;
     BaseDataTable* table_ = nullptr;

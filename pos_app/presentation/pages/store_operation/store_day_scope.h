@@ -12,6 +12,7 @@
 #include "application/store_operation/closed_store_process_service.h"
 #include "application/store_operation/closing_process_cubit.h"
 #include "application/store_operation/money_withdrawal_cubit.h"
+#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "domain/repositories/employee_repository.h"
 #include "domain/repositories/mock_changed_price_set_by_member_repository.h"
 #include "domain/repositories/mock_contract_price_set_by_member_repository.h"
@@ -36,6 +37,7 @@ struct StoreDayScope {
     std::shared_ptr<StoreWorker> worker;  // every database step runs there
     std::shared_ptr<const Clock> clock;   // the app bars' time, the opening's days, the closing's figures
     AppBarOpeningProcessCubit::Services appBarServices;
+    AppBarSources appBar;  // the clock and store name of the pages' bars
     MoneyWithdrawalCubit::Services withdrawalServices;
     ClosingProcessCubit::Services closingServices;
     // The opening's device check: detection test-prints and waits, so it

@@ -60,6 +60,7 @@ WithdrawalPage::WithdrawalPage(const StoreDayScope& scope, QWidget* parent)
 
     AppBarContent::Params bar;
     bar.title = text(s.withdrawal_title());
+    bar.sources = scope.appBar;
 
     auto* halves = new QHBoxLayout;
     halves->setSpacing(32);

@@ -24,7 +24,6 @@
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
 #include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -52,8 +51,8 @@ class SearchCustomerDataSource final
     : public CellBuildingDataSource<BasePaginationDataSource<CustomerDto, BasicQuery>> {
 public:
     SearchCustomerDataSource(BasicQuery query, std::shared_ptr<SearchCustomerTableManager<CustomerDto>> manager,
-                             std::shared_ptr<TableWorker> worker)
-        : CellBuildingDataSource(std::move(query), manager, std::move(worker)), manager_(std::move(manager)) {}
+                             BackgroundCalls calls)
+        : CellBuildingDataSource(std::move(query), manager, std::move(calls)), manager_(std::move(manager)) {}
 
     QWidget* buildRowCell(const CellContentBuilderObject<CustomerDto>& content) override {
         if (content.cell.columnName != "select") return nullptr;
@@ -80,9 +79,8 @@ FoundMembersTable::FoundMembersTable(std::shared_ptr<SearchCustomerTableManager<
     setObjectName(QStringLiteral("FoundMembersTable"));
 }
 
-std::shared_ptr<TableSource> FoundMembersTable::sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
-                                                          int) {
-    return std::make_shared<SearchCustomerDataSource>(query, manager_, std::move(worker));
+std::shared_ptr<TableSource> FoundMembersTable::sourceFor(const BasicQuery& query, BackgroundCalls calls, int) {
+    return std::make_shared<SearchCustomerDataSource>(query, manager_, std::move(calls));
 }
 
 QString FoundMembersTable::promptText() const { return QString::fromStdString(S::current().inf_com_007()); }

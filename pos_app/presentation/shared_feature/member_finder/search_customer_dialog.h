@@ -34,8 +34,7 @@ public:
                       std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
 
 protected:
-    std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
-                                           int rowHeight) override;
+    std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, BackgroundCalls calls, int rowHeight) override;
     // The member finder says "Data is empty" until something is typed.
     QString promptText() const override;
 };

@@ -41,6 +41,7 @@
 #include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
+#include "support/one_store.h"
 #include "support/patience.h"
 #include "support/scripted_registers.h"
 
@@ -66,6 +67,7 @@ protected:
     void useRegisters(const std::shared_ptr<MockPosInfoRepository>& registers) {
         scope = StoreDayScope{};
         scope.worker = worker;
+        scope.appBar = test::appBarOver(std::make_shared<test::OneStore>("渋谷店"), std::make_shared<ManualClock>());
         scope.demo.registers = registers;
         scope.demo.changedPrices = std::make_shared<MockChangedPriceSetByMemberRepositoryImpl>();
         scope.demo.contractPrices = std::make_shared<MockContractPriceSetByMemberRepositoryImpl>();
@@ -95,6 +97,12 @@ protected:
             if (dialog->isVisible() && !dialog->hasEnded()) return dialog;
         }
         return nullptr;
+    }
+
+    // The table has its rows.
+    static bool loaded(BaseDataTable* table) {
+        return QTest::qWaitFor([table] { return table->source().status() == TableLoadStatus::ready; },
+                               test::kPatienceMs);
     }
 
     static QStringList column(BaseDataTable* table, int index) {
@@ -146,6 +154,7 @@ TEST_F(ClosedStorePageTest, ShowsTheChartsAndTheRegisterTableAndOverviewOrExitCh
     EXPECT_FALSE(secondAxis->isGridLineVisible());
 
     BaseDataTable* registers = page->registerTable()->table();
+    ASSERT_TRUE(loaded(registers));
     ASSERT_EQ(registers->grid()->gridModel()->rowCount(), 6);
     EXPECT_EQ(column(registers, 0), QStringList(6, QStringLiteral("No")));
     // The cells go under the headers by position, whatever their keys.
@@ -275,6 +284,7 @@ TEST_F(ClosedStorePageTest, EachOptionOpensItsDialogAndEveryWayOutClosesIt) {
             const auto tables = dialog->findChildren<DemoTable*>(QString::fromLatin1(c.table));
             ASSERT_FALSE(tables.isEmpty());
             BaseDataTable* table = tables.front()->table();
+            for (DemoTable* each : tables) ASSERT_TRUE(loaded(each->table()));
             ASSERT_EQ(table->grid()->gridModel()->rowCount(), c.rows);
             if (c.option == 1) {
                 auto* revenue = dialog->findChild<QLabel*>(QStringLiteral("revenueValue"));

@@ -24,6 +24,7 @@
 #include "presentation/shared_feature/table2/data_pager.h"
 #include "presentation/shared_feature/table2/default_data_grid_footer.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
+#include "support/one_store.h"
 #include "support/patience.h"
 
 namespace pos {
@@ -52,8 +53,11 @@ private:
 class SellingReportPageTest : public test::DesignSystemTest {
 protected:
     SellingReportPage* create() {
-        page = new SellingReportPage(SaleReportSources{reports, std::make_shared<EmployeeRepositoryImpl>()},
-                                     stage.window());
+        page = new SellingReportPage(
+            SaleReportSources{
+                reports, std::make_shared<EmployeeRepositoryImpl>(), std::make_shared<StoreWorker>(),
+                test::appBarOver(std::make_shared<test::OneStore>("渋谷店"), std::make_shared<ManualClock>())},
+            stage.window());
         page->setGeometry(stage.window()->rect());
         return page;
     }

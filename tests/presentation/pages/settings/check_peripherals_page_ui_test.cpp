@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QTest>
 
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/dialogs/base_dialog.h"
 #include "platform/usb_hid_enumerator.h"
@@ -44,7 +43,6 @@ class CheckPeripheralsPageTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        AppBarSources::app().clock = clock;
         posId = configureRegister();
         openSession();
         scope.settings.peripherals->setPeripherals({linked(1, "Scanner"), linked(2, "Keyboard")}, posId);
@@ -55,10 +53,6 @@ protected:
             registry.getShared<PosService>(),
             std::make_shared<PeripheralService>(links, printServer, usb, std::make_shared<RecordingSleeper>()),
             registry.getShared<TransactionRunner>());
-    }
-    void TearDown() override {
-        AppBarSources::app() = {};
-        ShellUiTest::TearDown();
     }
 
     void open() {

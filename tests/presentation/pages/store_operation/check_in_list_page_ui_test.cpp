@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "presentation/navigator/main_navigator.h"
 #include "presentation/navigator/route_names.h"
@@ -38,13 +37,8 @@ class CheckInListPageTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        AppBarSources::app().clock = clock;
         posId = configureRegister();
         openSession();
-    }
-    void TearDown() override {
-        AppBarSources::app() = {};
-        ShellUiTest::TearDown();
     }
 
     void configure(const std::vector<PeripheralDto>& peripherals) {

@@ -24,12 +24,7 @@ class OpeningProcessAppBarTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        AppBarSources::app().clock = clock;
         stage.window()->resize(1624, 56);
-    }
-    void TearDown() override {
-        AppBarSources::app() = {};
-        ShellUiTest::TearDown();
     }
 
     OpeningProcessAppBar* build(HomeCubit* home, bool showUserName) {

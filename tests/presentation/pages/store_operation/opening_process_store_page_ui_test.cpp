@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "design_system_widgets/app_bar/app_bar_sources.h"
 #include "design_system_widgets/buttons/custom_button.h"
 #include "design_system_widgets/numeric_keyboard/numeric_key_board.h"
 #include "design_system_widgets/text_fields/app_text_form_field.h"
@@ -39,12 +38,7 @@ class OpeningProcessStorePageTest : public test::ShellUiTest {
 protected:
     void SetUp() override {
         ShellUiTest::SetUp();
-        AppBarSources::app().clock = clock;
         S::load(Locale{"ja", std::nullopt, std::nullopt});
-    }
-    void TearDown() override {
-        AppBarSources::app() = {};
-        ShellUiTest::TearDown();
     }
 
     OpeningProcessStorePage* open() {

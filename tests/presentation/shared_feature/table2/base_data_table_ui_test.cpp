@@ -51,7 +51,7 @@ TEST_F(DataTableTest, ShowsTheGridTheEmptyTextOrTheErrorText) {
         test::Stage stage(QSize(600, 400));
         BaseDataTable* table = showTable(stage, sourceOver(pagingManager(), BasicQuery(c.term)));
         EXPECT_FALSE(qobject_cast<BaseDataGrid*>(table->shown())) << "nothing shows before the first rows";
-        worker->runAll();
+        jobs.runAll();
         EXPECT_EQ(test::messageOf(table->shown()), c.message);
         if (c.message.isEmpty()) {
             ASSERT_EQ(table->shown(), table->grid());
@@ -68,9 +68,9 @@ TEST_F(DataTableTest, ANewSearchKeepsTheOldRowsInViewUntilItsOwnCome) {
     test::Stage stage(QSize(600, 400));
     auto source = sourceOver(pagingManager());
     BaseDataTable* table = showTable(stage, source);
-    worker->runAll();
+    jobs.runAll();
     ASSERT_TRUE(source->handlePageChange(0, 3));
-    worker->runAll();
+    jobs.runAll();
     DataPager* pager = table->grid()->footer()->findChild<DataPager*>();
     ASSERT_TRUE(pager);
     EXPECT_EQ(pager->selectedPage(), 3);
@@ -78,7 +78,7 @@ TEST_F(DataTableTest, ANewSearchKeepsTheOldRowsInViewUntilItsOwnCome) {
     source->setQuery(BasicQuery(std::string("緑茶")));
     EXPECT_EQ(table->shown(), table->grid());
     EXPECT_EQ(pager->selectedPage(), 0) << "a new search starts again at page 0";
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(table->grid()->gridModel()->rowCount(), 9);
     EXPECT_EQ(pager->pageCount(), 1);
 }
@@ -106,10 +106,10 @@ TEST_F(DataTableTest, CellsMeetTheirColumnsByKeyWhateverTheRecordsOrder) {
                                                                             {"price", ColumnConfig{"単価", {}, {}}},
                                                                             {"note", ColumnConfig{"備考", {}, {}}}},
                                                               std::make_shared<Rows>());
-    auto source = std::make_shared<BaseTableDataSource<Reordered, BasicQuery>>(BasicQuery(), manager, worker);
+    auto source = std::make_shared<BaseTableDataSource<Reordered, BasicQuery>>(BasicQuery(), manager, jobs.calls());
     test::Stage stage(QSize(600, 300));
     BaseDataTable* table = showTable(stage, source);
-    worker->runAll();
+    jobs.runAll();
     TableGridModel* model = table->grid()->gridModel();
     ASSERT_EQ(model->columnCount(), 4);
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("商品名"));
@@ -125,7 +125,7 @@ TEST_F(DataTableTest, APagerOfTwelvePagesShowsFourNumbersAndFollowsTheSourcesPag
     test::Stage stage(QSize(800, 700));
     auto source = sourceOver(pagingManager());
     BaseDataTable* table = showTable(stage, source);
-    worker->runAll();
+    jobs.runAll();
     auto* footer = qobject_cast<DefaultDataGridFooter*>(table->grid()->footer());
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->height(), BaseDataGrid::footerHeight);
@@ -143,19 +143,19 @@ TEST_F(DataTableTest, APagerOfTwelvePagesShowsFourNumbersAndFollowsTheSourcesPag
     EXPECT_TRUE(table->grid()->loadingLayer()->isVisible()) << "the layer covers the grid while the page loads";
     EXPECT_FALSE(footer->pager()->isEnabled()) << "one page change at a time";
     test::savePng(stage.window(), QStringLiteral("table_page_loading"));
-    worker->runAll();
+    jobs.runAll();
     EXPECT_FALSE(table->grid()->loadingLayer()->isVisible());
     EXPECT_EQ(source->currentPage(), 2);
     EXPECT_EQ(table->grid()->gridModel()->index(0, 0).data().toString(), QStringLiteral("21"));
 
     for (int i = 0; i < 3; ++i) {
         QTest::mouseClick(footer->forwardButton(), Qt::LeftButton);
-        worker->runAll();
+        jobs.runAll();
     }
     EXPECT_EQ(source->currentPage(), 5);
     EXPECT_EQ(labels(), (QStringList{"...", "3", "4", "5", "6", "..."})) << "the numbers follow the page";
     QTest::mouseClick(footer->backButton(), Qt::LeftButton);
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(source->currentPage(), 4);
     test::savePng(stage.window(), QStringLiteral("table_pager_page_5"));
     EXPECT_EQ(items->calls, (std::vector<std::string>{"count", "page 0 of 10", "page 2 of 10", "page 3 of 10",
@@ -167,13 +167,13 @@ TEST_F(DataTableTest, APagerAtItsEndsOffersNoFurtherPage) {
     test::Stage stage(QSize(600, 500));
     auto source = sourceOver(pagingManager());
     BaseDataTable* table = showTable(stage, source);
-    worker->runAll();
+    jobs.runAll();
     auto* footer = qobject_cast<DefaultDataGridFooter*>(table->grid()->footer());
     ASSERT_TRUE(footer);
     EXPECT_FALSE(footer->backButton()->isEnabled());
     EXPECT_FALSE(footer->pager()->items().front()->isEnabled());
     QTest::mouseClick(footer->pager()->items()[3], Qt::LeftButton);  // "3", the last page
-    worker->runAll();
+    jobs.runAll();
     EXPECT_FALSE(footer->forwardButton()->isEnabled());
     EXPECT_FALSE(footer->pager()->items().back()->isEnabled());
     EXPECT_EQ(table->grid()->gridModel()->rowCount(), 5);
@@ -183,7 +183,7 @@ TEST_F(DataTableTest, AManagerThatNeverCountsShowsItsFirstPageWithoutPagerContro
     auto manager = test::growingOver(columns, items, 10);
     test::Stage stage(QSize(600, 400));
     BaseDataTable* table = showTable(stage, sourceOver(manager));
-    worker->runAll();
+    jobs.runAll();
     ASSERT_EQ(table->shown(), table->grid());
     EXPECT_EQ(table->grid()->gridModel()->rowCount(), 10);
     auto* footer = qobject_cast<DefaultDataGridFooter*>(table->grid()->footer());
@@ -201,7 +201,7 @@ TEST_F(DataTableTest, TapsReportTheRowAndColumnOrTheHeader) {
     auto* table = new BaseDataTable(source, new BaseDataGrid(source, options));
     layout->addWidget(table);
     stage.show();
-    worker->runAll();
+    jobs.runAll();
     GridTableView* view = table->grid()->tableView();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       view->visualRect(view->model()->index(2, 1)).center());

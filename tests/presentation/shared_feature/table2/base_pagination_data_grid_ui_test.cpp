@@ -33,7 +33,7 @@ protected:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(table);
         stage.show();
-        worker->runAll();
+        jobs.runAll();
     }
 
     // A turn of the mouse wheel downwards over the rows.
@@ -62,7 +62,7 @@ TEST_F(PaginationGridTest, ScrollingToTheEndLoadsTheNextPageUnderABar) {
     EXPECT_TRUE(grid->loadMoreBar()->isVisible());
     EXPECT_EQ(grid->loadMoreBar()->height(), LoadMoreBar::barHeight);
     test::savePng(stage.window(), QStringLiteral("paged_grid_loading_more"));
-    worker->runAll();
+    jobs.runAll();
     EXPECT_FALSE(grid->loadMoreBar()->isVisible());
     EXPECT_EQ(grid->gridModel()->rowCount(), 40);
     EXPECT_EQ(grid->gridModel()->index(39, 1).data().toString(), QStringLiteral("カップ麺 醤油 40"));
@@ -72,7 +72,7 @@ TEST_F(PaginationGridTest, ScrollingToTheEndLoadsTheNextPageUnderABar) {
 TEST_F(PaginationGridTest, ReachingTheEndTwiceInARowAsksForOnePage) {
     scrollToEnd();
     wheelDown();  // past the end, while the page is on its way
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(items->calls, (std::vector<std::string>{"page 0 of 20", "page 1 of 20"}));
     EXPECT_EQ(grid->gridModel()->rowCount(), 40);
 }
@@ -80,12 +80,12 @@ TEST_F(PaginationGridTest, ReachingTheEndTwiceInARowAsksForOnePage) {
 TEST_F(PaginationGridTest, AListTooShortToScrollGrowsWhenTheCashierTriesTo) {
     items->items = test::shopItems(5);
     source->setQuery(BasicQuery());
-    worker->runAll();
+    jobs.runAll();
     QCoreApplication::processEvents();  // the view lays out its five rows
     ASSERT_EQ(grid->tableView()->verticalScrollBar()->maximum(), 0);
     items->calls.clear();
     wheelDown();
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(items->calls, (std::vector<std::string>{"page 1 of 20"}));
     EXPECT_EQ(grid->gridModel()->rowCount(), 5);
 }
@@ -93,7 +93,7 @@ TEST_F(PaginationGridTest, AListTooShortToScrollGrowsWhenTheCashierTriesTo) {
 TEST_F(PaginationGridTest, AFailedLoadAtTheEndKeepsTheRowsAndSaysSo) {
     items->failing = {"page 1"};
     scrollToEnd();
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(grid->gridModel()->rowCount(), 20);
     EXPECT_FALSE(grid->loadMoreBar()->isVisible());
     const auto labels = grid->findChildren<QLabel*>();

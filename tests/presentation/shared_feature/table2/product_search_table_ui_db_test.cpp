@@ -22,7 +22,7 @@
 #include "presentation/shared_feature/table2/data_pager.h"
 #include "presentation/shared_feature/table2/default_data_grid_footer.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
+#include "utils/qt_background_calls.h"
 
 namespace pos {
 namespace {
@@ -89,7 +89,7 @@ TEST_F(ProductSearchTableTest, PagesForwardAndBackThroughTheStoresProducts) {
         columns, std::make_shared<ProductSearchRows>(store.registry), TableManagerOptions{true, 20});
     test::Stage stage(QSize(900, 1180));
     auto source = std::make_shared<BaseTableDataSource<SearchProductDto, BasicQuery>>(
-        BasicQuery(std::string("お茶")), manager, tableWorkerFor(worker, stage.window()));
+        BasicQuery(std::string("お茶")), manager, qtCallsOn(worker, stage.window()));
     auto* layout = new QVBoxLayout(stage.window());
     layout->setContentsMargins(0, 0, 0, 0);
     auto* table = new BaseDataTable(source);
@@ -139,7 +139,7 @@ TEST_F(ProductSearchTableTest, ATermThatFindsNothingSaysSoAndALostTableSaysItFai
         TableManagerOptions{true, 20});
     test::Stage stage(QSize(400, 300));
     auto source = std::make_shared<BaseTableDataSource<SearchProductDto, BasicQuery>>(
-        BasicQuery(std::string("コーヒー")), manager, tableWorkerFor(worker, stage.window()));
+        BasicQuery(std::string("コーヒー")), manager, qtCallsOn(worker, stage.window()));
     auto* layout = new QVBoxLayout(stage.window());
     layout->addWidget(new BaseDataTable(source));
     stage.show();

@@ -17,8 +17,8 @@
 #include "presentation/shared_feature/table2/row_cell_builder.h"
 #include "presentation/shared_feature/table2/simple_data_table.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
 #include "table_ui_fixture.h"
+#include "utils/qt_background_calls.h"
 
 namespace pos {
 namespace {
@@ -69,12 +69,12 @@ protected:
 
 TEST_F(TableCellsTest, AFixedListShowsAtOnceAndLoadsNothing) {
     auto manager = std::make_shared<SimpleTableManager<test::Item, BasicQuery>>(columns, test::shopItems(3));
-    auto source = std::make_shared<BaseTableDataSource<test::Item, BasicQuery>>(BasicQuery(), manager, worker);
+    auto source = std::make_shared<BaseTableDataSource<test::Item, BasicQuery>>(BasicQuery(), manager);
     test::Stage stage(QSize(500, 260));
     auto* table = showTable(stage, new SimpleDataTable(source));
     ASSERT_EQ(table->shown(), table->grid());
     EXPECT_EQ(table->grid()->tableView()->model()->index(1, 1).data().toString(), QStringLiteral("おにぎり 鮭 2"));
-    EXPECT_EQ(worker->pending(), 0u);
+    EXPECT_EQ(source->status(), TableLoadStatus::idle) << "nothing was asked of a row source";
     EXPECT_EQ(table->grid()->footer(), nullptr);
 
     manager->update(test::shopItems(5));
@@ -89,10 +89,10 @@ TEST_F(TableCellsTest, CellViewsAreBuiltPerRowWithTheRowsRecord) {
                       {"id", ColumnConfig{"No", 80.0, {}}},
                       {"name", ColumnConfig{"商品名", {}, {}}}},
         std::make_shared<SelectableRows>());
-    auto source = std::make_shared<TickingSource>(BasicQuery(), manager, worker);
+    auto source = std::make_shared<TickingSource>(BasicQuery(), manager, jobs.calls());
     test::Stage stage(QSize(500, 300));
     auto* table = showTable(stage, new BaseDataTable(source));
-    worker->runAll();
+    jobs.runAll();
     EXPECT_EQ(source->built, (std::vector<std::tuple<int, int, int64_t>>{{0, 4, 1}, {1, 4, 2}, {2, 4, 3}, {3, 4, 4}}));
     GridTableView* view = table->grid()->tableView();
     auto* second = qobject_cast<QCheckBox*>(view->indexWidget(view->model()->index(1, 0)));
@@ -105,7 +105,7 @@ TEST_F(TableCellsTest, CellViewsAreBuiltPerRowWithTheRowsRecord) {
 TEST_F(TableCellsTest, TheDefaultCellCentresTheTextInTheGridsCellStyle) {
     test::Stage stage(QSize(400, 200));
     auto* table = showTable(stage, new BaseDataTable(sourceOver(pagingManager())));
-    worker->runAll();
+    jobs.runAll();
     auto* cell = qobject_cast<DefaultRowCell*>(table->grid()->tableView()->itemDelegate());
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->textStyle(), AppTheme::current().dataGridExtension.pagerItemTextStyle);
@@ -133,7 +133,7 @@ TEST_F(TableCellsTest, APageForATableClosedMeanwhileReachesNothing) {
     auto* layout = new QVBoxLayout(stage->window());
     auto* holder = new QWidget;
     layout->addWidget(holder);
-    auto source = std::make_shared<Source>(BasicQuery(), manager, tableWorkerFor(storeWorker, holder));
+    auto source = std::make_shared<Source>(BasicQuery(), manager, qtCallsOn(storeWorker, holder));
     layout->addWidget(new BaseDataTable(source));
     stage->show();  // the count goes to the store worker
     stage.reset();  // the screen closes
@@ -153,7 +153,7 @@ TEST_F(TableCellsTest, ATableOnTheStoreWorkerLoadsWithoutHoldingTheUiThread) {
     auto storeWorker = std::make_shared<StoreWorker>();
     test::Stage stage(QSize(400, 300));
     auto* layout = new QVBoxLayout(stage.window());
-    auto source = std::make_shared<Source>(BasicQuery(), manager, tableWorkerFor(storeWorker, stage.window()));
+    auto source = std::make_shared<Source>(BasicQuery(), manager, qtCallsOn(storeWorker, stage.window()));
     auto* table = new BaseDataTable(source);
     layout->addWidget(table);
     stage.show();

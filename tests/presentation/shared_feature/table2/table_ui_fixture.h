@@ -23,14 +23,14 @@ inline std::vector<Item> shopItems(int count) {
     return items;
 }
 
-// The theme, the Japanese texts, a row source of `rows` shop items and a
-// worker the test steps through.
+// The theme, the Japanese texts, a row source of `rows` shop items and the
+// jobs of its tables, whose answers the test runs.
 class TableUiTest : public DesignSystemTest {
 protected:
     using Source = BasePaginationDataSource<Item, BasicQuery>;
 
     std::shared_ptr<FakeItems> items = std::make_shared<FakeItems>(shopItems(45));
-    std::shared_ptr<StepWorker> worker = std::make_shared<StepWorker>();
+    TableJobs jobs;
     ColumnEntries columns = {{"id", ColumnConfig{"No", 80.0, {}}}, {"name", ColumnConfig{"商品名", {}, {}}}};
 
     std::shared_ptr<TableManager<Item, BasicQuery>> pagingManager(int pageSize = 10) {
@@ -38,7 +38,7 @@ protected:
     }
     std::shared_ptr<Source> sourceOver(std::shared_ptr<BaseTableManager<Item, BasicQuery>> manager,
                                        BasicQuery query = BasicQuery()) {
-        return std::make_shared<Source>(std::move(query), std::move(manager), worker);
+        return std::make_shared<Source>(std::move(query), std::move(manager), jobs.calls());
     }
 };
 

@@ -1,7 +1,6 @@
 #include "presentation/pages/check_out/cart/cart_data_source.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include "application/sale/coupon_service.h"
@@ -25,14 +24,6 @@ QColor red() { return AppColors::color(AppColors::red); }
 // The default cell's style: the grid's own.
 TextStyle cellStyle() { return AppTheme::current().dataGridExtension.pagerItemTextStyle; }
 
-// A fixed list loads nothing; a job reaching it is refused.
-class NoRowSource final : public TableWorker {
-public:
-    void run(std::function<void()>, std::function<void()>, std::function<void(std::exception_ptr)> failed) override {
-        failed(std::make_exception_ptr(std::logic_error("the cart table asks no row source")));
-    }
-};
-
 bool isNegotiated(const CartItemEntity& row) {
     return row.kind() == CartItemKind::strategy || row.kind() == CartItemKind::orderDetailStrategy;
 }
@@ -55,7 +46,7 @@ QString CartCellView::text() const {
 QColor CartDataSource::selectionColor() { return AppColors::withOpacity(AppColors::red, 0.5); }
 
 CartDataSource::CartDataSource(std::shared_ptr<CartTableManager> manager)
-    : BaseTableDataSource(BasicQuery(), manager, std::make_shared<NoRowSource>()), cartManager_(std::move(manager)) {
+    : BaseTableDataSource(BasicQuery(), manager), cartManager_(std::move(manager)) {
     shown_ = shownRowsOf(cartManager_->data());
     cells_.assign(shown_.size(), {});
     setRows(gridRows(0, shown_.size()), GridChange::replaced);

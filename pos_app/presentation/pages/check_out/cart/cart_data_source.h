@@ -54,7 +54,7 @@ public:
     static QColor selectionColor();
 
     // The cart is a fixed list: its source never asks a row source for rows,
-    // so it needs no worker.
+    // so it runs nothing off the UI thread.
     explicit CartDataSource(std::shared_ptr<CartTableManager> manager);
 
     CartTableManager& cartManager() { return *cartManager_; }

@@ -27,7 +27,6 @@
 #include "presentation/shared_feature/table2/base_data_grid.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
 #include "presentation/shared_feature/table2/simple_data_table.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
 #include "utils/qt_text.h"
 #include "utils/theme/app_colors.h"
 #include "utils/theme/app_theme.h"
@@ -334,7 +333,7 @@ QWidget* HistoryDetailDialog::buildMemberTable(int width) {
     auto manager = std::make_shared<SimpleTableManager<CustomerRow, BasicQuery>>(
         std::move(columns),
         std::vector<CustomerRow>{std::make_shared<const CustomerTableData>(cubit_->customerViewData())});
-    auto source = std::make_shared<CustomerInfoDataSource>(BasicQuery(), manager, tableWorkerFor(scope_->worker, this));
+    auto source = std::make_shared<CustomerInfoDataSource>(BasicQuery(), manager);
     auto* table = new SimpleDataTable(source, new BaseDataGrid(source, gridOptions(rowHeight_, 2 * rowHeight_)));
     table->setObjectName(QStringLiteral("_CustomerInfo"));
     table->setFixedHeight(3 * rowHeight_);
@@ -359,7 +358,7 @@ QWidget* HistoryDetailDialog::buildItemTable(const HistoryDetailLoaded& loaded, 
     }
     const auto rows = static_cast<int>(shown.size());
     auto manager = std::make_shared<SimpleTableManager<SoldRowPtr, BasicQuery>>(std::move(columns), std::move(shown));
-    auto source = std::make_shared<CartItemDataSource>(BasicQuery(), manager, tableWorkerFor(scope_->worker, this));
+    auto source = std::make_shared<CartItemDataSource>(BasicQuery(), manager);
     auto* table = new SimpleDataTable(source, new BaseDataGrid(source, gridOptions(rowHeight_, rowHeight_)));
     table->setObjectName(QStringLiteral("_CartItemTable"));
     table->setFixedHeight((rows + 1) * rowHeight_ + 2);

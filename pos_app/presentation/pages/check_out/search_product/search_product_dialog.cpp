@@ -24,7 +24,6 @@
 #include "presentation/shared_feature/table2/base_pagination_data_grid.h"
 #include "presentation/shared_feature/table2/base_pagination_data_table.h"
 #include "presentation/shared_feature/table2/row_cell_builder.h"
-#include "presentation/shared_feature/table2/table_worker_binding.h"
 #include "utils/qt_text.h"
 #include "utils/theme/app_theme.h"
 #include "utils/theme/theme_colors.h"
@@ -50,9 +49,9 @@ private:
 class SearchProductDataSource final
     : public CellBuildingDataSource<BasePaginationDataSource<SearchProductDto, BasicQuery>> {
 public:
-    SearchProductDataSource(BasicQuery query, std::shared_ptr<SearchProductTableManager> manager,
-                            std::shared_ptr<TableWorker> worker, int rowHeight)
-        : CellBuildingDataSource(std::move(query), manager, std::move(worker)),
+    SearchProductDataSource(BasicQuery query, std::shared_ptr<SearchProductTableManager> manager, BackgroundCalls calls,
+                            int rowHeight)
+        : CellBuildingDataSource(std::move(query), manager, std::move(calls)),
           manager_(std::move(manager)),
           rowHeight_(rowHeight) {}
 
@@ -89,9 +88,9 @@ SearchProductTable::SearchProductTable(std::shared_ptr<SearchProductTableManager
     setObjectName(QStringLiteral("SearchProductTable"));
 }
 
-std::shared_ptr<TableSource> SearchProductTable::sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
+std::shared_ptr<TableSource> SearchProductTable::sourceFor(const BasicQuery& query, BackgroundCalls calls,
                                                            int rowHeight) {
-    return std::make_shared<SearchProductDataSource>(query, manager_, std::move(worker), rowHeight);
+    return std::make_shared<SearchProductDataSource>(query, manager_, std::move(calls), rowHeight);
 }
 
 SearchProductDialog::SearchProductDialog(QWidget* context, const LookUpScope& scope)

@@ -33,8 +33,7 @@ public:
                        std::shared_ptr<StoreWorker> worker, QWidget* parent = nullptr);
 
 protected:
-    std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, std::shared_ptr<TableWorker> worker,
-                                           int rowHeight) override;
+    std::shared_ptr<TableSource> sourceFor(const BasicQuery& query, BackgroundCalls calls, int rowHeight) override;
 };
 
 // The product finder: products found by name or code (typed or scanned into
