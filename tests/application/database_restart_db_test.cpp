@@ -1,7 +1,9 @@
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "platform/write_key.h"
 #include "startup/cart_service_registration.h"
 #include "support/log_capture.h"
+#include "support/patience.h"
 #include "support/temp_folder.h"
 
 namespace pos {
@@ -56,10 +59,18 @@ public:
     int64_t tillSession() {
         return till->get<PostgresAccess>().query("SELECT pg_backend_pid() AS pid").at(0)["pid"].get<int64_t>();
     }
-    // Ends the till's session as a restart does, and waits until it has ended.
+    // Ends the till's session as a restart does, and waits until it has ended
+    // and the server's goodbye, passed on by the relay, waits in the till's
+    // socket, as it does on a direct connection.
     void endTillSession(int64_t pid) {
+        const int relayed = relay->openConnections();
         const auto ended = observer.query("SELECT pg_terminate_backend($1::int, 5000) AS ended", {}, {pid});
         ASSERT_TRUE(ended.at(0)["ended"].get<bool>()) << "the session did not end";
+        const auto until = std::chrono::steady_clock::now() + test::kPatience;
+        while (relay->openConnections() >= relayed && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_LT(relay->openConnections(), relayed) << "the relay never passed the goodbye on";
     }
     // The till's sessions the server holds now.
     std::vector<int64_t> tillSessions() {

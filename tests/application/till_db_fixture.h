@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,9 +62,18 @@ public:
     void hold(const std::string& key) {
         ASSERT_TRUE(held().saveReservedData(cashier(), member(), twoTeas, tillPos, key));
     }
-    void close(const std::string& key, int64_t counted = 12000) { logs().closingProcess(counted, tillPos.idRM, key); }
+    // The till's clock moves on after a closing and a login, as a till's does:
+    // a day's log opened at the very moment the last one was would be told
+    // apart from it only by its random id.
+    void close(const std::string& key, int64_t counted = 12000) {
+        logs().closingProcess(counted, tillPos.idRM, key);
+        tillClock->advance(std::chrono::seconds(1));
+    }
     // A cashier logs in on the till (user 6 unless told).
-    void logIn(const std::string& key, int64_t userId = 6) { logs().update(tillPos.idRM, 1, userId, key); }
+    void logIn(const std::string& key, int64_t userId = 6) {
+        logs().update(tillPos.idRM, 1, userId, key);
+        tillClock->advance(std::chrono::seconds(1));
+    }
     // "Save" of the negotiation form: a member's price for the tea.
     StrategyProductDto negotiate(const std::string& key, int64_t price = 900) {
         StrategyProductDto::Values values;

@@ -131,6 +131,7 @@ void CommitCuttingRelay::serve() {
                 pairs.push_back(Pair{pair->client, pair->server, {}, false, {}, {}, {}});
             }
         }
+        open_ = static_cast<int>(pairs.size());
     }
     for (const auto& pair : pairs) {
         if (pair.client >= 0) ::close(pair.client);

@@ -46,6 +46,9 @@ public:
     void dropAtNextRequest() { dropping_ = true; }
     // COMMITs cut and requests dropped so far, each once its connection is closed.
     int cuts() const { return cuts_; }
+    // The connections it relays now. One the server ended is closed once all
+    // the server sent (its goodbye) has been passed on to the client.
+    int openConnections() const { return open_; }
 
 private:
     struct Pair;
@@ -61,6 +64,7 @@ private:
     std::atomic<bool> refusing_{false};
     std::atomic<bool> dropping_{false};
     std::atomic<int> cuts_{0};
+    std::atomic<int> open_{0};
     std::thread thread_;
 };
 
