@@ -17,7 +17,7 @@ namespace pos {
 HomeIcon::HomeIcon(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(sizeHint());
+    setFixedSize(HomeIcon::sizeHint());
     connect(this, &QAbstractButton::clicked, this, [this] { popNearestRoute(this); });
 }
 
@@ -26,7 +26,7 @@ void HomeIcon::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, AppAssets::svgPixmap(AppAssets::icBack, size(), Qt::white, devicePixelRatioF()));
 }
 
-AppBarContent::AppBarContent(Params params, QWidget* parent) : QWidget(parent) {
+AppBarContent::AppBarContent(const Params& params, QWidget* parent) : QWidget(parent) {
     auto* back = new QWidget;
     auto* backLayout = new QHBoxLayout(back);
     backLayout->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +82,7 @@ TovixAppBar::TovixAppBar(QWidget* child, std::optional<QColor> color, std::optio
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(child_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(sizeHint().height());
+    setFixedHeight(TovixAppBar::sizeHint().height());
 }
 
 QSize TovixAppBar::sizeHint() const {

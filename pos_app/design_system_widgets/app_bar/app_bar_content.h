@@ -36,7 +36,7 @@ public:
         AppBarSources sources;        // the page's scope's
     };
 
-    explicit AppBarContent(Params params, QWidget* parent = nullptr);
+    explicit AppBarContent(const Params& params, QWidget* parent = nullptr);
 
     BaseButton* backButton() const { return backButton_; }
     QWidget* trailing() const { return trailing_; }

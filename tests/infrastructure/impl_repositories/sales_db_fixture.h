@@ -49,7 +49,7 @@ protected:
     void databaseAway() {
         access().query("SELECT 1");
         const auto admin = connectOrThrow("dbname=postgres");
-        for (const std::string text :
+        for (const std::string& text :
              {"ALTER DATABASE " + db.name() + " ALLOW_CONNECTIONS false",
               "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = '" + db.name() +
                   "' AND backend_type = 'client backend'"}) {

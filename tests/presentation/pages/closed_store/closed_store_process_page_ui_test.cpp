@@ -41,6 +41,7 @@
 #include "presentation/pages/store_operation/store_day_scope.h"
 #include "presentation/shared_feature/table2/base_data_table.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
+#include "support/manual_clock.h"
 #include "support/one_store.h"
 #include "support/patience.h"
 #include "support/scripted_registers.h"

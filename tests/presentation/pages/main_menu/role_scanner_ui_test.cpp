@@ -20,6 +20,7 @@
 #include "presentation/navigator/route_names.h"
 #include "presentation/navigator/shell_screens.h"
 #include "presentation/pages/app/session_scope.h"
+#include "support/manual_clock.h"
 #include "support/one_store.h"
 #include "support/patience.h"
 

@@ -24,6 +24,7 @@
 #include "presentation/shared_feature/table2/data_pager.h"
 #include "presentation/shared_feature/table2/default_data_grid_footer.h"
 #include "presentation/shared_feature/table2/table_grid_model.h"
+#include "support/manual_clock.h"
 #include "support/one_store.h"
 #include "support/patience.h"
 
