@@ -101,7 +101,7 @@ constexpr Term kMemberTerms[] = {{"many", "090", Route::like},
 // The condition written by hand on one column; $1 is the contains-pattern,
 // $2 the term as the short-substring index holds it.
 std::string condition(const std::string& column, Route route) {
-    const std::string like = column + " LIKE $1";
+    std::string like = column + " LIKE $1";
     if (route == Route::like) return like;
     // IS TRUE: the trigram index would read itself whole for a short term.
     return "(public.register_short_substrings(" + column + ") COLLATE \"C\") @> ARRAY[$2::text] COLLATE \"C\" AND (" +

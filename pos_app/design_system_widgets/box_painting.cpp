@@ -182,7 +182,7 @@ void BoxPainting::shadow(QPainter& painter, const QRectF& box, qreal radius, con
     for (int ring = rings; ring >= 1; --ring) {
         const qreal grow = blur * ring / rings;
         QColor faded = color;
-        faded.setAlphaF(color.alphaF() / (rings + 1));
+        faded.setAlphaF(color.alphaF() / static_cast<float>(rings + 1));
         painter.setBrush(faded);
         painter.drawRoundedRect(base.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
     }

@@ -42,7 +42,8 @@ public:
         const QStringList lines =
             BoxPainting::wrappedLines(text(), font(), kMaxLines, width - margins.left() - margins.right(), kWrap);
         return margins.top() + margins.bottom() +
-               static_cast<int>(std::ceil(QFontMetricsF(font()).height() * std::max<qsizetype>(1, lines.size())));
+               static_cast<int>(std::ceil(QFontMetricsF(font()).height() *
+                                          static_cast<double>(std::max<qsizetype>(1, lines.size()))));
     }
 
 protected:

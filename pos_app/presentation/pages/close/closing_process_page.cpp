@@ -76,7 +76,7 @@ ClosingProcessPage::ClosingProcessPage(const StoreDayScope& scope, QWidget* pare
     barParams.title = text(s.closed_store_process_title());
     barParams.actions = {title};
     barParams.trailing = trailing;
-    auto* bar = new TovixAppBar(new AppBarContent(std::move(barParams)), AppColors::color(AppColors::lightGrey));
+    auto* bar = new TovixAppBar(new AppBarContent(barParams), AppColors::color(AppColors::lightGrey));
 
     // The body: the summary on two thirds, the count and keypad on one.
     revenue_ = new RevenueTable;

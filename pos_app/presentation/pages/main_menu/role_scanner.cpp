@@ -34,7 +34,7 @@ RoleScanner::RoleScanner(const SessionScope& scope, QWidget* parent) : QWidget(p
     layout->setSpacing(0);
     AppBarContent::Params bar;
     bar.sources = scope.appBar;
-    layout->addWidget(new TovixAppBar(new AppBarContent(std::move(bar))));
+    layout->addWidget(new TovixAppBar(new AppBarContent(bar)));
     layout->addLayout(body, 1);
 }
 
