@@ -150,48 +150,50 @@ INSTANTIATE_TEST_SUITE_P(
     EveryRead, ReadAfterRestartTest,
     ::testing::Values(
         Read{"product_by_code",
-             [](DatabaseRestartTest& t) {
+             [](DatabaseRestartTest& test) {
                  return std::get<ProductDto>(
-                            t.till->get<ScanBarcodeService>().detectBarCode(test::TillDbTest::kTeaCode))
+                            test.till->get<ScanBarcodeService>().detectBarCode(test::TillDbTest::kTeaCode))
                      .code();
              }},
         Read{"member_card",
-             [](DatabaseRestartTest& t) {
+             [](DatabaseRestartTest& test) {
                  const auto member =
-                     std::get<CustomerDto>(t.till->get<ScanBarcodeService>().detectBarCode(kMemberCard));
+                     std::get<CustomerDto>(test.till->get<ScanBarcodeService>().detectBarCode(kMemberCard));
                  return std::to_string(member.id()) + " " + member.nameRM.value_or("");
              }},
         Read{"staff_card",
-             [](DatabaseRestartTest& t) {
-                 return std::get<UserDto>(t.till->get<ScanBarcodeService>().detectBarCode(kOtherStaffCode))
+             [](DatabaseRestartTest& test) {
+                 return std::get<UserDto>(test.till->get<ScanBarcodeService>().detectBarCode(kOtherStaffCode))
                      .nameRM.value_or("");
              }},
         Read{"coupon",
-             [](DatabaseRestartTest& t) {
-                 const Cart cart = t.till->get<ApplyCouponService>().applyCoupon(kRestartCoupon, {}, t.twoTeas);
+             [](DatabaseRestartTest& test) {
+                 const Cart cart = test.till->get<ApplyCouponService>().applyCoupon(kRestartCoupon, {}, test.twoTeas);
                  std::string rows;
                  for (const auto& row : cart) rows += row->isCoupon() ? "coupon " : "product ";
                  return rows;
              }},
         Read{"product_finder",
-             [](DatabaseRestartTest& t) {
-                 return std::to_string(t.till->get<ProductService>().search("4901234", 0, 20).size()) + " found";
+             [](DatabaseRestartTest& test) {
+                 return std::to_string(test.till->get<ProductService>().search("4901234", 0, 20).size()) + " found";
              }},
         Read{"held_cart",
-             [](DatabaseRestartTest& t) { return std::to_string(t.held().getNewestReserved(t.tillPos.idRM).id()); }},
+             [](DatabaseRestartTest& test) {
+                 return std::to_string(test.held().getNewestReserved(test.tillPos.idRM).id());
+             }},
         Read{"purchase_history",
-             [](DatabaseRestartTest& t) {
+             [](DatabaseRestartTest& test) {
                  return std::to_string(
-                            t.till->get<CheckOutHistoryService>().getByCustomerCode(kMemberCard, 10, 0).size()) +
+                            test.till->get<CheckOutHistoryService>().getByCustomerCode(kMemberCard, 10, 0).size()) +
                         " sales";
              }},
         Read{"closing_summary",
-             [](DatabaseRestartTest& t) {
-                 const auto report = t.logs().purchaseReport(t.tillPos.idRM);
+             [](DatabaseRestartTest& test) {
+                 const auto report = test.logs().purchaseReport(test.tillPos.idRM);
                  return std::to_string(report.totalRevenue) + " yen in " + std::to_string(report.cashCount) +
                         " sales, " + std::to_string(report.withdrawalAmount) + " yen withdrawn";
              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // What one press stores: stored exactly once after the restart, and
 // answered as stored.
@@ -230,84 +232,85 @@ int64_t countOf(DatabaseRestartTest& t, const std::string& table) { return t.num
 INSTANTIATE_TEST_SUITE_P(
     EveryWrite, WriteAfterRestartTest,
     ::testing::Values(
-        Write{"sale", [](DatabaseRestartTest& t) { t.sell(); }, [](DatabaseRestartTest& t) { t.sell(); },
-              [](DatabaseRestartTest& t) { return countOf(t, "orders"); }},
-        Write{"withdrawal", [](DatabaseRestartTest& t) { t.withdraw(newWriteKey(), 1000); },
-              [](DatabaseRestartTest& t) { t.withdraw(newWriteKey(), 3000); },
-              [](DatabaseRestartTest& t) { return countOf(t, "withdrawal"); }},
-        Write{"hold", [](DatabaseRestartTest& t) { t.hold(newWriteKey()); },
-              [](DatabaseRestartTest& t) { t.hold(newWriteKey()); },
-              [](DatabaseRestartTest& t) { return countOf(t, "reserved"); }},
+        Write{"sale", [](DatabaseRestartTest& test) { test.sell(); }, [](DatabaseRestartTest& test) { test.sell(); },
+              [](DatabaseRestartTest& test) { return countOf(test, "orders"); }},
+        Write{"withdrawal", [](DatabaseRestartTest& test) { test.withdraw(newWriteKey(), 1000); },
+              [](DatabaseRestartTest& test) { test.withdraw(newWriteKey(), 3000); },
+              [](DatabaseRestartTest& test) { return countOf(test, "withdrawal"); }},
+        Write{"hold", [](DatabaseRestartTest& test) { test.hold(newWriteKey()); },
+              [](DatabaseRestartTest& test) { test.hold(newWriteKey()); },
+              [](DatabaseRestartTest& test) { return countOf(test, "reserved"); }},
         Write{"restore",
-              [](DatabaseRestartTest& t) {
-                  t.hold(newWriteKey());
-                  t.held().getReservedData();
-                  t.hold(newWriteKey());
+              [](DatabaseRestartTest& test) {
+                  test.hold(newWriteKey());
+                  test.held().getReservedData();
+                  test.hold(newWriteKey());
               },
-              [](DatabaseRestartTest& t) { EXPECT_EQ(t.held().getReservedData().rows.size(), 1u); },
-              [](DatabaseRestartTest& t) { return countOf(t, "reserved"); }, -1},
+              [](DatabaseRestartTest& test) { EXPECT_EQ(test.held().getReservedData().rows.size(), 1u); },
+              [](DatabaseRestartTest& test) { return countOf(test, "reserved"); }, -1},
         Write{"closing",
-              [](DatabaseRestartTest& t) {
-                  t.close(newWriteKey());
-                  t.logIn(newWriteKey(), 5);
+              [](DatabaseRestartTest& test) {
+                  test.close(newWriteKey());
+                  test.logIn(newWriteKey(), 5);
               },
-              [](DatabaseRestartTest& t) { t.close(newWriteKey(), 15000); },
-              [](DatabaseRestartTest& t) {
-                  return t.number("SELECT count(*) FROM activity_logs WHERE closing_time IS NOT NULL");
+              [](DatabaseRestartTest& test) { test.close(newWriteKey(), 15000); },
+              [](DatabaseRestartTest& test) {
+                  return test.number("SELECT count(*) FROM activity_logs WHERE closing_time IS NOT NULL");
               }},
         // The first login after a closing opens the day's log.
         Write{"opening_login",
-              [](DatabaseRestartTest& t) {
-                  t.close(newWriteKey());
-                  t.logIn(newWriteKey(), 5);
-                  t.close(newWriteKey());
+              [](DatabaseRestartTest& test) {
+                  test.close(newWriteKey());
+                  test.logIn(newWriteKey(), 5);
+                  test.close(newWriteKey());
               },
-              [](DatabaseRestartTest& t) { t.logIn(newWriteKey(), 5); },
-              [](DatabaseRestartTest& t) {
-                  return t.number("SELECT count(*) FROM activity_logs WHERE closing_time IS NULL");
+              [](DatabaseRestartTest& test) { test.logIn(newWriteKey(), 5); },
+              [](DatabaseRestartTest& test) {
+                  return test.number("SELECT count(*) FROM activity_logs WHERE closing_time IS NULL");
               }},
         // The opening page's float, kept by the day's log.
         Write{"opening_float",
-              [](DatabaseRestartTest& t) {
-                  t.till->get<PosService>().addUserInfo(
+              [](DatabaseRestartTest& test) {
+                  test.till->get<PosService>().addUserInfo(
                       PosService::UserInfo{.exchangeMoney = 5000, .storeOpeningDate = "2024/03/01"});
               },
-              [](DatabaseRestartTest& t) {
-                  auto& registers = t.till->get<PosService>();
+              [](DatabaseRestartTest& test) {
+                  auto& registers = test.till->get<PosService>();
                   ASSERT_TRUE(registers.addUserInfo(
                       PosService::UserInfo{.exchangeMoney = 8000, .storeOpeningDate = "2024/03/01"}));
-                  t.logs().keepOpeningFloat(registers.requireCurrent().idRM, 8000);
+                  test.logs().keepOpeningFloat(registers.requireCurrent().idRM, 8000);
               },
-              [](DatabaseRestartTest& t) {
-                  return t.number("SELECT count(*) FROM pos WHERE id = $1 AND exchange_money = 8000",
-                                  {t.tillPos.idRM}) +
-                         t.number("SELECT count(*) FROM activity_logs WHERE pos_id = $1 AND starting_cash = 8000",
-                                  {t.tillPos.idRM});
-              },
-              2},
-        Write{"cashier_change", [](DatabaseRestartTest& t) { t.changeCashier(kFirstStaffCode); },
-              [](DatabaseRestartTest& t) { t.changeCashier(kOtherStaffCode); },
-              [](DatabaseRestartTest& t) {
-                  return t.number("SELECT count(*) FROM activity_log_user_links WHERE user_id = 8") +
-                         t.number("SELECT count(*) FROM pos WHERE id = $1 AND user_id = 8", {t.tillPos.idRM});
+              [](DatabaseRestartTest& test) {
+                  return test.number("SELECT count(*) FROM pos WHERE id = $1 AND exchange_money = 8000",
+                                     {test.tillPos.idRM}) +
+                         test.number("SELECT count(*) FROM activity_logs WHERE pos_id = $1 AND starting_cash = 8000",
+                                     {test.tillPos.idRM});
               },
               2},
-        Write{"register_setup", [](DatabaseRestartTest& t) { t.setup().saveSetup(1, std::nullopt, t.devices(1)); },
-              [](DatabaseRestartTest& t) { t.setup().saveSetup(2, std::nullopt, t.devices(2)); },
-              [](DatabaseRestartTest& t) {
-                  return t.number("SELECT count(*) FROM pos WHERE id = $1 AND store_id = 2", {t.tillPos.idRM}) +
-                         t.number("SELECT count(*) FROM pos_peripheral_link WHERE pos_id = $1", {t.tillPos.idRM});
+        Write{"cashier_change", [](DatabaseRestartTest& test) { test.changeCashier(kFirstStaffCode); },
+              [](DatabaseRestartTest& test) { test.changeCashier(kOtherStaffCode); },
+              [](DatabaseRestartTest& test) {
+                  return test.number("SELECT count(*) FROM activity_log_user_links WHERE user_id = 8") +
+                         test.number("SELECT count(*) FROM pos WHERE id = $1 AND user_id = 8", {test.tillPos.idRM});
               },
               2},
-        Write{"devices", [](DatabaseRestartTest& t) { t.setup().saveDevices(t.devices(1)); },
-              [](DatabaseRestartTest& t) { t.setup().saveDevices(t.devices(2)); },
-              [](DatabaseRestartTest& t) {
-                  return t.number("SELECT count(*) FROM pos_peripheral_link WHERE pos_id = $1", {t.tillPos.idRM});
+        Write{"register_setup",
+              [](DatabaseRestartTest& test) { test.setup().saveSetup(1, std::nullopt, test.devices(1)); },
+              [](DatabaseRestartTest& test) { test.setup().saveSetup(2, std::nullopt, test.devices(2)); },
+              [](DatabaseRestartTest& test) {
+                  return test.number("SELECT count(*) FROM pos WHERE id = $1 AND store_id = 2", {test.tillPos.idRM}) +
+                         test.number("SELECT count(*) FROM pos_peripheral_link WHERE pos_id = $1", {test.tillPos.idRM});
+              },
+              2},
+        Write{"devices", [](DatabaseRestartTest& test) { test.setup().saveDevices(test.devices(1)); },
+              [](DatabaseRestartTest& test) { test.setup().saveDevices(test.devices(2)); },
+              [](DatabaseRestartTest& test) {
+                  return test.number("SELECT count(*) FROM pos_peripheral_link WHERE pos_id = $1", {test.tillPos.idRM});
               }},
-        Write{"negotiated_price", [](DatabaseRestartTest& t) { t.negotiate(newWriteKey(), 950); },
-              [](DatabaseRestartTest& t) { t.negotiate(newWriteKey(), 900); },
-              [](DatabaseRestartTest& t) { return countOf(t, "strategy_products"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Write{"negotiated_price", [](DatabaseRestartTest& test) { test.negotiate(newWriteKey(), 950); },
+              [](DatabaseRestartTest& test) { test.negotiate(newWriteKey(), 900); },
+              [](DatabaseRestartTest& test) { return countOf(test, "strategy_products"); }}),
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 // A write whose session ends after it went out may have been stored: it is
 // never sent again blindly, its key settles it. The session the restart

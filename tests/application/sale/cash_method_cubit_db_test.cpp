@@ -624,7 +624,9 @@ TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsShownAndSettledBeforeAnoth
         ASSERT_NE(checkOut->state().customer, nullptr);
         EXPECT_EQ(checkOut->state().customer->codeRM, kMember);
         EXPECT_EQ(checkOut->state().customer->nameRM, member().nameRM);
-        if (!c.awayAtOpen) EXPECT_EQ(checkOut->state().customer->pointRM, member().pointRM) << "read again";
+        if (!c.awayAtOpen) {
+            EXPECT_EQ(checkOut->state().customer->pointRM, member().pointRM) << "read again";
+        }
         ASSERT_NE(checkOut->state().cashier, nullptr) << "the sale's cashier stands in for the register's";
         EXPECT_EQ(checkOut->state().cashier->id(), 5);
         EXPECT_EQ(checkOut->state().cashier->nameRM, cashier().nameRM);

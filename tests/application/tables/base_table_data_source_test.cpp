@@ -272,7 +272,9 @@ TEST_F(DataSourceTest, APageAskedWhileALoadIsOnItsWayIsRefusedAndTheFirstOneShow
             items->calls.clear();
             source.load();
         }
-        if (c.counted) ASSERT_TRUE(jobs.runUntil([&] { return !trace.empty(); }));
+        if (c.counted) {
+            ASSERT_TRUE(jobs.runUntil([&] { return !trace.empty(); }));
+        }
         EXPECT_TRUE(source.state().busy);
 
         EXPECT_FALSE(source.handlePageChange(source.currentPage(), c.askedWhile));

@@ -128,7 +128,9 @@ public:
             const QRect shown(text->mapTo(column->viewport(), QPoint(0, 0)), text->size());
             EXPECT_TRUE(view.contains(shown) || !view.intersects(shown))
                 << text->metaObject()->className() << " cut at " << shown.top();
-            if (lineShown && qobject_cast<const ElidedText*>(text)) EXPECT_TRUE(view.contains(shown)) << shown.top();
+            if (lineShown && qobject_cast<const ElidedText*>(text)) {
+                EXPECT_TRUE(view.contains(shown)) << shown.top();
+            }
         }
     }
 
