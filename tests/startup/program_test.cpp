@@ -19,16 +19,24 @@
 namespace pos {
 namespace {
 
-TEST(Program, AFailedStartUpIsReportedThroughTheDispatcher) {
-    test::RegisterDeployment deployment;
-    std::filesystem::remove(deployment.folder / "machine-id");
-    Program program(deployment.lookup());
+// Starts the program and waits for start-up's end: the failure it ended with, if any.
+std::optional<StartupFailure> startedToItsEnd(Program& program) {
     std::promise<std::optional<StartupFailure>> ended;
     program.start(std::make_shared<InlineDispatcher>(),
                   [&ended](std::optional<StartupFailure> failure) { ended.set_value(std::move(failure)); });
     auto result = ended.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    const auto failure = result.get();
+    if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "start-up never ended";
+        return std::nullopt;
+    }
+    return result.get();
+}
+
+TEST(Program, AFailedStartUpIsReportedThroughTheDispatcher) {
+    test::RegisterDeployment deployment;
+    std::filesystem::remove(deployment.folder / "machine-id");
+    Program program(deployment.lookup());
+    const auto failure = startedToItsEnd(program);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), StartupFailure::Kind::deviceId);
     EXPECT_THROW(program.start(std::make_shared<InlineDispatcher>(), [](auto) {}), std::logic_error) << "runs once";
@@ -39,12 +47,7 @@ TEST(Program, AFailedStartUpIsReportedThroughTheDispatcher) {
 TEST(Program, AStartUpEndedByAFailureOfNoKnownKindSaysSoInTheCatalogsWords) {
     S::load(Locale{"ja", std::nullopt, std::nullopt});
     Program program([](const char*) -> const char* { throw 7; });
-    std::promise<std::optional<StartupFailure>> ended;
-    program.start(std::make_shared<InlineDispatcher>(),
-                  [&ended](std::optional<StartupFailure> failure) { ended.set_value(std::move(failure)); });
-    auto result = ended.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    const auto failure = result.get();
+    const auto failure = startedToItsEnd(program);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), StartupFailure::Kind::other);
     EXPECT_EQ(std::string(failure->what()), S::current().startup_failed_unexpected());

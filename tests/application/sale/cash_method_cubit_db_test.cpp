@@ -447,13 +447,17 @@ public:
     // The program is killed and started again: of the checkout only what it
     // kept in the preferences is left.
     void restart() {
+        killed();
+        startTill();
+        openCheckOut();
+    }
+    // The checkout's holders gone, as with the program killed.
+    void killed() {
         cubit.reset();
         panel.reset();
         settle();
         checkOut.reset();
         settle();
-        startTill();
-        openCheckOut();
     }
     std::shared_ptr<UnsettledWrites> keptWrites() const {
         return std::make_shared<UnsettledWrites>(std::make_shared<PreferencesStore>(folder.path()));
@@ -604,11 +608,7 @@ TEST_P(RestartedPaymentTest, TheSaleKeptOverARestartIsShownAndSettledBeforeAnoth
     // The register starts only with its database; it goes away again at once.
     back();
     if (c.awayAtOpen) {
-        cubit.reset();
-        panel.reset();
-        settle();
-        checkOut.reset();
-        settle();
+        killed();
         startTill();
         away();
         openCheckOut();
